@@ -4,6 +4,7 @@
 #include "platform/ui/OleColour.h"
 #include "selectors/SelectorSupport.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -195,6 +197,8 @@ DateSelector::DateSelector(QWidget* parent, const Clock* clock) : QWidget(parent
                           static_cast<QWidget*>(grid_)})
         part->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, [this] {
+        if (!refusal_.isEmpty())
+            showRefusal(QString());
         if (!deletingKey_)
             emit Change();
     });
@@ -288,6 +292,49 @@ void DateSelector::SetToString(const QString& StringVal)
     value_ = DayNumberOf(CheckedDate(DayNumberOf(*date), kDateSelectorSource));
     refreshCalendar(false);
     refreshText(false);
+}
+
+// The text a director typed, read as a date: as SetToString reads it, or with
+// MonthOnly a month and year after the any-day text (the first of that month).
+std::optional<QDate> DateSelector::readTypedText(const QString& text) const
+{
+    if (!monthOnly_)
+        return ReadDateText(text);
+    QString monthYear = text.trimmed();
+    if (!anyDayString_.isEmpty() && monthYear.startsWith(anyDayString_.trimmed()))
+        monthYear = monthYear.mid(anyDayString_.trimmed().size());
+    return ReadDateText(QStringLiteral("1 ") + monthYear.trimmed());
+}
+
+bool DateSelector::CommitText()
+{
+    const QString text = edit_->text();
+    if (isNoDateText(text))
+        return true;
+    const std::optional<QDate> date = readTypedText(text);
+    if (!date) {
+        showRefusal(QStringLiteral("\"%1\" is not a date: type one such as 5 Mar 2014").arg(text.trimmed()));
+        return false;
+    }
+    if (!DateOfDayNumber(DayNumberOf(*date)).isValid()) {
+        showRefusal(QStringLiteral("Dates go from the year 100 to 9999"));
+        return false;
+    }
+    if (DayNumberOf(*date) != value_ || isNoDateText(edit_->text()))
+        setValue(DayNumberOf(*date));
+    refreshText(false);
+    return true;
+}
+
+void DateSelector::showRefusal(const QString& reason)
+{
+    refusal_ = reason;
+    QPalette palette = edit_->palette();
+    palette.setColor(QPalette::Base,
+                     reason.isEmpty() ? QApplication::palette(edit_).color(QPalette::Base) : QColor(255, 192, 192));
+    edit_->setPalette(palette);
+    edit_->setToolTip(reason);
+    emit RefusalChanged();
 }
 
 void DateSelector::SelectAll()
@@ -611,6 +658,8 @@ bool DateSelector::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (dateKey(key))
             return true;
+        if (watched == edit_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            CommitText();
         if (watched == grid_) {
             // A day typed in the grid starts a new date in the edit box.
             const QString text = key->text();
@@ -645,8 +694,8 @@ bool DateSelector::eventFilter(QObject* watched, QEvent* event)
             SelectAll();
         break;
     case QEvent::FocusOut:
-        if (watched == edit_ && !isNoDateText(edit_->text()))
-            refreshText(false);
+        if (watched == edit_)
+            CommitText();
         break;
     default:
         break;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -102,6 +103,14 @@ public:
     Q_INVOKABLE QString DateAsString(const QString& FormatString) const;
     Q_INVOKABLE void Today();
 
+    // Reads the edit box's text as a date, as leaving the box or Enter does: a date
+    // becomes the value; any other text (but the no-date text) stays in the box, pink
+    // with the reason on its tip, and the value is kept. False when refused.
+    bool CommitText();
+    // Why the box's text was refused at its last reading; empty when it was not or
+    // when it has been edited since.
+    QString Refusal() const { return refusal_; }
+
     // The host's stored properties: keys and defaults as the control keeps them; a
     // value equal to its default is not written. Reading refreshes the calendar.
     void ReadProperties(const QVariantMap& bag);
@@ -121,6 +130,8 @@ public:
 
 signals:
     void Change();
+    // The box's text was refused, or a refused text was edited or replaced.
+    void RefusalChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +160,8 @@ private:
     void gridClicked(int row, int column);
     void caretToEnd();
     QDate today() const;
+    void showRefusal(const QString& reason);
+    std::optional<QDate> readTypedText(const QString& text) const;
 
     QLineEdit* edit_ = nullptr;
     QPushButton* back_ = nullptr;
@@ -172,6 +185,7 @@ private:
     double colours_[kColours] = {0, 14737663, 0, 16777215, 0, 14737632};
     bool deletingKey_ = false;
     bool showingValue_ = false;
+    QString refusal_;
 
     // The calendar.
     QDate shown_;          // first day of the month on show; null when cleared

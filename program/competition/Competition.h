@@ -12,6 +12,7 @@
 #include "program/competition/Sections.h"
 #include "program/competition/Team.h"
 #include "program/foundation/CompetitionView.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/TeamsScoring.h"
@@ -167,11 +168,15 @@ public:
     QString CompetitorIDString(int number, bool ew, int flags, const QString& noCompetitor) const;
     int MaxCompetitorNo() const { return uniqueNumbers_ ? 9999 : 999; }
     QString CompetitorNoFormatReminder() const;
-    // A typed competitor number, filtered key by key within the competition's limits
-    // (the box or cell may be rewritten); nullopt while nothing is typed. Side 0: the
-    // direction is typed as a suffix; 1 North-South; 2 East-West.
+    // A typed competitor number read whole within the competition's limits (the box or
+    // cell is never rewritten); nullopt while nothing is typed or when the text reads as
+    // no number. Side 0: the direction is typed as a suffix; 1 North-South; 2 East-West.
     std::optional<cCompetitorID> ParseCompetitorInput(EditBox& box, bool& busy, int side) const;
     std::optional<cCompetitorID> ParseCompetitorCell(GridCells& grid, int row, int column, int side) const;
+    // A competitor's number typed for a side, read whole within the competition's limits
+    // (the text is never rewritten): the identity, or why the text is refused. An empty
+    // text is refused too; callers that allow one test for it first.
+    Figure<cCompetitorID> ReadCompetitorText(const QString& text, int side) const;
     // The identity for a value from the number-entry filter (negative when an
     // East-West suffix was typed).
     std::optional<cCompetitorID> CompetitorFromEnteredValue(int value, int side) const;

@@ -155,14 +155,22 @@ int cCompetition::EntryFlags(int side) const
 
 std::optional<cCompetitorID> cCompetition::ParseCompetitorInput(EditBox& box, bool& busy, int side) const
 {
-    const double value = FilterNumberBox(box, busy, EntryFlags(side), MaxCompetitorNo(), EntrySections(), 0);
-    return CompetitorFromEnteredValue(ToInt16(static_cast<qint64>(value), kCompetitionNumberingSource), side);
+    Q_UNUSED(busy);
+    return ReadCompetitorText(box.Text(), side).value;
 }
 
 std::optional<cCompetitorID> cCompetition::ParseCompetitorCell(GridCells& grid, int row, int column, int side) const
 {
-    const double value = FilterNumberCell(grid, row, column, EntryFlags(side), MaxCompetitorNo(), EntrySections());
-    return CompetitorFromEnteredValue(ToInt16(static_cast<qint64>(value), kCompetitionNumberingSource), side);
+    return ReadCompetitorText(grid.CellText(row, column), side).value;
+}
+
+Figure<cCompetitorID> cCompetition::ReadCompetitorText(const QString& text, int side) const
+{
+    const Figure<qint16> number = ReadCompetitorNumber(text, MaxCompetitorNo(), EntrySections(),
+                                                       (EntryFlags(side) & numberfilter::kDirection) != 0);
+    if (!number)
+        return Figure<cCompetitorID>::Refused(number.reason);
+    return Figure<cCompetitorID>::Read(*CompetitorFromEnteredValue(*number, side));
 }
 
 std::optional<cCompetitorID> cCompetition::CompetitorFromEnteredValue(int value, int side) const

@@ -4,7 +4,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Text.h"
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/names/Membership.h"
 
@@ -204,17 +204,18 @@ std::vector<NamesEntryLine> NamesEntry::Lines() const
 
 int NamesEntry::NumberInBox() const
 {
-    PlainEditBox box(PairNo);
-    bool busy = true;  // read only: the box is not rewritten
-    return CompetitorNoFromBox(competition(), box, busy, false);
+    return ReadCompetitorNumber(competition(), PairNo, false).value.value_or(0);
+}
+
+QString NamesEntry::NumberRefusal() const
+{
+    return PairNo.trimmed().isEmpty() ? QString() : ReadCompetitorNumber(competition(), PairNo, false).reason;
 }
 
 void NamesEntry::NumberTyped(const QString& text)
 {
-    PlainEditBox box(text);
-    bool busy = false;
-    CompetitorNoFromBox(competition(), box, busy, false);
-    PairNo = box.text;
+    // The box keeps what is typed; a number that does not read is no competitor.
+    PairNo = text;
     SelectedLine = -1;
     if (!PairNo.isEmpty())
         LoadEntry(NumberInBox());

@@ -100,6 +100,9 @@ public:
 
     // ---- The current competitor ----
     void NumberTyped(const QString& text);
+    // Why the number box's text reads as no competitor's number; empty when it reads
+    // or the box is empty.
+    QString NumberRefusal() const;
     void LineClicked(int line);
     void GoToNextCompetitor();
     void GoToFirstCompetitor();

@@ -47,20 +47,27 @@ public:
     bool nmlPromptVisible = false;
     BoardCountList NoOfBoards;
 
+    // Why the typed boards per set or date were refused when their box was left; the
+    // event keeps its value meanwhile. Empty when they read.
+    QString bpsRefusal;
+    QString dateRefusal;
+
     // ---- Boards per set ----
-    // The box's text after a change, with the caret: only digits stay, a number
-    // below 1 shows "?" and keeps the competition's value, any other is stored.
+    // The box's text after a change, with the caret, kept as typed.
     void bps_Change(const QString& text, int caret);
+    // Leaving the box: a count from 1 up is stored; any other text is refused.
+    void bps_Commit();
     void bpsUp_Click() { StepBoardsPerSet(1); }
     void bpsDown_Click() { StepBoardsPerSet(-1); }
 
     // ---- The date ----
     // Shows the date, time cut off, without running the change handler.
     void ShowCompetitionDate(const QDate& date);
-    // The box's text after a change: a date stores itself, shows its weekday and the
-    // day buttons; any other text blanks the weekday and hides the buttons.
+    // The box's text after a change: a date shows its weekday and the day buttons; any
+    // other text blanks the weekday and hides the buttons. Nothing is stored yet.
     void CompetitionDate_Change(const QString& text);
-    // Leaving the box: a text that is no date stores today, with a warning.
+    // Leaving the box: a date is stored; a text that is no date is refused with a
+    // warning, and the event keeps its date.
     void CompetitionDate_LostFocus();
     void Earlier_Click() { StepDate(-1); }
     void Later_Click() { StepDate(1); }

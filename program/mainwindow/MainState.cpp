@@ -509,6 +509,7 @@ void MainState::ShowBoardsPerSet(const QString& text)
     Header.PopulatingControls() = true;
     Header.bpsText = text;
     Header.bpsCaret = static_cast<int>(text.size());
+    Header.bpsRefusal.clear();
     Header.PopulatingControls() = was;
 }
 

@@ -1,5 +1,7 @@
 #include "program/reports/HtmlReportOptions.h"
 
+#include "program/foundation/FigureReaders.h"
+
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
@@ -51,20 +53,15 @@ public:
     void ShowErrorList(const QString& text) override { problems += text; }
 };
 
-QString Digits(const QString& text)
+// A count of the pagination: an empty box, or one reading 0, stands for 1.
+Figure<int> ReadPaginationCount(const QString& text)
 {
-    QString out;
-    for (const QChar c : text)
-        if (c.isDigit() && c.unicode() < 128)
-            out += c;
-    return out;
-}
-
-int AtLeastOne(const QString& text)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok && n >= 1 ? n : 1;
+    if (text.trimmed().isEmpty())
+        return Figure<int>::Read(1);
+    Figure<int> count = ReadCount(text, 0, 32767);
+    if (count && *count == 0)
+        count.value = 1;
+    return count;
 }
 
 QString FolderOf(const QString& path)
@@ -168,24 +165,34 @@ void HtmlReportOptions::SetAuto(bool on)
 
 QString HtmlReportOptions::ResultsPerLineTyped(const QString& text)
 {
-    return ResultsPerLineText = Digits(text);
+    return ResultsPerLineText = text;
 }
 
 QString HtmlReportOptions::RowsPerPageTyped(const QString& text)
 {
-    RowsPerPageText = Digits(text);
-    if (RowsPerPageText.toInt() > 0)
+    RowsPerPageText = text;
+    if (const Figure<int> rows = ReadCount(text, 1, 32767))
         RowsPage1Text = RowsPerPageText;
     return RowsPerPageText;
 }
 
 QString HtmlReportOptions::RowsPage1Typed(const QString& text)
 {
-    return RowsPage1Text = Digits(text);
+    return RowsPage1Text = text;
 }
 
 bool HtmlReportOptions::Ok(Prompter& prompter)
 {
+    // The pagination counts are read whole; one that does not read is refused.
+    const std::pair<const char*, const QString*> counts[] = {{"Results per line", &ResultsPerLineText},
+                                                             {"Rows per page", &RowsPerPageText},
+                                                             {"Rows on page 1", &RowsPage1Text}};
+    for (const auto& [name, text] : counts) {
+        if (const Figure<int> count = ReadPaginationCount(*text); !count) {
+            prompter.warn(QString::fromLatin1(name), count.reason);
+            return false;
+        }
+    }
     std::shared_ptr<cHandSet> hands;
     if (AllDetails && IncludeHands) {
         if (DealFileType(HMFileName) == kHtmlFile) {
@@ -231,9 +238,9 @@ bool HtmlReportOptions::Ok(Prompter& prompter)
         SetTypeSettingString(registry_, type_, QStringLiteral("Hands file"), HMFileName);
     SetTypeOptions(registry_, type_, 0xFF00, bits);
 
-    ResultsPerLine = AtLeastOne(ResultsPerLineText);
-    RowsPerPage = AtLeastOne(RowsPerPageText);
-    RowsPage1 = AtLeastOne(RowsPage1Text);
+    ResultsPerLine = *ReadPaginationCount(ResultsPerLineText);
+    RowsPerPage = *ReadPaginationCount(RowsPerPageText);
+    RowsPage1 = *ReadPaginationCount(RowsPage1Text);
     AutoPagination = Auto;
     StorePaginationSet();
     Cancelled = false;

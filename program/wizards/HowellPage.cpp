@@ -2,6 +2,7 @@
 #include "program/wizards/HowellPage.h"
 
 #include "program/foundation/Text.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/TextFilters.h"
 #include "program/wizards/MovementWizardState.h"
 #include "platform/Numbers.h"
@@ -46,18 +47,22 @@ std::vector<WizardListEntry> HowellTotalBoards(int rounds, int& chosen)
 void MovementWizardState::HowellTablesChanged(EditBox& box)
 {
     HowellPage& page = howellPage_;
+    page.tablesText = box.Text();
+    page.tablesRefusal.clear();
     if (TrimBlanks(box.Text()).isEmpty()) {
-        page.tablesText = box.Text();
         howell_.tables = 0;
         page.roverEnabled = false;
         Changed();
         return;
     }
-    bool busy = false;
-    const int tables = static_cast<int>(FilterNumberBox(box, busy, 0, HowellPage::kMaximumTables, 0, 0));
-    page.tablesText = box.Text();
-    if (tables == howell_.tables)
+    // The box keeps what is typed; a text that is no count of tables is no movement.
+    const Figure<int> reading = ReadCount(box.Text(), 0, HowellPage::kMaximumTables);
+    page.tablesRefusal = reading.reason;
+    const int tables = reading.value.value_or(0);
+    if (tables == howell_.tables) {
+        Changed();
         return;
+    }
     howell_.tables = tables;
     if (tables < 3) {
         page.roverEnabled = false;

@@ -23,6 +23,7 @@ struct HowellPage {
     static constexpr int kMaximumTables = 16;
 
     QString tablesText;
+    QString tablesRefusal;  // why tablesText is no count of tables; empty when it is
     int tableScroll = 5;
     // "Full Howell" and the three-quarter choices; empty (hidden) below 5 tables.
     std::vector<WizardListEntry> roundLimits;

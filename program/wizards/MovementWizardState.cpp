@@ -6,6 +6,7 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/TextFilters.h"
 #include "program/movements/JeanieLibrary.h"
 #include "program/movements/Movement.h"
@@ -210,12 +211,17 @@ QString MovementWizardState::ValidatePage() const
     case WizardPage::Jeanie:
         return jeanie_.Chosen() ? QString() : QStringLiteral("Please select a movement");
     case WizardPage::Mitchell:
+        // A count of tables that does not read says why.
+        if (!mitchell_.tablesRefusal.isEmpty())
+            return mitchell_.tablesRefusal;
         if (mitchell_.tables < 3)
             return kAtLeastThree;
         if (switches_.MitchellSwitches.SwitchAll())
             return kSwitchAll;
         return QString();
     case WizardPage::Howell:
+        if (!howellPage_.tablesRefusal.isEmpty())
+            return howellPage_.tablesRefusal;
         if (howell_.tables < 3)
             return kAtLeastThree;
         return howell_.tables == 3 ? QString() : ValidateHowell();
@@ -369,16 +375,18 @@ bool MovementWizardState::OK()
 void MovementWizardState::MitchellTablesChanged(EditBox& box)
 {
     mitchell_.rover = false;
+    mitchell_.tablesText = box.Text();
+    mitchell_.tablesRefusal.clear();
     if (TrimBlanks(box.Text()).isEmpty()) {
-        mitchell_.tablesText = box.Text();
         mitchell_.tables = 0;
         mitchell_.roverEnabled = false;
         Changed();
         return;
     }
-    bool busy = false;
-    const int tables = static_cast<int>(FilterNumberBox(box, busy, 0, 99, 0, 0));
-    mitchell_.tablesText = box.Text();
+    // The box keeps what is typed; a text that is no count of tables is no movement.
+    const Figure<int> reading = ReadCount(box.Text(), 0, 99);
+    mitchell_.tablesRefusal = reading.reason;
+    const int tables = reading.value.value_or(0);
     mitchell_.tables = tables;
     if (tables >= 3) {
         if (!mitchell_.samePairNos) {

@@ -36,7 +36,8 @@ class cResult;
 // The Mitchell page as it shows.
 struct MitchellPage {
     QString tablesText;
-    int tables = 0;  // 0 when the box is blank
+    QString tablesRefusal;  // why tablesText is no count of tables; empty when it is
+    int tables = 0;         // 0 when the box is blank
     int tableScroll = 7;
     int firstEWPair = 8;
     int ewPairMinimum = 8;

@@ -2,6 +2,7 @@
 
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/TextFilters.h"
 #include "platform/Numbers.h"
 
@@ -142,15 +143,11 @@ void RoundOneGrid::EditorChanged(EditBox& box, int bound)
 {
     if (!EditorOpen())
         return;
-    QString text = box.Text();
-    text.remove(u'\r');
-    text.remove(u'\n');
-    if (text != box.Text())
-        box.SetText(text);
-    bool busy = false;
-    const double value = FilterNumberBox(box, busy, 0, bound, 0, 0);
-    acceptable_ = value >= 1;
-    editValue_ = QString::number(static_cast<qint64>(value));
+    // The whole text is read as it stands: a number from 1 to the bound is taken when
+    // the editor commits; any other text is not.
+    const Figure<int> value = ReadCount(box.Text(), 1, bound > 0 ? bound : 32767);
+    acceptable_ = value.value.has_value();
+    editValue_ = acceptable_ ? QString::number(*value) : QString();
 }
 
 void RoundOneGrid::CommitCellEdit()

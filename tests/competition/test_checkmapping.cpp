@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPalette>
 #include <QTableWidget>
+#include <QTest>
 
 namespace qm {
 namespace {
@@ -134,6 +136,35 @@ TEST_F(CheckMappingTest, ATypedNumberTakesItFromAnyOtherRow)
     window->Reset->click();
     EXPECT_EQ(Column(2), (QStringList{"1", "2", "3", "4"}));
     EXPECT_TRUE(window->Warning->isHidden());
+}
+
+// A number is read whole when the edit is committed: a slip of a key that makes it no
+// number of the row's section keeps the box on its row, pink with the reason, and maps
+// nothing; a click on another row or OK does not move past it.
+TEST_F(CheckMappingTest, ATypedTextThatIsNoNumberIsRefusedWhereItStands)
+{
+    Map({{1, 2}, {3, 4}});
+    Window();
+    for (const char* typo : {"1O", "O1", "3.", "-3", "3NS", "B3", "10000"}) {
+        SCOPED_TRACE(typo);
+        window->ClickRow(1);
+        ASSERT_EQ(window->EditRow(), 1);
+        window->InputBox->selectAll();
+        QTest::keyClicks(window->InputBox, QString::fromLatin1(typo));
+        EXPECT_EQ(window->InputBox->text(), QString::fromLatin1(typo)) << "every key is kept";
+        EXPECT_FALSE(window->CommitEdit());
+        EXPECT_EQ(window->EditRow(), 1);
+        EXPECT_EQ(window->InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
+        EXPECT_FALSE(window->InputBox->toolTip().isEmpty());
+        window->ClickRow(2);
+        EXPECT_EQ(window->EditRow(), 1) << "the refused edit keeps its row";
+        window->OK->click();
+        EXPECT_NE(window->result(), QDialog::Accepted);
+        EXPECT_EQ(Column(2), (QStringList{"1", "2", "3", "4"}));
+        window->InputBox->selectAll();
+        QTest::keyClicks(window->InputBox, QStringLiteral("1"));
+        EXPECT_TRUE(window->CommitEdit());
+    }
 }
 
 TEST_F(CheckMappingTest, OKWhileEditingCommitsAndASecondOKCloses)

@@ -192,8 +192,7 @@ struct EntryCase {
     int sections;  // 0: numbers unique across sections
     int side;
     const char* typed;
-    const char* shown;  // the box afterwards
-    int number;         // 0: no competitor
+    int number;  // 0: no competitor
     bool ew;
 };
 
@@ -204,7 +203,7 @@ void PrintTo(const EntryCase& c, std::ostream* os)
 
 class EntryTest : public CompetitionTest, public ::testing::WithParamInterface<EntryCase> {};
 
-TEST_P(EntryTest, TypedNumbersAreFilteredIntoIdentities)
+TEST_P(EntryTest, TypedNumbersAreReadWholeIntoIdentities)
 {
     const EntryCase& t = GetParam();
     cCompetition& c = Make();
@@ -214,7 +213,7 @@ TEST_P(EntryTest, TypedNumbersAreFilteredIntoIdentities)
     PlainEditBox box(QString::fromLatin1(t.typed));
     bool busy = false;
     const auto id = c.ParseCompetitorInput(box, busy, t.side);
-    EXPECT_EQ(box.text, QString::fromLatin1(t.shown));
+    EXPECT_EQ(box.text, QString::fromLatin1(t.typed)) << "the box is never rewritten";
     ASSERT_EQ(id.has_value(), t.number != 0);
     if (id) {
         EXPECT_EQ(id->SectionAndNumber(), t.number);
@@ -225,10 +224,13 @@ TEST_P(EntryTest, TypedNumbersAreFilteredIntoIdentities)
 
 INSTANTIATE_TEST_SUITE_P(
     Numbering, EntryTest,
-    ::testing::Values(EntryCase{true, 0, 0, "12e", "12EW", 12, true}, EntryCase{true, 0, 1, "12e", "12", 12, false},
-                      EntryCase{true, 0, 2, "12", "12", 12, true}, EntryCase{false, 0, 0, "12e", "12", 12, false},
-                      EntryCase{false, 0, 0, "12345", "1234", 1234, false},
-                      EntryCase{false, 2, 0, "b3", "B3", 1003, false}, EntryCase{false, 2, 0, "", "", 0, false}));
+    ::testing::Values(EntryCase{true, 0, 0, "12e", 12, true}, EntryCase{true, 0, 0, "12ns", 12, false},
+                      EntryCase{true, 0, 1, "12e", 0, false}, EntryCase{true, 0, 2, "12", 12, true},
+                      EntryCase{false, 0, 0, "12e", 0, false}, EntryCase{false, 0, 0, "12345", 0, false},
+                      EntryCase{false, 0, 0, "1O", 0, false}, EntryCase{false, 0, 0, "0", 0, false},
+                      EntryCase{false, 2, 0, "b3", 1003, false}, EntryCase{false, 2, 0, "3", 3, false},
+                      EntryCase{false, 2, 0, "c3", 0, false}, EntryCase{false, 2, 0, "b1000", 0, false},
+                      EntryCase{false, 2, 0, "", 0, false}));
 
 TEST_F(NumberingTest, TypedNumberInAGridCell)
 {
@@ -242,7 +244,7 @@ TEST_F(NumberingTest, TypedNumberInAGridCell)
     Lettered(2);
     const auto id = c.ParseCompetitorCell(grid, 1, 1, 0);
     ASSERT_TRUE(id);
-    EXPECT_EQ(grid.text, "A7NS");
+    EXPECT_EQ(grid.text, "a7n");
     EXPECT_EQ(id->SectionAndNumber(), 7);
     EXPECT_FALSE(id->EW());
 }

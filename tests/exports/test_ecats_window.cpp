@@ -95,9 +95,17 @@ TEST_F(EcatsWindowTest, RequiredBoxesAreRedUntilFilledAndKeepOKDisabled)
         EXPECT_FALSE(Red(Box(d, "Phone")));
         EXPECT_TRUE(Button(d, "OK")->isEnabled());
 
-        // Letters in the session box are dropped as they are typed.
-        QTest::keyClicks(Box(d, "SessionNo"), QStringLiteral("x"));
-        EXPECT_EQ(Box(d, "SessionNo")->text(), "7");
+        // A session number that is no number keeps its keys and is refused where it
+        // stands: OK greyed with the reason, until it is mended.
+        for (const char* typo : {"x", "O", ".5", "-"}) {
+            QTest::keyClicks(Box(d, "SessionNo"), QString::fromLatin1(typo));
+            EXPECT_EQ(Box(d, "SessionNo")->text(), QStringLiteral("7") + QString::fromLatin1(typo));
+            EXPECT_FALSE(Button(d, "OK")->isEnabled()) << typo;
+            EXPECT_EQ(Button(d, "OK")->toolTip(), Box(d, "SessionNo")->toolTip());
+            EXPECT_FALSE(Button(d, "OK")->toolTip().isEmpty());
+            Box(d, "SessionNo")->setText(QStringLiteral("7"));
+            EXPECT_TRUE(Button(d, "OK")->isEnabled());
+        }
         Button(d, "Cancel")->click();
     });
     EXPECT_EQ(Stored("Session"), "<none>") << "Cancel stores nothing";

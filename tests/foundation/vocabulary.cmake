@@ -1,4 +1,5 @@
-# The shared vocabulary: text, keys, integer set, score codes, XML, URL, typed-entry filters.
+# The shared vocabulary: text, keys, integer set, score codes, XML, URL, typed-entry filters
+# and the readers of typed figures.
 quillmark_test(test_foundation_vocabulary LABEL foundation
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/test_text.cpp
@@ -9,4 +10,5 @@ quillmark_test(test_foundation_vocabulary LABEL foundation
     ${CMAKE_CURRENT_LIST_DIR}/test_xml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_url.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_filters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_figure_readers.cpp
   LIBS quillmark_foundation quillmark_foundation_windows quillmark_testsupport)

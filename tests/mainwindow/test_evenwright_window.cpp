@@ -1,6 +1,6 @@
 // Tools > Evenwright settings from the main window, and the dialog itself driven by
-// keys and clicks: what it shows of the stored options, what typing lets through,
-// what OK clamps and stores, and switching the calculation off.
+// keys and clicks: what it shows of the stored options, how typed settings are read
+// and stored or refused, and switching the calculation off.
 
 #include "MainFixture.h"
 
@@ -8,6 +8,7 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/names/windows/EvenwrightSettingsWindow.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/OneKeyTypos.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
+#include <QTest>
+
+#include <optional>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -119,27 +126,95 @@ TEST_F(EvenwrightWindowTest, EveryCaptionAndExplanationShowsWhole)
     }
 }
 
-TEST_F(EvenwrightWindowTest, TypingIsFilteredAndOKClampsWhatIsOutOfRange)
+// A percentage from lowest to highest as a director means it: digits with at most one
+// decimal point, a "%" after them or not.
+std::optional<double> PercentReading(const QString& text, double lowest, double highest)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*%?\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    const double value = m.captured(1).toDouble();
+    return m.hasMatch() && value >= lowest && value <= highest ? std::optional<double>(value) : std::nullopt;
+}
+
+// Each box keeps every key typed and is read when it is left: a text that reads is
+// what OK stores; any other, and every slip of a key that makes one, is refused where
+// it stands (the box pink, OK greyed with the reason) and nothing is stored.
+TEST_F(EvenwrightWindowTest, TypedSettingsAreStoredAsTheyReadOrRefused)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    using Field = double EvenwrightSettings::*;
+    struct Case {
+        QLineEdit* frmEvenwrightSettings::*box;
+        Field field;
+        QString text;
+        std::optional<double> reading;
+    };
+    std::vector<Case> cases = {
+        {&frmEvenwrightSettings::Multiplier, &EvenwrightSettings::RegularPairMultiplier, "1.5", 1.5},
+        {&frmEvenwrightSettings::Multiplier, &EvenwrightSettings::RegularPairMultiplier, "0.5", std::nullopt},
+        {&frmEvenwrightSettings::Multiplier, &EvenwrightSettings::RegularPairMultiplier, "1.2.5", std::nullopt},
+        {&frmEvenwrightSettings::Multiplier, &EvenwrightSettings::RegularPairMultiplier, "-2", std::nullopt},
+        {&frmEvenwrightSettings::Adder, &EvenwrightSettings::RegularPairAdder, "120", std::nullopt},
+    };
+    for (const QString& typo : OneKeyTypos(QStringLiteral("2.5"), QStringLiteral("09.%-O ")))
+        cases.push_back(
+            {&frmEvenwrightSettings::Adder, &EvenwrightSettings::RegularPairAdder, typo, PercentReading(typo, 0, 99)});
+    for (const QString& typo : OneKeyTypos(QStringLiteral("45%"), QStringLiteral("09.%-O ")))
+        cases.push_back({&frmEvenwrightSettings::NonMemberHandicap, &EvenwrightSettings::DefaultNonMemberHandicap, typo,
+                         PercentReading(typo, 1, 99)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const EvenwrightSettings before = Stored();
+        frmEvenwrightSettings d(*fakes.membership, program.Event().result, t.prompter);
+        d.Initialise(false);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QLineEdit* box = d.*c.box;
+        TypeInto(box, c.text);
+        EXPECT_EQ(box->text(), c.text) << "every key is kept";
+        QTest::keyClick(box, Qt::Key_Tab);
+        if (c.reading) {
+            EXPECT_TRUE(d.OK->isEnabled());
+            t.prompter.expect("Recalculate all handicaps?", MsgAnswer::No);
+            d.OK->click();
+            EXPECT_DOUBLE_EQ(Stored().*c.field, *c.reading);
+            fakes.membership->SetEvenwrightOptions(before);
+            continue;
+        }
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 192, 192));
+        EXPECT_FALSE(d.OK->isEnabled());
+        EXPECT_EQ(d.OK->toolTip(), box->toolTip());
+        d.OK->click();
+        EXPECT_DOUBLE_EQ(Stored().*c.field, before.*c.field) << "nothing stored";
+    }
+}
+
+// The limits are read when left too: a number of weeks or results chooses its option
+// and its unit word; an empty box is no limit.
+TEST_F(EvenwrightWindowTest, LimitsChooseTheirOptionsWhenRead)
 {
     ASSERT_TRUE(window.StartUp({}));
     frmEvenwrightSettings d(*fakes.membership, program.Event().result, t.prompter);
     d.Initialise(false);
-    TypeInto(d.Multiplier, QStringLiteral("0.5"));
-    EXPECT_EQ(d.Multiplier->text(), QStringLiteral("0.5"));
-    TypeInto(d.Adder, QStringLiteral("120"));
-    EXPECT_EQ(d.Adder->text(), QStringLiteral("12"));
-    TypeInto(d.NonMemberHandicap, QStringLiteral("0"));
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.lWeeks->text(), QStringLiteral("week"));
     TypeInto(d.tbWeeks, QStringLiteral("3"));
+    QTest::keyClick(d.tbWeeks, Qt::Key_Tab);
     EXPECT_EQ(d.lWeeks->text(), QStringLiteral("weeks"));
+    EXPECT_TRUE(d.oTimeLimit->isChecked());
+    TypeInto(d.tbCount, QStringLiteral("1O"));
+    QTest::keyClick(d.tbCount, Qt::Key_Tab);
+    EXPECT_FALSE(d.OK->isEnabled());
+    TypeInto(d.tbCount, QStringLiteral("100"));
+    QTest::keyClick(d.tbCount, Qt::Key_Tab);
     d.oNoCountLimit->click();
-    t.prompter.expect("Recalculate all handicaps?", MsgAnswer::Yes);
+    t.prompter.expect("Recalculate all handicaps?", MsgAnswer::No);
     d.OK->click();
-    EXPECT_TRUE(d.HandicapsRecalculated);
     EXPECT_EQ(Stored().WeeksLimit, 3);
     EXPECT_EQ(Stored().ResultsLimit, 0);
-    EXPECT_DOUBLE_EQ(Stored().RegularPairMultiplier, 1.0);
-    EXPECT_DOUBLE_EQ(Stored().RegularPairAdder, 12.0);
-    EXPECT_DOUBLE_EQ(Stored().DefaultNonMemberHandicap, 1.0);
 }
 
 TEST_F(EvenwrightWindowTest, CancelStoresNothingAndDisableOnlySwitchesItOff)

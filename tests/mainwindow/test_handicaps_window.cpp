@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/names/windows/HandicapsWindow.h"
+#include "tests/support/OneKeyTypos.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+
+#include <optional>
 
 namespace qm {
 namespace {
@@ -75,7 +80,19 @@ protected:
     MainWindow window{t.ui, program};
 };
 
-TEST_F(HandicapsWindowTest, TypedParScoresAreFilteredAndStoredOnOK)
+// The par score a director means by a text: a percentage from 0 to 100, digits with at
+// most one decimal point, a "%" after them or not.
+std::optional<double> ParReading(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*%?\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double value = m.captured(1).toDouble();
+    return value <= 100 ? std::optional<double>(value) : std::nullopt;
+}
+
+TEST_F(HandicapsWindowTest, EscapeAndTheLastRowKeepTheirPlaces)
 {
     Review([](frmHandicaps& d) {
         ASSERT_EQ(d.HandicapList->rowCount(), 3);
@@ -83,11 +100,10 @@ TEST_F(HandicapsWindowTest, TypedParScoresAreFilteredAndStoredOnOK)
         ASSERT_TRUE(d.InputBox->isVisibleTo(&d));
         EXPECT_EQ(d.InputBox->text(), QStringLiteral("50"));
         Type(d, QStringLiteral("52.5"));
-        EXPECT_EQ(d.InputBox->text(), QStringLiteral("52.5%"));
+        EXPECT_EQ(d.InputBox->text(), QStringLiteral("52.5"));
         PressAndRelease(d.InputBox, Qt::Key_Return);  // commits row 1, edits row 2
         EXPECT_EQ(d.HandicapList->currentRow(), 1);
-        Type(d, QStringLiteral("101"));
-        EXPECT_EQ(d.InputBox->text(), QStringLiteral("10%"));  // the digit past 100 is dropped
+        Type(d, QStringLiteral("58"));
         PressAndRelease(d.InputBox, Qt::Key_Escape);
         EXPECT_EQ(d.InputBox->text(), QStringLiteral("50"));
         PressAndRelease(d.InputBox, Qt::Key_Down);
@@ -99,6 +115,50 @@ TEST_F(HandicapsWindowTest, TypedParScoresAreFilteredAndStoredOnOK)
     EXPECT_DOUBLE_EQ(Pair(2)->ParScore, 50);
     EXPECT_FALSE(program.Event().competition.AdditiveHandicaps);
     EXPECT_EQ(AdditiveSetting(), 0);
+}
+
+// Each key typed stays in the box. At Return the whole text is read: a par score is
+// stored by OK as it reads; any other text, and every slip of a key that makes one,
+// is refused where it stands (the box pink with the reason, the editor on its row),
+// and OK reports it and stores nothing for that pair.
+TEST_F(HandicapsWindowTest, TypedParScoresAreStoredAsTheyReadOrRefused)
+{
+    QStringList texts = OneKeyTypos(QStringLiteral("52.5"), QStringLiteral("0159.%-O "));
+    texts << QStringLiteral("52.5%") << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("101")
+          << QStringLiteral("1000") << QStringLiteral("5.2.5") << QStringLiteral("-5") << QStringLiteral("6O")
+          << QStringLiteral("5%0") << QString();
+    size_t opened = 0;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        Pair(1)->ParScore = 50;
+        const std::optional<double> reading = ParReading(text);
+        if (!reading)
+            t.prompter.expect("Handicap Errors", MsgAnswer::Cancel);
+        t.dialogs.on<frmHandicaps>(QStringLiteral("frmHandicaps"), [&](frmHandicaps& d) {
+            QApplication::processEvents();
+            d.InputBox->selectAll();
+            PressAndRelease(d.InputBox, Qt::Key_Delete);
+            Type(d, text);
+            EXPECT_EQ(d.InputBox->text(), text) << "every key is kept";
+            PressAndRelease(d.InputBox, Qt::Key_Return);
+            if (reading) {
+                EXPECT_EQ(d.HandicapList->currentRow(), 1);
+                EXPECT_EQ(d.HandicapList->item(0, 2)->text(), text);
+                d.OK->click();
+                return d.result();
+            }
+            EXPECT_EQ(d.HandicapList->currentRow(), 0) << "the editor stays on the refused row";
+            EXPECT_EQ(d.InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
+            EXPECT_FALSE(d.InputBox->toolTip().isEmpty());
+            d.OK->click();  // reported; Cancel there keeps the window
+            EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 50);
+            d.Cancel->click();
+            return d.result();
+        });
+        window.action(QStringLiteral("mnuReviewHandicaps"))->trigger();
+        ASSERT_EQ(t.dialogs.runs().size(), ++opened);
+        EXPECT_DOUBLE_EQ(Pair(1)->ParScore, reading.value_or(50));
+    }
 }
 
 TEST_F(HandicapsWindowTest, TickingAdditiveIsStoredAndRemembered)
@@ -170,7 +230,7 @@ TEST_F(HandicapsWindowTest, NotHandicappingDropsTheTypedValues)
 
 TEST_F(HandicapsWindowTest, RowsThatAreNotNumbersStopOKUntilTheDirectorGoesOn)
 {
-    const QString report = QStringLiteral("Competitor 3: Type mismatch");
+    const QString report = QStringLiteral("Competitor 3: \"\" is not a percentage from 0 to 100");
     t.prompter.expect("Handicap Errors", report, MsgAnswer::Cancel);
     t.prompter.expect("Handicap Errors", "Select Cancel to fix the errors.", MsgAnswer::OK);
     Review([this](frmHandicaps& d) {

@@ -7,6 +7,7 @@
 #include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "tests/support/OneKeyTypos.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 namespace qm {
 namespace {
@@ -63,26 +68,42 @@ protected:
     MainWindow window{t.ui, program};
 };
 
-TEST_F(HeaderWindow, BoardsPerSetTakeOnlyCountsFromOneUp)
+// The count a director means by a text typed as boards per set: digits, 1 to 99.
+std::optional<int> BoardsPerSetReading(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*([0-9]+)\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    const int n = m.captured(1).toInt();
+    return m.hasMatch() && n >= 1 && n <= 99 ? std::optional<int>(n) : std::nullopt;
+}
+
+// The box keeps every key typed and is read when it is left: a count from 1 up is
+// stored as it reads; any other text, and every slip of a key that makes one, is
+// refused where it stands (pink, the reason on its tip) and the event keeps its count.
+TEST_F(HeaderWindow, BoardsPerSetAreStoredWhenLeftAsTheyReadOrRefused)
 {
     QLineEdit* bps = Header().bps;
     EXPECT_EQ(bps->text(), "?");
-    Competition().SetDefaultBoardsPerSet(7);
-
-    Type(bps, "0");
-    EXPECT_EQ(bps->text(), "?");
-    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 7);
-
-    Type(bps, "1x2");
-    EXPECT_EQ(bps->text(), "12");
-    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 12);
-
-    // A third digit would pass the limit and is dropped.
-    QTest::keyClicks(bps, "5");
-    EXPECT_EQ(bps->text(), "12");
-    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 12);
+    QStringList texts = OneKeyTypos(QStringLiteral("12"), QStringLiteral("0129Ox "));
+    texts << QStringLiteral("12") << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("1x2")
+          << QStringLiteral("1O");
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        Competition().SetDefaultBoardsPerSet(7);
+        Type(bps, text);
+        EXPECT_EQ(bps->text(), text) << "every key is kept";
+        EXPECT_EQ(Competition().DefaultBoardsPerSet(), 7) << "nothing is stored while typing";
+        QTest::keyClick(bps, Qt::Key_Tab);
+        const std::optional<int> reading = BoardsPerSetReading(text);
+        EXPECT_EQ(Competition().DefaultBoardsPerSet(), reading.value_or(7));
+        EXPECT_EQ(bps->text(), text);
+        EXPECT_EQ(bps->toolTip().isEmpty(), reading.has_value());
+        EXPECT_EQ(bps->palette().color(QPalette::Base) == QColor(255, 192, 192), !reading.has_value());
+    }
 
     Type(bps, "1");
+    QTest::keyClick(bps, Qt::Key_Return);
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 1);
     Click(Header().bpsDown);
     EXPECT_EQ(Competition().DefaultBoardsPerSet(), 0);
     EXPECT_EQ(bps->text(), "0");
@@ -111,10 +132,12 @@ TEST_F(HeaderWindow, TheDayButtonsStepOverMonthEnds)
     EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2011, 2, 28));
     EXPECT_EQ(window.state().ResultsFileName.section('/', -1), "Feb 28, 2011.prs");
 
-    // A typed ISO date is taken and stays as typed.
+    // A typed ISO date is taken when the box is left, and stays as typed.
     Type(date, "2011-12-25");
     EXPECT_EQ(date->text(), "2011-12-25");
     EXPECT_EQ(Header().dow->text(), "(Sun)");
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2011, 2, 28)) << "nothing is stored while typing";
+    QTest::keyClick(date, Qt::Key_Tab);
     EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2011, 12, 25));
 }
 
@@ -188,10 +211,11 @@ TEST_F(HeaderWindow, ATypedShortDateIsReadByTheLocalesRules)
     }
 }
 
-TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItStoresToday)
+TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItKeepsTheEventsDate)
 {
     QLineEdit* date = Header().CompetitionDate;
     Type(date, "Feb 28, 2012");
+    QTest::keyClick(date, Qt::Key_Return);
     EXPECT_FALSE(Header().Later->isHidden());
     EXPECT_EQ(Header().Later->toolTip(), "");
 
@@ -210,8 +234,20 @@ TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItStoresToday)
     t.prompter.expect("Warning", "Competition Date is not a valid date", MsgAnswer::OK);
     QTest::keyClick(date, Qt::Key_Tab);
     EXPECT_FALSE(date->hasFocus());
-    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 3, 5));
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 28)) << "the event keeps its date";
     EXPECT_EQ(date->text(), "");
+    EXPECT_EQ(date->toolTip(), "Competition Date is not a valid date");
+    EXPECT_EQ(date->palette().color(QPalette::Base), QColor(255, 192, 192));
+
+    // One typo more or less in a date: stored as it reads, or refused and the date kept.
+    t.prompter.expect("Warning", "Competition Date is not a valid date", MsgAnswer::OK);
+    Type(date, "Feb 28, 20122");
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 28));
+    Type(date, "Feb 29, 2012");
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 29));
+    EXPECT_EQ(date->toolTip(), "");
 }
 
 TEST_F(HeaderWindow, TheSectionSelectorFollowsTheFilter)

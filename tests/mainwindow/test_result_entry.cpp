@@ -65,10 +65,21 @@ TEST(AskBPSWindow, AnswersFromButtonsKeysAndTheBox)
          [](frmAskBPS& d) {
              d.OK->click();
              d.tbBps->clear();
-             QTest::keyClicks(d.tbBps, "1x6");
+             QTest::keyClicks(d.tbBps, "16");
              d.OK->click();
          },
          false, 16, true},
+        {"a slip of a key in the box is refused, not read as 16", false, 0,
+         [](frmAskBPS& d) {
+             d.OK->click();
+             d.tbBps->clear();
+             QTest::keyClicks(d.tbBps, "1x6");
+             EXPECT_EQ(d.tbBps->text(), "1x6");
+             EXPECT_FALSE(d.OK->isEnabled());
+             EXPECT_FALSE(d.OK->toolTip().isEmpty());
+             d.OK->click();
+         },
+         true, 0, true},
         {"keys in the box are the box's", false, 0,
          [](frmAskBPS& d) {
              d.OK->click();

@@ -7,6 +7,7 @@
 #include "program/names/windows/GetNamesWindow.h"
 #include "tests/names/NamesFixture.h"
 #include "tests/names/OtherWriter.h"
+#include "tests/support/OneKeyTypos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,8 +17,11 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace qm {
 namespace {
@@ -151,6 +155,40 @@ TEST_F(NamesWindowTest, AMemberAlreadyInAnotherPairIsNotEnteredAgainWhenTheDirec
     Key(Qt::Key_Return);
     EXPECT_EQ(Lines(), before);
     EXPECT_EQ(w.PairNo->text(), "1");
+}
+
+// The pair a director means by a number typed: digits only, 1 to 9999.
+std::optional<int> PairNumberReading(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*([0-9]{1,4})\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    const int n = m.captured(1).toInt();
+    return m.hasMatch() && n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
+// The number box keeps every key typed and brings up the names of the pair its whole
+// text reads as; a text that reads as no number (every slip of a key that makes one)
+// brings up no pair's names, and is pink with its reason once the box is left.
+TEST_F(NamesWindowTest, ATypedNumberBringsUpThePairItReadsAsOrIsRefused)
+{
+    Named(3, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+    GetNames& w = Open();
+    QStringList texts = OneKeyTypos(QStringLiteral("3"), QStringLiteral("03O -"));
+    texts << QStringLiteral("3") << QStringLiteral("1O") << QStringLiteral("3NS");
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        w.PairNo->setFocus();
+        w.PairNo->selectAll();
+        Key(Qt::Key_Delete);
+        Type(text);
+        EXPECT_EQ(w.PairNo->text(), text) << "every key is kept";
+        const std::optional<int> reading = PairNumberReading(text);
+        EXPECT_EQ(w.Names->text(), reading == 3 ? QStringLiteral("Ann Lee") : QString());
+        if (!reading)
+            EXPECT_FALSE(w.Add->isEnabled());
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(w.PairNo->toolTip().isEmpty(), reading.has_value() || text.isEmpty());
+    }
 }
 
 // Every line of the list is seen whole: the list is as wide as its longest line, and

@@ -48,8 +48,11 @@ TEST_F(ReportTest, TheHandsTickSwapsThePaginationSetAndGatesOk)
     options.SetIncludeHands(false);
     EXPECT_EQ(Shown(options), (Pagination{"3", "4", "4"}));
 
-    // Rows per page is copied to the first page; the first page alone is its own.
-    EXPECT_EQ(options.RowsPerPageTyped("5x"), "5");
+    // Rows per page is copied to the first page; the first page alone is its own. A
+    // text that is no count is kept as typed and copies nothing.
+    EXPECT_EQ(options.RowsPerPageTyped("5x"), "5x");
+    EXPECT_EQ(options.RowsPage1Text, "4");
+    EXPECT_EQ(options.RowsPerPageTyped("5"), "5");
     EXPECT_EQ(options.RowsPage1Text, "5");
     options.RowsPage1Typed("7");
     EXPECT_EQ(options.RowsPerPageText, "5");

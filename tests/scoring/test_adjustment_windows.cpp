@@ -7,6 +7,7 @@
 #include "tests/scoring/DriverFixture.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMainWindow.h"
+#include "tests/support/OneKeyTypos.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,10 +15,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -83,7 +88,7 @@ TEST_F(AdjustmentWindowsTest, InAnIndividualEventThePartnerBoxStartsClearAndDisa
     EXPECT_FALSE(window.PartnerToo->toolTip().isEmpty()) << "greyed without a reason";
 }
 
-TEST_F(AdjustmentWindowsTest, TypingFiltersTheBoxesAndThePreviewSaysWhatIsMissing)
+TEST_F(AdjustmentWindowsTest, TypedTextIsKeptAndThePreviewSaysWhatIsMissingOrRefused)
 {
     Pair(7);
     EditAdjustWindow window(context);
@@ -94,15 +99,22 @@ TEST_F(AdjustmentWindowsTest, TypingFiltersTheBoxesAndThePreviewSaysWhatIsMissin
     EXPECT_EQ(window.StringVersion->text(), QStringLiteral("Pair 7 fined 3 points."));
     EXPECT_TRUE(window.OK->isEnabled());
 
+    // A fine switched to an overrule keeps its sign and is refused: it is no award.
     window.Overrule->click();
-    EXPECT_EQ(window.Amount->text(), QStringLiteral("3"));
+    EXPECT_EQ(window.Amount->text(), QStringLiteral("-3"));
     EXPECT_EQ(window.AmountCaption->text(), QStringLiteral("Points awarded:"));
-    EXPECT_EQ(window.WhyNot->text(), QStringLiteral("Please board number"));
+    EXPECT_EQ(window.WhyNot->text(), QStringLiteral("Points awarded on a board carry no sign"));
+    EXPECT_EQ(window.OK->toolTip(), window.WhyNot->text());
     EXPECT_FALSE(window.OK->isEnabled());
+    EXPECT_EQ(window.Amount->toolTip(), window.WhyNot->text());
 
+    window.Amount->setText(QStringLiteral("3"));
+    EXPECT_EQ(window.WhyNot->text(), QStringLiteral("Please board number"));
     QTest::keyClicks(window.Bno, QStringLiteral("12x"));
-    EXPECT_EQ(window.Bno->text(), QStringLiteral("12"));
-    EXPECT_EQ(window.Bno->cursorPosition(), 2);
+    EXPECT_EQ(window.Bno->text(), QStringLiteral("12x"));
+    EXPECT_EQ(window.WhyNot->text(), QStringLiteral("\"12x\" is not a board number"));
+    EXPECT_FALSE(window.OK->isEnabled());
+    QTest::keyClick(window.Bno, Qt::Key_Backspace);
     EXPECT_EQ(window.StringVersion->text(), QStringLiteral("Pair 7: awarded 3 points for board 12."));
 
     window.Discount->click();
@@ -115,6 +127,94 @@ TEST_F(AdjustmentWindowsTest, TypingFiltersTheBoxesAndThePreviewSaysWhatIsMissin
     window.Pno->setText(QStringLiteral("8"));  // no such pair
     EXPECT_EQ(window.WhyNot->text(), QStringLiteral("Please specify existing competitor no."));
     EXPECT_FALSE(window.OK->isEnabled());
+}
+
+// What a director means by a text in each of the editor's number boxes.
+std::optional<double> SignedAmountReading(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*([+-]?)([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return (m.captured(1) == QStringLiteral("-") ? -1 : 1) * m.captured(2).toDouble();
+}
+
+std::optional<int> WholeNumberReading(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*([0-9]{1,4})\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+}
+
+// Each number box keeps every key typed; OK stores what the whole text reads as, and
+// a text that reads as no value (every slip of a key that makes one) is refused where
+// it stands: the box pink when left, OK greyed with the reason, nothing stored.
+TEST_F(AdjustmentWindowsTest, NumberBoxesStoreWhatTheyReadOrRefuseIt)
+{
+    for (int number : {1, 7, 10})
+        Pair(number);
+    enum Box { kPair, kBoard, kAmount };
+    struct Case {
+        Box box;
+        QString text;
+        std::optional<double> reading;  // pair, board or amount; nullopt: refused
+    };
+    std::vector<Case> cases = {{kPair, "1O", std::nullopt},
+                               {kBoard, "1O", std::nullopt},
+                               {kAmount, "1.2.5", std::nullopt},
+                               {kAmount, "+3", 3}};
+    for (const QString& typo : OneKeyTypos(QStringLiteral("10"), QStringLiteral("01O -")))
+        for (Box box : {kPair, kBoard}) {
+            std::optional<int> n = WholeNumberReading(typo);
+            if (box == kPair && n && *n != 1 && *n != 7 && *n != 10)
+                n.reset();  // no such pair
+            if (n && *n == 0)
+                n.reset();
+            cases.push_back({box, typo, n ? std::optional<double>(*n) : std::nullopt});
+        }
+    for (const QString& typo : OneKeyTypos(QStringLiteral("-1.5"), QStringLiteral("-+.0O ")))
+        cases.push_back({kAmount, typo, SignedAmountReading(typo)});
+    for (Case& c : cases)
+        if (c.box == kAmount && c.reading && *c.reading == 0)
+            c.reading.reset();  // no points: nothing to store
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.box) + " " + c.text.toStdString());
+        while (list.Count() > 0)
+            list.DeleteItem(1);
+        EditAdjustWindow window(context);
+        window.Initialise(-1);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.box == kBoard)
+            window.Overrule->click();
+        QLineEdit* boxes[] = {window.Pno, window.Bno, window.Amount};
+        const char* fillers[] = {"7", "3", "2"};
+        for (Box other : {kPair, kBoard, kAmount})
+            if (other != c.box && boxes[other]->isEnabled())
+                boxes[other]->setText(QString::fromLatin1(fillers[other]));
+        QLineEdit* box = boxes[c.box];
+        box->setFocus();
+        QTest::keyClicks(box, c.text);
+        EXPECT_EQ(box->text(), c.text) << "every key is kept";
+        QTest::keyClick(box, Qt::Key_Tab);
+        window.OK->click();
+        if (!c.reading) {
+            EXPECT_EQ(list.Count(), 0);
+            EXPECT_FALSE(window.OK->isEnabled());
+            EXPECT_FALSE(window.OK->toolTip().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(list.Count(), 1);
+        CompetitorPtr competitor;
+        bool partnerToo = false;
+        int board = 0, session = 0;
+        double amount = 0;
+        QString reason;
+        list.GetAdjustmentDetails(1, competitor, partnerToo, board, session, amount, reason);
+        const double stored[] = {double(competitor->SectionAndNumber), double(board), amount};
+        EXPECT_DOUBLE_EQ(stored[c.box], *c.reading);
+    }
 }
 
 TEST_F(AdjustmentWindowsTest, OkStoresTheAdjustmentAndRescoresOnce)

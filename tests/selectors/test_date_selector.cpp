@@ -4,16 +4,20 @@
 #include "platform/Error.h"
 #include "selectors/SelectorSupport.h"
 #include "tests/selectors/SelectorHost.h"
+#include "tests/support/OneKeyTypos.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPalette>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -291,9 +295,76 @@ TEST_F(DateSelectorTest, EditsRaiseChangeExceptByDeletingKeys)
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("abc"));
     EXPECT_EQ(change.count(), 3);
-    host.leave();
-    EXPECT_EQ(box->text(), QStringLiteral("12 Mar 2014"));
-    EXPECT_EQ(sel.Value(), k12Mar2014);
+}
+
+const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The date a director means by a text typed into the box: a day, an English month's
+// short or full name and a year of three or four digits, blanks between.
+std::optional<QDate> TypedDateReading(const QString& text)
+{
+    static const QStringList months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const QStringList longMonths = {"january", "february", "march",     "april",   "may",      "june",
+                                           "july",    "august",   "september", "october", "november", "december"};
+    const QStringList parts = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return std::nullopt;
+    static const QRegularExpression day(QStringLiteral("^[0-9]{1,2}$"));
+    static const QRegularExpression year(QStringLiteral("^[0-9]{3,4}$"));
+    const QString month = parts[1].toLower();
+    int m = static_cast<int>(months.indexOf(month)) + 1;
+    if (m == 0)
+        m = static_cast<int>(longMonths.indexOf(month)) + 1;
+    if (!day.match(parts[0]).hasMatch() || !year.match(parts[2]).hasMatch() || m == 0)
+        return std::nullopt;
+    const QDate date(parts[2].toInt(), m, parts[0].toInt());
+    return date.isValid() && date.year() >= 100 ? std::optional<QDate>(date) : std::nullopt;
+}
+
+// Typed texts are read when the box is left or on Enter: a date becomes the value,
+// anything else is refused where it stands (the box pink with the reason on its tip,
+// the text kept, the value unchanged) and the box turns white again when edited.
+TEST_F(DateSelectorTest, TypedTextBecomesTheValueOrIsRefusedWhereItStands)
+{
+    const QString meant = QStringLiteral("2 Nov 2026");
+    QStringList texts = OneKeyTypos(meant, QStringLiteral("0129 aNov/-x"));
+    texts << meant << QStringLiteral("2 november 2026") << QStringLiteral("abc") << QString()
+          << QStringLiteral("31 Feb 2026") << QStringLiteral("2 Nov 10000");
+    QLineEdit* box = sel.editBox();
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        sel.setValue(k12Mar2014);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        const bool enter = text.size() % 2 == 0;
+        if (enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            host.leave();
+        const std::optional<QDate> reading = TypedDateReading(text);
+        if (reading) {
+            EXPECT_EQ(DateOfDayNumber(sel.Value()), *reading);
+            EXPECT_TRUE(sel.Refusal().isEmpty());
+            const QString shown = QStringLiteral("%1 %2 %3")
+                                      .arg(reading->day())
+                                      .arg(QString::fromLatin1(kShortMonths[reading->month() - 1]))
+                                      .arg(reading->year());
+            EXPECT_EQ(box->text(), shown);
+            continue;
+        }
+        EXPECT_EQ(sel.Value(), k12Mar2014) << "the value is kept";
+        EXPECT_EQ(box->text(), text) << "the typed text stays";
+        EXPECT_FALSE(sel.Refusal().isEmpty());
+        EXPECT_EQ(box->toolTip(), sel.Refusal());
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 192, 192));
+    }
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_TRUE(sel.Refusal().isEmpty()) << "an edit clears the refusal";
+    EXPECT_NE(box->palette().color(QPalette::Base), QColor(255, 192, 192));
 }
 
 TEST_F(DateSelectorTest, AValueThatChangesTheTextRaisesChangeTwice)

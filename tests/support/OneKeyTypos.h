@@ -1,25 +1,34 @@
 #pragma once
-// Every one-key typo of a text, as a director makes them: a key inserted anywhere, a
-// character deleted, doubled, or swapped with the next. The typing tests hold each
-// typo to a reading written in the test, never to the program's own reader.
+// The texts one slip of a key away from a text a director means to type: a key of
+// extra pressed at any place, one left out, one doubled, or two neighbours swapped.
+// Tests type each through a box and hold what the box takes against a reading they
+// write themselves.
 
+#include <QSet>
 #include <QString>
-
-#include <vector>
+#include <QStringList>
 
 namespace qm {
 
-inline std::vector<QString> OneKeyTypos(const QString& text, const QString& keys)
+inline QStringList OneKeyTypos(const QString& text, const QString& extraKeys)
 {
-    std::vector<QString> typos;
-    for (qsizetype i = 0; i <= text.size(); ++i)
-        for (const QChar key : keys)
-            typos.push_back(text.left(i) + key + text.mid(i));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        typos.push_back(text.left(i) + text.mid(i + 1));
-        typos.push_back(text.left(i + 1) + text.mid(i));
+    QStringList typos;
+    QSet<QString> seen{text};
+    const auto add = [&](const QString& typo) {
+        if (!seen.contains(typo)) {
+            seen.insert(typo);
+            typos << typo;
+        }
+    };
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        for (const QChar key : extraKeys)
+            add(text.left(i) + key + text.mid(i));
+        if (i == text.size())
+            break;
+        add(text.left(i) + text.mid(i + 1));
+        add(text.left(i + 1) + text.mid(i));
         if (i + 1 < text.size())
-            typos.push_back(text.left(i) + text.at(i + 1) + text.at(i) + text.mid(i + 2));
+            add(text.left(i) + text[i + 1] + text[i] + text.mid(i + 2));
     }
     return typos;
 }

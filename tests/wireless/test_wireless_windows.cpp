@@ -314,6 +314,65 @@ TEST_F(TidyTest, AClickOnALineMovesTheCutoffToItsDay)
     EXPECT_TRUE(Exists("Mar 3, 2012.bws"));
 }
 
+// A cut-off typed into the date's box is the one used, read when OK is clicked, on
+// Enter or when the box is left; a text that is no date is refused where it stands
+// (the box pink, OK greyed with the reason) and nothing is deleted.
+TEST_F(TidyTest, ATypedCutoffIsUsedAsItReadsOrRefused)
+{
+    enum class Commit { kClickOK, kEnter, kTab };
+    struct Case {
+        const char* typed;
+        Commit commit;
+        const char* report;  // nullptr: refused
+        const char* gone;    // the files deleted
+    };
+    const Case cases[] = {
+        {"1 Mar 2012", Commit::kClickOK, "1 file deleted.", "1"},
+        {"2 mar 2012", Commit::kEnter, "2 files deleted.", "12"},
+        {"2012-03-01", Commit::kTab, "1 file deleted.", "1"},
+        {"1 Mar 20122", Commit::kTab, nullptr, ""},
+        {"1 Mar 2012x", Commit::kEnter, nullptr, ""},
+        {"31 Feb 2012", Commit::kClickOK, nullptr, ""},
+        {"", Commit::kTab, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (int day = 1; day <= 3; ++day)
+            Place(QStringLiteral("Mar %1, 2012.bws").arg(day), QDate(2012, 3, day));
+        if (c.report)
+            t.prompter.expect("File Tidy-up", c.report, MsgAnswer::OK);
+        Tidy([&](frmTidyFiles& dialog) {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QLineEdit* box = dialog.CutoffDate->editBox();
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            if (c.commit == Commit::kClickOK)
+                QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            else
+                QTest::keyClick(box, c.commit == Commit::kEnter ? Qt::Key_Return : Qt::Key_Tab);
+            if (c.commit == Commit::kTab && c.report)
+                QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            if (c.report)
+                return;
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << "the typed text stays";
+            EXPECT_EQ(Cutoff(dialog), QDate(2012, 3, 4)) << "the value is kept";
+            EXPECT_FALSE(dialog.OK->isEnabled());
+            EXPECT_FALSE(dialog.OK->toolTip().isEmpty());
+            EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 192, 192));
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+        });
+        for (int day = 1; day <= 3; ++day) {
+            const QString name = QStringLiteral("Mar %1, 2012.bws").arg(day);
+            EXPECT_EQ(Exists(name), !QByteArray(c.gone).contains(QByteArray::number(day))) << name.toStdString();
+        }
+    }
+}
+
 // Fails to delete one file of its choosing.
 class OneFailingRemover : public FileRemover {
 public:

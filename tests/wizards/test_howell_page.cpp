@@ -94,13 +94,16 @@ TEST_F(HowellPageTest, TheTableCountGivesRoundLimitsAssumptionsAndTotals)
     EXPECT_TRUE(Page().arrowsShown);
 }
 
-TEST_F(HowellPageTest, TheBoxKeepsToSixteenTablesAndThreeTablesShowTheirOwnOptions)
+TEST_F(HowellPageTest, TheBoxRefusesMoreThanSixteenTablesAndThreeTablesShowTheirOwnOptions)
 {
     Wizard().SelectPage(WizardPage::Howell);
+    // Past sixteen tables the count is refused as typed, not read as 1.
     TypeHowellTables(QStringLiteral("17"));
-    EXPECT_EQ(Page().tablesText, "1");
-    EXPECT_EQ(Wizard().Howell().tables, 1);
+    EXPECT_EQ(Page().tablesText, "17");
+    EXPECT_EQ(Wizard().Howell().tables, 0);
     EXPECT_FALSE(Page().roverEnabled);
+    EXPECT_EQ(Wizard().ErrorMsg(), "Type a number from 0 to 16");
+    TypeHowellTables(QStringLiteral("1"));
     EXPECT_EQ(Wizard().ErrorMsg(), "Please select at least 3 tables");
 
     TypeHowellTables(QStringLiteral("3"));

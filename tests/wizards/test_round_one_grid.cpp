@@ -67,8 +67,11 @@ TEST(RoundOneGrid, EditorStoresOnlyAcceptableValues)
         bool acceptable;
         const char* stored;
     };
-    const Case cases[] = {
-        {"30", "3", true, "3"}, {"0", "0", false, "4"}, {"", "", false, "4"}, {"2x1", "21", true, "21"}};
+    // The text is never rewritten: a board past the total, or a key that is no digit,
+    // leaves the cell as it was.
+    const Case cases[] = {{"3", "3", true, "3"},    {"21", "21", true, "21"},    {"30", "30", false, "4"},
+                          {"0", "0", false, "4"},   {"", "", false, "4"},        {"2x1", "2x1", false, "4"},
+                          {"1O", "1O", false, "4"}, {"2\n1", "2\n1", false, "4"}};
     for (const Case& c : cases) {
         grid.OpenCellEditor(2, RoundOneGrid::kFirstBoard);
         PlainEditBox box(QString::fromLatin1(c.typed));

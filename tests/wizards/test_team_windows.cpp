@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -65,12 +66,16 @@ TEST_F(PlayersPerTeamTest, OKAtOnceGivesTwoTeamsOfTwoPairs)
     EXPECT_EQ(dialog.nTeams, 2);
 }
 
-TEST_F(PlayersPerTeamTest, TeamCountIsFilteredAndKeptAtTwoOrMore)
+TEST_F(PlayersPerTeamTest, TeamCountIsReadWholeAndKeptAtTwoOrMore)
 {
     dialog.show();
     dialog.Initialise();
+    // A slip of a key is refused where it stands, not read as 12.
     TypeInto(dialog.tbnTeams, QStringLiteral("1x2"));
-    EXPECT_EQ(dialog.tbnTeams->text(), "12");
+    EXPECT_EQ(dialog.tbnTeams->text(), "1x2");
+    EXPECT_FALSE(dialog.OK->isEnabled());
+    EXPECT_FALSE(dialog.OK->toolTip().isEmpty());
+    TypeInto(dialog.tbnTeams, QStringLiteral("12"));
     QTest::mouseClick(dialog.TeamOptions->viewport(), Qt::LeftButton, {},
                       dialog.TeamOptions->visualItemRect(dialog.TeamOptions->item(2)).center());
     EXPECT_EQ(dialog.TeamOptions->currentItem()->text(), "Teams of 12");
@@ -183,6 +188,31 @@ TEST_F(MissingTest, OneSectionTakesOnePairInTheBoxAlone)
     EXPECT_FALSE(d.Cancelled);
     EXPECT_TRUE(Marked(1).empty());
     EXPECT_EQ(changes, 2);
+}
+
+// The number typed is read whole: a slip of a key that makes it no number is refused
+// where it stands (OK greyed with the reason) and marks no pair, rather than marking
+// the pair its digits name.
+TEST_F(MissingTest, ATypedNumberMarksThePairItReadsAsOrIsRefused)
+{
+    struct Case {
+        const char* typed;
+        int marked;  // 0: refused
+    };
+    const Case cases[] = {{"4", 4}, {" 04", 4}, {"4O", 0}, {"O4", 0}, {"4.", 0}, {"-4", 0}, {"4NS", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        movements.clear();
+        changes = 0;
+        frmMissing& d = Open(1);
+        TypeInto(d.tbCompetitor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(d.tbCompetitor->text(), QString::fromLatin1(c.typed)) << "every key is kept";
+        EXPECT_EQ(d.OK->isEnabled(), c.marked != 0);
+        EXPECT_EQ(d.OK->toolTip().isEmpty(), c.marked != 0);
+        d.OK->click();
+        EXPECT_EQ(Marked(1), c.marked ? std::vector<int>{c.marked} : std::vector<int>{});
+        EXPECT_EQ(changes, c.marked ? 1 : 0);
+    }
 }
 
 TEST_F(MissingTest, CaptionAndPromptFollowTheEventAndItsSessions)
@@ -480,17 +510,31 @@ TEST_F(TeamWizardWindowTest, DrawCellsAreRetypedInPlace)
     EXPECT_EQ(Cell(window.MovementInfo, 2, 1), "3-4");
     EXPECT_EQ(Cell(window.MovementInfo, 2, 2), "A:1-24");  // the second box
 
-    // Letters other than v stay out of the teams cell; Enter stores the teams.
+    // Every key stays in the teams cell; a slip of a key is refused where it stands,
+    // not read as another draw. Enter stores the teams.
     Retype(1, 0, QStringLiteral("3xv5"));
-    EXPECT_EQ(window.InputBox->text(), "3v5");
+    EXPECT_EQ(window.InputBox->text(), "3xv5");
+    prompter.expect(QStringLiteral("Error in new Team List"), QStringLiteral("Invalid team number 3x"), MsgAnswer::OK);
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    prompter.verifyDone();
+    EXPECT_TRUE(window.InputBox->isVisible());
+    EXPECT_EQ(window.InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
+    EXPECT_EQ(window.State().Draw.Matches[0].Teams, (std::vector<int>{1, 2}));
+    TypeInto(window.InputBox, QStringLiteral("3v5"));
     QTest::keyClick(window.InputBox, Qt::Key_Return);
     EXPECT_FALSE(window.InputBox->isVisible());
     EXPECT_EQ(window.State().Draw.Matches[0].Teams, (std::vector<int>{3, 5}));
     EXPECT_EQ(Cell(window.MovementInfo, 1, 0), "3v5");
 
-    // "v" stays out of a tables cell; a wrong count is refused and Esc keeps the old tables.
+    // A "v" in a tables cell makes it no list; a wrong count is refused too, and Esc
+    // keeps the old tables.
     Retype(2, 1, QStringLiteral("5v-7"));
-    EXPECT_EQ(window.InputBox->text(), "5-7");
+    EXPECT_EQ(window.InputBox->text(), "5v-7");
+    prompter.expect(QStringLiteral("Error in new Tables"), QStringLiteral("\"5v-7\" is not a list of numbers"),
+                    MsgAnswer::OK);
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    prompter.verifyDone();
+    TypeInto(window.InputBox, QStringLiteral("5-7"));
     prompter.expect(QStringLiteral("Error in new Tables"),
                     QStringLiteral("Wrong number of tables (expected 2 for this match)."), MsgAnswer::OK);
     QTest::keyClick(window.InputBox, Qt::Key_Return);

@@ -73,8 +73,13 @@ TEST_F(WizardTest, FewerThanThreeTablesOrSwitchingEveryRoundKeepOKDisabled)
         EXPECT_FALSE(Wizard().OKEnabled()) << text;
         EXPECT_FALSE(Wizard().Mitchell().roverEnabled) << text;
     }
+    // A count past the limit is refused as it stands, not read as 10.
     TypeTables(QStringLiteral("100"));
-    EXPECT_EQ(Wizard().Mitchell().tablesText, QStringLiteral("10"));
+    EXPECT_EQ(Wizard().Mitchell().tablesText, QStringLiteral("100"));
+    EXPECT_EQ(Wizard().Mitchell().tables, 0);
+    EXPECT_EQ(Wizard().ErrorMsg(), QStringLiteral("Type a number from 0 to 99"));
+    EXPECT_FALSE(Wizard().OKEnabled());
+    TypeTables(QStringLiteral("10"));
     EXPECT_EQ(Wizard().Mitchell().tables, 10);
     EXPECT_TRUE(Wizard().OKEnabled());
 

@@ -142,8 +142,10 @@ TEST_F(WizardWindowTest, CellEditorTakesOnlyNumbersThatFit)
     ClickCell(2, 1);
     ASSERT_TRUE(Window().InputBox->isVisible());
     EXPECT_EQ(Window().InputBox->text(), QStringLiteral("4"));
+    // A board past the total stays as typed, pink, and is never stored.
     QTest::keyClicks(Window().InputBox, QStringLiteral("30"));
-    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("3"));
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("30"));
+    EXPECT_EQ(Window().InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
 
     Type(Window().InputBox, QStringLiteral("0"));
     EXPECT_EQ(Window().InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
@@ -204,7 +206,10 @@ TEST_F(WizardWindowTest, MitchellEveningThroughTheWindow)
 TEST_F(WizardWindowTest, TypedTablesAndTitleGoThroughTheState)
 {
     Type(Window().MitchellTables, QStringLiteral("100"));
-    EXPECT_EQ(Window().MitchellTables->text(), QStringLiteral("10"));
+    EXPECT_EQ(Window().MitchellTables->text(), QStringLiteral("100"));
+    Settle();
+    EXPECT_EQ(Window().ErrorMsg->text(), QStringLiteral("Type a number from 0 to 99"));
+    EXPECT_FALSE(Window().OK->isEnabled());
     Type(Window().MitchellTables, QStringLiteral("2"));
     Settle();
     EXPECT_EQ(Window().ErrorMsg->text(), QStringLiteral("Please select at least 3 tables"));

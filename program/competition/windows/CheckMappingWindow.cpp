@@ -3,9 +3,9 @@
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/ControlSizing.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 
 #include <QEvent>
@@ -51,7 +51,6 @@ frmCheckMapping::frmCheckMapping(const cCompetition& competition, const cResult&
     InputBox = new QLineEdit(MapGrid->viewport());
     InputBox->setObjectName(QStringLiteral("InputBox"));
     InputBox->hide();
-    box_ = std::make_unique<LineEditBox>(InputBox);
     Warning = new QLabel(QStringLiteral("Results for any competitors highlighted in pink will be deleted."), this);
     Warning->setObjectName(QStringLiteral("Warning"));
     auto* buttons = new QWidget(this);
@@ -86,7 +85,7 @@ frmCheckMapping::frmCheckMapping(const cCompetition& competition, const cResult&
             guarded(QStringLiteral("Clear All"), &frmCheckMapping::ClearAllClicked));
     connect(Reset, &QPushButton::clicked, this, guarded(QStringLiteral("Reset"), &frmCheckMapping::ResetClicked));
     connect(OK, &QPushButton::clicked, this, guarded(QStringLiteral("OK"), &frmCheckMapping::OKClicked));
-    connect(InputBox, &QLineEdit::textChanged, this, guarded(windowTitle(), &frmCheckMapping::InputChanged));
+    SetFigureKind(*InputBox, figurekind::kCompetitor);
 }
 
 frmCheckMapping::~frmCheckMapping() = default;
@@ -155,7 +154,8 @@ void frmCheckMapping::ClickRow(int row)
 {
     if (busy_ || clock_.ticksMs() < clickGuard_)
         return;
-    CommitEdit();
+    if (!CommitEdit())
+        return;
     if (row < 1 || row > static_cast<int>(oldIDs_.size()))
         return;
     editRow_ = row;
@@ -170,20 +170,38 @@ void frmCheckMapping::ClickRow(int row)
     InputBox->selectAll();
 }
 
-void frmCheckMapping::InputChanged()
+// The number typed for the row's old competitor, within that competitor's section:
+// nullopt for an empty box (no new competitor), or the reason the text is refused.
+std::optional<int> frmCheckMapping::ReadTypedNumber(QString& refusal) const
 {
-    if (busy_)
-        return;
-    FilterNumberBox(*box_, busy_, 0, maxNumber_, static_cast<qint16>(entrySections_),
-                    static_cast<qint16>(entrySection_));
+    const QString text = InputBox->text().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const cCompetitorID& old = oldIDs_[static_cast<size_t>(editRow_) - 1];
+    const bool unique = competition_.UniqueNumbersAcrossSections();
+    const Figure<qint16> number = ReadCompetitorNumber(competition_, text, false);
+    refusal = number.reason;
+    if (!number)
+        return std::nullopt;
+    const int section = unique ? 1 : old.SectionAndNumber() / 1000 + 1;
+    if (!unique && text[0].isLetter() && *number / 1000 + 1 != section) {
+        refusal = QStringLiteral("This competitor is in section %1").arg(QChar(u'A' + section - 1));
+        return std::nullopt;
+    }
+    return unique ? int(*number) : *number % 1000;
 }
 
-void frmCheckMapping::CommitEdit()
+bool frmCheckMapping::CommitEdit()
 {
     if (editRow_ == 0)
-        return;
-    // The digits typed; a section letter in the box adds nothing.
-    const int n = static_cast<int>(FilterNumberBox(*box_, busy_, 0, 0, 0, 0));
+        return true;
+    // A number that does not read keeps the box on its row, pink with the reason.
+    QString refusal;
+    const std::optional<int> typed = ReadTypedNumber(refusal);
+    ShowFigureReading(*InputBox, refusal);
+    if (!refusal.isEmpty())
+        return false;
+    const int n = typed.value_or(0);
     const cCompetitorID& old = oldIDs_[static_cast<size_t>(editRow_) - 1];
     if (n < 1) {
         SetRow(editRow_, std::nullopt, QString());
@@ -199,6 +217,7 @@ void frmCheckMapping::CommitEdit()
     }
     HideEditBox();
     ColourRows();
+    return true;
 }
 
 void frmCheckMapping::HideEditBox()

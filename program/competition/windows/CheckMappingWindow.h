@@ -28,7 +28,6 @@ class QTableWidget;
 namespace qm {
 
 class Clock;
-class LineEditBox;
 class Prompter;
 class cCompetition;
 class cCompetitorMap;
@@ -48,7 +47,9 @@ public:
     // What a left click on grid row r does (row 0 is the header; rows run from 1).
     void ClickRow(int row);
     // Ends the edit in progress, if any, keeping what was typed.
-    void CommitEdit();
+    // Takes the number typed for the row being edited; false, with the box left pink on
+    // its row, when the text reads as no number of the row's section.
+    bool CommitEdit();
     // The grid row being edited; 0 when none.
     int EditRow() const { return editRow_; }
     // The rows' old competitors, in grid order from row 1.
@@ -72,7 +73,7 @@ private:
     void ClearAllClicked();
     void NoChangeClicked();
     void OKClicked();
-    void InputChanged();
+    std::optional<int> ReadTypedNumber(QString& refusal) const;
     void HideEditBox();
     void ColourRows();
     void SetRow(int row, const std::optional<cCompetitorID>& chosen, const QString& text);
@@ -92,7 +93,6 @@ private:
     bool busy_ = false;
     int editRow_ = 0;
     qint64 clickGuard_ = 0;
-    std::unique_ptr<LineEditBox> box_;
     SizeMonitors monitors_;
 };
 

@@ -7,8 +7,8 @@
 #include "platform/ui/UiContext.h"
 #include "program/exports/EcatsSettings.h"
 #include "program/exports/windows/OkCancelButtons.h"
-#include "program/foundation/TextFilters.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 
 #include <QFormLayout>
 #include <algorithm>
@@ -109,6 +109,7 @@ void frmEcats::Connect(QPushButton* browse, QPushButton* useDefault, QPushButton
         connect(edited, &QLineEdit::textChanged, this, guarded([this, edited] { Edited(edited); }));
     }
     connect(session_, &QLineEdit::textChanged, this, guarded([this] { SessionEdited(); }));
+    SetFigureKind(*session_, figurekind::kCount);
     connect(browse, &QPushButton::clicked, this, guarded([this] { Browse(); }));
     connect(useDefault, &QPushButton::clicked, this, guarded([this] { SetFolder(defaultDirectory_); }));
     connect(ok_, &QPushButton::clicked, this, guarded([this] { Ok(); }));
@@ -134,13 +135,14 @@ void frmEcats::Edited(QLineEdit* box)
 
 void frmEcats::SessionEdited()
 {
-    if (filtering_)
-        return;
-    LineEditBox box(session_);
-    const double value = FilterNumberBox(box, filtering_, 0, 32767, 0, 0);
     settings_.SetSessionText(session_->text());
-    settings_.SessionNumber = static_cast<int>(value);
     CheckComplete();
+}
+
+QString frmEcats::SessionRefusal() const
+{
+    const QString text = session_->text();
+    return text.trimmed().isEmpty() ? QString() : ReadCount(text, 0, 32767).reason;
 }
 
 void frmEcats::CheckComplete()
@@ -156,7 +158,11 @@ void frmEcats::CheckComplete()
         box->setPalette(palette);
         box->setProperty("missing", empty);
     }
-    EnableOrSayWhy(*ok_, missing.empty() ? QString() : notComplete_->text());
+    // A session number that does not read is refused where it stands.
+    const QString refusal = SessionRefusal();
+    if (!refusal.isEmpty() || !FigureRefusal(*session_).isEmpty())
+        ShowFigureReading(*session_, refusal);
+    EnableOrSayWhy(*ok_, !refusal.isEmpty() ? refusal : missing.empty() ? QString() : notComplete_->text());
     notComplete_->setVisible(!missing.empty());
 }
 
@@ -174,6 +180,8 @@ void frmEcats::Browse()
 
 void frmEcats::Ok()
 {
+    if (!SessionRefusal().isEmpty())
+        return;
     settings_.Cancelled = false;
     settings_.Save(registry_, defaultDirectory_);
     accept();

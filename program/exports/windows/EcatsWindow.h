@@ -35,6 +35,8 @@ private:
     void Connect(QPushButton* browse, QPushButton* useDefault, QPushButton* cancel);
     void Edited(QLineEdit* box);
     void SessionEdited();
+    // Why the session number typed does not read; empty when it does or is empty.
+    QString SessionRefusal() const;
     void SetFolder(const QString& folder);
     void Browse();
     void Ok();
@@ -44,7 +46,6 @@ private:
     const Registry& registry_;
     QString defaultDirectory_;
     bool loading_ = false;
-    bool filtering_ = false;
 
     std::map<QLineEdit*, QString EcatsSettings::*> texts_;
     std::map<EcatsRequired, QLineEdit*> required_;

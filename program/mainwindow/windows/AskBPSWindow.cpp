@@ -1,8 +1,8 @@
 #include "program/mainwindow/windows/AskBPSWindow.h"
 
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Numbers.h"
 
 #include <QGridLayout>
@@ -55,6 +55,11 @@ frmAskBPS::frmAskBPS(QWidget* parent) : QDialog(parent)
     box->addWidget(new QLabel(QStringLiteral("Boards/set:"), BoxFrame));
     box->addWidget(tbBps);
     connect(tbBps, &QLineEdit::textChanged, this, [this] { BoxChanged(); });
+    SetFigureKind(*tbBps, figurekind::kCount);
+    OnFigureCommit(*tbBps, *this, [this] {
+        if (!tbBps->text().trimmed().isEmpty())
+            ShowFigureReading(*tbBps, ReadBox().reason);
+    });
 
     OK = new QPushButton(kMore, this);
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -115,14 +120,24 @@ void frmAskBPS::Answer(int boards)
     accept();
 }
 
+// The boards per set typed, read whole: OK is greyed with the reason while the text
+// is no count.
+Figure<int> frmAskBPS::ReadBox() const
+{
+    if (tbBps->text().trimmed().isEmpty())
+        return Figure<int>::Refused(QStringLiteral("Type the number of boards per set first."));
+    return ReadCount(tbBps->text(), 1, 32767);
+}
+
 void frmAskBPS::BoxChanged()
 {
     if (busy_)
         return;
-    LineEditBox box(tbBps);
-    const double value = FilterNumberBox(box, busy_, 0, 32767, 0, 0);
-    SelectedBPS = static_cast<qint16>(value);
-    EnableOrSayWhy(*OK, value >= 1 ? QString() : QStringLiteral("Type the number of boards per set first."));
+    const Figure<int> count = ReadBox();
+    SelectedBPS = static_cast<qint16>(count.value.value_or(0));
+    EnableOrSayWhy(*OK, count.reason);
+    if (count)
+        ShowFigureReading(*tbBps, QString());
 }
 
 void frmAskBPS::OKClicked()
@@ -131,10 +146,10 @@ void frmAskBPS::OKClicked()
         ShowBox(true);
         return;
     }
-    LineEditBox box(tbBps);
-    SelectedBPS = static_cast<qint16>(FilterNumberBox(box, busy_, 0, 32767, 0, 0));
-    if (SelectedBPS > 0)
-        Answer(SelectedBPS);
+    const Figure<int> count = ReadBox();
+    ShowFigureReading(*tbBps, count.reason);
+    if (count)
+        Answer(*count);
 }
 
 bool frmAskBPS::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,8 @@
 // number. The caller runs Initialise, shows the dialog modally and reads Cancelled
 // and SelectedBPS.
 
+#include "program/foundation/FigureReaders.h"
+
 #include <QDialog>
 
 #include <array>
@@ -45,6 +47,7 @@ protected:
 private:
     void Answer(int boards);
     void BoxChanged();
+    Figure<int> ReadBox() const;
     void OKClicked();
     void ShowBox(bool shown);
 

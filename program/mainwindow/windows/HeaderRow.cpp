@@ -1,7 +1,9 @@
 #include "program/mainwindow/windows/HeaderRow.h"
 
 #include "platform/Guard.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/mainwindow/MainState.h"
 
 #include <QComboBox>
@@ -104,6 +106,13 @@ HeaderRow::HeaderRow(MainState& state, Prompter& prompter, QWidget* parent)
             return;
         Handle(QStringLiteral("Number of boards"), [&] { h.NoOfBoards_Click(index); });
     });
+    // Enter reads the box as leaving it does.
+    connect(bps, &QLineEdit::returnPressed, this,
+            [this, &h] { Handle(QStringLiteral("Boards per set"), [&] { h.bps_Commit(); }); });
+    connect(CompetitionDate, &QLineEdit::returnPressed, this,
+            [this, &h] { Handle(QStringLiteral("Competition Date"), [&] { h.CompetitionDate_LostFocus(); }); });
+    SetFigureKind(*bps, figurekind::kCount);
+    SetFigureKind(*CompetitionDate, figurekind::kDate);
     bps->installEventFilter(this);
     CompetitionDate->installEventFilter(this);
     Sync();
@@ -119,8 +128,15 @@ void HeaderRow::Handle(const QString& title, F&& body)
 
 bool HeaderRow::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto leaving = [event] {
+        return event->type() == QEvent::FocusOut
+               && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+               && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    };
     if (watched == bps && event->type() == QEvent::FocusIn)
         bps->selectAll();
+    else if (watched == bps && leaving())
+        Handle(QStringLiteral("Boards per set"), [this] { state_.Header.bps_Commit(); });
     else if (watched == CompetitionDate && event->type() == QEvent::FocusOut
              && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
              && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
@@ -140,6 +156,8 @@ void HeaderRow::Sync()
     }
     if (CompetitionDate->text() != h.dateText)
         CompetitionDate->setText(h.dateText);
+    ShowFigureReading(*bps, h.bpsRefusal);
+    ShowFigureReading(*CompetitionDate, h.dateRefusal);
     dow->setText(h.dowText);
     Earlier->setVisible(h.dayButtonsVisible);
     Later->setVisible(h.dayButtonsVisible);

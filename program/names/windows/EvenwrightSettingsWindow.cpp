@@ -4,9 +4,9 @@
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -104,24 +104,20 @@ frmEvenwrightSettings::frmEvenwrightSettings(Membership& members, cResult& resul
     buttons->addWidget(OK);
     layout->addLayout(buttons);
 
-    connect(tbWeeks, &QLineEdit::textChanged, this, [this] { WeeksChanged(); });
-    connect(tbCount, &QLineEdit::textChanged, this, [this] { CountChanged(); });
-    connect(Multiplier, &QLineEdit::textChanged, this,
-            [this] { NumberChanged(Multiplier, numberfilter::kDecimalPoint, 0, options_.RegularPairMultiplier); });
-    connect(Adder, &QLineEdit::textChanged, this,
-            [this] { NumberChanged(Adder, numberfilter::kDecimalPoint, 99, options_.RegularPairAdder); });
-    connect(NonMemberHandicap, &QLineEdit::textChanged, this, [this] {
-        NumberChanged(NonMemberHandicap,
-                      numberfilter::kPercent | numberfilter::kDecimalPoint | numberfilter::kAppendPercent, 99,
-                      options_.DefaultNonMemberHandicap);
-    });
+    // Each box is read when it is committed, and all of them again by OK.
+    for (QLineEdit* box : {tbWeeks, tbCount, Multiplier, Adder, NonMemberHandicap}) {
+        SetFigureKind(*box, box == tbWeeks || box == tbCount ? figurekind::kCount : figurekind::kPar);
+        OnFigureCommit(*box, *this, [this] { ReadBoxes(); });
+    }
     connect(oTimeLimit, &QRadioButton::clicked, this, [this] {
         if (tbWeeks->text().isEmpty())
             tbWeeks->setText(QStringLiteral("4"));
+        ReadBoxes();
     });
     connect(oCountLimit, &QRadioButton::clicked, this, [this] {
         if (tbCount->text().isEmpty())
             tbCount->setText(QStringLiteral("10"));
+        ReadBoxes();
     });
     connect(Basic, &QPushButton::clicked, this, [this] { UseDefaults(); });
     connect(OK, &QPushButton::clicked, this, [this] { Confirm(); });
@@ -238,45 +234,75 @@ void frmEvenwrightSettings::Initialise(bool fromHandicaps)
     DisabledPrompt->setVisible(members_.EvenwrightDisabled());
     const qint16 weeks = options_.WeeksLimit;
     const qint16 results = options_.ResultsLimit;
+    weeksRead_.reset();
+    countRead_.reset();
     tbWeeks->setText(weeks > 0 ? QString::number(weeks) : QString());
-    WeeksChanged();
     tbCount->setText(results > 0 ? QString::number(results) : QString());
-    CountChanged();
     slWeighting->setRange(50, 100);
     slWeighting->setValue(options_.PartnerWeighting);
-    busy_ = true;
     Multiplier->setText(EvenwrightNumberText(options_.RegularPairMultiplier, 1, 3));
     Adder->setText(EvenwrightNumberText(options_.RegularPairAdder, 0, 2));
     NonMemberHandicap->setText(EvenwrightNumberText(options_.DefaultNonMemberHandicap, 0, 2) + u'%');
-    busy_ = false;
+    ReadBoxes();
 }
 
-void frmEvenwrightSettings::WeeksChanged()
+namespace {
+
+// A limit of weeks or results: empty or 0 for none.
+Figure<int> ReadLimit(const QString& text)
 {
-    if (!busy_) {
-        LineEditBox box(tbWeeks);
-        options_.WeeksLimit = static_cast<qint16>(FilterNumberBox(box, busy_, 0, 32767, 0, 0));
+    return text.trimmed().isEmpty() ? Figure<int>::Read(0) : ReadCount(text, 0, 32767);
+}
+
+Figure<double> ReadMultiplier(const QString& text)
+{
+    Figure<double> reading = ReadDecimal(text, false);
+    if (reading && *reading < 1)
+        return Figure<double>::Refused(QStringLiteral("The multiplier should be no less than 1"));
+    return reading;
+}
+
+// Shows the box's reading and gives its refusal, if any.
+template <class T>
+QString Shown(QLineEdit& box, const Figure<T>& reading)
+{
+    ShowFigureReading(box, reading.reason);
+    return reading.reason;
+}
+
+}  // namespace
+
+bool frmEvenwrightSettings::ReadBoxes()
+{
+    const Figure<int> weeks = ReadLimit(tbWeeks->text());
+    const Figure<int> count = ReadLimit(tbCount->text());
+    const Figure<double> multiplier = ReadMultiplier(Multiplier->text());
+    const Figure<double> adder = ReadPercentage(Adder->text(), 0, 99);
+    const Figure<double> nonMember = ReadPercentage(NonMemberHandicap->text(), 1, 99);
+    QString refusal;
+    for (const QString& reason : {Shown(*tbWeeks, weeks), Shown(*tbCount, count), Shown(*Multiplier, multiplier),
+                                  Shown(*Adder, adder), Shown(*NonMemberHandicap, nonMember)})
+        if (refusal.isEmpty())
+            refusal = reason;
+    EnableOrSayWhy(*OK, refusal);
+    // A limit newly read chooses its option; one read before leaves the option the
+    // director may have clicked since.
+    if (weeks && weeksRead_ != tbWeeks->text()) {
+        weeksRead_ = tbWeeks->text();
+        options_.WeeksLimit = static_cast<qint16>(*weeks);
+        (options_.WeeksLimit >= 1 ? oTimeLimit : oNoTimeLimit)->setChecked(true);
+        lWeeks->setText(options_.WeeksLimit == 1 ? QStringLiteral("week") : QStringLiteral("weeks"));
     }
-    (options_.WeeksLimit >= 1 ? oTimeLimit : oNoTimeLimit)->setChecked(true);
-    lWeeks->setText(options_.WeeksLimit == 1 ? QStringLiteral("week") : QStringLiteral("weeks"));
-}
-
-void frmEvenwrightSettings::CountChanged()
-{
-    if (!busy_) {
-        LineEditBox box(tbCount);
-        options_.ResultsLimit = static_cast<qint16>(FilterNumberBox(box, busy_, 0, 32767, 0, 0));
+    if (count && countRead_ != tbCount->text()) {
+        countRead_ = tbCount->text();
+        options_.ResultsLimit = static_cast<qint16>(*count);
+        (options_.ResultsLimit >= 1 ? oCountLimit : oNoCountLimit)->setChecked(true);
+        lResults->setText(options_.ResultsLimit == 1 ? QStringLiteral("result") : QStringLiteral("results"));
     }
-    (options_.ResultsLimit >= 1 ? oCountLimit : oNoCountLimit)->setChecked(true);
-    lResults->setText(options_.ResultsLimit == 1 ? QStringLiteral("result") : QStringLiteral("results"));
-}
-
-void frmEvenwrightSettings::NumberChanged(QLineEdit* edit, int flags, double highest, double& stored)
-{
-    if (busy_)
-        return;
-    LineEditBox box(edit);
-    stored = FilterNumberBox(box, busy_, flags, highest, 0, 0);
+    options_.RegularPairMultiplier = multiplier.value.value_or(options_.RegularPairMultiplier);
+    options_.RegularPairAdder = adder.value.value_or(options_.RegularPairAdder);
+    options_.DefaultNonMemberHandicap = nonMember.value.value_or(options_.DefaultNonMemberHandicap);
+    return refusal.isEmpty();
 }
 
 void frmEvenwrightSettings::UseDefaults()
@@ -286,11 +312,14 @@ void frmEvenwrightSettings::UseDefaults()
     slWeighting->setValue(slWeighting->minimum());
     Multiplier->setText(QStringLiteral("1"));
     Adder->setText(QStringLiteral("0"));
-    NonMemberHandicap->setText(QStringLiteral("50"));
+    NonMemberHandicap->setText(QStringLiteral("50%"));
+    ReadBoxes();
 }
 
 void frmEvenwrightSettings::Confirm()
 {
+    if (!ReadBoxes())
+        return;
     if (oNoTimeLimit->isChecked())
         options_.WeeksLimit = 0;
     if (oNoCountLimit->isChecked())

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,9 +53,9 @@ public:
 private:
     QWidget* BuildLimits();
     QWidget* BuildPenalties();
-    void WeeksChanged();
-    void CountChanged();
-    void NumberChanged(QLineEdit* box, int flags, double highest, double& stored);
+    // Reads every box as it stands, shows each box's reading and greys OK with the
+    // first refusal; false when a box is refused. What reads is taken into the options.
+    bool ReadBoxes();
     void UseDefaults();
     void Confirm();
     void DisableCalculation();
@@ -63,7 +65,8 @@ private:
     Prompter& prompter_;
     EvenwrightSettings options_;
     bool fromHandicaps_ = false;
-    bool busy_ = false;
+    // The limits' texts as last read.
+    std::optional<QString> weeksRead_, countRead_;
 };
 
 }  // namespace qm

@@ -2,7 +2,9 @@
 
 #include "components/namepicker/NamePicker.h"
 #include "platform/Guard.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/names/windows/LetteredPicker.h"
 
@@ -142,6 +144,8 @@ void GetNames::Connect()
 {
     connect(PairNo, &QLineEdit::textEdited, this,
             [this](const QString& text) { Command(kGetNamesWindowTitle, [&] { state_.NumberTyped(text); }); });
+    SetFigureKind(*PairNo, figurekind::kCompetitor);
+    OnFigureCommit(*PairNo, *this, [this] { ShowFigureReading(*PairNo, state_.NumberRefusal()); });
     connect(Names, &QLineEdit::textEdited, this, [this] { NameEdited(1); });
     connect(Player2Name, &QLineEdit::textEdited, this, [this] { NameEdited(2); });
     connect(Names, &QLineEdit::returnPressed, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
@@ -370,6 +374,9 @@ void GetNames::Show()
     if (pickerGeneration_ != state_.PickerGeneration())
         FillKnownList();
     SetBoxText(PairNo, state_.PairNo);
+    // A refusal shown stays until the number is mended; a number put in by a click reads.
+    if (!FigureRefusal(*PairNo).isEmpty())
+        ShowFigureReading(*PairNo, state_.NumberRefusal());
     SetBoxText(Names, state_.Name1);
     SetBoxText(Player2Name, state_.Name2);
     NameFormatOverride->setCurrentIndex(state_.FormatIndex);

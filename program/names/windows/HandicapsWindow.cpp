@@ -6,9 +6,9 @@
 #include "program/competition/Result.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/GreyedReasons.h"
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/names/Membership.h"
 #include "program/names/windows/EvenwrightSettingsWindow.h"
 
@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -41,6 +40,12 @@ constexpr int kHandicapParColumn = 2;
 constexpr int kHandicapNarrowColumn = 53;
 constexpr int kHandicapMinNameColumn = 67;
 constexpr int kHandicapSpare = 23;
+
+// A par score as typed or fetched: a percentage, with its "%" or without.
+Figure<double> ReadParScore(const QString& text)
+{
+    return ReadPercentage(text, 0, 100);
+}
 
 QString HandicapText(double value)
 {
@@ -113,7 +118,7 @@ frmHandicaps::frmHandicaps(cResult& results, Membership& members, Prompter& prom
     connect(HandicapList, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { CellChanged(row, column); });
     connect(HandicapList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowFloater(at); });
-    connect(InputBox, &QLineEdit::textChanged, this, [this] { BoxChanged(); });
+    SetFigureKind(*InputBox, figurekind::kPar);
     connect(Timer1, &QTimer::timeout, this, [this] { SetUpColumns(); });
     connect(OK, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -226,7 +231,10 @@ void frmHandicaps::EditCell(int row, bool load)
     if (load)
         InputBox->setText(HandicapList->item(row, kHandicapParColumn)->text());
     updating_ = false;
-    EnableOrSayWhy(*InputBox, QString());
+    // The box shows the row's refusal, if any; enabled, it has no other tip.
+    InputBox->setEnabled(true);
+    ShowFigureReading(*InputBox,
+                      load ? HandicapList->item(row, kHandicapParColumn)->toolTip() : FigureRefusal(*InputBox));
     InputBox->show();
     if (load)
         InputBox->selectAll();
@@ -237,11 +245,15 @@ void frmHandicaps::CommitEdit()
 {
     if (editRow_ < 0 || editRow_ >= HandicapList->rowCount())
         return;
-    QString text = InputBox->text();
-    text.remove(u'\r');
-    text.remove(u'\n');
+    const QString text = InputBox->text();
+    const QString refusal = ReadParScore(text).reason;
+    ShowFigureReading(*InputBox, refusal);
     updating_ = true;
-    HandicapList->item(editRow_, kHandicapParColumn)->setText(text);
+    QTableWidgetItem* cell = HandicapList->item(editRow_, kHandicapParColumn);
+    cell->setText(text);
+    // A refused par score stays as typed, pink with its reason, until it is mended.
+    cell->setToolTip(refusal);
+    cell->setBackground(refusal.isEmpty() ? QBrush() : QBrush(QColor(255, 192, 192)));
     updating_ = false;
 }
 
@@ -254,15 +266,6 @@ void frmHandicaps::CellChanged(int row, int column)
         return;
     }
     EditCell(row, true);
-}
-
-void frmHandicaps::BoxChanged()
-{
-    if (updating_ || HandicapList->currentRow() < 0)
-        return;
-    LineEditBox box(InputBox);
-    FilterNumberBox(box, updating_, numberfilter::kPercent | numberfilter::kDecimalPoint | numberfilter::kAppendPercent,
-                    100, 0, 0);
 }
 
 bool frmHandicaps::eventFilter(QObject* watched, QEvent* event)
@@ -279,6 +282,12 @@ void frmHandicaps::KeyReleased(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
+        // A par score that does not read keeps the editor on its row.
+        if (row >= 0 && editRow_ == row) {
+            CommitEdit();
+            if (!FigureRefusal(*InputBox).isEmpty())
+                break;
+        }
         if (row >= 0 && row + 1 < HandicapList->rowCount())
             HandicapList->setCurrentCell(row + 1, kHandicapParColumn);
         break;
@@ -290,6 +299,7 @@ void frmHandicaps::KeyReleased(int key)
         if (row >= 0) {
             updating_ = true;
             InputBox->setText(HandicapList->item(row, kHandicapParColumn)->text());
+            ShowFigureReading(*InputBox, HandicapList->item(row, kHandicapParColumn)->toolTip());
             updating_ = false;
         }
         break;
@@ -387,14 +397,11 @@ void frmHandicaps::Confirm()
     std::vector<std::optional<double>> values;
     QStringList errors;
     for (int row = 0; row < HandicapList->rowCount(); ++row) {
-        QString text = HandicapList->item(row, kHandicapParColumn)->text();
-        text.remove(u'%');
-        bool ok = false;
-        const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-        values.push_back(ok ? std::optional<double>(value) : std::nullopt);
-        if (!ok)
+        const Figure<double> par = ReadParScore(HandicapList->item(row, kHandicapParColumn)->text());
+        values.push_back(par.value);
+        if (!par)
             errors << QStringLiteral("Competitor ") + competitors_[static_cast<size_t>(row)]->IDString(0)
-                          + QStringLiteral(": Type mismatch");
+                          + QStringLiteral(": ") + par.reason;
     }
     if (!errors.isEmpty()
         && prompter_.ask(

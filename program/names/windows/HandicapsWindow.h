@@ -63,7 +63,6 @@ private:
     void StopEditing() { EditCell(-1, false); }
     void CommitEdit();
     void CellChanged(int row, int column);
-    void BoxChanged();
     void KeyReleased(int key);
     void ShowFloater(const QPoint& at);
     void UseLatest();

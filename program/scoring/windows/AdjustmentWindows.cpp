@@ -7,9 +7,9 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Text.h"
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
@@ -131,6 +131,12 @@ EditAdjustWindow::EditAdjustWindow(const AdjustmentWindowContext& context, QWidg
     connect(Pno, &QLineEdit::textChanged, this, [this] { Guarded([this] { RefreshCompetitor(); }); });
     connect(Amount, &QLineEdit::textChanged, this, [this] { Guarded([this] { AmountChanged(); }); });
     connect(Bno, &QLineEdit::textChanged, this, [this] { Guarded([this] { BoardChanged(); }); });
+    // The number boxes show how they read when left; OK is greyed while one is refused.
+    for (QLineEdit* box : {Pno, Bno, Amount})
+        OnFigureCommit(*box, *this, [this] { ShowReadings(); });
+    SetFigureKind(*Pno, figurekind::kCompetitor);
+    SetFigureKind(*Bno, figurekind::kBoard);
+    SetFigureKind(*Amount, figurekind::kAmount);
     connect(Why, &QLineEdit::textChanged, this, [this] { Guarded([this] { RefreshPreview(); }); });
     connect(PartnerToo, &QCheckBox::clicked, this, [this] { Guarded([this] { RefreshPreview(); }); });
     connect(SessionScroll, &QScrollBar::valueChanged, this,
@@ -256,10 +262,6 @@ void EditAdjustWindow::RefreshKind()
         Bno->setEnabled(true);
         if (individual)
             EnableOrSayWhy(*PartnerToo, QString());
-        // Points for a board carry no sign.
-        const QString text = Amount->text();
-        if (text.startsWith(u'+') || text.startsWith(u'-'))
-            Amount->setText(text.mid(1));
     } else if (DeletePlayer->isChecked()) {
         Amount->setEnabled(false);
         AmountCaption->clear();
@@ -271,44 +273,63 @@ void EditAdjustWindow::RefreshKind()
     AmountCaption->setVisible(Amount->isEnabled());
     Bno->setVisible(Bno->isEnabled());
     BnoCaption->setVisible(Bno->isEnabled());
-    RefreshPreview();
+    // Whether the amount may carry a sign depends on the kind: it is read again.
+    AmountChanged();
+    if (!busy_)
+        ShowReadings();
 }
 
 void EditAdjustWindow::AmountChanged()
 {
-    LineEditBox box(Amount);
-    int flags = numberfilter::kDecimalPoint;
-    if (TotalAdjustment->isChecked())
-        flags |= numberfilter::kMinus;
-    amount_ = FilterNumberBox(box, busy_, flags, 0, 0, 0);
+    // A total adjustment is an award or, with "-", a fine; points for a board carry no sign.
+    const QString text = Amount->text().trimmed();
+    const bool total = TotalAdjustment->isChecked();
+    Figure<double> amount = text.isEmpty() || !Amount->isEnabled() ? Figure<double>::Read(0) : ReadDecimal(text, total);
+    if (!amount && !total && (text.startsWith(u'-') || text.startsWith(u'+')))
+        amount = Figure<double>::Refused(QStringLiteral("Points awarded on a board carry no sign"));
+    amountRefusal_ = amount.reason;
+    amount_ = amount.value.value_or(0);
     RefreshPreview();
 }
 
 void EditAdjustWindow::BoardChanged()
 {
     const QString text = Bno->text();
-    const QString digits = SignedDigits(text, false);
-    if (digits != text) {
-        if (!busy_) {
-            // The rewrite comes back here as a new change.
-            Bno->setText(digits);
-            Bno->setCursorPosition(static_cast<int>(digits.size()));
-        }
-        return;
-    }
-    bool ok = false;
-    const int value = digits.toInt(&ok);
-    board_ = ok && value <= 32767 ? value : 0;
+    const Figure<int> board = text.trimmed().isEmpty() ? Figure<int>::Read(0) : ReadBoardNumber(text, 32767);
+    boardRefusal_ = board.reason;
+    board_ = board.value.value_or(0);
     RefreshPartnerName();
 }
 
 void EditAdjustWindow::RefreshCompetitor()
 {
-    LineEditBox box(Pno);
-    const qint16 number = CompetitorNoFromBox(c_.results->competition(), box, busy_, false);
-    competitor_ = c_.results->GetCompetitor(number, IsEWPair->isChecked());
+    const QString text = Pno->text();
+    competitorRefusal_.clear();
+    competitor_ = nullptr;
+    if (!text.trimmed().isEmpty()) {
+        const Figure<qint16> number = ReadCompetitorNumber(c_.results->competition(), text, false);
+        competitorRefusal_ = number.reason;
+        if (number)
+            competitor_ = c_.results->GetCompetitor(*number, IsEWPair->isChecked());
+    }
     PlayerNames->setText(competitor_ ? competitor_->Name(false, false, false) : QString());
     RefreshPartnerName();
+}
+
+QString EditAdjustWindow::Refusal() const
+{
+    if (!competitorRefusal_.isEmpty())
+        return competitorRefusal_;
+    if (Bno->isEnabled() && !boardRefusal_.isEmpty())
+        return boardRefusal_;
+    return Amount->isEnabled() ? amountRefusal_ : QString();
+}
+
+void EditAdjustWindow::ShowReadings()
+{
+    ShowFigureReading(*Pno, competitorRefusal_);
+    ShowFigureReading(*Bno, Bno->isEnabled() ? boardRefusal_ : QString());
+    ShowFigureReading(*Amount, Amount->isEnabled() ? amountRefusal_ : QString());
 }
 
 void EditAdjustWindow::RefreshPartnerName()
@@ -343,15 +364,17 @@ void EditAdjustWindow::RefreshPreview()
     const auto refuse = [this](const QString& why) {
         WhyNot->setText(why);
         StringVersion->clear();
-        OK->setEnabled(false);
+        EnableOrSayWhy(*OK, why);
     };
+    if (const QString refusal = Refusal(); !refusal.isEmpty())
+        return refuse(refusal);
     if (!competitor_)
         return refuse(QStringLiteral("Please specify existing competitor no."));
     if (DeletePlayer->isChecked()) {
         StringVersion->setText(QStringLiteral("Delete ") + competitor_->Name(true, true, false));
         ThisWillAppear->setVisible(false);
         WhyNot->clear();
-        OK->setEnabled(true);
+        EnableOrSayWhy(*OK, QString());
         return;
     }
     if (amount_ == 0 && !Discount->isChecked())
@@ -362,12 +385,13 @@ void EditAdjustWindow::RefreshPreview()
                                              SessionScroll->value(), amount_, Why->text()));
     ThisWillAppear->setVisible(true);
     WhyNot->clear();
-    OK->setEnabled(true);
+    EnableOrSayWhy(*OK, QString());
 }
 
 void EditAdjustWindow::OkClicked()
 {
-    if (!competitor_)
+    ShowReadings();
+    if (!competitor_ || !Refusal().isEmpty())
         return;
     if (DeletePlayer->isChecked()) {
         const QString text = QStringLiteral("Are you sure you want to delete all results for competitor:") + kCrLf

@@ -83,6 +83,10 @@ private:
     void RefreshPreview();
     void AmountChanged();
     void BoardChanged();
+    // The first refusal of the number boxes that are in use; empty when all read.
+    QString Refusal() const;
+    // Shows each number box's reading: pink with its reason when refused.
+    void ShowReadings();
     void OkClicked();
     bool Individual() const;
     template <class F>
@@ -95,6 +99,8 @@ private:
     std::shared_ptr<cCompetitor> competitor_;
     double amount_ = 0;
     int board_ = 0;
+    // Why each number box's text does not read; empty when it does.
+    QString amountRefusal_, boardRefusal_, competitorRefusal_;
 };
 
 class AdjustmentsWindow : public QDialog {

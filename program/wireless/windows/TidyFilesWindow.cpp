@@ -1,6 +1,7 @@
 #include "program/wireless/windows/TidyFilesWindow.h"
 
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "selectors/DateSelector.h"
 
 #include <QLabel>
@@ -44,6 +45,10 @@ frmTidyFiles::frmTidyFiles(const UiContext& ui, FileRemover& remover, QWidget* p
     connect(FileList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { CutoffDate->setValue(item->data(Qt::UserRole).toDouble()); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
+    // A cut-off typed that is no date greys OK until it is mended.
+    // (The button is the context: the box may be left as the window closes.)
+    connect(CutoffDate, &DateSelector::RefusalChanged, OK,
+            [ok = OK, date = CutoffDate] { EnableOrSayWhy(*ok, date->Refusal()); });
 }
 
 bool frmTidyFiles::Initialise(const QString& folder, const QSet<QString>& protectedPaths)
@@ -66,6 +71,10 @@ bool frmTidyFiles::Initialise(const QString& folder, const QSet<QString>& protec
 
 void frmTidyFiles::OKClicked()
 {
+    // Enter in the date's box comes here before the box is left: what was typed there
+    // is the cut-off, or nothing is deleted.
+    if (!CutoffDate->CommitText())
+        return;
     const QDate cutoff = kTidyDayZero.addDays(qint64(CutoffDate->Value()));
     const QString report = tidy_.DeleteUpTo(cutoff, remover_);
     ui_.prompter().ask(QStringLiteral("File Tidy-up"), report, MsgIcon::Information);

@@ -2,6 +2,8 @@
 
 #include "platform/ui/DialogRunner.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/FigureBox.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/wizards/MovementWizardState.h"
 #include "program/wizards/windows/WizardControls.h"
@@ -155,6 +157,10 @@ void HowellSettingsPage::Connect()
             state_.HowellTablesChanged(box);
         });
     });
+    // The count of tables shows how it reads when the box is left.
+    SetFigureKind(*HowellTables, figurekind::kCount);
+    OnFigureCommit(*HowellTables, *this,
+                   [this] { ShowFigureReading(*HowellTables, state_.HowellShown().tablesRefusal); });
     connect(HwlTableScroll, &QScrollBar::valueChanged, this,
             [this](int value) { Forward([this, value] { state_.HowellTablesScrolled(value); }); });
     connect(RoundLimit, &QComboBox::activated, this,
@@ -259,6 +265,8 @@ void HowellSettingsPage::Show()
     const HowellValues& values = state_.Howell();
     if (HowellTables->text() != page.tablesText)
         HowellTables->setText(page.tablesText);
+    if (page.tablesRefusal.isEmpty())
+        ShowFigureReading(*HowellTables, QString());
     HwlTableScroll->setValue(page.tableScroll);
     HowellPageFill(RoundLimit, page.roundLimits, page.roundLimitChosen);
     RoundLimit->setVisible(!page.roundLimits.empty());

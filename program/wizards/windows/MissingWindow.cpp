@@ -7,7 +7,7 @@
 #include "program/competition/CompetitorID.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ frmMissing::frmMissing(cCompetition& competition, Prompter& prompter, std::funct
     auto* numberLabel = NamedLabel(this, QStringLiteral("CompetitorLabel"), QStringLiteral("Competitor No:"));
     tbCompetitor = new QLineEdit(this);
     tbCompetitor->setObjectName(QStringLiteral("tbCompetitor"));
-    box_ = std::make_unique<LineEditBox>(tbCompetitor);
+    SetFigureKind(*tbCompetitor, figurekind::kCompetitor);
 
     ListFrame = new QWidget(this);
     ListFrame->setObjectName(QStringLiteral("ListFrame"));
@@ -74,6 +74,7 @@ frmMissing::frmMissing(cCompetition& competition, Prompter& prompter, std::funct
         return [this, command] { RunGuarded(prompter_, windowTitle(), [&] { (this->*command)(); }); };
     };
     connect(tbCompetitor, &QLineEdit::textChanged, this, guarded(&frmMissing::CompetitorChanged));
+    OnFigureCommit(*tbCompetitor, *this, [this] { ShowFigureReading(*tbCompetitor, Refusal()); });
     connect(Add, &QPushButton::clicked, this, guarded(&frmMissing::AddClicked));
     connect(Remove, &QPushButton::clicked, this, [this] { delete MissingList->currentItem(); });
     connect(Clear, &QPushButton::clicked, MissingList, &QListWidget::clear);
@@ -146,9 +147,15 @@ bool frmMissing::IsListed(const QString& text) const
     return false;
 }
 
-std::optional<cCompetitorID> frmMissing::Typed()
+std::optional<cCompetitorID> frmMissing::Typed() const
 {
-    return competition_.ParseCompetitorInput(*box_, filtering_, 0);
+    return competition_.ReadCompetitorText(tbCompetitor->text(), 0).value;
+}
+
+QString frmMissing::Refusal() const
+{
+    const QString text = tbCompetitor->text();
+    return text.trimmed().isEmpty() ? QString() : competition_.ReadCompetitorText(text, 0).reason;
 }
 
 void frmMissing::CompetitorChanged()
@@ -161,6 +168,11 @@ void frmMissing::CompetitorChanged()
         Add->setDefault(Add->isEnabled());
         OK->setDefault(!Add->isEnabled());
     }
+    // A number that reads as no competitor is not taken: with one missing pair OK
+    // would store the list without it.
+    if (FigureRefusal(*tbCompetitor).isEmpty() || Refusal().isEmpty())
+        ShowFigureReading(*tbCompetitor, QString());
+    EnableOrSayWhy(*OK, Refusal());
 }
 
 void frmMissing::AddClicked()
@@ -181,6 +193,9 @@ void frmMissing::AddClicked()
 
 void frmMissing::OKClicked()
 {
+    ShowFigureReading(*tbCompetitor, Refusal());
+    if (!Refusal().isEmpty())
+        return;
     if (limit_ == 1) {
         MissingList->clear();
         AddClicked();

@@ -20,7 +20,6 @@ namespace qm {
 
 class cCompetition;
 class cCompetitorID;
-class LineEditBox;
 class Prompter;
 
 class frmMissing : public QDialog {
@@ -55,12 +54,13 @@ private:
     void AddClicked();
     void OKClicked();
     // The competitor the box names, its text filtered as typed; none when it names none.
-    std::optional<cCompetitorID> Typed();
+    std::optional<cCompetitorID> Typed() const;
+    // Why the typed number is no competitor's; empty when it reads or nothing is typed.
+    QString Refusal() const;
 
     cCompetition& competition_;
     Prompter& prompter_;
     std::function<void()> markChanged_;
-    std::unique_ptr<LineEditBox> box_;
     bool filtering_ = false;
     int limit_ = 1;
 };

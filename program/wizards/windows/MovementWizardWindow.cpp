@@ -3,6 +3,8 @@
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/FigureBox.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/LineEditBox.h"
 #include "program/movements/Movement.h"
 #include "program/wizards/windows/HowellSettingsPage.h"
@@ -247,6 +249,10 @@ void frmMovementWizard::ConnectMitchellPage()
             state_->MitchellTablesChanged(box);
         });
     });
+    // The count of tables shows how it reads when the box is left.
+    SetFigureKind(*MitchellTables, figurekind::kCount);
+    OnFigureCommit(*MitchellTables, *this,
+                   [this] { ShowFigureReading(*MitchellTables, state_->Mitchell().tablesRefusal); });
     connect(TableScroll, &QScrollBar::valueChanged, this,
             [this](int value) { Forward([this, value] { state_->TableScrolled(value); }); });
     connect(EWPairScroll, &QScrollBar::valueChanged, this,
@@ -341,6 +347,8 @@ void frmMovementWizard::ShowMitchellPage()
     const MitchellPage& page = state_->Mitchell();
     if (MitchellTables->text() != page.tablesText)
         MitchellTables->setText(page.tablesText);
+    if (page.tablesRefusal.isEmpty())
+        ShowFigureReading(*MitchellTables, QString());
     TableScroll->setValue(page.tableScroll);
     EWPairScroll->setMinimum(page.samePairNos ? 1 : page.ewPairMinimum);
     EWPairScroll->setValue(page.firstEWPair);

@@ -2,9 +2,9 @@
 
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -34,7 +34,6 @@ frmPlayersPerTeam::frmPlayersPerTeam(Prompter& prompter, QWidget* parent) : QDia
     Label5 = NamedLabel(this, QStringLiteral("Label5"), QStringLiteral("Total number of teams:"));
     tbnTeams = new QLineEdit(this);
     tbnTeams->setObjectName(QStringLiteral("tbnTeams"));
-    box_ = std::make_unique<LineEditBox>(tbnTeams);
     Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("You can add or remove teams later."));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
     OK->setDefault(true);
@@ -66,6 +65,8 @@ frmPlayersPerTeam::frmPlayersPerTeam(Prompter& prompter, QWidget* parent) : QDia
     });
     connect(tbnTeams, &QLineEdit::textChanged, this,
             [this] { RunGuarded(prompter_, windowTitle(), [&] { TeamsChanged(); }); });
+    SetFigureKind(*tbnTeams, figurekind::kCount);
+    OnFigureCommit(*tbnTeams, *this, [this] { ShowFigureReading(*tbnTeams, ReadTeams().reason); });
     connect(OK, &QPushButton::clicked, this, [this] { RunGuarded(prompter_, windowTitle(), [&] { OKClicked(); }); });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -78,15 +79,29 @@ void frmPlayersPerTeam::Initialise()
     tbnTeams->setText(QStringLiteral("2"));
 }
 
+// The number of teams typed; an empty box is none, raised to the minimum by OK.
+Figure<int> frmPlayersPerTeam::ReadTeams() const
+{
+    const QString text = tbnTeams->text();
+    return text.trimmed().isEmpty() ? Figure<int>::Read(0) : ReadCount(text, 0, 999);
+}
+
 void frmPlayersPerTeam::TeamsChanged()
 {
-    if (filtering_)
-        return;
-    nTeams = static_cast<int>(FilterNumberBox(*box_, filtering_, 0, 999, 0, 0));
+    // The number of teams is read whole; OK is greyed while it does not read.
+    const Figure<int> teams = ReadTeams();
+    nTeams = teams.value.value_or(0);
+    EnableOrSayWhy(*OK, teams.reason);
+    if (teams)
+        ShowFigureReading(*tbnTeams, QString());
 }
 
 void frmPlayersPerTeam::OKClicked()
 {
+    const Figure<int> teams = ReadTeams();
+    ShowFigureReading(*tbnTeams, teams.reason);
+    if (!teams)
+        return;
     const QListWidgetItem* chosen = TeamOptions->currentItem();
     if (!chosen || !chosen->isSelected())
         return;

@@ -2,6 +2,8 @@
 // "Choose teams competition format": how many players make a team (teams of 4, 8,
 // 12, ... 40) and how many teams there are (at least 2).
 
+#include "program/foundation/FigureReaders.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -13,7 +15,6 @@ class QPushButton;
 
 namespace qm {
 
-class LineEditBox;
 class Prompter;
 
 class frmPlayersPerTeam : public QDialog {
@@ -39,10 +40,9 @@ public:
 private:
     void TeamsChanged();
     void OKClicked();
+    Figure<int> ReadTeams() const;
 
     Prompter& prompter_;
-    std::unique_ptr<LineEditBox> box_;
-    bool filtering_ = false;
 };
 
 }  // namespace qm

@@ -7,9 +7,9 @@
 #include "program/competition/Team.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
-#include "program/foundation/TextFilters.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
-#include "program/foundation/windows/LineEditBox.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/names/NamesWindows.h"
 
 #include <QCheckBox>
@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -225,7 +226,6 @@ void frmTeamWizard::BuildLists()
     // The menu key and Shift+F10 open the team menu at the current team.
     TeamsList->installEventFilter(this);
     OpenMenuOnShiftF10(*TeamsList);
-    inputBox_ = std::make_unique<LineEditBox>(InputBox);
 
     Floater = new QMenu(this);
     Floater->setObjectName(QStringLiteral("Floater"));
@@ -276,12 +276,8 @@ void frmTeamWizard::Connect()
     });
     connect(MovementInfo, &QTableWidget::cellClicked, this,
             [this](int row, int column) { RunGuarded(prompter_, windowTitle(), [&] { BeginEdit(row + 1, column); }); });
-    connect(InputBox, &QLineEdit::textChanged, this, [this] {
-        // Team numbers and "v"; table and board numbers with "," and "-".
-        const QString allowed =
-            editCol_ == kTeamWizardTeams ? QStringLiteral("0123456789 v.") : QStringLiteral("0123456789 ,-");
-        KeepAllowedChars(*inputBox_, busy_, allowed, Qt::CaseInsensitive);
-    });
+    // A match's teams are a draw ("1 v 2"), its tables and boards lists ("1,3-5").
+    SetFigureKind(*InputBox, figurekind::kList);
     connect(mnuAddTeam, &QAction::triggered, this, [this] { Command([this] { state_.AddTeam(); }); });
     connect(mnuDropTeam, &QAction::triggered, this,
             [this] { Command([this] { state_.DropTeam(TeamAtRow(teamRow_)); }); });
@@ -433,6 +429,20 @@ bool frmTeamWizard::CommitEdit()
     const QString text = InputBox->text();
     static const QString kLists[] = {QStringLiteral("Team List"), QStringLiteral("Tables"),
                                      QStringLiteral("Boards List")};
+    // A list of tables or boards reads whole, or the edit fails with the reason. A
+    // boards list may start with its box's section, as the cell shows it ("A:1-24").
+    QString numbers = text;
+    if (editCol_ != kTeamWizardTeams && editCol_ != kTeamWizardTables)
+        numbers.remove(QRegularExpression(QStringLiteral("^\\s*[A-Za-z]\\s*:")));
+    if (editCol_ != kTeamWizardTeams) {
+        const Figure<QList<int>> list = ReadNumberList(numbers, 1, 32767);
+        ShowFigureReading(*InputBox, list.reason);
+        if (!list) {
+            prompter_.ask(QStringLiteral("Error in new ") + kLists[std::clamp(editCol_, 0, 2)], list.reason,
+                          MsgIcon::Exclamation, MsgButtons::OKCancel);
+            return false;
+        }
+    }
     try {
         switch (editCol_) {
         case kTeamWizardTeams:
@@ -443,15 +453,18 @@ bool frmTeamWizard::CommitEdit()
             FillDrawList();
             break;
         default:
-            match.BoardSetsFromString(text, state_.Draw.BoardsPerMatch, state_.RoundsPerMatch, state_.LongThreesomes);
+            match.BoardSetsFromString(numbers, state_.Draw.BoardsPerMatch, state_.RoundsPerMatch,
+                                      state_.LongThreesomes);
             FillDrawList();
             break;
         }
     } catch (const Error& e) {
+        ShowFigureReading(*InputBox, e.description());
         prompter_.ask(QStringLiteral("Error in new ") + kLists[std::clamp(editCol_, 0, 2)], e.description(),
                       MsgIcon::Exclamation, MsgButtons::OKCancel);
         return false;
     }
+    ShowFigureReading(*InputBox, QString());
     TeamWizardSetCell(MovementInfo, editRow_ - 1, editCol_, text);
     AbandonEdit();
     return true;

@@ -27,7 +27,6 @@ class QWidget;
 
 namespace qm {
 
-class LineEditBox;
 class NamesWindows;
 
 class frmTeamWizard : public QDialog {
@@ -118,7 +117,6 @@ private:
     NamesWindows& names_;
     std::function<void()> markChanged_;
     TeamWizardState state_;
-    std::unique_ptr<LineEditBox> inputBox_;
     bool busy_ = false;
     int session_ = 1;
     int editRow_ = 0;

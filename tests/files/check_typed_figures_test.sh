@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# scripts/check-typed-figures over a small tree of its own: a key-deleting filter called
+# from a window, or a change handler writing its own box, fails it and is named; the
+# filters' own files, a mention in a comment, a window showing its model's copy of a
+# box and a folder named pending do not.
+set -euo pipefail
+check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-typed-figures
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cd "$tree"
+git init -q .
+mkdir -p program/foundation program/names/windows selectors components/picker
+printf 'double FilterNumberBox(EditBox& box);\n' > program/foundation/TextFilters.h
+printf 'double FilterNumberBox(EditBox& box) { return KeepAllowedChars(box); }\n' > program/foundation/TextFilters.cpp
+cat > program/names/windows/Clean.cpp <<'CPP'
+// FilterNumberBox is not called here: the count is read when the box is left.
+void Window::Build()
+{
+    connect(box_, &QLineEdit::textChanged, this, [this] { Show(); });
+}
+void Window::Show()
+{
+    if (box_->text() != model_.text)
+        box_->setText(model_.text);
+    other_->setText("FilterNumberBox(");
+}
+CPP
+git add -A
+
+fail() { echo "check_typed_figures_test: $*" >&2; exit 1; }
+
+"$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
+
+# Each forbidden filter, called from any of the three folders, is named.
+for filter in FilterNumberBox FilterNumberCell KeepAllowedChars DeleteFrom FilterLeadBox CompetitorNoFromBox; do
+  for folder in program/names/windows selectors components/picker; do
+    mkdir -p "$folder"
+    printf 'void Box::Changed()\n{\n    %s (box);\n}\n' "$filter" > "$folder/Planted.cpp"
+    git add "$folder/Planted.cpp"
+    if said=$("$check" --root "$tree" 2>&1); then fail "$filter in $folder passed"; fi
+    [[ "$said" == *"$folder/Planted.cpp:3: calls $filter"* ]] || fail "$filter in $folder was not named: $said"
+    git rm -q -f "$folder/Planted.cpp"
+  done
+done
+"$check" --root "$tree" >/dev/null || fail "the tree was refused once the plants were gone"
+
+# A change handler that writes its own box, in the lambda or in a member it calls.
+cat > program/names/windows/Rewrites.cpp <<'CPP'
+void Window::Build()
+{
+    connect(tbWeeks, &QLineEdit::textChanged, this, [this] { WeeksChanged(); });
+    connect(Amount, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Amount->setText(text.mid(1));
+    });
+}
+void Window::WeeksChanged()
+{
+    tbWeeks->clear();
+}
+CPP
+git add program/names/windows/Rewrites.cpp
+if said=$("$check" --root "$tree" 2>&1); then fail "a change handler writing its own box passed"; fi
+[[ "$said" == *"Rewrites.cpp:3: the change handler of tbWeeks"* ]] || fail "the member's write was not named: $said"
+[[ "$said" == *"Rewrites.cpp:4: the change handler of Amount"* ]] || fail "the lambda's write was not named: $said"
+
+# A folder named pending is listed and does not fail the check.
+said=$("$check" --root "$tree" --pending program/names 2>&1) || fail "a pending folder failed the check"
+[[ "$said" == *"pending in program/names/"*"Rewrites.cpp:3"* ]] || fail "the pending finding was not listed: $said"
+echo "check_typed_figures_test: passed"
