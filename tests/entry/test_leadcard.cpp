@@ -68,7 +68,7 @@ TEST(LeadCard, EveryOneKeyTypoIsReadAsItReadsOrRefused)
     const QString keys = QStringLiteral("CDHSAKQJT1098765432Xxh Z?");
     std::vector<QString> texts;
     for (const char* good : {"SK", "H10", "10H", "Dx", "TC", "s2"}) {
-        const std::vector<QString> typos = OneKeyTypos(QString::fromLatin1(good), keys);
+        const QStringList typos = OneKeyTypos(QString::fromLatin1(good), keys);
         texts.insert(texts.end(), typos.begin(), typos.end());
     }
     for (const QString& text : texts) {
