@@ -1,8 +1,8 @@
 // The script's file commands: folders, installed files, dependencies, deletions, the
 // log and the tidy-up of what the inventory lists.
 #include "installer/DrtCommands.h"
-#include "platform/DesktopFileTypes.h"
 #include "installer/ScriptRun.h"
+#include "platform/DesktopFileTypes.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QDir>
@@ -178,8 +178,15 @@ QStringList ScriptRun::RecordedPlaces() const
 void ScriptRun::RecordTree()
 {
     // A removal also records the folders of every path its script names: a link among
-    // them that its install did not record stops it before anything is deleted.
-    writer_.Record(RecordedPlaces() + (removing_ ? PathsOfTheScript() : QStringList()));
+    // them that its install did not record stops it before anything is deleted. An
+    // install records those outside the prefix (the user's documents and the like): in
+    // the prefix only the program's own folders may be the user's links.
+    QStringList named = PathsOfTheScript();
+    if (!removing_) {
+        const QString under = QDir::cleanPath(session_.prefix()) + QLatin1Char('/');
+        named.removeIf([&under](const QString& path) { return QDir::cleanPath(path).startsWith(under); });
+    }
+    writer_.Record(RecordedPlaces() + named);
     if (!removing_)
         return;
     QHash<QString, QString> trusted = linksOfInstall_;

@@ -253,9 +253,12 @@ TreeWriter& XdgFileTypes::BeginRun() const
     return own_;
 }
 
-void XdgFileTypes::Raise() const
+void XdgFileTypes::Raise(const QString& path) const
 {
-    throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), Writer().error());
+    const TreeWriter& writer = Writer();
+    throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
+                writer.refused().isEmpty() ? QStringLiteral("Cannot write the file %1: %2").arg(path, writer.error())
+                                           : writer.error());
 }
 
 bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) const
@@ -294,11 +297,11 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
     if (desktopFile.isEmpty() && now.trimmed().isEmpty() && !info.isSymLink()) {
         // The list held nothing but our default: it goes with it.
         if (!writer.Remove(path))
-            Raise();
+            Raise(path);
         return;
     }
     if (!writer.MakeFolders(configHome_) || !writer.WriteFile(path, now, XdgExistingMode(path, 0644)))
-        Raise();
+        Raise(path);
 }
 
 // After a removal: a MIME database built from no package and a desktop cache that
@@ -358,9 +361,10 @@ void XdgFileTypes::Register(const FileTypeDescription& type) const
     TreeWriter& writer = BeginRun();
     const QString package = PackagePath(type);
     const QString desktop = DesktopPath(type);
-    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.MakeFolders(QFileInfo(desktop).path())
-        || !writer.WriteFile(package, PackageXml(type)) || !writer.WriteFile(desktop, DesktopEntry(type)))
-        Raise();
+    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.WriteFile(package, PackageXml(type)))
+        Raise(package);
+    if (!writer.MakeFolders(QFileInfo(desktop).path()) || !writer.WriteFile(desktop, DesktopEntry(type)))
+        Raise(desktop);
     WriteDefaultApplication(type.mimeType, type.desktopFile);
     UpdateDatabases();
 }
@@ -371,7 +375,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
     const QString package = PackagePath(type);
     if (QFileInfo(package).exists() || QFileInfo(package).isSymLink()) {
         if (!writer.Remove(package))
-            Raise();
+            Raise(package);
     }
     WriteDefaultApplication(type.mimeType, QString());
     if (!type.desktopFile.isEmpty()) {
@@ -382,7 +386,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
             const QStringList opens = TypesOpenedBy(entry.read(kXdgEntryLimit));
             entry.close();
             if (opens == QStringList{type.mimeType} && !writer.Remove(desktop))
-                Raise();
+                Raise(desktop);
         }
     }
     UpdateDatabases();

@@ -85,8 +85,9 @@ private:
     // the places now.
     TreeWriter& BeginRun() const;
     TreeWriter& Writer() const { return shared_ != nullptr ? *shared_ : own_; }
-    // Raises the writer's error.
-    [[noreturn]] void Raise() const;
+    // Raises the writer's error: a refused link as it is, any other naming the file
+    // that could not be written.
+    [[noreturn]] void Raise(const QString& path) const;
 
     QString dataHome_;
     QString configHome_;
