@@ -41,6 +41,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -173,8 +174,14 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
                                 + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
                                 + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
     }
-    row->addWidget(databaseActive_);
-    row->addWidget(autosaveOff);
+    // The two notices stand one above the other, so that both shown never widen the window.
+    auto* notices = new QWidget(header);
+    auto* noticeColumn = new QVBoxLayout(notices);
+    noticeColumn->setContentsMargins(0, 0, 0, 0);
+    noticeColumn->setSpacing(0);
+    noticeColumn->addWidget(databaseActive_);
+    noticeColumn->addWidget(autosaveOff);
+    row->addWidget(notices);
     row->addStretch(1);
     row->addWidget(getPairNames_);
     row->addWidget(handicaps_);
