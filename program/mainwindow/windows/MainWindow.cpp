@@ -41,13 +41,14 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <initializer_list>
 #include <utility>
 
 namespace qm {
@@ -139,6 +140,19 @@ static QLabel* AutosaveOffLabel(QWidget* header)
     return label;
 }
 
+// The header's notices stand one above the other, so that all of them shown never widen
+// the window.
+static QWidget* NoticeColumn(QWidget* header, std::initializer_list<QLabel*> notices)
+{
+    auto* column = new QWidget(header);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QLabel* notice : notices)
+        layout->addWidget(notice);
+    return column;
+}
+
 MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     : QMainWindow(parent), ui_(ui), state_(program)
 {
@@ -174,14 +188,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
                                 + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
                                 + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
     }
-    // The two notices stand one above the other, so that both shown never widen the window.
-    auto* notices = new QWidget(header);
-    auto* noticeColumn = new QVBoxLayout(notices);
-    noticeColumn->setContentsMargins(0, 0, 0, 0);
-    noticeColumn->setSpacing(0);
-    noticeColumn->addWidget(databaseActive_);
-    noticeColumn->addWidget(autosaveOff);
-    row->addWidget(notices);
+    row->addWidget(NoticeColumn(header, {databaseActive_, autosaveOff}));
     row->addStretch(1);
     row->addWidget(getPairNames_);
     row->addWidget(handicaps_);
