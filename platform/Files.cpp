@@ -7,7 +7,11 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -234,6 +238,24 @@ void BinaryWriter::writeDouble(double v)
 void BinaryWriter::writeBytes(const QByteArray& bytes)
 {
     data_.append(bytes);
+}
+
+int RenameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return errno;
+    if (::unlinkat(fromFolder, from.constData(), 0) != 0) {
+        const int unlinkError = errno;
+        // Both names hold it now: the new one goes again, so that it stands once.
+        ::unlinkat(toFolder, to.constData(), 0);
+        return unlinkError;
+    }
+    return 0;
 }
 
 }  // namespace qm

@@ -36,6 +36,14 @@ public:
     void WriteWhole(const QString& path, const QByteArray& data) override { WriteFileAtomically(path, data); }
 };
 
+// Gives a file a new name without ever replacing what stands under it: renameat2 with
+// RENAME_NOREPLACE, or, where the file system lacks it, a second link and the removal of
+// the first; never a copy, so the file's one set of bytes only changes name. Names are
+// relative to the folder descriptors (AT_FDCWD: the working folder); a link is renamed
+// as itself, never followed. Returns 0 or the errno; on a failure both names are as
+// they were.
+int RenameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to);
+
 // Writes every byte to an open device; when the device takes fewer (a full disk),
 // raises the same Error as the atomic writer, naming the path.
 void WriteAll(QIODevice& device, const QString& path, const char* data, qsizetype size);

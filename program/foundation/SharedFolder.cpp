@@ -1,5 +1,7 @@
 #include "program/foundation/SharedFolder.h"
 
+#include "platform/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -265,15 +267,7 @@ SharedFolder::Opened SharedFolder::create(const QString& name, int flags, mode_t
 
 int SharedFolder::renameNoReplace(const QByteArray& from, const QByteArray& to) const
 {
-    if (::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    // A second name made without replacing anything, then the first removed: the link
-    // is made to the name itself (a symbolic link as itself), never to where it points.
-    if (::linkat(fd_, from.constData(), fd_, to.constData(), 0) != 0)
-        return errno;
-    return ::unlinkat(fd_, from.constData(), 0) == 0 ? 0 : errno;
+    return RenameWithoutReplacing(fd_, from, fd_, to);
 }
 
 int SharedFolder::rename(const QString& from, const QString& to, bool replace, QString* keptAs)

@@ -129,26 +129,6 @@ bool SameRun(const RecoveryStore::Holder& a, const RecoveryStore::Holder& b)
     return a.pid == b.pid && a.bootId == b.bootId && a.startTicks == b.startTicks;
 }
 
-// renameat2 with RENAME_NOREPLACE; where the file system lacks it, a hard link and the
-// removal of the old name. Never a copy: the file's one set of bytes only changes name.
-int RenameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    const int error = errno;
-    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
-        return error;
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0)
-        return errno;
-    if (::unlinkat(AT_FDCWD, from.constData(), 0) != 0) {
-        const int unlinkError = errno;
-        // Both names hold it now; the new one goes again so that it is offered once.
-        ::unlinkat(AT_FDCWD, to.constData(), 0);
-        return unlinkError;
-    }
-    return 0;
-}
-
 }  // namespace
 
 RecoveryStore::Holder RecoveryStore::ThisProcess(const QDateTime& now)
@@ -364,7 +344,7 @@ std::optional<QString> RecoveryStore::RenameFree(const QString& file, const QStr
     const QByteArray from = QFile::encodeName(file);
     for (int n = 1; n < 1000; ++n) {
         const QString target = DatedName(folder, prefix, when, n);
-        const int error = RenameNoReplace(from, QFile::encodeName(target));
+        const int error = RenameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, QFile::encodeName(target));
         if (error == 0)
             return target;
         if (error != EEXIST)
