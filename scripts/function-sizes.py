@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Prints "path name lines" for every function definition in the C++ files named on
 standard input (one per line) whose body spans more than the limit, lines counted as
 from the body's opening brace to its closing one. Universal ctags finds each

@@ -95,7 +95,7 @@ TEST(InstallUnzip, EntriesLeavingTheFolderLinksAndBombsAreRefusedWithNothingWrit
         const QString script =
             QStringLiteral("import zipfile\nz = zipfile.ZipFile('bad.zip', 'w', zipfile.ZIP_DEFLATED)\n")
             + QString::fromUtf8(c.python) + QStringLiteral("\nz.close()\n");
-        ASSERT_TRUE(RunTool(QStringLiteral("python3"), {QStringLiteral("-c"), script}, dir.path()));
+        ASSERT_TRUE(RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script}, dir.path()));
         const QString out = dir.filePath(QStringLiteral("a/b/out"));
         UnzipLimits limits;
         limits.maxTotal = c.maxTotal;
@@ -110,7 +110,7 @@ TEST(InstallUnzip, EntriesLeavingTheFolderLinksAndBombsAreRefusedWithNothingWrit
 TEST(InstallUnzip, TheScriptUnpacksIntoTheOutputFolderAndARefusalStopsTheRun)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(RunTool(QStringLiteral("python3"),
+    ASSERT_TRUE(RunTool(QStringLiteral("/usr/bin/python3"),
                         {QStringLiteral("-c"), QStringLiteral("import zipfile\nz = zipfile.ZipFile('good.zip', 'w')\n"
                                                               "z.writestr('sub/in.txt', 'inside')\nz.close()\n"
                                                               "z = zipfile.ZipFile('bad.zip', 'w')\n"
