@@ -82,6 +82,10 @@ void ScriptRun::Start()
     RecordTree();
     if (!removing_ && !diagnostic_)
         WatchUserFolders();
+    // What a removal deletes is held back until it has done everything, so that a
+    // removal that stops part way can put it all back.
+    if (removing_ && !diagnostic_)
+        writer_.BeginStaging();
     outcome_ = RunOutcome();
     if (diagnostic_) {
         Say("Diagnostic mode.  Nothing will be installed.", kWindow);
@@ -401,7 +405,8 @@ void ScriptRun::Finish()
     if (refused_ && !removing_)
         RollBack();
     if (removing_ && !diagnostic_) {
-        if (!inventoryPath_.IsEmpty())
+        // A removal that stopped keeps the inventory it put back for the run that finishes.
+        if (EndRemoval() && !inventoryPath_.IsEmpty())
             deleteAtExit_.append(inventoryPath_.ToQString());
         deleteAtExit_.append(reader_.FilePath());
     }

@@ -393,6 +393,12 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
     RemoveEmptyDatabases();
 }
 
+void XdgFileTypes::Refresh() const
+{
+    BeginRun();
+    UpdateDatabases();
+}
+
 QStringList XdgFileTypes::TypesOpenedBy(const QByteArray& entry)
 {
     QStringList opens;
