@@ -45,6 +45,8 @@ ScriptRun::ScriptRun(SetupSession& session, WorkerChannel& channel, ScriptMachin
     reader_.setWriter(&writer_);
     if (machine_.fileTypes != nullptr)
         machine_.fileTypes->UseWriter(&writer_);
+    if (machine_.settings != nullptr)
+        machine_.settings->UseWriter(&writer_);
 }
 
 ScriptRun::~ScriptRun()
@@ -52,6 +54,8 @@ ScriptRun::~ScriptRun()
     reader_.setWriter(nullptr);
     if (machine_.fileTypes != nullptr)
         machine_.fileTypes->UseWriter(nullptr);
+    if (machine_.settings != nullptr)
+        machine_.settings->UseWriter(nullptr);
 }
 
 void ScriptRun::Say(const ZelString& text, unsigned to)
