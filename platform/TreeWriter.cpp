@@ -465,6 +465,19 @@ bool TreeWriter::Rename(const QString& from, const QString& to)
            || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, QString::fromLocal8Bit(strerror(errno))), errno);
 }
 
+bool TreeWriter::Discard(const QString& path)
+{
+    const QString clean = TreeClean(path);
+    if (!Check(clean, false))
+        return false;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
+        return Fail(TreeDeleteFailed(clean, errno), errno);
+    const int done = S_ISDIR(info.st_mode) ? ::rmdir(QFile::encodeName(clean).constData())
+                                           : ::unlink(QFile::encodeName(clean).constData());
+    return done == 0 || Fail(TreeDeleteFailed(clean, errno), errno);
+}
+
 void TreeWriter::NoteMade(const QString& path, bool folder)
 {
     using Kind = Staging::Entry::Kind;

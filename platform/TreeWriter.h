@@ -80,6 +80,10 @@ public:
     bool Remove(const QString& path);
     bool RemoveFolder(const QString& path);
     bool Rename(const QString& from, const QString& to);
+    // Deletes, at once, a file, link or empty folder that someone else put in the tree
+    // where they had no business: also while a removal is staged, since it is nobody's
+    // to put back.
+    bool Discard(const QString& path);
 
     // A file written piece by piece, which replaces its target only when committed.
     class StagedFile {
