@@ -365,8 +365,9 @@ void ScriptRun::Finish()
     ReportDependencies();
     if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon && !RefuseChangedPlaces()) {
         DefineFileTypes();
-        // The file types and the programs run may have made more of the user's folders.
-        if (!uninstallBase_.isEmpty())
+        // The file types and the programs run may have made more of the user's folders;
+        // a link the desktop's tools put on the way meanwhile stops the run here.
+        if (abort_.IsEmpty() && !RefuseChangedPlaces() && !uninstallBase_.isEmpty())
             WriteUninstallEntry();
     }
     bool tidy = outcome_.abandon;

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -100,10 +102,10 @@ bool XdgToolMayWrite(const QString& tool, const QString& relative, char kind)
 
 // After a tool ran: what it made that is not its to write goes again, and the run
 // stops, naming it.
-void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& place,
+void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& place, const QString& held,
                         const QHash<QString, XdgEntryState>& before)
 {
-    const QHash<QString, XdgEntryState> after = XdgFolderState(place);
+    const QHash<QString, XdgEntryState> after = XdgFolderState(held);
     QStringList outside;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const auto was = before.constFind(it.key());
@@ -428,10 +430,33 @@ void XdgFileTypes::RemoveEmptyDatabases() const
     writer.RemoveFolder(applications);
 }
 
+// The folder held open for a tool, and the name by which the tool reaches it: through
+// the descriptor, so that a link put in the folder's place once it was checked leads
+// nowhere else. The descriptor is the tool's too (it is not closed on exec).
+class XdgHeldFolder {
+public:
+    explicit XdgHeldFolder(const QString& place)
+        : fd_(::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW))
+    {}
+    ~XdgHeldFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    XdgHeldFolder(const XdgHeldFolder&) = delete;
+    XdgHeldFolder& operator=(const XdgHeldFolder&) = delete;
+    // The held folder's name, or place when it could not be opened (it is not there).
+    QString Name(const QString& place) const { return fd_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd_) : place; }
+
+private:
+    int fd_;
+};
+
 // Each tool writes only into its own folder: right before it runs, that folder and
 // those above it are checked under the rule, and the tool is given the folder as the
-// writer recorded it. Afterwards the folder may hold nothing the tool may not write:
-// anything else it made there is taken away again, and the run stops, naming it.
+// writer recorded it, held open. Afterwards the folder is checked again and may hold
+// nothing the tool may not write: anything else it made there is taken away again,
+// and the run stops, naming it.
 void XdgFileTypes::UpdateDatabases() const
 {
     TreeWriter& writer = Writer();
@@ -443,9 +468,13 @@ void XdgFileTypes::UpdateDatabases() const
         if (!refused.isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
         const QString place = writer.Resolved(folder);
-        const QHash<QString, XdgEntryState> before = XdgFolderState(place);
-        RunTool(tool, {place});
-        XdgCheckToolWrites(writer, tool, place, before);
+        const XdgHeldFolder held(place);
+        const QHash<QString, XdgEntryState> before = XdgFolderState(held.Name(place));
+        RunTool(tool, {held.Name(place)});
+        const QString now = writer.Refused(folder);
+        if (!now.isEmpty())
+            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(now));
+        XdgCheckToolWrites(writer, tool, place, held.Name(place), before);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/XdgFileTypes.h"
+#include "tests/support/DesktopToolStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -326,21 +327,13 @@ TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTh
         {"a menu entry beside the cache", mimeTables, desktopCache + QStringLiteral("echo x > \"$1/theirs.desktop\"\n"),
          "applications/theirs.desktop"},
     };
-    const QString bin = root.path() + QStringLiteral("/bin");
-    ASSERT_TRUE(QDir().mkpath(bin));
     ASSERT_TRUE(QDir().mkpath(decoy));
-    const QString path = qEnvironmentVariable("PATH");
-    qputenv("PATH", (bin + QLatin1Char(':') + path).toLocal8Bit());
+    const DesktopToolStandIns tools(root.path() + QStringLiteral("/bin"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Data()).removeRecursively();
-        const auto tool = [&](const char* name, const QString& body) {
-            const QString file = bin + QLatin1Char('/') + QLatin1String(name);
-            WriteFileAtomically(file, ("#!/bin/sh\nset -e\n" + body).toUtf8());
-            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        };
-        tool("update-mime-database", c.mime);
-        tool("update-desktop-database", c.desktop);
+        ASSERT_TRUE(tools.Set("update-mime-database", c.mime));
+        ASSERT_TRUE(tools.Set("update-desktop-database", c.desktop));
         const QString stray = Data() + QLatin1Char('/') + QLatin1String(c.stray);
         try {
             Types().Register(type);
@@ -353,7 +346,6 @@ TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTh
         EXPECT_TRUE(QFileInfo(Data() + QStringLiteral("/mime/globs2")).isFile());
         EXPECT_TRUE(QDir(decoy).isEmpty());
     }
-    qputenv("PATH", path.toLocal8Bit());
 }
 
 }  // namespace
