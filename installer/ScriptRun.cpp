@@ -45,6 +45,8 @@ ScriptRun::ScriptRun(SetupSession& session, WorkerChannel& channel, ScriptMachin
     reader_.setWriter(&writer_);
     if (machine_.fileTypes != nullptr)
         machine_.fileTypes->UseWriter(&writer_);
+    if (machine_.settings != nullptr)
+        machine_.settings->UseWriter(&writer_);
 }
 
 ScriptRun::~ScriptRun()
@@ -52,6 +54,8 @@ ScriptRun::~ScriptRun()
     reader_.setWriter(nullptr);
     if (machine_.fileTypes != nullptr)
         machine_.fileTypes->UseWriter(nullptr);
+    if (machine_.settings != nullptr)
+        machine_.settings->UseWriter(nullptr);
 }
 
 void ScriptRun::Say(const ZelString& text, unsigned to)
@@ -82,6 +86,10 @@ void ScriptRun::Start()
     RecordTree();
     if (!removing_ && !diagnostic_)
         WatchUserFolders();
+    // What a removal deletes is held back until it has done everything, so that a
+    // removal that stops part way can put it all back.
+    if (removing_ && !diagnostic_)
+        writer_.BeginStaging();
     outcome_ = RunOutcome();
     if (diagnostic_) {
         Say("Diagnostic mode.  Nothing will be installed.", kWindow);
@@ -357,8 +365,9 @@ void ScriptRun::Finish()
     ReportDependencies();
     if (!removing_ && !diagnostic_ && abort_.IsEmpty() && !outcome_.abandon && !RefuseChangedPlaces()) {
         DefineFileTypes();
-        // The file types and the programs run may have made more of the user's folders.
-        if (!uninstallBase_.isEmpty())
+        // The file types and the programs run may have made more of the user's folders;
+        // a link the desktop's tools put on the way meanwhile stops the run here.
+        if (abort_.IsEmpty() && !RefuseChangedPlaces() && !uninstallBase_.isEmpty())
             WriteUninstallEntry();
     }
     bool tidy = outcome_.abandon;
@@ -401,7 +410,8 @@ void ScriptRun::Finish()
     if (refused_ && !removing_)
         RollBack();
     if (removing_ && !diagnostic_) {
-        if (!inventoryPath_.IsEmpty())
+        // A removal that stopped keeps the inventory it put back for the run that finishes.
+        if (EndRemoval() && !inventoryPath_.IsEmpty())
             deleteAtExit_.append(inventoryPath_.ToQString());
         deleteAtExit_.append(reader_.FilePath());
     }

@@ -101,6 +101,7 @@ private:
     void NoteUserFoldersMade();
     void RemoveMadeFoldersWithin(const QString& folder);
     void RollBack();
+    bool EndRemoval();
     void AlternativeDestinations(const ZelString& text);
 
     // Programs (ScriptRunPrograms.cpp).

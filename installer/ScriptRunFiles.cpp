@@ -3,6 +3,7 @@
 #include "installer/DrtCommands.h"
 #include "installer/ScriptRun.h"
 #include "platform/DesktopFileTypes.h"
+#include "platform/Error.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QDir>
@@ -362,6 +363,40 @@ void ScriptRun::RollBack()
         writer_.RemoveFolder(folder);
 }
 
+// A removal's deletions stand once it has done all it does; one that stopped (an error,
+// a refusal, the user) puts back everything it had taken away. What cannot be put back
+// (its place taken meanwhile) is named, and a second run finishes the rest. True when
+// the removal's deletions stand.
+bool ScriptRun::EndRemoval()
+{
+    if (reader_.runState() != RunState::Stopped && !refused_) {
+        for (const QString& failure : writer_.CommitStaged())
+            Say(ZelString(failure), kWindow);
+        return true;
+    }
+    const bool any = writer_.StagedAny();
+    const QStringList lost = writer_.PutBackStaged();
+    if (!any)
+        return false;
+    // The desktop's databases are made again from the packages and entries put back.
+    if (machine_.fileTypes != nullptr) {
+        try {
+            machine_.fileTypes->Refresh();
+        } catch (const Error& error) {
+            Say(ZelString(error.description()), kWindow);
+        }
+    }
+    if (lost.isEmpty()) {
+        Say("Nothing has been removed: what the removal had taken away is back in its place.", kWindow);
+        return false;
+    }
+    Say("The removal stopped part way and could not put back all it had taken away:", kWindow);
+    for (const QString& path : lost)
+        Say(ZelString(QStringLiteral("Removed: ") + path), kWindow);
+    Say("Everything else is still in its place. Run the removal again to finish.", kWindow);
+    return false;
+}
+
 bool ScriptRun::InstallFile(bool underUpdate)
 {
     const ZelString path = reader_.CurrentFilePath();
@@ -557,7 +592,7 @@ void ScriptRun::DeleteIfEmpty(const ZelString& text)
         return;
     const QString clean = QDir::cleanPath(QFileInfo(folder.ToQString()).absoluteFilePath());
     const QFileInfo info(clean);
-    if (!info.exists() && !info.isSymLink())
+    if ((!info.exists() && !info.isSymLink()) || writer_.Gone(clean))
         return;  // gone already, with the entry or an earlier line
     ZelString line;
     if (!MadeByTheInstall(clean)) {

@@ -30,6 +30,9 @@ public:
     // them) to write through; none of either by default.
     virtual QStringList Places() const { return {}; }
     virtual void UseWriter(TreeWriter* writer) { (void)writer; }
+    // Has the desktop read the packages and entries again: after a removal that stopped
+    // put back what it had taken away. Raises an Error as Define does.
+    virtual void Refresh() {}
 };
 
 // Writes under an XDG data home (mime/packages, applications) and config home
@@ -42,6 +45,7 @@ public:
     void Remove(const QString& mimeType, const QString& desktopFile) override;
     QStringList Places() const override { return writer_.Places(); }
     void UseWriter(TreeWriter* writer) override { writer_.UseWriter(writer); }
+    void Refresh() override { writer_.Refresh(); }
 
     // The description XdgFileTypes writes for an installer's type.
     static FileTypeDescription Description(const DesktopFileType& type);

@@ -10,21 +10,25 @@
 // Names are written with the case they were created with; "" is a key's default value.
 // A file that cannot be read back is renamed aside ("<file>.damaged-<UTC time>") and
 // its root starts empty, so the damaged data is kept for inspection and never
-// overwritten.
+// overwritten. Every file the store writes, sets aside or removes goes through a
+// TreeWriter (its own, or the installer run's), so a link put on the way to the settings
+// after the store was made is refused, never written through.
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/TreeWriter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
 #include <array>
+#include <cerrno>
+#include <sys/stat.h>
 #include <functional>
 #include <map>
 #include <utility>
@@ -190,6 +194,13 @@ QByteArray HiveFileBytes(const Node& root, const QString& rootName)
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
+// A settings file keeps the mode it has; a new one is readable by all, as the folder is.
+mode_t SettingsFileMode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+}
+
 }  // namespace
 
 // --- the store ---------------------------------------------------------------------------
@@ -202,6 +213,9 @@ struct SettingsStore::Impl {
     };
     std::array<HiveData, kHives.size()> hives;
     QStringList problems;
+    TreeWriter own;                // records the files' paths when the store is made
+    TreeWriter* shared = nullptr;  // the installer run's writer, while it runs
+    TreeWriter& writer() { return shared != nullptr ? *shared : own; }
 
     HiveData& data(Hive hive) { return hives[HiveIndex(hive)]; }
     const HiveData& data(Hive hive) const { return hives[HiveIndex(hive)]; }
@@ -262,7 +276,7 @@ struct SettingsStore::Impl {
         QString aside = h.file + QStringLiteral(".damaged-") + stamp;
         for (int n = 2; QFileInfo::exists(aside); ++n)
             aside = h.file + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
-        if (QFile::rename(h.file, aside)) {
+        if (writer().Rename(h.file, aside)) {
             problems << QStringLiteral(
                             "The settings file %1 was damaged (%2); it was renamed %3 and its settings start empty")
                             .arg(h.file, why, aside);
@@ -283,11 +297,13 @@ struct SettingsStore::Impl {
             return;
         if (!h.blocked.isEmpty())
             throw Error(err::PermissionDenied, kSettingsSource, h.blocked);
+        TreeWriter& tree = writer();
         if (h.root.values.empty() && h.root.keys.empty()) {
             // A root left with nothing in it reads the same without its file.
-            if (QFileInfo::exists(h.file) && !QFile::remove(h.file))
+            const QFileInfo there(h.file);
+            if ((there.exists() || there.isSymLink()) && !tree.Remove(h.file))
                 throw Error(err::PermissionDenied, kSettingsSource,
-                            QStringLiteral("Cannot remove the empty settings file %1").arg(h.file));
+                            QStringLiteral("Cannot remove the empty settings file %1: %2").arg(h.file, tree.error()));
             return;
         }
         const QByteArray bytes = HiveFileBytes(h.root, QString::fromLatin1(kHives[i].rootName));
@@ -295,19 +311,14 @@ struct SettingsStore::Impl {
             throw Error(err::DiskFull, kSettingsSource,
                         QStringLiteral("The settings in %1 have grown too large to be saved").arg(h.file));
         const QString folder = QFileInfo(h.file).absolutePath();
-        if (!QDir().mkpath(folder))
+        if (!tree.MakeFolders(folder))
             throw Error(err::PathNotFound, kSettingsSource,
-                        QStringLiteral("Cannot create the settings folder %1").arg(folder));
-        AtomicWriter w(h.file);
-        if (kHives[i].ownerOnly) {
-            // Set on the temporary file, so the settings are never readable by others.
-            auto* file = qobject_cast<QFileDevice*>(&w.device());
-            if (!file || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-                throw Error(err::PermissionDenied, kSettingsSource,
-                            QStringLiteral("Cannot make the settings file %1 private").arg(h.file));
-        }
-        w.write(bytes);
-        w.commit();
+                        QStringLiteral("Cannot create the settings folder %1: %2").arg(folder, tree.error()));
+        // The mode is set on the new file before it takes the old one's place, so
+        // private settings are never readable by others.
+        if (!tree.WriteFile(h.file, bytes, kHives[i].ownerOnly ? 0600 : SettingsFileMode(h.file)))
+            throw Error(tree.errorCode() == ENOSPC ? err::DiskFull : err::PermissionDenied, kSettingsSource,
+                        QStringLiteral("Cannot save the settings file %1: %2").arg(h.file, tree.error()));
     }
 
     // Saves the root after a change; when that fails the change is undone, so memory
@@ -328,10 +339,27 @@ SettingsStore::SettingsStore() : d(std::make_unique<Impl>()) {}
 
 SettingsStore::SettingsStore(const QString& userFolder, const QString& machineFolder) : d(std::make_unique<Impl>())
 {
+    QStringList files;
     for (std::size_t i = 0; i < kHives.size(); ++i) {
         const QString& folder = kHives[i].userFolder ? userFolder : machineFolder;
         d->hives[i].file = QDir::cleanPath(folder + QLatin1Char('/') + QString::fromLatin1(kHives[i].fileName));
+        files << d->hives[i].file;
+    }
+    d->own.Record(files);
+    for (std::size_t i = 0; i < kHives.size(); ++i)
         d->load(i);
+}
+
+void SettingsStore::UseWriter(TreeWriter* writer)
+{
+    d->shared = writer;
+    if (writer != nullptr) {
+        QStringList files;
+        for (const auto& h : d->hives) {
+            if (!h.file.isEmpty())
+                files << h.file;
+        }
+        writer->Record(files);
     }
 }
 

@@ -13,6 +13,8 @@
 
 namespace qm {
 
+class TreeWriter;
+
 enum class Hive { CurrentUser, LocalMachine, ClassesRoot };
 
 struct RegValue {
@@ -60,6 +62,11 @@ public:
     QStringList valueNames(Hive hive, const QString& keyPath) const;
     bool deleteValue(Hive hive, const QString& keyPath, const QString& name);  // false when absent
     bool deleteKey(Hive hive, const QString& keyPath);                         // with everything below it
+
+    // Every file the store writes, sets aside or removes goes through a TreeWriter: its
+    // own, which recorded the files' paths when the store was made, or (an installer's
+    // run, until it is given nullptr again) the run's, which records them now.
+    void UseWriter(TreeWriter* writer);
 
     // Reads the files again, for when another process (regcomp) changed them; what was
     // cached is replaced. An in-memory store keeps its values.

@@ -1,11 +1,16 @@
 #include "platform/TreeWriter.h"
 
+#include "platform/Files.h"
+
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +50,92 @@ QString TreeTargetPath(const QString& link, const QString& target)
 
 constexpr int kTreeMostLinks = 40;
 
+QString TreeSystemText(int code)
+{
+    return QString::fromLocal8Bit(strerror(code));
+}
+
+QString TreeDeleteFailed(const QString& path, int code)
+{
+    return QStringLiteral("Cannot delete %1: %2").arg(path, TreeSystemText(code));
+}
+
+QString TreeFolderFailed(const QString& path, int code)
+{
+    return QStringLiteral("Cannot remove folder %1: %2").arg(path, TreeSystemText(code));
+}
+
+// The names in a folder, without "." and "..".
+std::optional<QStringList> TreeFolderNames(const QString& folder)
+{
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (listing == nullptr)
+        return std::nullopt;
+    QStringList names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << QFile::decodeName(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+constexpr char kStagingPrefix[] = ".quillmark-removal-";
+
 }  // namespace
+
+// A removal's staging: the folders the files went to (one a file system, each made
+// beside the first file of its file system removed), what went where, and the folders
+// marked to go once all is done.
+struct TreeWriter::Staging {
+    struct Folder {
+        QString path;
+        int fd = -1;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    struct Entry {
+        enum class Kind { Removed, Replaced, Made, MadeFolder };
+        QString original;
+        std::size_t folder = 0;
+        QByteArray name;
+        Kind kind = Kind::Removed;
+    };
+    std::vector<Folder> folders;
+    std::vector<Entry> entries;
+    QStringList marked;
+
+    Staging() = default;
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    ~Staging()
+    {
+        for (const Folder& folder : folders)
+            ::close(folder.fd);
+    }
+    bool IsStagingFolder(const QString& path) const
+    {
+        for (const Folder& folder : folders) {
+            if (folder.path == path)
+                return true;
+        }
+        return false;
+    }
+    // Each staging folder goes once it is empty, if it is still the one made.
+    void RemoveFolders() const
+    {
+        for (const Folder& folder : folders) {
+            struct stat info {};
+            if (::lstat(QFile::encodeName(folder.path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+                && static_cast<quint64>(info.st_dev) == folder.device
+                && static_cast<quint64>(info.st_ino) == folder.inode)
+                ::rmdir(QFile::encodeName(folder.path).constData());
+        }
+    }
+};
+
+namespace {}  // namespace
 
 QString LinkRefusedText(const QString& link)
 {
@@ -53,6 +143,29 @@ QString LinkRefusedText(const QString& link)
 }
 
 TreeWriter::TreeWriter(QString home) : home_(QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home)) {}
+
+TreeWriter::~TreeWriter()
+{
+    PutBackStaged();
+}
+
+TreeWriter::TreeWriter(TreeWriter&&) noexcept = default;
+
+TreeWriter& TreeWriter::operator=(TreeWriter&& other) noexcept
+{
+    if (this != &other) {
+        PutBackStaged();
+        home_ = std::move(other.home_);
+        parts_ = std::move(other.parts_);
+        trusted_ = std::move(other.trusted_);
+        made_ = std::move(other.made_);
+        error_ = std::move(other.error_);
+        refused_ = std::move(other.refused_);
+        code_ = other.code_;
+        staging_ = std::move(other.staging_);
+    }
+    return *this;
+}
 
 bool TreeWriter::SystemLayout(const QString& part) const
 {
@@ -205,6 +318,7 @@ bool TreeWriter::MakeFolders(const QString& folder, QStringList* made)
                 QStringLiteral("Cannot create folder %1: %2").arg(part, QString::fromLocal8Bit(strerror(errno))),
                 errno);
         made_ << part;
+        NoteMade(part, true);
         if (made)
             made->append(part);
     }
@@ -248,10 +362,17 @@ bool TreeWriter::StagedFile::Commit(mode_t mode)
         file_->cancelWriting();
         return false;
     }
+    // A removal keeps the old content until it has done all it does.
+    if (existed_ && writer_->staging_ && !writer_->StageFile(path_, true)) {
+        file_->cancelWriting();
+        return false;
+    }
     if (!file_->commit())
         return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
-    if (!existed_)
+    if (!existed_) {
         writer_->made_ << path_;
+        writer_->NoteMade(path_, false);
+    }
     return true;
 }
 
@@ -319,8 +440,9 @@ bool TreeWriter::Remove(const QString& path)
     const QString clean = TreeClean(path);
     if (!Check(clean, false))
         return false;
-    return ::unlink(QFile::encodeName(clean).constData()) == 0
-           || Fail(QStringLiteral("Cannot delete %1: %2").arg(clean, QString::fromLocal8Bit(strerror(errno))), errno);
+    if (staging_)
+        return StageFile(clean);
+    return ::unlink(QFile::encodeName(clean).constData()) == 0 || Fail(TreeDeleteFailed(clean, errno), errno);
 }
 
 bool TreeWriter::RemoveFolder(const QString& path)
@@ -328,9 +450,9 @@ bool TreeWriter::RemoveFolder(const QString& path)
     const QString clean = TreeClean(path);
     if (!Check(clean, false))
         return false;
-    return ::rmdir(QFile::encodeName(clean).constData()) == 0
-           || Fail(QStringLiteral("Cannot remove folder %1: %2").arg(clean, QString::fromLocal8Bit(strerror(errno))),
-                   errno);
+    if (staging_)
+        return MarkFolder(clean);
+    return ::rmdir(QFile::encodeName(clean).constData()) == 0 || Fail(TreeFolderFailed(clean, errno), errno);
 }
 
 bool TreeWriter::Rename(const QString& from, const QString& to)
@@ -341,6 +463,195 @@ bool TreeWriter::Rename(const QString& from, const QString& to)
         return false;
     return ::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
            || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, QString::fromLocal8Bit(strerror(errno))), errno);
+}
+
+bool TreeWriter::Discard(const QString& path)
+{
+    const QString clean = TreeClean(path);
+    if (!Check(clean, false))
+        return false;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
+        return Fail(TreeDeleteFailed(clean, errno), errno);
+    const int done = S_ISDIR(info.st_mode) ? ::rmdir(QFile::encodeName(clean).constData())
+                                           : ::unlink(QFile::encodeName(clean).constData());
+    return done == 0 || Fail(TreeDeleteFailed(clean, errno), errno);
+}
+
+void TreeWriter::NoteMade(const QString& path, bool folder)
+{
+    using Kind = Staging::Entry::Kind;
+    if (staging_)
+        staging_->entries.push_back({path, 0, QByteArray(), folder ? Kind::MadeFolder : Kind::Made});
+}
+
+void TreeWriter::BeginStaging()
+{
+    if (!staging_)
+        staging_ = std::make_unique<Staging>();
+}
+
+bool TreeWriter::StagedAny() const
+{
+    return staging_ && (!staging_->entries.empty() || !staging_->marked.isEmpty());
+}
+
+bool TreeWriter::Gone(const QString& path) const
+{
+    if (!staging_)
+        return false;
+    const QString clean = TreeClean(path);
+    if (staging_->marked.contains(clean))
+        return true;
+    return std::any_of(staging_->entries.cbegin(), staging_->entries.cend(), [&clean](const Staging::Entry& entry) {
+        return entry.kind == Staging::Entry::Kind::Removed && entry.original == clean;
+    });
+}
+
+// The staging folder for a file on device: the one made for the device, or (beside,
+// or none made yet) a new one in the file's own folder, which is on its file system.
+int TreeWriter::StagingFolderFor(const QString& clean, quint64 device, bool beside)
+{
+    for (std::size_t at = 0; !beside && at < staging_->folders.size(); ++at) {
+        if (staging_->folders[at].device == device)
+            return static_cast<int>(at);
+    }
+    QByteArray pattern = QFile::encodeName(QFileInfo(clean).path() + QLatin1Char('/')) + kStagingPrefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        const int code = errno;
+        Fail(TreeDeleteFailed(clean, code), code);
+        return -1;
+    }
+    Staging::Folder folder;
+    folder.path = QFile::decodeName(pattern);
+    folder.fd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (folder.fd < 0 || ::fstat(folder.fd, &info) != 0) {
+        const int code = errno;
+        if (folder.fd >= 0)
+            ::close(folder.fd);
+        ::rmdir(pattern.constData());
+        Fail(TreeDeleteFailed(clean, code), code);
+        return -1;
+    }
+    folder.device = static_cast<quint64>(info.st_dev);
+    folder.inode = static_cast<quint64>(info.st_ino);
+    staging_->folders.push_back(folder);
+    return static_cast<int>(staging_->folders.size() - 1);
+}
+
+// Moves the file into a staging folder or (keep: a file about to be replaced) puts a
+// second name for it there.
+bool TreeWriter::StageFile(const QString& clean, bool keep)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
+        return Fail(TreeDeleteFailed(clean, errno), errno);
+    if (S_ISDIR(info.st_mode))
+        return Fail(TreeDeleteFailed(clean, EISDIR), EISDIR);
+    for (const bool beside : {false, true}) {
+        const int at = StagingFolderFor(clean, static_cast<quint64>(info.st_dev), beside);
+        if (at < 0)
+            return false;
+        const std::size_t folder = static_cast<std::size_t>(at);
+        const QByteArray name = QByteArray::number(static_cast<qulonglong>(staging_->entries.size() + 1));
+        const int code =
+            keep ? (::linkat(AT_FDCWD, QFile::encodeName(clean).constData(), staging_->folders[folder].fd,
+                             name.constData(), 0)
+                            == 0
+                        ? 0
+                        : errno)
+                 : RenameWithoutReplacing(AT_FDCWD, QFile::encodeName(clean), staging_->folders[folder].fd, name);
+        if (code == 0) {
+            using Kind = Staging::Entry::Kind;
+            staging_->entries.push_back({clean, folder, name, keep ? Kind::Replaced : Kind::Removed});
+            return true;
+        }
+        // Another file system under the same device number (a bind mount): one beside it.
+        if (code != EXDEV || beside)
+            return Fail(TreeDeleteFailed(clean, code), code);
+    }
+    return false;
+}
+
+bool TreeWriter::MarkFolder(const QString& clean)
+{
+    if (staging_->marked.contains(clean) || staging_->IsStagingFolder(clean))
+        return Fail(TreeFolderFailed(clean, ENOENT), ENOENT);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
+        return Fail(TreeFolderFailed(clean, errno), errno);
+    if (!S_ISDIR(info.st_mode))
+        return Fail(TreeFolderFailed(clean, ENOTDIR), ENOTDIR);
+    const std::optional<QStringList> names = TreeFolderNames(clean);
+    if (!names)
+        return Fail(TreeFolderFailed(clean, errno), errno);
+    for (const QString& name : *names) {
+        const QString inside = clean + QLatin1Char('/') + name;
+        if (!staging_->marked.contains(inside) && !staging_->IsStagingFolder(inside))
+            return Fail(TreeFolderFailed(clean, ENOTEMPTY), ENOTEMPTY);
+    }
+    staging_->marked << clean;
+    return true;
+}
+
+QStringList TreeWriter::CommitStaged()
+{
+    QStringList failed;
+    if (!staging_)
+        return failed;
+    const std::unique_ptr<Staging> staging = std::move(staging_);
+    for (const Staging::Entry& entry : staging->entries) {
+        if (entry.kind != Staging::Entry::Kind::Removed && entry.kind != Staging::Entry::Kind::Replaced)
+            continue;
+        if (::unlinkat(staging->folders[entry.folder].fd, entry.name.constData(), 0) != 0)
+            failed << TreeDeleteFailed(entry.original, errno);
+    }
+    staging->RemoveFolders();
+    // The folders marked went after what was in them: innermost first, as marked.
+    for (const QString& folder : std::as_const(staging->marked)) {
+        if (!RemoveFolder(folder))
+            failed << error_;
+    }
+    return failed;
+}
+
+// One thing the staging did, undone: a file moved back (never over one that took its
+// place), a replaced file's old content back over the new, a file or folder made taken
+// away (as far as it can be: what others put in it stays). False when a file removed
+// could not go back.
+bool TreeWriter::PutBack(const Staging& staging, std::size_t at)
+{
+    const Staging::Entry& entry = staging.entries[at];
+    using Kind = Staging::Entry::Kind;
+    const QByteArray original = QFile::encodeName(entry.original);
+    if (entry.kind == Kind::Made || entry.kind == Kind::MadeFolder) {
+        if (Check(entry.original, false))
+            entry.kind == Kind::Made ? ::unlink(original.constData()) : ::rmdir(original.constData());
+        return true;
+    }
+    const int folder = staging.folders[entry.folder].fd;
+    const bool back = Check(entry.original, false)
+                      && (entry.kind == Kind::Replaced
+                              ? ::renameat(folder, entry.name.constData(), AT_FDCWD, original.constData()) == 0
+                              : RenameWithoutReplacing(folder, entry.name, AT_FDCWD, original) == 0);
+    if (!back)
+        ::unlinkat(folder, entry.name.constData(), 0);
+    return back;
+}
+
+QStringList TreeWriter::PutBackStaged()
+{
+    QStringList lost;
+    if (!staging_)
+        return lost;
+    const std::unique_ptr<Staging> staging = std::move(staging_);
+    for (std::size_t at = staging->entries.size(); at-- > 0;) {
+        if (!PutBack(*staging, at))
+            lost << staging->entries[at].original;
+    }
+    staging->RemoveFolders();
+    return lost;
 }
 
 }  // namespace qm

@@ -38,6 +38,10 @@ public:
 
     // home: the user's home folder; it and the folders above it are not looked at.
     explicit TreeWriter(QString home = QString());
+    // Whatever is still staged when the writer goes is put back.
+    ~TreeWriter();
+    TreeWriter(TreeWriter&&) noexcept;
+    TreeWriter& operator=(TreeWriter&&) noexcept;
 
     // Records every part of each path that is not recorded yet (and the places the
     // links among them point to). Called before anything is written.
@@ -76,6 +80,10 @@ public:
     bool Remove(const QString& path);
     bool RemoveFolder(const QString& path);
     bool Rename(const QString& from, const QString& to);
+    // Deletes, at once, a file, link or empty folder that someone else put in the tree
+    // where they had no business: also while a removal is staged, since it is nobody's
+    // to put back.
+    bool Discard(const QString& path);
 
     // A file written piece by piece, which replaces its target only when committed.
     class StagedFile {
@@ -95,6 +103,21 @@ public:
     // Opens a staged file for path; empty with error() set when refused or failing.
     std::optional<StagedFile> Stage(const QString& path);
 
+    // A removal's deletions held back until it has done all it does. From BeginStaging
+    // on, Remove moves the file (or link) into a staging folder on its own file system
+    // (a rename, never a copy) and RemoveFolder marks an empty folder, or one that holds
+    // only what is already removed, to go. CommitStaged then deletes them for good;
+    // PutBackStaged moves every file back where it was, last first, and keeps the folders.
+    void BeginStaging();
+    bool StagedAny() const;
+    // Whether path was removed while staging (moved away or marked to go).
+    bool Gone(const QString& path) const;
+    // Deletes what was staged; the paths that could not be deleted, each with why.
+    QStringList CommitStaged();
+    // Puts back what was staged; the paths that could not be put back (their place is
+    // taken or barred now): those are deleted, so nothing stays in a staging folder.
+    QStringList PutBackStaged();
+
     // What the writer made that was not there before, in the order made.
     const QStringList& made() const { return made_; }
 
@@ -107,6 +130,14 @@ private:
     bool Fail(const QString& message, int code) const;
     bool SystemLayout(const QString& part) const;
     bool Trusted(const QString& part, const QString& target) const;
+    bool StageFile(const QString& clean, bool keep = false);
+    void NoteMade(const QString& path, bool folder);
+    bool MarkFolder(const QString& clean);
+    int StagingFolderFor(const QString& clean, quint64 device, bool beside);
+
+    struct Staging;
+    bool PutBack(const Staging& staging, std::size_t entry);
+    std::unique_ptr<Staging> staging_;
 
     QString home_;
     QHash<QString, Part> parts_;

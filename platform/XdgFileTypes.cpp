@@ -5,14 +5,19 @@
 #include "platform/Folders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <utility>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -39,6 +44,92 @@ QString XdgMagicValue(const QByteArray& bytes)
             value += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
     }
     return value;
+}
+
+// One entry of a tool's folder as it stands: its kind and which file it is, so that a
+// file written anew in place (a new inode or a new time) shows.
+struct XdgEntryState {
+    char kind = 'f';  // 'f' file, 'd' folder, 'l' link, 'o' other
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 changed = 0;
+    bool operator==(const XdgEntryState&) const = default;
+};
+
+// Every entry below folder, links not followed, by its path from the folder.
+QHash<QString, XdgEntryState> XdgFolderState(const QString& folder)
+{
+    QHash<QString, XdgEntryState> state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        XdgEntryState entry;
+        entry.kind = S_ISLNK(info.st_mode) ? 'l' : S_ISDIR(info.st_mode) ? 'd' : S_ISREG(info.st_mode) ? 'f' : 'o';
+        entry.inode = static_cast<quint64>(info.st_ino);
+        // A folder changes with what is put in it: only the entries in it count.
+        if (entry.kind != 'd') {
+            entry.size = static_cast<qint64>(info.st_size);
+            entry.changed = static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
+        }
+        state.insert(path.mid(folder.size() + 1), entry);
+    }
+    return state;
+}
+
+// What each desktop tool may write in its folder: update-mime-database its tables at
+// the top and the media-type folders of one XML file a type (never the packages, its
+// input); update-desktop-database its cache. Never a link, nothing else.
+bool XdgToolMayWrite(const QString& tool, const QString& relative, char kind)
+{
+    static const QStringList kMimeTables{
+        QStringLiteral("aliases"),    QStringLiteral("generic-icons"), QStringLiteral("globs"),
+        QStringLiteral("globs2"),     QStringLiteral("icons"),         QStringLiteral("magic"),
+        QStringLiteral("mime.cache"), QStringLiteral("subclasses"),    QStringLiteral("treemagic"),
+        QStringLiteral("types"),      QStringLiteral("version"),       QStringLiteral("XMLnamespaces")};
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    if (tool == QLatin1String("update-desktop-database"))
+        return kind == 'f' && relative == QLatin1String("mimeinfo.cache");
+    if (parts.size() == 1)
+        return (kind == 'f' && kMimeTables.contains(relative))
+               || (kind == 'd' && relative != QLatin1String("packages"));
+    return parts.size() == 2 && kind == 'f' && parts[0] != QLatin1String("packages")
+           && parts[1].endsWith(QLatin1String(".xml"));
+}
+
+// After a tool ran: what it made that is not its to write goes again, and the run
+// stops, naming it.
+void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& place, const QString& held,
+                        const QHash<QString, XdgEntryState>& before)
+{
+    const QHash<QString, XdgEntryState> after = XdgFolderState(held);
+    QStringList outside;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const auto was = before.constFind(it.key());
+        if ((was == before.cend() || !(*was == *it)) && !XdgToolMayWrite(tool, it.key(), it->kind))
+            outside << it.key();
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()) && !XdgToolMayWrite(tool, it.key(), it->kind))
+            outside << it.key();
+    }
+    if (outside.isEmpty())
+        return;
+    // What it made goes, innermost first; what it changed or deleted can only be named.
+    std::sort(outside.begin(), outside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& name : std::as_const(outside)) {
+        if (!before.contains(name))
+            writer.Discard(place + QLatin1Char('/') + name);
+    }
+    std::sort(outside.begin(), outside.end());
+    for (QString& name : outside)
+        name.prepend(place + QLatin1Char('/'));
+    throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
+                QStringLiteral("%1 wrote %2, which is not its to write; what it made there was taken away")
+                    .arg(tool, outside.join(QStringLiteral(", "))));
 }
 
 bool XdgIsSectionHeader(const QByteArray& line)
@@ -339,9 +430,33 @@ void XdgFileTypes::RemoveEmptyDatabases() const
     writer.RemoveFolder(applications);
 }
 
+// The folder held open for a tool, and the name by which the tool reaches it: through
+// the descriptor, so that a link put in the folder's place once it was checked leads
+// nowhere else. The descriptor is the tool's too (it is not closed on exec).
+class XdgHeldFolder {
+public:
+    explicit XdgHeldFolder(const QString& place)
+        : fd_(::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW))
+    {}
+    ~XdgHeldFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    XdgHeldFolder(const XdgHeldFolder&) = delete;
+    XdgHeldFolder& operator=(const XdgHeldFolder&) = delete;
+    // The held folder's name, or place when it could not be opened (it is not there).
+    QString Name(const QString& place) const { return fd_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd_) : place; }
+
+private:
+    int fd_;
+};
+
 // Each tool writes only into its own folder: right before it runs, that folder and
 // those above it are checked under the rule, and the tool is given the folder as the
-// writer recorded it.
+// writer recorded it, held open. Afterwards the folder is checked again and may hold
+// nothing the tool may not write: anything else it made there is taken away again,
+// and the run stops, naming it.
 void XdgFileTypes::UpdateDatabases() const
 {
     TreeWriter& writer = Writer();
@@ -352,7 +467,14 @@ void XdgFileTypes::UpdateDatabases() const
         const QString refused = writer.Refused(folder);
         if (!refused.isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
-        RunTool(tool, {writer.Resolved(folder)});
+        const QString place = writer.Resolved(folder);
+        const XdgHeldFolder held(place);
+        const QHash<QString, XdgEntryState> before = XdgFolderState(held.Name(place));
+        RunTool(tool, {held.Name(place)});
+        const QString now = writer.Refused(folder);
+        if (!now.isEmpty())
+            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(now));
+        XdgCheckToolWrites(writer, tool, place, held.Name(place), before);
     }
 }
 
@@ -391,6 +513,12 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
     }
     UpdateDatabases();
     RemoveEmptyDatabases();
+}
+
+void XdgFileTypes::Refresh() const
+{
+    BeginRun();
+    UpdateDatabases();
 }
 
 QStringList XdgFileTypes::TypesOpenedBy(const QByteArray& entry)

@@ -48,6 +48,8 @@ public:
     // set) if the entry opens no other type; tells the desktop. Raises when
     // mimeapps.list cannot be written.
     void Remove(const FileTypeDescription& type) const;
+    // Runs the desktop's database tools over the packages and entries as they are now.
+    void Refresh() const;
     // The package and the entry are both found in the data folders.
     bool IsRegistered(const FileTypeDescription& type) const;
 

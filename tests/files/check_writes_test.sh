@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/check-writes over a small tree of its own: a source of installer/ or the
-# desktop's file types that writes, removes, renames, chmods, makes a folder or runs a
+# scripts/check-writes over a small tree of its own: a source of installer/, the
+# desktop's file types or the settings store that writes, removes, renames, chmods, makes a folder or runs a
 # tool itself fails it, named by line; the writer itself, other folders, comments and
 # texts do not.
 set -euo pipefail
@@ -33,6 +33,8 @@ cases=(
   'installer/Run.cpp|file.open(QIODevice::WriteOnly);'
   'installer/Run.cpp|QProcess tool;'
   'platform/XdgFileTypes.cpp|QDir().mkpath(configHome_);'
+  'platform/Settings.cpp|AtomicWriter w(h.file);'
+  'platform/Settings.cpp|if (QFile::rename(h.file, aside)) {'
 )
 for c in "${cases[@]}"; do
   file=${c%%|*} line=${c#*|}

@@ -3,11 +3,13 @@
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
 #include "tests/installer/ScriptWorld.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -19,28 +21,9 @@
 namespace qm {
 namespace {
 
-// Every entry below folder, not following links: path, kind, mode and bytes.
 QStringList Snapshot(const QString& folder)
 {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QString line = info.filePath().mid(folder.size()) + QLatin1Char(' ');
-        if (info.isSymLink()) {
-            line += QStringLiteral("link ") + info.symLinkTarget();
-        } else if (info.isDir()) {
-            line += QStringLiteral("folder");
-        } else {
-            QFile file(info.filePath());
-            line += QStringLiteral("file ") + QString::number(static_cast<int>(info.permissions()), 16)
-                    + QLatin1Char(' ') + QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
-        }
-        entries << line;
-    }
-    entries.sort();
-    return entries;
+    return TreeSnapshot(folder);
 }
 
 bool WriteText(const QString& path, const QByteArray& bytes)
@@ -305,7 +288,8 @@ struct NewHome {
                                         "DRT_PLANT_UI share\\uninstall\\remove||1.2\n"),
                    0);
     }
-    RunState Remove()
+    // The removal's script, with more lines run after all it deletes.
+    RunState Remove(const QString& more = QString())
     {
         world.title = "Quillmark";
         return Run(QStringLiteral("DRT_TEMP C:\\\n"
@@ -318,7 +302,8 @@ struct NewHome {
                                   "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
                                   "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
                                   "DRT_DEL_IF_EMPTY C:\\share\n"
-                                  "DRT_DEL_IF_EMPTY C:\\bin\n"),
+                                  "DRT_DEL_IF_EMPTY C:\\bin\n")
+                       + more,
                    1);
     }
     QString Said() const { return world.channel.lines.join(QLatin1Char('\n')); }
@@ -344,6 +329,58 @@ TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
     }
     EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
         << h.Said().toStdString();
+}
+
+// A removal that stops after it has deleted everything (the user cancels its last
+// question, or a program it runs fails) puts all of it back: the files and the folders
+// it removed, the lists it rewrote, no file it made and no staging folder left. Where a
+// file cannot go back (its place was taken meanwhile) it says so, naming it, and a second
+// removal finishes.
+TEST(ScriptRemoval, ARemovalThatStopsPartWayPutsEverythingBack)
+{
+    struct Case {
+        const char* name;
+        const char* more;
+        const char* plant;  // what the program the removal runs writes, if any
+    };
+    const Case cases[] = {
+        {"the user cancels", "DRT_ASK Go on?\n", nullptr},
+        {"a program fails to start", "DRT_RUNNOW plant\n", "#!/nowhere/sh\n"},
+        {"a place is taken meanwhile", "DRT_RUNNOW plant\nDRT_ASK Go on?\n",
+         "#!/bin/sh\necho theirs > \"$PWD/bin/quillmark\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        const QStringList before = Snapshot(h.home);
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        QStringList installed = Snapshot(h.home);
+        if (c.plant != nullptr)
+            ASSERT_TRUE(WriteText(h.files(QStringLiteral("plant")), c.plant));
+        h.world.channel.answer = MsgAnswer::Cancel;
+
+        EXPECT_EQ(h.Remove(QString::fromUtf8(c.more)), RunState::Stopped) << h.Said().toStdString();
+        const QString taken = h.world.prefix + QStringLiteral("/bin/quillmark");
+        QStringList now = Snapshot(h.home);
+        if (QByteArray(c.name).contains("taken")) {
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("could not put back"))) << h.Said().toStdString();
+            EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed: ") + taken)) << h.Said().toStdString();
+            EXPECT_EQ(ScriptWorld::Lines(taken), QStringList{QStringLiteral("theirs\n")});
+            // The file in its place is the one put there, not the one removed.
+            const QRegularExpression program(QStringLiteral("^/.local/bin/quillmark file "));
+            installed.removeIf([&program](const QString& line) { return program.match(line).hasMatch(); });
+            now.removeIf([&program](const QString& line) { return program.match(line).hasMatch(); });
+        } else {
+            EXPECT_TRUE(h.world.channel.lines.contains(
+                QStringLiteral("Nothing has been removed: what the removal had taken away is back in its place.")))
+                << h.Said().toStdString();
+        }
+        EXPECT_EQ(now.join(QLatin1Char('\n')).toStdString(), installed.join(QLatin1Char('\n')).toStdString());
+
+        h.world.channel.answer = MsgAnswer::OK;
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 // The program's own data and library folders may be links the user made too (a dotfile

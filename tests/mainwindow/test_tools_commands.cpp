@@ -22,6 +22,7 @@
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
 #include "program/names/SqliteMemberStore.h"
+#include "tests/support/DesktopToolStandIns.h"
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/MovementBuilder.h"
 
@@ -693,6 +694,41 @@ TEST_F(RegistrationTest, ARegistrationThatCannotWriteIsShownAndTheProgramStarts)
     Press("SkipRegistration");
     ASSERT_TRUE(window.StartUp({}));
     EXPECT_EQ(Questions(), 2u);
+}
+
+// The program's own "Register Application?" answered Yes with stand-ins for the desktop's
+// tools that misbehave: the first puts a link to a decoy tree where the second writes,
+// or leaves a link of its own in its folder. The registration stops, naming the link,
+// the program starts, and nothing lands in the decoy tree.
+TEST_F(RegistrationTest, ALinkADesktopToolPlantsIsRefusedAndNothingLandsOutside)
+{
+    struct Case {
+        const char* name;
+        const char* tool;  // update-mime-database's body, "%1" the data home, "%2" the decoy
+        const char* said;  // in the message shown
+    };
+    const Case cases[] = {
+        {"a link where the next tool writes",
+         "mv '%1/applications' '%1/applications.moved' && ln -s '%2' '%1/applications'\n",
+         "Refused to write through the symbolic link "},
+        {"a link left in its own folder", "ln -s '%2' '%1/mime/application'\n", "which is not its to write"},
+    };
+    const QString decoy = t.root() + QStringLiteral("/decoy");
+    const QString data = t.root() + QStringLiteral("/xdg/data");
+    ASSERT_TRUE(QDir().mkpath(decoy));
+    const DesktopToolStandIns tools(t.root() + QStringLiteral("/bin"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data).removeRecursively();
+        ASSERT_TRUE(tools.Set("update-mime-database", QString::fromLatin1(c.tool).arg(data, decoy)));
+        ASSERT_TRUE(tools.Set("update-desktop-database", QString()));
+        program.fileTypes.reset();
+        Press("RegisterMe");
+        t.prompter.expect("Register Application", QString::fromLatin1(c.said), MsgAnswer::OK);
+        ASSERT_TRUE(window.StartUp({}));
+        t.prompter.verifyDone();
+        EXPECT_TRUE(QDir(decoy).isEmpty());
+    }
 }
 
 TEST_F(RegistrationTest, AFileOnTheCommandLineIsOpenedWithoutTheQuestion)

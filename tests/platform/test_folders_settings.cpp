@@ -520,6 +520,57 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"over_16_MiB", QByteArray(16 * 1024 * 1024 + 1, ' ')}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A link put on the way to the settings after the store was made (the folder, or one
+// above it, moved and linked to someone else's tree) is refused: the save fails, naming
+// it, and nothing lands in the other tree. The user's own link, there when the store was
+// made, is followed, and stays a link.
+TEST_F(SettingsFiles, ALinkPutOnTheWayLaterIsRefusedAndTheUsersOwnIsFollowed)
+{
+    struct Case {
+        const char* name;
+        const char* linked;  // under the case's folder
+        Hive hive;
+        bool before;  // linked before the store was made
+    };
+    const Case cases[] = {
+        {"the user's folder, later", "config", Hive::CurrentUser, false},
+        {"a folder above the machine's, later", "machine", Hive::LocalMachine, false},
+        {"the user's folder, their own link", "config", Hive::CurrentUser, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir other;
+        const QString link = dir.filePath(QLatin1String(c.linked));
+        if (QFileInfo(link).isSymLink())
+            ASSERT_TRUE(QFile::remove(link));  // the case before's
+        QDir(link).removeRecursively();
+        const auto linkIt = [&] { ASSERT_TRUE(QFile::link(other.path(), link)); };
+        if (c.before)
+            linkIt();
+        auto store = open();
+        if (!c.before) {
+            store->setString(c.hive, kQuillmark, QStringLiteral("Before"), QStringLiteral("x"));
+            ASSERT_TRUE(QDir(link).removeRecursively());
+            linkIt();
+        }
+        const auto save = [&] { store->setString(c.hive, kQuillmark, QStringLiteral("Name"), QStringLiteral("y")); };
+        if (c.before) {
+            save();
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_FALSE(QDir(other.path()).isEmpty());
+            continue;
+        }
+        try {
+            save();
+            ADD_FAILURE() << "written through the link";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Refused to write through the symbolic link ") + link))
+                << e.description().toStdString();
+        }
+        EXPECT_TRUE(QDir(other.path()).isEmpty());
+    }
+}
+
 // Makes every save fail: the settings folder is replaced by a plain file.
 void BreakFolder(const QString& folder)
 {

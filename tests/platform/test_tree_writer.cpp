@@ -3,10 +3,12 @@
 // the install is refused before anything is written or deleted; the user's link to their
 // own file stays a link; modes are set on the descriptor.
 #include "platform/TreeWriter.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -173,6 +175,86 @@ TEST(TreeWriter, AToolIsGivenTheFolderAsRecorded)
     t.writer.Record({t.data + QStringLiteral("/mime")});
     EXPECT_EQ(t.writer.Resolved(t.data + QStringLiteral("/mime")), t.dotfiles + QStringLiteral("/mime"));
     EXPECT_EQ(t.writer.UserLinks().value(t.data), t.dotfiles);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// A removal's deletions held back: files moved aside, an emptied folder marked, a list
+// rewritten and a file made on the way. Put back, the tree is as it was; committed, it is
+// as the deletions left it, with no staging folder anywhere.
+TEST(TreeWriter, AStagedRemovalPutsEverythingBackOrCommitsWithoutATrace)
+{
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "put back");
+        Tree t;
+        const QString app = t.home + QStringLiteral("/app");
+        ASSERT_TRUE(Put(app + QStringLiteral("/bin/program"), "program"));
+        ASSERT_TRUE(Put(app + QStringLiteral("/share/data.txt"), "data"));
+        ASSERT_TRUE(Put(t.data + QStringLiteral("/list"), "old list"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("program"), app + QStringLiteral("/bin/alias")));
+        t.writer.Record({app + QStringLiteral("/share/data.txt"), t.data + QStringLiteral("/list")});
+        const QStringList before = TreeSnapshot(t.home);
+        const QStringList dotfilesBefore = TreeSnapshot(t.dotfiles);
+
+        t.writer.BeginStaging();
+        EXPECT_TRUE(t.writer.Remove(app + QStringLiteral("/bin/program")));
+        EXPECT_TRUE(t.writer.Remove(app + QStringLiteral("/bin/alias")));
+        EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/bin/program")));
+        EXPECT_FALSE(t.writer.RemoveFolder(app + QStringLiteral("/share")));  // not empty yet
+        EXPECT_EQ(t.writer.errorCode(), ENOTEMPTY);
+        EXPECT_TRUE(t.writer.Remove(app + QStringLiteral("/share/data.txt")));
+        EXPECT_TRUE(t.writer.RemoveFolder(app + QStringLiteral("/share")));
+        EXPECT_TRUE(t.writer.RemoveFolder(app + QStringLiteral("/bin")));
+        EXPECT_TRUE(t.writer.Gone(app + QStringLiteral("/share")));
+        EXPECT_TRUE(t.writer.WriteFile(t.data + QStringLiteral("/list"), "new list"));
+        EXPECT_TRUE(t.writer.WriteFile(t.data + QStringLiteral("/made"), "made"));
+        EXPECT_FALSE(t.writer.Remove(app));  // a folder is never taken as a file
+        EXPECT_TRUE(t.writer.StagedAny());
+
+        if (!commit) {
+            EXPECT_EQ(t.writer.PutBackStaged(), QStringList());
+            EXPECT_EQ(TreeSnapshot(t.home), before);
+            EXPECT_EQ(TreeSnapshot(t.dotfiles), dotfilesBefore);
+            continue;
+        }
+        EXPECT_EQ(t.writer.CommitStaged(), QStringList());
+        EXPECT_EQ(Entries(t.home),
+                  (QStringList{QStringLiteral("app"), QStringLiteral("data"), QStringLiteral("plain")}));
+        EXPECT_EQ(Entries(app), QStringList());
+        EXPECT_EQ(Entries(t.dotfiles), (QStringList{QStringLiteral("list"), QStringLiteral("made")}));
+        EXPECT_EQ(ReadAll(t.dotfiles + QStringLiteral("/list")), "new list");
+    }
+}
+
+// A file whose place is taken while the removal runs is not put back over the newcomer:
+// it is named, and the rest goes back.
+TEST(TreeWriter, AFileWhosePlaceIsTakenIsNamedAndTheRestGoesBack)
+{
+    Tree t;
+    const QString first = t.home + QStringLiteral("/plain/first");
+    const QString second = t.home + QStringLiteral("/plain/second");
+    ASSERT_TRUE(Put(first, "first"));
+    ASSERT_TRUE(Put(second, "second"));
+    t.writer.Record({first});
+    t.writer.BeginStaging();
+    ASSERT_TRUE(t.writer.Remove(first));
+    ASSERT_TRUE(t.writer.Remove(second));
+    ASSERT_TRUE(Put(first, "theirs"));
+    EXPECT_EQ(t.writer.PutBackStaged(), QStringList{first});
+    EXPECT_EQ(ReadAll(first), "theirs");
+    EXPECT_EQ(ReadAll(second), "second");
+    EXPECT_EQ(Entries(t.home + QStringLiteral("/plain")),
+              (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 }  // namespace

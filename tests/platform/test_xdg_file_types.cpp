@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/XdgFileTypes.h"
+#include "tests/support/DesktopToolStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,53 @@ TEST_F(XdgFileTypesTest, TheProgramsOwnRegistrationKeepsTheUsersLinksAndRefusesN
     EXPECT_EQ(QFileInfo(Config() + QStringLiteral("/mimeapps.list")).symLinkTarget(), own);
     EXPECT_TRUE(Read(own).contains("text/plain=editor.desktop\n"));
     EXPECT_TRUE(Read(own).contains("application/x-quillmark-results=quillmark.desktop"));
+}
+
+// After each desktop tool ran, its folder holds only what that tool may write: a link,
+// a file among the packages or a stray entry it made is taken away again and the
+// registration stops, naming it; tools that write only their own tables pass.
+TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTheRun)
+{
+    const QString mimeTables = QStringLiteral(
+        "echo t > \"$1/globs2\" && mkdir -p \"$1/application\" && "
+        "echo t > \"$1/application/x-quillmark-results.xml\"\n");
+    const QString desktopCache = QStringLiteral("echo t > \"$1/mimeinfo.cache\"\n");
+    struct Case {
+        const char* name;
+        QString mime;
+        QString desktop;
+        const char* stray;  // under the data home; empty when the tools keep to their own
+    };
+    const QString decoy = root.path() + QStringLiteral("/decoy");
+    const Case cases[] = {
+        {"both keep to their tables", mimeTables, desktopCache, ""},
+        {"a link in the MIME folder",
+         mimeTables + QStringLiteral("ln -s '%1' \"$1/application/evil.xml\"\n").arg(decoy), desktopCache,
+         "mime/application/evil.xml"},
+        {"a file among the packages", mimeTables + QStringLiteral("echo x > \"$1/packages/theirs.xml\"\n"),
+         desktopCache, "mime/packages/theirs.xml"},
+        {"a menu entry beside the cache", mimeTables, desktopCache + QStringLiteral("echo x > \"$1/theirs.desktop\"\n"),
+         "applications/theirs.desktop"},
+    };
+    ASSERT_TRUE(QDir().mkpath(decoy));
+    const DesktopToolStandIns tools(root.path() + QStringLiteral("/bin"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Data()).removeRecursively();
+        ASSERT_TRUE(tools.Set("update-mime-database", c.mime));
+        ASSERT_TRUE(tools.Set("update-desktop-database", c.desktop));
+        const QString stray = Data() + QLatin1Char('/') + QLatin1String(c.stray);
+        try {
+            Types().Register(type);
+            EXPECT_EQ(*c.stray, '\0') << "a tool's stray write passed";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.description().contains(stray)) << e.description().toStdString();
+        }
+        if (*c.stray != '\0')
+            EXPECT_FALSE(QFileInfo::exists(stray) || QFileInfo(stray).isSymLink());
+        EXPECT_TRUE(QFileInfo(Data() + QStringLiteral("/mime/globs2")).isFile());
+        EXPECT_TRUE(QDir(decoy).isEmpty());
+    }
 }
 
 }  // namespace
