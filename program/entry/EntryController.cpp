@@ -136,9 +136,11 @@ int EntryController::Sessions() const
     return s_.competition->NumberOfSessions();
 }
 
-int EntryController::SectionsOfCurrentSession() const
+int EntryController::SectionsOfSessionShown() const
 {
-    return s_.competition->NumberOfSections(static_cast<qint16>(s_.result->CurrentSession()));
+    // The lines shown are the session's own: a later session may have more sections
+    // than the first (a Swiss field split into sections) or fewer.
+    return s_.competition->NumberOfSections(static_cast<qint16>(SessionValue));
 }
 
 const MovementView* EntryController::MovementOf(int section) const
@@ -253,7 +255,13 @@ void EntryController::CompetitionTypeChanged()
 {
     WorkingSection = 1;
     ArrangeColumns(CurrentBoard);
-    if (SectionsOfCurrentSession() <= 1) {
+    OfferSectionsOfSession();
+    GoFirstEmptyLine(1);
+}
+
+void EntryController::OfferSectionsOfSession()
+{
+    if (SectionsOfSessionShown() <= 1) {
         SectionShown = 1;
         sectionsVisible = false;
     } else {
@@ -261,14 +269,13 @@ void EntryController::CompetitionTypeChanged()
         BusyScope busy(Busy);
         sectionItems = {QStringLiteral("All Sections")};
         sectionData = {0};
-        for (int i = 1; i <= SectionsOfCurrentSession(); ++i) {
+        for (int i = 1; i <= SectionsOfSessionShown(); ++i) {
             sectionItems << QStringLiteral("Section ") + SectionLetter(i);
             sectionData.push_back(i);
         }
         sectionIndex = 0;
         sectionsVisible = true;
     }
-    GoFirstEmptyLine(1);
 }
 
 void EntryController::ShowLeadsClicked(bool ticked)
@@ -297,7 +304,7 @@ void EntryController::UpdateSummary(bool remember)
     if (SectionShown != 0) {
         FillSectionLines(SectionShown, row, precedent, remember);
     } else {
-        for (int section = 1; section <= SectionsOfCurrentSession(); ++section)
+        for (int section = 1; section <= SectionsOfSessionShown(); ++section)
             FillSectionLines(section, row, precedent, remember);
     }
     ShowPrecedent(precedent);
@@ -468,7 +475,7 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
     }
     if (s_.competition->MovementType() != MovementKind::kNone) {
         int highest = 0;
-        for (int section = 1; section <= SectionsOfCurrentSession(); ++section) {
+        for (int section = 1; section <= s_.competition->NumberOfSections(static_cast<qint16>(session)); ++section) {
             if (filter != 0 && section != filter)
                 continue;
             if (const MovementView* movement = s_.competition->GetMovement(section, session).get())
@@ -506,7 +513,7 @@ void EntryController::SelectSection(int section)
 {
     {
         BusyScope busy(Busy);
-        if (section != 0 && (section < 1 || section > SectionsOfCurrentSession()))
+        if (section != 0 && (section < 1 || section > SectionsOfSessionShown()))
             return;
         SectionShown = section;
         const auto it = std::find(sectionData.begin(), sectionData.end(), section);
@@ -576,7 +583,7 @@ void EntryController::NextBoardInEntryOrder()
     }
     int highest = 0;
     int maxBox = 0;
-    for (int section = 1; section <= SectionsOfCurrentSession(); ++section) {
+    for (int section = 1; section <= SectionsOfSessionShown(); ++section) {
         if (SectionShown != 0 && section != SectionShown)
             continue;
         if (const MovementView* movement = MovementOf(section)) {
@@ -1091,8 +1098,7 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
         const int section = qtKey - Qt::Key_A + 1;
-        if ((modifiers & Qt::ControlModifier) && SectionsOfCurrentSession() >= 2
-            && section <= SectionsOfCurrentSession()) {
+        if ((modifiers & Qt::ControlModifier) && SectionsOfSessionShown() >= 2 && section <= SectionsOfSessionShown()) {
             SelectSection(section);
             return true;
         }
@@ -1181,6 +1187,7 @@ void EntryController::SessionChanged(int session)
     AbortInputBox();
     SessionValue = session;
     lSession = SessionTitle(session, false);
+    OfferSectionsOfSession();
     if (s_.view && s_.view->Visible())
         BoardBoxLostFocus();
 }

@@ -197,7 +197,9 @@ public:
 
 private:
     int Sessions() const;
-    int SectionsOfCurrentSession() const;
+    int SectionsOfSessionShown() const;
+    // The section list of the session shown: all of them, or one.
+    void OfferSectionsOfSession();
     void ArrangeColumns(int board);
     void FillSectionLines(int section, int& row, int& precedent, bool remember);
     void ScoreBoardShown();
