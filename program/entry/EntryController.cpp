@@ -487,13 +487,24 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
     SetBoardNo(s_.result->MaxBoardNo(0, 0, false) + 1, goFirstEmptyLine);
 }
 
+int EntryController::FirstEmptyLine(int firstLine) const
+{
+    for (int row = std::max(firstLine, 1); row <= grid.RowCount() - 2; ++row)
+        if (columns.LineResultText(grid, row).isEmpty())
+            return row;
+    return 0;
+}
+
+bool EntryController::BoardLinesAllIn() const
+{
+    return CurrentBoard >= 1 && s_.competition->MovementType() != MovementKind::kNone && FirstEmptyLine(1) == 0;
+}
+
 void EntryController::GoFirstEmptyLine(int firstLine)
 {
-    for (int row = std::max(firstLine, 1); row <= grid.RowCount() - 2; ++row) {
-        if (columns.LineResultText(grid, row).isEmpty()) {
-            GoToCell(row, columns.ResultCol);
-            return;
-        }
+    if (const int row = FirstEmptyLine(firstLine); row >= 1) {
+        GoToCell(row, columns.ResultCol);
+        return;
     }
     if (s_.competition->MovementType() != MovementKind::kNone) {
         AbortInputBox();
@@ -989,6 +1000,18 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
     }
     if (qtKey == Qt::Key_Tab && focus == EntryFocus::Editor)
         return true;
+    // Past the last line a board's movement gives it no box takes what is typed (the
+    // hidden cell editor may still have the focus): say so, and where the next board
+    // is chosen, rather than let the keys go unseen. (B goes to the board box as it
+    // comes up.)
+    const bool typed = ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+                       && qtKey != Qt::Key_B && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (typed && focus != EntryFocus::BoardBox && EditRow < 1 && BoardLinesAllIn()) {
+        SetErrorMessage(QStringLiteral("Board %1 has all its lines. Type the next board's number in the board box "
+                                       "(B, or Page Down for the next board), or click a line to change it.")
+                            .arg(CurrentBoard));
+        return true;
+    }
     if (qtKey == Qt::Key_Space && EditRow >= 1)
         editor.SetSelection(static_cast<int>(editor.Text().size()), 0);
     return IsNavigationKey(qtKey);
