@@ -136,9 +136,11 @@ int EntryController::Sessions() const
     return s_.competition->NumberOfSessions();
 }
 
-int EntryController::SectionsOfCurrentSession() const
+int EntryController::SectionsOfSessionShown() const
 {
-    return s_.competition->NumberOfSections(static_cast<qint16>(s_.result->CurrentSession()));
+    // The lines shown are the session's own: a later session may have more sections
+    // than the first (a Swiss field split into sections) or fewer.
+    return s_.competition->NumberOfSections(static_cast<qint16>(SessionValue));
 }
 
 const MovementView* EntryController::MovementOf(int section) const
@@ -253,7 +255,13 @@ void EntryController::CompetitionTypeChanged()
 {
     WorkingSection = 1;
     ArrangeColumns(CurrentBoard);
-    if (SectionsOfCurrentSession() <= 1) {
+    OfferSectionsOfSession();
+    GoFirstEmptyLine(1);
+}
+
+void EntryController::OfferSectionsOfSession()
+{
+    if (SectionsOfSessionShown() <= 1) {
         SectionShown = 1;
         sectionsVisible = false;
     } else {
@@ -261,14 +269,13 @@ void EntryController::CompetitionTypeChanged()
         BusyScope busy(Busy);
         sectionItems = {QStringLiteral("All Sections")};
         sectionData = {0};
-        for (int i = 1; i <= SectionsOfCurrentSession(); ++i) {
+        for (int i = 1; i <= SectionsOfSessionShown(); ++i) {
             sectionItems << QStringLiteral("Section ") + SectionLetter(i);
             sectionData.push_back(i);
         }
         sectionIndex = 0;
         sectionsVisible = true;
     }
-    GoFirstEmptyLine(1);
 }
 
 void EntryController::ShowLeadsClicked(bool ticked)
@@ -297,7 +304,7 @@ void EntryController::UpdateSummary(bool remember)
     if (SectionShown != 0) {
         FillSectionLines(SectionShown, row, precedent, remember);
     } else {
-        for (int section = 1; section <= SectionsOfCurrentSession(); ++section)
+        for (int section = 1; section <= SectionsOfSessionShown(); ++section)
             FillSectionLines(section, row, precedent, remember);
     }
     ShowPrecedent(precedent);
@@ -468,7 +475,7 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
     }
     if (s_.competition->MovementType() != MovementKind::kNone) {
         int highest = 0;
-        for (int section = 1; section <= SectionsOfCurrentSession(); ++section) {
+        for (int section = 1; section <= s_.competition->NumberOfSections(static_cast<qint16>(session)); ++section) {
             if (filter != 0 && section != filter)
                 continue;
             if (const MovementView* movement = s_.competition->GetMovement(section, session).get())
@@ -480,13 +487,24 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
     SetBoardNo(s_.result->MaxBoardNo(0, 0, false) + 1, goFirstEmptyLine);
 }
 
+int EntryController::FirstEmptyLine(int firstLine) const
+{
+    for (int row = std::max(firstLine, 1); row <= grid.RowCount() - 2; ++row)
+        if (columns.LineResultText(grid, row).isEmpty())
+            return row;
+    return 0;
+}
+
+bool EntryController::BoardLinesAllIn() const
+{
+    return CurrentBoard >= 1 && s_.competition->MovementType() != MovementKind::kNone && FirstEmptyLine(1) == 0;
+}
+
 void EntryController::GoFirstEmptyLine(int firstLine)
 {
-    for (int row = std::max(firstLine, 1); row <= grid.RowCount() - 2; ++row) {
-        if (columns.LineResultText(grid, row).isEmpty()) {
-            GoToCell(row, columns.ResultCol);
-            return;
-        }
+    if (const int row = FirstEmptyLine(firstLine); row >= 1) {
+        GoToCell(row, columns.ResultCol);
+        return;
     }
     if (s_.competition->MovementType() != MovementKind::kNone) {
         AbortInputBox();
@@ -506,7 +524,7 @@ void EntryController::SelectSection(int section)
 {
     {
         BusyScope busy(Busy);
-        if (section != 0 && (section < 1 || section > SectionsOfCurrentSession()))
+        if (section != 0 && (section < 1 || section > SectionsOfSessionShown()))
             return;
         SectionShown = section;
         const auto it = std::find(sectionData.begin(), sectionData.end(), section);
@@ -576,7 +594,7 @@ void EntryController::NextBoardInEntryOrder()
     }
     int highest = 0;
     int maxBox = 0;
-    for (int section = 1; section <= SectionsOfCurrentSession(); ++section) {
+    for (int section = 1; section <= SectionsOfSessionShown(); ++section) {
         if (SectionShown != 0 && section != SectionShown)
             continue;
         if (const MovementView* movement = MovementOf(section)) {
@@ -982,6 +1000,18 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
     }
     if (qtKey == Qt::Key_Tab && focus == EntryFocus::Editor)
         return true;
+    // Past the last line a board's movement gives it no box takes what is typed (the
+    // hidden cell editor may still have the focus): say so, and where the next board
+    // is chosen, rather than let the keys go unseen. (B goes to the board box as it
+    // comes up.)
+    const bool typed = ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+                       && qtKey != Qt::Key_B && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (typed && focus != EntryFocus::BoardBox && EditRow < 1 && BoardLinesAllIn()) {
+        SetErrorMessage(QStringLiteral("Board %1 has all its lines. Type the next board's number in the board box "
+                                       "(B, or Page Down for the next board), or click a line to change it.")
+                            .arg(CurrentBoard));
+        return true;
+    }
     if (qtKey == Qt::Key_Space && EditRow >= 1)
         editor.SetSelection(static_cast<int>(editor.Text().size()), 0);
     return IsNavigationKey(qtKey);
@@ -1091,8 +1121,7 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
         const int section = qtKey - Qt::Key_A + 1;
-        if ((modifiers & Qt::ControlModifier) && SectionsOfCurrentSession() >= 2
-            && section <= SectionsOfCurrentSession()) {
+        if ((modifiers & Qt::ControlModifier) && SectionsOfSessionShown() >= 2 && section <= SectionsOfSessionShown()) {
             SelectSection(section);
             return true;
         }
@@ -1181,6 +1210,7 @@ void EntryController::SessionChanged(int session)
     AbortInputBox();
     SessionValue = session;
     lSession = SessionTitle(session, false);
+    OfferSectionsOfSession();
     if (s_.view && s_.view->Visible())
         BoardBoxLostFocus();
 }

@@ -197,7 +197,13 @@ public:
 
 private:
     int Sessions() const;
-    int SectionsOfCurrentSession() const;
+    int SectionsOfSessionShown() const;
+    // The first line from firstLine on without a result; 0 when every line has one.
+    int FirstEmptyLine(int firstLine) const;
+    // The board shown has every line its movement gives it.
+    bool BoardLinesAllIn() const;
+    // The section list of the session shown: all of them, or one.
+    void OfferSectionsOfSession();
     void ArrangeColumns(int board);
     void FillSectionLines(int section, int& row, int& precedent, bool remember);
     void ScoreBoardShown();

@@ -267,8 +267,13 @@ void CompetitionCommands::Options()
 
 void CompetitionCommands::DeleteBoard(const QString& tag)
 {
-    if (tag.isEmpty())
+    if (tag.isEmpty()) {
+        // Said rather than ignored, so the director knows why nothing went.
+        context_.prompter().warn(QStringLiteral("Delete Board"),
+                                 QStringLiteral("No board is selected. Select the board to delete in the board "
+                                                "list, then choose Delete again."));
         return;
+    }
     const BoardTagTarget target = ParseBoardTag(tag);
     cResult& result = context_.Event().result;
     Prompter& prompter = context_.prompter();

@@ -10,9 +10,20 @@ ProgramContext::ProgramContext(AppContext& application)
       registry(application.folders(), application.settings(), &trace),
       recovery(std::make_unique<RecoveryStore>(registry, application.folders().path(Folder::UserConfig),
                                                application.folders().path(Folder::BridgeDocuments)))
-{}
+{
+    failuresBefore_ = SetGuardedFailureLog(&tracedFailures_);
+}
 
-ProgramContext::~ProgramContext() = default;
+ProgramContext::~ProgramContext()
+{
+    if (CurrentGuardedFailureLog() == &tracedFailures_)
+        SetGuardedFailureLog(failuresBefore_);
+}
+
+void ProgramContext::TracedFailures::NoteFailure(const QString& commandTitle, const QString& text)
+{
+    trace_.TraceLine(QStringLiteral("Error in ") + commandTitle + QStringLiteral(": ") + text);
+}
 
 EventModel& ProgramContext::Event() const
 {

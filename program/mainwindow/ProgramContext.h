@@ -5,6 +5,7 @@
 // talks to, and the current event. Windows and commands receive this; tests build their own over a
 // TestContext.
 
+#include "platform/Guard.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/Credentials.h"
 #include "program/reports/PrintSettings.h"
@@ -101,7 +102,20 @@ public:
     std::unique_ptr<EventModel> StagedEvent();
 
 private:
+    // Every guarded failure of the program's windows goes to the trace as
+    // "Error in <command>: <reason>", beside its box.
+    class TracedFailures : public GuardedFailureLog {
+    public:
+        explicit TracedFailures(const Trace& trace) : trace_(trace) {}
+        void NoteFailure(const QString& commandTitle, const QString& text) override;
+
+    private:
+        const Trace& trace_;
+    };
+
     std::unique_ptr<EventModel> event_;
+    TracedFailures tracedFailures_{trace};
+    GuardedFailureLog* failuresBefore_ = nullptr;
 };
 
 }  // namespace qm

@@ -276,8 +276,9 @@ void cMovement::PlaceThreesome(const cMatchInitialiser& match, int d3)
             table.EWTeamPair.set(2, Entry(match.TeamNumber(next), 2 * g + 2));
             table.NSInstructions = Code(t, "N");
             table.EWInstructions = Code(match.tableNo(3 * g + next), "E");
-            table.BoardSet.set(1, ToInt16(match.BoardSet(3 * g + k), kMovementSource));
-            table.BoardSet.set(2, ToInt16(match.BoardSet(3 * g + next), kMovementSource));
+            // Every group plays the threesome's three sets.
+            table.BoardSet.set(1, ToInt16(match.BoardSet(k), kMovementSource));
+            table.BoardSet.set(2, ToInt16(match.BoardSet(next), kMovementSource));
             table.BoardInstructions = Code(match.tableNo(3 * g + Wrap(k - d3, 3)));
         }
 }

@@ -66,9 +66,12 @@ int cMatchInitialiser::DefaultSetup(const cCompetition& competition, int firstTa
 {
     Teams = team3 >= 1 ? std::vector<int>{team1, team2, team3} : std::vector<int>{team1, team2};
     const int pairs = competition.PairsPerTeam();
-    // A threesome needs one and a half tables a team, each table with its own set.
+    // A threesome needs one and a half tables a team, in groups of three tables. The
+    // three tables of a group play a set each; with more than two pairs a team every
+    // group plays the same three sets, as every table of a two-team match plays the
+    // same boards, so the threesome's boards fit a box as the match's do.
     const int tables = team3 >= 1 ? TeamDrawRounded(pairs * 3 / 2.0) : pairs;
-    BoardSets = TeamDrawConsecutive(firstBoardSet, team3 >= 1 ? tables : boardSetsPerMatch);
+    BoardSets = TeamDrawConsecutive(firstBoardSet, team3 >= 1 ? 3 : boardSetsPerMatch);
     Tables.clear();
     int t = firstTable;
     for (int k = 0; k < tables; ++k) {

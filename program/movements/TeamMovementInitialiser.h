@@ -25,7 +25,7 @@ class CompetitionTeam;
 struct cMatchInitialiser {
     std::vector<int> Teams;      // two teams, or three in a threesome
     std::vector<int> Tables;     // the table of each position (pair slot), ascending
-    std::vector<int> BoardSets;  // the set of each round of a two-team match, or of each position of a threesome
+    std::vector<int> BoardSets;  // the set of each round of a two-team match, or of each table of a threesome's groups
     int boxNo = 0;               // the board box the boards come from, 0 for the first
     int SectionNo = 1;
     int SessionNo = 1;
@@ -40,7 +40,8 @@ struct cMatchInitialiser {
 
     // Sets the teams (team3 of 1 or more makes a threesome), the tables from
     // firstTable on, skipping the reserved ones, and consecutive board sets from
-    // firstBoardSet: one a round of a match, one a table of a threesome. Returns the
+    // firstBoardSet: one a round of a match, three for a threesome (a set for each
+    // table of a group of three, every group playing the same three). Returns the
     // first table after the match's tables.
     int DefaultSetup(const cCompetition& competition, int firstTable, int firstBoardSet, int boardSetsPerMatch,
                      int team1, int team2, int team3, const cIntegerList* reserved);

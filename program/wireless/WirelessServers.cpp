@@ -13,6 +13,8 @@
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -104,12 +106,16 @@ QString WirelessSession::DirectorPin() const
 
 bool WirelessSession::WaitForClose(WirelessServerKind kind)
 {
-    for (int check = 0; check < 5; ++check) {
-        host_.Windows().Wait(closeCheckMs);
+    // Looked for often, so that the program goes on as soon as the server has gone;
+    // given five checks' time in all before the director is asked.
+    const int step = std::max(closeCheckMs / 20, 1);
+    for (int waited = 0;; waited += step) {
         if (!servers_->Find(kind))
             return true;
+        if (waited >= 5 * closeCheckMs)
+            return false;
+        host_.Windows().Wait(step);
     }
-    return false;
 }
 
 bool WirelessSession::CloseServer(WirelessServerKind kind, bool askFirst, bool abortRetryIgnore)

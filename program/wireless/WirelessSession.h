@@ -87,8 +87,8 @@ public:
     // The shared folder's file operations for the app's exchange; the disk unless a test
     // sets its own (before the exchange starts).
     void SetTrickpostFolder(std::unique_ptr<TrickpostFolder> folder);
-    // The waits for the servers: after a launch (3000 ms) and between the five checks
-    // that a server closed (1000 ms).
+    // The waits for the servers: after a launch (3000 ms), and for a server to close
+    // five checks' time (1000 ms a check), looked at every twentieth of a check.
     int launchWaitMs = 3000;
     int closeCheckMs = 1000;
 

@@ -2,6 +2,7 @@
 #include "EntryFixture.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "tests/support/FakeMovement.h"
 #include "tests/support/Teams.h"
 
 #include <QApplication>
@@ -101,6 +102,30 @@ TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
     ExpectTheDirectorsThreeLines();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(t.beeper.beeps().empty());
+}
+
+// Past the last line a board's movement gives it, nothing takes a typed key: the
+// window says so and where the next board is chosen, rather than drop the keys
+// unseen; nothing is stored.
+TEST_F(EnterResultsWindow_, KeysTypedAfterABoardsLastLineSayWhereTheyCanGo)
+{
+    event.competition.SetMovement(1, 1, FakeMovement::Pairs(1, 1, 1, 2));  // 1 v 2 play boards 1 and 2
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    c.FirstIncompleteBoard(true);
+    window->Sync();
+    ASSERT_TRUE(window->inputBox()->isVisible());
+    TypeLine("4SN=");
+    ASSERT_FALSE(window->inputBox()->isVisible()) << "board 1 has its one line";
+    window->errorMessage()->clear();
+    Keys(QStringLiteral("1"));
+    EXPECT_TRUE(window->errorMessage()->text().startsWith(QStringLiteral("Board 1 has all its lines")))
+        << window->errorMessage()->text().toStdString();
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 1, false)->ScoreLines(), 1);
+    EXPECT_EQ(t.beeper.beeps().size(), 1u);
+    // B, as the message says, goes to the board box.
+    Keys(QStringLiteral("b"));
+    EXPECT_EQ(QApplication::focusWidget(), window->boardNumber());
 }
 
 // The board box keeps what is typed and reads it whole at Enter: a text that is no

@@ -10,6 +10,7 @@
 #include "program/reports/windows/SelectTablesWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,6 +86,30 @@ TEST_F(CardPrintWindow, TravellersFromTheMovementMenu)
     EXPECT_TRUE(text.contains(QStringLiteral("Board 6")));
     EXPECT_TRUE(text.contains(QStringLiteral("Club Pairs")));
     EXPECT_EQ(program.printSettings.travellers.TravellerTopMargin, 432);
+}
+
+// Print Travellers opens ready for its caption: the caption box has the focus, the
+// second time too, after the director left the kept window in a margin box.
+TEST_F(CardPrintWindow, TheWindowOpensWithTheFocusInTheCaption)
+{
+    QStringList focused;
+    for (const bool typeAMargin : {true, false}) {
+        t.dialogs.on<PrintTravellerWindow>(QStringLiteral("frmPrintTraveller"), [&](PrintTravellerWindow& w) {
+            w.show();
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+            focused << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            if (typeAMargin) {
+                QLineEdit* margin = w.MarginBox(CardMargin::Top);
+                margin->setFocus();
+                EXPECT_TRUE(QTest::qWaitFor([margin] { return margin->hasFocus(); }));
+            }
+            w.reject();
+            return w.result();
+        });
+        Trigger("mnuMovePrint");
+    }
+    EXPECT_EQ(focused, (QStringList{"CardCaption", "CardCaption"}));
 }
 
 TEST_F(CardPrintWindow, ChosenTablesOnlyAndCancelPrintsNothing)

@@ -96,15 +96,18 @@ TEST_F(CompetitionCommandsTest, DeleteBoardRemovesTheBoardOfItsBoxFromTheCurrent
     EXPECT_FALSE(BoardThere(7, 0, 3));
     EXPECT_TRUE(BoardThere(7, 0, 1) && BoardThere(7, 0, 2));
 
-    // A board of an earlier session is refused; nothing selected does nothing.
+    // A board of an earlier session is refused; with nothing selected the director is
+    // told to select a board, and nothing changes.
     t.prompter.expect(
         {"Board not from this session", "You cannot delete boards from earlier sessions.", MsgAnswer::OK});
     state.Competition().DeleteBoard("1!7");
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
     EXPECT_TRUE(BoardThere(7, 0, 1));
     windows->selectedTag.clear();
+    t.prompter.expect({"Delete Board", "No board is selected. Select the board to delete", MsgAnswer::OK});
     Run("mnuBoardDelete");
     EXPECT_EQ(rescores, 2);
+    EXPECT_TRUE(BoardThere(3, 0, 3));
 }
 
 TEST(BoardTags, TheLabelsLettersNameTheBox)

@@ -1,6 +1,7 @@
 // Every dialog the main window's menus open, over an evening with results, names and
-// movements: each is closed with Esc, then again with its title bar's close box, as a
-// director leaves a dialog without choosing. Neither may change the event (the results
+// movements, and over an individual, a teams and a Swiss pairs event: each is closed
+// with Esc, then (the evening's) again with its title bar's close box, as a director
+// leaves a dialog without choosing. Neither may change the event (the results
 // file saved afterwards is the one saved before) nor the settings store; the question
 // boxes (real ones) and file choosers met on the way are left the same way. While each
 // dialog shows, on every page of its tabs, its texts, buttons and column headers are
@@ -24,6 +25,8 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
+#include "program/movements/TeamMovementInitialiser.h"
+#include "program/movements/WizardSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -680,6 +683,7 @@ const std::map<QString, const char*> kNotWalked = {
     {QStringLiteral("mnuViewPositions"), "a view switch: no dialog"},
     {QStringLiteral("mnuBoardSortByPair"), "a view switch: no dialog"},
     {QStringLiteral("mnuCreateTestResults"), "a test aid that fills in random results at once: no dialog"},
+    {QStringLiteral("mnuMoveCancel"), "takes the movement away at once: no dialog"},
 };
 
 // The program's windows that are not dialogs, which the walk of the list leaves alone.
@@ -1051,18 +1055,130 @@ TEST_F(IndividualWalk, EveryDialogHoldsAndTheWindowKeepsWithinTheScreen)
         EXPECT_LE(window.frameGeometry().width(), screen.width());
 }
 
+// An event of another kind, with results of its first session from the test
+// results generator and names; the dialogs of that kind are walked as the evening's.
+class KindWalk : public DialogWalk {
+protected:
+    void SetUp() override
+    {
+        DialogWalk::SetUp();
+        // The players' numbers check fills in the return's information too.
+        window.action(QStringLiteral("mnuCheckEBU"))->trigger();
+        runner.opened.clear();
+    }
+    // The movement of a section and session, made in the event's own context.
+    std::shared_ptr<cMovement> NewMovement()
+    {
+        EventModel& event = program.Event();
+        return std::make_shared<cMovement>(
+            MovementContext{&event.competition, &program.registry, &window.state(), &event.env});
+    }
+    void PlaySession(int session, quint64 seed)
+    {
+        EventModel& event = program.Event();
+        SeededRandomSource random(seed);
+        BoardLineStore store;
+        TestResultsGenerator generator(event, store, random);
+        generator.CreateTestResults(session, 1);
+        generator.NameCompetitors();
+    }
+    void WalkAll()
+    {
+        runner.tryInside = true;
+        asSaved = true;
+        Walk(Leave::Escape);
+        found.Report();
+    }
+};
+
+// Five teams of four in match play, two matches and a threesome of 8 boards a match.
+class TeamsWalk : public KindWalk {
+protected:
+    void MakeEvent() override
+    {
+        cCompetition& competition = program.Event().competition;
+        competition.SetFormat(false, false, 2, 5);
+        competition.SetName(QStringLiteral("Thursday Teams"));
+        const int rounds = competition.DefaultRoundsPerMatch(-1);
+        cTeamMovementInitialiser draw;
+        draw.SetToDefault(competition, rounds, false);
+        draw.BoardsPerMatch = 8;
+        draw.DistributeBoards(8, rounds, false, 24);
+        const std::shared_ptr<cMovement> movement = NewMovement();
+        movement->MakeFromTeamMoveInitialiser(draw, 26);
+        movement->SetTotalBoards(8);
+        competition.SetMovement(1, 1, movement);
+        PlaySession(1, 121);
+        minimumDialogs = 10;
+    }
+};
+
+TEST_F(TeamsWalk, EveryDialogOfATeamsEventHolds)
+{
+    WalkAll();
+}
+
+// Swiss pairs of six tables, 4 boards a match, over two sessions with results.
+class SwissPairsWalk : public KindWalk {
+protected:
+    void MakeEvent() override
+    {
+        EventModel& event = program.Event();
+        cCompetition& competition = event.competition;
+        competition.SetName(QStringLiteral("Swiss Pairs"));
+        WizardSettings settings;
+        settings.Choice = WizardChoice::SwissPairs;
+        settings.Swiss.Tables = 6;
+        settings.Swiss.BoardsPerMatch = 4;
+        settings.Swiss.GroupSize = 6;
+        for (const int session : {1, 2}) {
+            if (session == 2)
+                competition.MakeSureSectionExists(2, 1);
+            const std::shared_ptr<cMovement> movement = NewMovement();
+            movement->InitialiseFromWizard(1, settings);
+            movement->SetMovementName(QStringLiteral("6 table Swiss"));
+            competition.SetMovement(1, session, movement);
+            if (session == 2)
+                event.result.ResetSessionScoringInfo(2);
+            event.result.SetCurrentSession(session);
+            PlaySession(session, 200 + session);
+        }
+        minimumDialogs = 10;
+    }
+};
+
+TEST_F(SwissPairsWalk, EveryDialogOfASwissPairsEventHolds)
+{
+    WalkAll();
+}
+
 // The same walks on a screen 1280 pixels wide at 120 dots an inch, where every text
 // is a quarter larger than at 96.
-TEST(DialogWalkAt120Dpi, EveryTextFitsAndTheMainWindowKeepsWithinTheScreen)
+// The walks named by filter (so many cases) again in a second process, on that screen.
+void RerunAt120Dpi(const QString& filter, int cases)
 {
     if (!qEnvironmentVariableIsEmpty("QM_WALK_AT_120_DPI"))
         GTEST_SKIP() << "already the second process";
     // Scaled by a whole factor, as a desktop rounding the scale does: 1280 pixels wide
     // and every text drawn at 120 dots an inch.
-    RerunOnScreen(R"([{"name": "large", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 120}])",
-                  QStringLiteral("DialogWalk.Escape*:IndividualWalk.*"), QStringLiteral("QM_WALK_AT_120_DPI"),
-                  QStringLiteral("1"), 2,
+    RerunOnScreen(R"([{"name": "large", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 120}])", filter,
+                  QStringLiteral("QM_WALK_AT_120_DPI"), QStringLiteral("1"), cases,
                   {{QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY"), QStringLiteral("Round")}});
+}
+
+TEST(DialogWalkAt120Dpi, EveryTextFitsAndTheMainWindowKeepsWithinTheScreen)
+{
+    RerunAt120Dpi(QStringLiteral("DialogWalk.Escape*:IndividualWalk.*"), 2);
+}
+
+TEST(DialogWalkAt120Dpi, EveryTextOfATeamsEventFits)
+{
+    RerunAt120Dpi(QStringLiteral("TeamsWalk.*"), 1);
+}
+
+TEST(DialogWalkAt120Dpi, EveryTextOfASwissPairsEventFits)
+{
+    RerunAt120Dpi(QStringLiteral("SwissPairsWalk.*"), 1);
 }
 
 }  // namespace

@@ -11,13 +11,16 @@
 #include "program/competition/windows/NumberingSchemeWindow.h"
 #include "program/competition/windows/SectionsWindow.h"
 #include "program/files/ResultsFile.h"
+#include "program/entry/windows/EnterResultsWindow.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/movements/WizardSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -381,6 +384,40 @@ TEST_F(SwissSplit, TheSectionsWindowAddsAHalfOfTheField)
     Trigger("mnuCompSections");
     EXPECT_EQ(Competition().NumberOfSections(1), 1);
     EXPECT_EQ(Competition().GetMovement(1, 1), small);
+}
+
+// A Swiss pairs event whose second match was split into sections, saved and read
+// back: More Scores opens result entry on the split match, with the pairs of each
+// section where the split put them.
+TEST_F(SwissSplit, ASplitMatchTakesScoresAfterTheEventIsReadBack)
+{
+    Field(Swiss(6, 4), true);
+    program.random = std::make_unique<SeededRandomSource>(20121215);
+    Trigger("mnuCreateTestResults");
+    QTest::mouseClick(window.scoreUpButton(), Qt::LeftButton);
+    CloseSections(true);
+    Trigger("mnuNewSession");
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    AnswerScheme(true);
+    CloseSections(true);
+    Trigger("mnuGoMultiSection");
+    ASSERT_EQ(Competition().NumberOfSections(2), 2);
+    const int eastWestOfB = dynamic_cast<const cMovement&>(*Competition().GetMovement(2, 2)).EWAtTable(3, 1, false);
+
+    window.state().files.reset();
+    const QString path = t.root() + QStringLiteral("/split.prs");
+    SaveResultsFile(path, program.Event(), 38, window.state().Commands().Services());
+    ASSERT_TRUE(window.state().Files().ReadResultsFromFile(path));
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    ASSERT_EQ(Competition().NumberOfSections(2), 2);
+    ASSERT_EQ(program.Event().result.CurrentSession(), 2);
+    EXPECT_EQ(dynamic_cast<const cMovement&>(*Competition().GetMovement(2, 2)).EWAtTable(3, 1, false), eastWestOfB);
+
+    Trigger("mnuBoardInput");
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](QWidget* w) {
+        return dynamic_cast<EnterResultsWindow*>(w) && w->isVisible();
+    })) << "result entry is open";
 }
 
 }  // namespace

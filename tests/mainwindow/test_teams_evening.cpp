@@ -33,6 +33,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -486,6 +487,40 @@ TEST_F(TeamsEvening, FiveTeamsOfEightPlayTheBoardsTheDrawGivesThem)
     Score();
     for (const AnomalyItem& item : program.anomalies.Items())
         EXPECT_FALSE(item.text.contains(QStringLiteral("different numbers of boards"))) << item.text.toStdString();
+}
+
+// Five teams of eight with long threesomes, 8 boards a match from boxes of 24: the
+// threesome's two groups of three tables play the same three sets, as the tables of a
+// match of eight play the same boards, so its 24 boards fill the second box. The draw
+// list shows them there and the movement plays them, both groups alike.
+TEST_F(TeamsEvening, ALongThreesomeOfEightFitsTheBoxTheDrawGivesIt)
+{
+    QStringList shown;
+    NewTeams(TeamSize::kEight, 5, [&](frmTeamWizard& wizard) {
+        wizard.cbLongThreesomes->click();
+        ChooseBoards(wizard, QStringLiteral("8"));
+        for (int r = 0; r < wizard.MovementInfo->rowCount(); ++r)
+            shown << wizard.MovementInfo->item(r, 2)->text();
+    });
+    EXPECT_EQ(shown, (QStringList{"1-8", "A:1-24"}));
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    ASSERT_EQ(movement->MaxTableNo(), 10);
+    std::set<int> threesomeBoards;
+    for (int table = 5; table <= 10; ++table)
+        for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
+            SCOPED_TRACE(testing::Message() << "table " << table << " round " << round);
+            EXPECT_EQ(movement->Table(table).BoxNo, 1);
+            const cIntegerList boards = movement->BoardsAtTable(table, round);
+            EXPECT_EQ(boards.Count(), 8);
+            for (const qint16 board : boards.items()) {
+                EXPECT_TRUE(board >= 1 && board <= 24) << board;
+                threesomeBoards.insert(board);
+            }
+            if (table <= 7)
+                EXPECT_EQ(boards.items(), movement->BoardsAtTable(table + 3, round).items());
+        }
+    EXPECT_EQ(threesomeBoards.size(), 24u);
 }
 
 // Five teams of eight on victory points, under each way of scoring the pairs: the

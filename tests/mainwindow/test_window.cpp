@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,23 @@ protected:
     MainWindow window{t.ui, program};
     FakeResultsFiles* files = nullptr;
 };
+
+// A command that fails tells the director in a box titled with the command, and leaves
+// the same in the trace, where a fault the director reports can be found afterwards.
+TEST_F(WindowTest, AFailedCommandIsShownAndTraced)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    window.state().Menus.commands.Register({QStringLiteral("mnuBoardInput"), QStringLiteral("More Scores"), {}, [] {
+                                                throw Error::Runtime(err::SubscriptOutOfRange);
+                                            }});
+    t.prompter.expect("More Scores", "Subscript out of range", MsgAnswer::OK);
+    window.action("mnuBoardInput")->trigger();
+    t.prompter.verifyDone();
+    QFile trace(program.trace.filePath());
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(trace.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Error in More Scores: Subscript out of range"))) << text.toStdString();
+}
 
 TEST_F(WindowTest, ShowsTheCaptionMenusAndHeaderOfANewCompetition)
 {

@@ -57,6 +57,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -1277,6 +1279,14 @@ TEST_F(WirelessWindowTest, ExitOffersToStopTheServerOfTheEventsSessionLeftUnconn
     EXPECT_FALSE(session->Connected());
     EXPECT_TRUE(purpose.startsWith(QStringLiteral("OK reconnects these results to their wireless scoring session")))
         << purpose.toStdString();
+    // It names the way back as the menu bar shows it.
+    QAction* reconnect = window.action(QStringLiteral("mnuWirelessReconnect"));
+    QString path;
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(reconnect))
+            path = QString(menu->text()).remove(u'&') + QStringLiteral(" > ") + QString(reconnect->text()).remove(u'&');
+    EXPECT_FALSE(path.isEmpty());
+    EXPECT_TRUE(purpose.contains(path)) << purpose.toStdString() << "\nnot " << path.toStdString();
     window.state().ResultsChangedSinceSave = false;
 
     t.prompter.expect(QStringLiteral("Wireless Scoring Control is Running"), MsgAnswer::Yes);

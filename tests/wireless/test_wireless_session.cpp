@@ -179,6 +179,9 @@ TEST_F(WirelessSessionTest, AServerThatWillNotCloseAsksAbortRetryIgnore)
     EXPECT_EQ(t.prompter.asked().at(1).buttons, MsgButtons::AbortRetryIgnore);
     EXPECT_EQ(servers->closes, 2);
     EXPECT_EQ(servers->started.size(), 1u);
+    // The refused close was given its five checks; the server that went at once kept
+    // nobody waiting.
+    EXPECT_EQ(host.waitedMs, 5 * session->closeCheckMs);
 
     // Abort leaves the launch.
     servers->running[WirelessServerKind::kBridgematePro] = QStringLiteral("Bridgemate\u00AE Control Software - x");

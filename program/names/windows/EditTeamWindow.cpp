@@ -65,6 +65,7 @@ void frmEditTeam::Build()
     TeamNoScroll->setInvertedAppearance(true);  // the upper arrow goes to the higher number
     TeamNoScroll->setInvertedControls(false);
     TeamNoScroll->setFixedHeight(40);
+    TeamNoScroll->setFocusPolicy(Qt::StrongFocus);  // Tab reaches it, the arrow keys step it
     lTeamNo = NamedLabel(this, QStringLiteral("lTeamNo"), QString());
     tbTeamName = new QLineEdit(this);
     tbTeamName->setObjectName(QStringLiteral("tbTeamName"));
@@ -119,6 +120,7 @@ void frmEditTeam::Build()
 
     ShowNameEditor = NamedButton(this, QStringLiteral("ShowNameEditor"), QStringLiteral("Edit Player Names"));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    OK->setDefault(true);  // Enter takes the dialog's work, whichever button was made first
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
 
     auto* top = new QGridLayout;

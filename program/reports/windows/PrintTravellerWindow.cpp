@@ -196,6 +196,8 @@ void PrintTravellerWindow::Initialise(const cCompetition& competition, const cMo
     caption_->setText(caption);
     SelectCurrentPrinter(*printers_, settings_.printer);
     ResetTexts();
+    // The window is kept: it opens at its first box each time, not wherever it was left.
+    caption_->setFocus();
 }
 
 void PrintTravellerWindow::ResetTexts()

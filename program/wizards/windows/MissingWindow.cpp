@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
+#include "platform/ui/WindowPlacement.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorID.h"
 #include "program/foundation/Text.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -121,6 +124,9 @@ void frmMissing::Initialise()
                         + QString::number(limit_) + QStringLiteral(" in all."));
         ShowList(true);
     }
+    // The window's size follows its contents: they keep it as wide as its title.
+    const QMargins margins = layout()->contentsMargins();
+    Prompt->setMinimumWidth(std::max(0, TitleBarWidth(*this) - margins.left() - margins.right()));
     for (const cCompetitorID& id : current) {
         if (MissingList->count() >= limit_)
             break;

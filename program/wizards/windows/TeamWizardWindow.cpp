@@ -118,8 +118,9 @@ void frmTeamWizard::Build()
     teams->addWidget(NamedLabel(MainFrame, QStringLiteral("Label1"), QStringLiteral("Teams in competition:")));
     teams->addWidget(TeamsList, 1);
     teams->addWidget(DoNames);
+    // Wrapped: the hint may take the lines it needs rather than widen the window.
     teams->addWidget(NamedLabel(MainFrame, QStringLiteral("Label3"),
-                                QStringLiteral("To add or remove teams, right click on team no,")));
+                                QStringLiteral("To add or remove teams, right click on team no,"), true));
     auto* draw = new QVBoxLayout;
     draw->addWidget(DrawCap);
     draw->addWidget(MovementInfo, 1);
