@@ -1,5 +1,8 @@
 #include "platform/ui/WindowPlacement.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -69,9 +72,18 @@ void PlaceWindow(QWidget& window, const QWidget* owner)
 
 int TitleBarWidth(const QWidget& window)
 {
-    // The icon and the three buttons of a title bar, about this much at the default size.
-    constexpr int kTitleBarFurniture = 100;
-    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + kTitleBarFurniture;
+    // The icon and the three buttons of a title bar, with the gaps beside them, about
+    // this much at the default size.
+    constexpr int kTitleBarFurniture = 120;
+    // Window managers draw the title in a bold face, wider than the window's own text.
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    QFont ownBold = window.font();
+    ownBold.setBold(true);
+    const QString& title = window.windowTitle();
+    const int text =
+        std::max(QFontMetrics(bold).horizontalAdvance(title), QFontMetrics(ownBold).horizontalAdvance(title));
+    return text + kTitleBarFurniture;
 }
 
 void ShowWindow(QWidget& window)

@@ -12,7 +12,8 @@ namespace qm {
 // parent's window unless one is given.
 void PlaceWindow(QWidget& window, const QWidget* owner = nullptr);
 
-// The width a window needs for its whole title beside the title bar's icon and buttons.
+// The width a window needs for its whole title, in a title bar's bold face, beside the
+// title bar's icon and buttons.
 // Every window opens at least this wide.
 int TitleBarWidth(const QWidget& window);
 

@@ -710,8 +710,10 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
     const bool merging = !*overwrite;
     if (!ReadInto(chosen, merging ? ReadMode::Merge : ReadMode::Open))
         return false;
-    if (!merging)
+    if (!merging) {
         state_.program.recovery->NoteReplaced(chosen);
+        state_.program.lastImportedUsebioFile.clear();
+    }
     state_.ResultsChangedSinceSave = merging;
     state_.ResultsChangedSinceAutosave = merging;
     return true;
@@ -867,6 +869,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
     report.NewCompetition();
     // The play records belong to the competition they were stored with.
     playRecords.Clear();
+    state_.program.lastImportedUsebioFile.clear();
     event.competition.IsRateable = true;
 
     cCompetition& c = event.competition;

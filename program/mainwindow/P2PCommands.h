@@ -75,8 +75,8 @@ public:
     void mnuImportP2P_Click();
     // Reads and checks the file, starts a new competition and builds it; true when built.
     bool ImportUsebioFile(const QString& fileName);
-    // The full path of the last file imported; "" before any.
-    QString LastImportedUsebioFile() const { return lastImportedUsebioFile_; }
+    // The full path of the file the current event was imported from; "" for any other event.
+    QString LastImportedUsebioFile() const;
 
     // Scores the event and refreshes the panes.
     bool ScoreUp();
@@ -94,7 +94,6 @@ private:
     P2PInfoWindows& windows_;
     MainPanes* panes_;
     bool interactive_ = false;
-    QString lastImportedUsebioFile_;
 };
 
 // The report as the slave copy asks for it.

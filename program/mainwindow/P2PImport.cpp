@@ -66,6 +66,11 @@ void P2PCommands::mnuImportP2P_Click()
         ImportUsebioFile(chosen);
 }
 
+QString P2PCommands::LastImportedUsebioFile() const
+{
+    return state_.program.lastImportedUsebioFile;
+}
+
 bool P2PCommands::ImportUsebioFile(const QString& fileName)
 {
     ProgramContext& program = state_.program;
@@ -108,7 +113,7 @@ bool P2PCommands::ImportUsebioFile(const QString& fileName)
         ScoreUp();
         return false;
     }
-    lastImportedUsebioFile_ = fileName;
+    program.lastImportedUsebioFile = fileName;
     RememberImportedClub(read);
     for (const UsebioAnomaly& anomaly : read.anomalies)
         program.anomalies.AddItem(anomaly.text, static_cast<qint16>(anomaly.seriousness));

@@ -73,6 +73,10 @@ public:
     P2PReportInfo p2pReport;
     LinDataStore playRecords;
     ReportPlayRecords reportPlayRecords{playRecords, p2pReport.includePlayData};
+    // The USEBIO file the current event was imported from ("" for any other event):
+    // the results service's upload guesses its hand file from it. A new event and a
+    // file opened in place of the event forget it.
+    QString lastImportedUsebioFile;
     // The master-point calculators installed (start-up finds them); none: no calculator.
     std::unique_ptr<MasterPointHost> masterPoints;
     // The run lock, this run's auto-saves and the results kept from earlier runs:

@@ -1,9 +1,12 @@
 // The club's list of device names, "AndroidDeviceList.txt": a readable name for each
 // device in the logs and messages.
 #include "platform/Codec1252.h"
+#include "program/foundation/TextLines.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
+
+#include <algorithm>
 
 namespace qm {
 
@@ -24,11 +27,13 @@ void TrickpostInterface::LoadDeviceNameTable(const QString& path, bool force)
         WriteLogLine(QStringLiteral("Device lookup file ") + path + QStringLiteral(" not found"));
         return;
     }
-    const QList<QByteArray> lines = bytes.split('\n');
     // A list cut at its bound loses its last, partial line.
-    const qsizetype count = overLimit ? lines.size() - 1 : lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        QString line = cp1252::Decode(lines.at(i));
+    if (overLimit)
+        bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    // The list is kept by hand: any editor's line ends are lines.
+    const QStringList lines = SplitTextLines(cp1252::Decode(bytes));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
         line.replace(u'\t', u' ');
         line = line.trimmed();
         if (line.size() <= 2 || line.startsWith(u'\'') || line.startsWith(u'"'))

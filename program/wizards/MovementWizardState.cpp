@@ -164,9 +164,20 @@ QString MovementWizardState::MovementDescription() const
             text.replace(QStringLiteral("Howell"), QStringLiteral("3/4 Howell"));
         break;
     }
-    if (mitchell_.rover || howell_.roverTable > 0)
+    if (RoverOnPage())
         text += QStringLiteral(" with Rover");
     return text;
+}
+
+// Each page keeps its own rover: the Howell's chosen seat stays while another page is
+// shown, but only the page whose movement is made may name a rover.
+bool MovementWizardState::RoverOnPage() const
+{
+    if (page_ == WizardPage::Mitchell)
+        return mitchell_.rover;
+    if (page_ == WizardPage::Howell)
+        return howell_.roverTable > 0;
+    return false;
 }
 
 // ---- Checks -------------------------------------------------------------------

@@ -230,6 +230,7 @@ private:
     // when there is none, and nullopt when the page cannot make its Mitchell.
     std::optional<QString> FoundMitchellRoverSequence(bool sitsNS) const;
     QString MitchellDescription() const;
+    bool RoverOnPage() const;
 
     MovementWizardHost& host_;
     MovementContext context_;

@@ -10,12 +10,14 @@
 #include "platform/ui/DialogRunner.h"
 #include "program/exports/BridgewebsUpload.h"
 #include "program/exports/windows/BridgewebsWindow.h"
+#include "program/files/ResultsFile.h"
 #include "program/foundation/Credentials.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "tests/support/MemorySecretBackend.h"
 
@@ -105,6 +107,24 @@ protected:
     static QLineEdit* Box(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QLatin1String(name)); }
     static QPushButton* OK(QDialog& d) { return d.findChild<QPushButton*>(QStringLiteral("OK")); }
     QString Trace() const { return QString::fromUtf8(ReadWholeFile(program.trace.filePath())); }
+    // The event's report imported back as a new event, with a hand file beside it;
+    // the anomalies the import showed.
+    QStringList ImportTheReportBack()
+    {
+        const QString sent = Path(QStringLiteral("Club_LIN.xml"));
+        WriteFileAtomically(sent, P2PReport::Bytes(Report()));
+        WriteFileAtomically(Path(QStringLiteral("Club.pbn")), "[Board \"1\"]\r\n");
+        window.state().ResultsChangedSinceSave = false;
+        t.files.answer(sent);
+        QStringList anomalies;
+        t.dialogs.on(QStringLiteral("AnomaliesWindow"), [&](QDialog&) {
+            for (const AnomalyItem& item : program.anomalies.Items())
+                anomalies << item.text;
+            return int(QDialog::Accepted);
+        });
+        window.action(QStringLiteral("mnuImportP2P"))->trigger();
+        return anomalies;
+    }
 
     std::map<QString, QString> keyring;
     const QString report = Path(QStringLiteral("Anytown Pairs.xml"));
@@ -283,20 +303,8 @@ TEST_F(BridgewebsWindowTest, AnImportedReportComesBackWithItsBoardsAndPointsToIt
 {
     fakes.membership->SetDatabaseMode(true);
     Howell();
-    const QString sent = Path(QStringLiteral("Club_LIN.xml"));
-    WriteFileAtomically(sent, P2PReport::Bytes(Report()));
-    WriteFileAtomically(Path(QStringLiteral("Club.pbn")), "[Board \"1\"]\r\n");
     const QStringList before = Block(ReportLines(), "<BOARD>", "</EVENT>");
-
-    window.state().ResultsChangedSinceSave = false;
-    t.files.answer(sent);
-    QStringList anomalies;
-    t.dialogs.on(QStringLiteral("AnomaliesWindow"), [&](QDialog&) {
-        for (const AnomalyItem& item : program.anomalies.Items())
-            anomalies << item.text;
-        return int(QDialog::Accepted);
-    });
-    window.action(QStringLiteral("mnuImportP2P"))->trigger();
+    const QStringList anomalies = ImportTheReportBack();
     Score();
     const QStringList after = Block(ReportLines(), "<BOARD>", "</EVENT>");
     EXPECT_EQ(after.join(u'\n').toStdString(), before.join(u'\n').toStdString());
@@ -306,6 +314,42 @@ TEST_F(BridgewebsWindowTest, AnImportedReportComesBackWithItsBoardsAndPointsToIt
         EXPECT_EQ(Box(d, "HandsFilePath")->text(), Path(QStringLiteral("Club.pbn")));
         d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
     });
+}
+
+// The hand file guessed from an imported report belongs to that event: a new event,
+// or a results file opened in its place, is not offered it.
+TEST_F(BridgewebsWindowTest, ANewOrOpenedEventIsNotOfferedTheImportedEventsHandFile)
+{
+    fakes.membership->SetDatabaseMode(true);
+    const QString saved = Path(QStringLiteral("Other.qmk"));
+    Howell();
+    ImportTheReportBack();
+    WriteFileAtomically(saved, WriteResultsFile(Event(), kResultsFileVersion, window.state().Commands().Services()));
+
+    const struct {
+        const char* command;
+        std::function<void()> script;
+    } roads[] = {
+        {"mnuNewPairs", [] {}},
+        {"mnuOpen",
+         [&] {
+             t.prompter.expect(QStringLiteral("Results already exist"), MsgAnswer::Yes);
+             t.files.answer(saved);
+         }},
+    };
+    for (const auto& road : roads) {
+        ImportTheReportBack();
+        window.state().ResultsChangedSinceSave = false;
+        road.script();
+        window.action(QString::fromLatin1(road.command))->trigger();
+        t.prompter.verifyDone();
+        if (Event().result.IsEmpty(true))
+            Howell();
+        Export([&](frmBridgewebs& d) {
+            EXPECT_EQ(Box(d, "HandsFilePath")->text(), QString()) << road.command;
+            d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+        });
+    }
 }
 
 }  // namespace

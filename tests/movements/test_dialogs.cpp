@@ -1,5 +1,6 @@
 // The movement name, missing rounds, match length, board-set size and board choice
 // dialogs on the offscreen platform, driven by keys and clicks.
+#include "platform/ui/WindowPlacement.h"
 #include "tests/movements/MovementFixture.h"
 #include "tests/support/AttachedResults.h"
 #include "tests/support/Scripted.h"
@@ -13,6 +14,8 @@
 #include "program/movements/windows/SetBsgSizesWindow.h"
 
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QScrollBar>
@@ -52,6 +55,19 @@ TEST(MovementNameWindow, OKNeedsANameAndBlanksAreKept)
     EXPECT_TRUE(dialog.Cancelled);
     EXPECT_TRUE(dialog.mName->text().isEmpty());
     EXPECT_FALSE(dialog.OK->isEnabled());
+}
+
+// A window manager draws the title bold beside the bar's icon and three buttons: the
+// dialog opens wide enough for all of it.
+TEST(MovementNameWindow, OpensWideEnoughForItsWholeTitle)
+{
+    frmMovementName dialog;
+    dialog.Initialise();
+    PlaceWindow(dialog);
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    constexpr int kIconAndButtons = 4 * 28;
+    EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + kIconAndButtons);
 }
 
 TEST(MovementNameWindow, CancelAndEscapeGiveUp)

@@ -227,20 +227,16 @@ TEST_F(TrickpostDeviceTest, AnUnreadableBoardFileStaysUntilItsFifthPoll)
     EXPECT_EQ(host.shown.size(), 1);
 }
 
+// The list is kept by hand: each editor's line ends give the same entries.
 TEST_F(TrickpostDeviceTest, DeviceNamesComeFromTheClubsList)
 {
-    QFile list(dir.filePath(QStringLiteral("AndroidDeviceList.txt")));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(
-        "' the club's tablets\r\n"
-        "1F2E3D4C-5B6A-7980-A1B2-C3D4E5F60718=Table 7 tablet\r\n"
-        "0718=Blue tablet\r\n"
-        "\t718 = Red\r\n"
-        "no equals sign\r\n"
-        "ab\r\n"
-        "9999=a=b\r\n");
-    list.close();
-    trickpost.StartInterface(eventPath(), folder(), false, false);
+    const QStringList lines = {QStringLiteral("' the club's tablets"),
+                               QStringLiteral("1F2E3D4C-5B6A-7980-A1B2-C3D4E5F60718=Table 7 tablet"),
+                               QStringLiteral("0718=Blue tablet"),
+                               QStringLiteral("\t718 = Red"),
+                               QStringLiteral("no equals sign"),
+                               QStringLiteral("ab"),
+                               QStringLiteral("9999=a=b")};
     const struct {
         const char* id;
         const char* name;
@@ -251,11 +247,19 @@ TEST_F(TrickpostDeviceTest, DeviceNamesComeFromTheClubsList)
         {"x718", ""},
         {"12349999", "a=b"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(trickpost.LookupDeviceName(QLatin1StringView(c.id), false), QLatin1StringView(c.name)) << c.id;
-    EXPECT_EQ(trickpost.LookupDeviceName(QStringLiteral("x718"), true), QStringLiteral("x718"));
-    EXPECT_EQ(trickpost.DeviceDisplayName(QStringLiteral("AAAA-0718")), QStringLiteral("AAAA-0718 (Blue tablet)"));
-    EXPECT_TRUE(logged(QStringLiteral("Error in device name lookup table line 5")));
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        QFile list(dir.filePath(QStringLiteral("AndroidDeviceList.txt")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.write((lines.join(QLatin1StringView(end)) + QLatin1StringView(end)).toLatin1());
+        list.close();
+        trickpost.StartInterface(eventPath(), folder(), false, false);
+        for (const auto& c : cases)
+            EXPECT_EQ(trickpost.LookupDeviceName(QLatin1StringView(c.id), false), QLatin1StringView(c.name)) << c.id;
+        EXPECT_EQ(trickpost.LookupDeviceName(QStringLiteral("x718"), true), QStringLiteral("x718"));
+        EXPECT_EQ(trickpost.DeviceDisplayName(QStringLiteral("AAAA-0718")), QStringLiteral("AAAA-0718 (Blue tablet)"));
+    }
+    EXPECT_EQ(dailyLog().count(QStringLiteral("Error in device name lookup table line 5")), 3);
 }
 
 TEST_F(TrickpostDeviceTest, AMissingDeviceListIsLoggedOncePerStart)

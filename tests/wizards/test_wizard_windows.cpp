@@ -1,6 +1,7 @@
 // The wizard's windows on the offscreen platform: the rover dialogs as keys reach
 // them, the round-1 grid and its cell editor, and a Mitchell evening through the
 // window with a scripted main window.
+#include "program/wizards/windows/HowellSettingsPage.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 #include "program/wizards/windows/RoverDetailsWindow.h"
@@ -79,6 +80,38 @@ TEST_F(WizardWindowTest, CancellingTheRoverDialogUnticksTheRover)
     EXPECT_TRUE(Window().MitchellRover->isChecked());
     EXPECT_EQ(Window().State().MitchellRoverRounds(), 7);
     EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("7 table two-winner Mitchell with Rover"));
+}
+
+// A rover chosen on the Howell page belongs to the Howell: the Mitchell made after
+// it, its name and its pairs carry no rover.
+TEST_F(WizardWindowTest, AHowellRoverIsNamedOnlyOnTheHowell)
+{
+    runner.on<frmRoverDetails>(QStringLiteral("frmRoverDetails"), [](frmRoverDetails& d) {
+        d.OK->click();
+        return d.result();
+    });
+    Howell4();
+    Window().HowellControls->HowellRover->click();
+    Settle();
+    EXPECT_EQ(Window().MovTitle->text(), QStringLiteral("4 table Howell with Rover"));
+
+    const struct {
+        int page;
+        const char* title;
+    } cases[] = {{0, "7 table two-winner Mitchell"}, {2, "6 table Swiss"}, {1, "4 table Howell with Rover"}};
+    for (const auto& c : cases) {
+        Window().BasicType->setCurrentIndex(c.page);
+        Settle();
+        EXPECT_EQ(Window().MovTitle->text(), QString::fromLatin1(c.title)) << c.page;
+    }
+
+    Window().BasicType->setCurrentIndex(0);
+    Settle();
+    wizardHost.fileNames << CardPath("plain.mov");
+    Window().OK->click();
+    ASSERT_NE(Window().NewMovement(), nullptr);
+    EXPECT_EQ(Window().NewMovement()->MovementName(), QStringLiteral("7 table two-winner Mitchell"));
+    EXPECT_EQ(CheckMovement(*Window().NewMovement(), {.meetings = Meetings::AtMostOnce}), QStringList());
 }
 
 // For 9 tables the usual sequence has a rover sitting NS meet EW 16 twice: the
@@ -350,12 +383,20 @@ TEST_F(RoverDetailsTest, KeysAndClicksChooseTheSeatAndRoundCancelKeepsNothing)
     EXPECT_TRUE(dialog.RoverNS);
     EXPECT_EQ(dialog.RoverStartRound, 3);
 
-    // Without a seat chosen OK does nothing.
-    dialog.Initialise();
-    dialog.show();
-    dialog.RoverSeat->clearSelection();
-    QTest::mouseClick(dialog.OK, Qt::LeftButton);
-    EXPECT_TRUE(dialog.isVisible());
+    // Without a seat or a round chosen OK is greyed and says why; Enter does nothing.
+    const QString why = QStringLiteral("Choose the seat the rover pair takes and the round it starts from.");
+    for (QListWidget* list : {dialog.RoverSeat, dialog.StartRound}) {
+        dialog.Initialise();
+        dialog.show();
+        EXPECT_TRUE(dialog.OK->isEnabled());
+        list->clearSelection();
+        EXPECT_FALSE(dialog.OK->isEnabled()) << list->objectName().toStdString();
+        EXPECT_EQ(dialog.OK->toolTip(), why);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    dialog.StartRound->setCurrentRow(2);
+    EXPECT_TRUE(dialog.OK->isEnabled());
     QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
     EXPECT_TRUE(dialog.Cancelled);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

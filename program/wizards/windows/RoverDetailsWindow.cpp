@@ -14,6 +14,11 @@
 
 namespace qm {
 
+namespace {
+const QString kChooseSeatAndRound =
+    QStringLiteral("Choose the seat the rover pair takes and the round it starts from.");
+}  // namespace
+
 frmRoverDetails::frmRoverDetails(const MovementWizardState& wizard, QWidget* parent) : QDialog(parent), wizard_(wizard)
 {
     setObjectName(QStringLiteral("frmRoverDetails"));
@@ -54,6 +59,9 @@ frmRoverDetails::frmRoverDetails(const MovementWizardState& wizard, QWidget* par
     layout->addLayout(buttons);
 
     connect(OK, &QPushButton::clicked, this, &frmRoverDetails::OKClicked);
+    // OK takes a seat and a round: without both it is greyed and says so.
+    connect(RoverSeat, &QListWidget::itemSelectionChanged, this, &frmRoverDetails::ShowWhetherChosen);
+    connect(StartRound, &QListWidget::itemSelectionChanged, this, &frmRoverDetails::ShowWhetherChosen);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -75,14 +83,27 @@ void frmRoverDetails::Initialise()
     }
     if (StartRound->count() >= 2)
         StartRound->setCurrentRow(1);
+    ShowWhetherChosen();
+}
+
+bool frmRoverDetails::Chosen() const
+{
+    const QListWidgetItem* seat = RoverSeat->currentItem();
+    const QListWidgetItem* round = StartRound->currentItem();
+    return seat && round && seat->isSelected() && round->isSelected();
+}
+
+void frmRoverDetails::ShowWhetherChosen()
+{
+    EnableOrSayWhy(*OK, Chosen() ? QString() : kChooseSeatAndRound);
 }
 
 void frmRoverDetails::OKClicked()
 {
+    if (!Chosen())
+        return;
     const QListWidgetItem* seat = RoverSeat->currentItem();
     const QListWidgetItem* round = StartRound->currentItem();
-    if (!seat || !round || !seat->isSelected() || !round->isSelected())
-        return;
     const int seatCode = seat->data(Qt::UserRole).toInt();
     RoverNS = seatCode < 0;
     RoverTable = std::abs(seatCode);

@@ -32,6 +32,9 @@ public:
 
 private:
     void OKClicked();
+    // A seat and a starting round are both chosen.
+    bool Chosen() const;
+    void ShowWhetherChosen();
 
     const MovementWizardState& wizard_;
 };
