@@ -193,17 +193,22 @@ void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const
     for (const QString& part : parts) {
         bool ok = false;
         const int typed = part.toInt(&ok);
-        // The number as the section shows it: the team it names must play in this
-        // section. A part that is no number at all ("3v", "3vs8") is refused like one
-        // out of range. A withdrawn team keeps its number in the competition but has no
-        // place in the draw.
-        const int number = ok && typed >= 1 && typed <= 999 ? competition.MakeSectionAndNumber(SectionNo, typed) : 0;
-        const bool ofSection =
-            number >= 1 && competition.Team(number) && competition.GetPlayersSection(number, SessionNo) == SectionNo;
+        // A team of this section, by its own number (as the draw shows it) or by its
+        // number within the section. A part that is no number at all ("3v", "3vs8") is
+        // refused like one out of range. A withdrawn team keeps its number in the
+        // competition but has no place in the draw.
+        const auto ofSection = [&](int team) {
+            return team >= 1 && competition.Team(team) && competition.GetPlayersSection(team, SessionNo) == SectionNo;
+        };
+        int number = 0;
+        if (ok && ofSection(typed))
+            number = typed;
+        else if (ok && typed >= 1 && typed <= 999 && ofSection(competition.MakeSectionAndNumber(SectionNo, typed)))
+            number = competition.MakeSectionAndNumber(SectionNo, typed);
         const auto drawn = [&] {
             return !drawnTeams || std::find(drawnTeams->begin(), drawnTeams->end(), number) != drawnTeams->end();
         };
-        if (!ofSection || !drawn())
+        if (number == 0 || !drawn())
             throw TeamDrawMatchRefusal(QStringLiteral("Invalid team number ") + part);
         if (std::find(numbers.begin(), numbers.end(), number) != numbers.end())
             throw TeamDrawMatchRefusal((threesome ? QStringLiteral("All three") : QStringLiteral("Both"))

@@ -230,6 +230,9 @@ TEST_P(SecondSectionDrawTest, SeatsTheSectionsOwnTeams)
     cMatchInitialiser& match = draw.Matches.front();
     match.ResetProtagonists(c, QString::fromLatin1(k.typed));
     EXPECT_EQ(match.Teams, k.typedTeams);
+    // What the draw shows is taken back as it stands.
+    match.ResetProtagonists(c, match.Protagonists());
+    EXPECT_EQ(match.Teams, k.typedTeams);
     const QString refused = QString::fromLatin1(k.sectionA);
     EXPECT_TRUE(ExpectError([&] { match.ResetProtagonists(c, refused); }, kUserError,
                             QStringLiteral("Invalid team number ") + refused.left(1),
