@@ -53,12 +53,11 @@ void cCompetition::SetNumberOfTeams(int session, int section, int count)
     int n = NumberOfTeams(session, section);
     if (count <= n) {
         teamIndexStale_ = true;
-        for (; n > count; --n) {
-            try {
-                AllTeams.remove(TeamKey(MakeSectionAndNumber(section, n)));
-            } catch (const Error&) {
-            }
-        }
+        // The section's own last teams go: a later section's numbers need not run from 1
+        // (they run on from the section before when numbers are unique across sections).
+        const std::vector<TeamPtr> teams = TeamsByNumber(session, section);
+        for (size_t k = teams.size(); k > static_cast<size_t>(std::max(count, 0)); --k)
+            AllTeams.remove(TeamKey(teams[k - 1]->TeamNo()));
         return;
     }
     teamIndexStale_ = true;

@@ -192,20 +192,26 @@ void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const
     if (threesome && parts.size() != 3)
         throw TeamDrawMatchRefusal(QStringLiteral("For threesomes you must specify three team numbers ")
                                    + QStringLiteral("separated by v characters"));
-    const int teams = competition.NumberOfTeams(SessionNo, SectionNo);
     std::vector<int> numbers;
     for (const QString& part : parts) {
         bool ok = false;
-        const int number = part.toInt(&ok);
-        // A part that is no number at all ("3v", "3vs8") is refused like one out of range.
-        // A withdrawn team keeps its number in the competition but has no place in the draw.
-        const auto drawn = [&] {
-            return !drawnTeams
-                   || std::find(drawnTeams->begin(), drawnTeams->end(),
-                                competition.MakeSectionAndNumber(SectionNo, number))
-                          != drawnTeams->end();
+        const int typed = part.toInt(&ok);
+        // A team of this section, by its own number (as the draw shows it) or by its
+        // number within the section. A part that is no number at all ("3v", "3vs8") is
+        // refused like one out of range. A withdrawn team keeps its number in the
+        // competition but has no place in the draw.
+        const auto ofSection = [&](int team) {
+            return team >= 1 && competition.Team(team) && competition.GetPlayersSection(team, SessionNo) == SectionNo;
         };
-        if (!ok || number < 1 || number > teams || !drawn())
+        int number = 0;
+        if (ok && ofSection(typed))
+            number = typed;
+        else if (ok && typed >= 1 && typed <= 999 && ofSection(competition.MakeSectionAndNumber(SectionNo, typed)))
+            number = competition.MakeSectionAndNumber(SectionNo, typed);
+        const auto drawn = [&] {
+            return !drawnTeams || std::find(drawnTeams->begin(), drawnTeams->end(), number) != drawnTeams->end();
+        };
+        if (number == 0 || !drawn())
             throw TeamDrawMatchRefusal(QStringLiteral("Invalid team number ") + part);
         if (std::find(numbers.begin(), numbers.end(), number) != numbers.end())
             throw TeamDrawMatchRefusal((threesome ? QStringLiteral("All three") : QStringLiteral("Both"))
@@ -249,12 +255,9 @@ void cTeamMovementInitialiser::SetToDefault(const cCompetition& competition, int
     std::vector<int> teams;
     cIntegerList reserved;
     if (rankedCompetitors.empty()) {
-        const int n = competition.NumberOfTeams(SessionNo, SectionNo);
-        for (int i = 1; i <= n; ++i) {
-            if (!competition.Team(i))
-                throw Error::Runtime(err::ObjectNotSet, kTeamDrawSource);
-            teams.push_back(i);
-        }
+        // The section's own teams: a later section's are not numbered from 1.
+        for (const TeamPtr& team : competition.TeamsByNumber(SessionNo, SectionNo))
+            teams.push_back(team->TeamNo());
     } else {
         for (int number : rankedCompetitors) {
             const TeamPtr team = competition.FindTeamContaining(number);

@@ -101,9 +101,10 @@ std::vector<int> TeamWizardState::TeamList() const
 {
     if (Draw.Basis)
         return Draw.TeamNumbers(competition_);
+    // The section's own teams: a later section's are not numbered from 1.
     std::vector<int> teams;
-    for (int i = 1; i <= competition_.NumberOfTeams(session_, ShownSection); ++i)
-        teams.push_back(i);
+    for (const TeamPtr& team : competition_.TeamsByNumber(session_, ShownSection))
+        teams.push_back(team->TeamNo());
     return teams;
 }
 

@@ -2,6 +2,9 @@
 #include "CompetitionFixture.h"
 
 #include "platform/Files.h"
+#include "tests/support/Teams.h"
+
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -34,6 +37,30 @@ TEST_F(TeamsTest, CountsPerSectionCreateAndRemoveFromTheTop)
     // A new team takes the first pairs of section 1 that no team holds.
     EXPECT_EQ(MembersOf(*c.Team(1001)), (std::vector<int>{5, 6}));
     EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{7, 8}));
+}
+
+// Fewer teams in a later section drop that section's own last teams, however the
+// event numbers them: never a team of another section.
+TEST_F(TeamsTest, FewerTeamsInASectionDropThatSectionsOwn)
+{
+    struct Case {
+        const char* name;
+        bool unique;
+        std::vector<int> teamsB;
+        std::vector<int> left;
+    };
+    for (const Case& k : {Case{"numbers unique across sections", true, {4, 5}, {1, 2, 3, 4}},
+                          Case{"each section numbered from 1", false, {1001, 1002}, {1, 2, 3, 1001}}}) {
+        SCOPED_TRACE(k.name);
+        cCompetition& c = Make();
+        TwoSectionTeams(c, 3, k.unique, k.teamsB);
+        ASSERT_EQ(c.NumberOfTeams(1, 2), 2);
+        c.SetNumberOfTeams(1, 2, 1);
+        std::vector<int> held = TeamNumbers();
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, k.left);
+        EXPECT_EQ(c.NumberOfTeams(1, 1), 3);
+    }
 }
 
 TEST_F(TeamsTest, LookupsAndDuplicates)

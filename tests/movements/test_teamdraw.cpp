@@ -5,6 +5,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/movements/TeamMovementInitialiser.h"
 #include "program/competition/Team.h"
+#include "tests/support/Teams.h"
 
 #include <set>
 
@@ -195,6 +196,60 @@ TEST_F(TeamDrawTest, DefaultDrawPairsTeamsInOrderWithAThreesomeForAnOddCount)
     ExpectMatches(Draw(2, 2, 1), {{{1, 2}, {1, 2}, {1}}});
     ExpectMatches(Draw(4, 2, 4), {{{1, 2}, {1, 2, 3, 4}, {1, 2, 3, 4}}});
 }
+
+// A teams event of two sections: the second section's draw, made by default or typed,
+// seats that section's own teams, whichever way the event numbers them, and never a
+// team of the first section.
+struct SecondSection {
+    const char* name;
+    bool unique;
+    std::vector<int> teamsB;  // as held; section A holds teams 1 to 3
+    const char* typed;        // section B's two teams the other way round
+    std::vector<int> typedTeams;
+    const char* sectionA;  // a team of section A, as a director of B would type it
+};
+
+class SecondSectionDrawTest : public TeamDrawTest, public ::testing::WithParamInterface<SecondSection> {};
+
+TEST_P(SecondSectionDrawTest, SeatsTheSectionsOwnTeams)
+{
+    const SecondSection& k = GetParam();
+    cCompetition& c = competition;
+    TwoSectionTeams(c, 3, k.unique, k.teamsB);
+    ASSERT_EQ(c.NumberOfTeams(1, 2), 2);
+
+    cTeamMovementInitialiser draw;
+    draw.SectionNo = 2;
+    draw.SetToDefault(c, 2, false);
+    ExpectMatches(draw, {{k.teamsB, {1, 2}, {1, 2}}});
+    cMovement made(Context());
+    made.MakeFromTeamMoveInitialiser(draw, 24);
+    const TeamPair firstPair{static_cast<qint16>(k.teamsB[0]), 1};
+    EXPECT_EQ(made.TeamPairToPairNo(firstPair), c.Team(k.teamsB[0])->PlayerSelected(1, 1));
+
+    cMatchInitialiser& match = draw.Matches.front();
+    match.ResetProtagonists(c, QString::fromLatin1(k.typed));
+    EXPECT_EQ(match.Teams, k.typedTeams);
+    // What the draw shows is taken back as it stands.
+    match.ResetProtagonists(c, match.Protagonists());
+    EXPECT_EQ(match.Teams, k.typedTeams);
+    const QString refused = QString::fromLatin1(k.sectionA);
+    EXPECT_TRUE(ExpectError([&] { match.ResetProtagonists(c, refused); }, kUserError,
+                            QStringLiteral("Invalid team number ") + refused.left(1),
+                            QStringLiteral("cMatchInitialiser")));
+    EXPECT_EQ(match.Teams, k.typedTeams);
+
+    // The first section keeps its own.
+    cTeamMovementInitialiser first;
+    first.SetToDefault(c, 2, false);
+    ExpectMatches(first, {{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbering, SecondSectionDrawTest,
+    ::testing::Values(SecondSection{"UniqueAcrossSections", true, {4, 5}, "5 v 4", {5, 4}, "1 v 4"},
+                      SecondSection{"FromOneInEachSection", false, {1001, 1002}, "2 v 1", {1002, 1001}, "3 v 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TeamDrawTest, RankedDrawKeepsTheTablesOfALongThreesomeFree)
 {

@@ -9,7 +9,7 @@
 #include "program/competition/Team.h"
 #include "program/reports/TeamChooser.h"
 #include "program/foundation/TypeOptions.h"
-#include "tests/support/FakeMovement.h"
+#include "tests/support/Teams.h"
 
 namespace qm {
 namespace {
@@ -181,16 +181,7 @@ TEST_F(ReportTest, EachSectionOfATeamsEventListsItsOwnTeams)
         SCOPED_TRACE(k.name);
         NewEvent();
         cCompetition& c = Event().competition;
-        c.SetFormat(false, false, 2, 3);
-        c.SetUniqueNumbersAcrossSections(k.unique);
-        c.MakeSureSectionExists(1, 2);
-        c.SetMovement(2, 1, FakeMovement::Pairs(4, 1));
-        for (const int number : k.teamsB) {
-            TeamPtr team = c.NewTeam();
-            team->SetTeamNo(number);
-            team->GetDefaultMembers();
-            c.AddTeam(team);
-        }
+        TwoSectionTeams(c, 3, k.unique, k.teamsB);
         ASSERT_EQ(c.NumberOfTeams(1, 2), 2);
         std::vector<std::pair<QString, QString>> expected;
         for (const int n : {1, 2, 3})

@@ -252,6 +252,41 @@ TEST_F(AdjustmentWindowsTest, OkStoresTheAdjustmentAndRescoresOnce)
     EXPECT_EQ(list.Reason(3), QStringLiteral("Pair 7 fined 1.5 points."));
 }
 
+// With pairs numbered by direction, North-South 3 and East-West 3 are two pairs: an
+// edited adjustment stays with the pair it was made for, whichever way that pair sat
+// in the session on show, or whether it has played in it at all.
+TEST_F(AdjustmentWindowsTest, EditingAnAdjustmentKeepsItOnItsOwnDirectionsPair)
+{
+    competition.SetForcedMitchell(true);
+    struct Case {
+        const char* road;
+        bool eastWest;
+        bool played;
+    };
+    for (const Case& c : {Case{"East-West, not played", true, false}, Case{"East-West, played", true, true},
+                          Case{"North-South, not played", false, false}}) {
+        SCOPED_TRACE(c.road);
+        list.Clear();
+        const CompetitorPtr ns = result.MakeSureCompetitorExists(3, false);
+        const CompetitorPtr ew = result.MakeSureCompetitorExists(3, true);
+        ASSERT_NE(ns, ew);
+        if (c.played) {
+            cBoard& board = Board(1);
+            Add(board, 3, 3, 420);
+            Add(board, 4, 4, 450);
+            board.SetPlayerSeats(0);
+        }
+        list.AddOrUpdate(-1, adjustkind::kTotal, c.eastWest ? *ew : *ns, false, 0, 1, -3, QStringLiteral("slow play"));
+        EditAdjustWindow window(context);
+        window.Initialise(1);
+        EXPECT_EQ(window.IsEWPair->isChecked(), c.eastWest);
+        window.OK->click();
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.Adjustment(1)->SectionAndNumber, 3);
+        EXPECT_EQ(list.Adjustment(1)->IsEW, c.eastWest);
+    }
+}
+
 TEST_F(AdjustmentWindowsTest, NoToDeletingAllResultsKeepsTheWindowAsItWas)
 {
     Lines(1, 2);

@@ -4,6 +4,7 @@
 
 #include "program/competition/Competition.h"
 #include "program/competition/Team.h"
+#include "tests/support/FakeMovement.h"
 
 #include <QString>
 
@@ -37,6 +38,23 @@ inline std::shared_ptr<CompetitionTeam> MakeTeam(const cCompetition& competition
     SetMembers(*team, members);
     team->SetName(name);
     return team;
+}
+
+// A teams event of two sections in session 1: section A holds teams 1 to teamsA of two
+// pairs, section B the teams numbered as given, with their default members (4, 5 ...
+// when numbers run on across sections, 1001, 1002 ... when each section numbers from 1).
+inline void TwoSectionTeams(cCompetition& competition, int teamsA, bool unique, const std::vector<int>& teamsB)
+{
+    competition.SetFormat(false, false, 2, teamsA);
+    competition.SetUniqueNumbersAcrossSections(unique);
+    competition.MakeSureSectionExists(1, 2);
+    competition.SetMovement(2, 1, FakeMovement::Pairs(4, 1));
+    for (const int number : teamsB) {
+        std::shared_ptr<CompetitionTeam> team = competition.NewTeam();
+        team->SetTeamNo(number);
+        team->GetDefaultMembers();
+        competition.AddTeam(team);
+    }
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include "program/wizards/TeamWizardState.h"
 #include "tests/movements/MovementFixture.h"
 #include "tests/support/Scripted.h"
+#include "tests/support/Teams.h"
 
 namespace qm {
 namespace {
@@ -50,6 +51,21 @@ protected:
         return registry.GetRegLong(Hive::CurrentUser, kProgramKey, QString::fromLatin1(name), missing);
     }
 };
+
+// Opened on a second section, the wizard draws that section's teams, and the team
+// list of either section shows its own.
+TEST_F(TeamWizardTest, ASecondSectionListsItsOwnTeams)
+{
+    TwoSectionTeams(competition, 3, false, {1001, 1002});
+    cTeamMovementInitialiser draw;
+    draw.SectionNo = 2;
+    draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false);
+    wizard.Initialise(draw, 1, 2, 24, false);
+    EXPECT_EQ(wizard.Draw.Matches.front().Teams, (std::vector<int>{1001, 1002}));
+    EXPECT_EQ(wizard.TeamList(), (std::vector<int>{1, 2, 3}));
+    wizard.ShowSection(2);
+    EXPECT_EQ(wizard.TeamList(), (std::vector<int>{1001, 1002}));
+}
 
 TEST_F(TeamWizardTest, OpeningShowsTheCaptionsAndTheMatchLengths)
 {

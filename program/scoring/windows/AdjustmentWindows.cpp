@@ -182,7 +182,9 @@ void EditAdjustWindow::Initialise(int position)
         amount_ = amount;
         SessionScroll->setValue(session);
         setWindowTitle(QStringLiteral("Edit Director Adjustment"));
-        if (competition.ForcedMitchell() && competitor && competitor->PolesPlayed(0) == 2)
+        // The direction is the adjustment's own: where the pair sat in the session on
+        // show (if it played there at all) would hand the edit to the other pool's pair.
+        if (competition.ForcedMitchell() && competitor && competitor->IsEW)
             IsEWPair->setChecked(true);
         Pno->setText(competitor ? competitor->IDString(2) : QString());
         Why->setText(reason);
