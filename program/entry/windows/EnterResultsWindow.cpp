@@ -134,6 +134,7 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
         services.awards = this;
     competition_ = services.competition;
     result_ = services.result;
+    scoreText_ = services.scoreText;
     controller_ = std::make_unique<EntryController>(services);
     Run([&] { controller_->Load(); });
 }
@@ -224,7 +225,7 @@ bool EnterResultsWindow::AskAwards(int board, const QString& description, int ns
 {
     if (!dialogs_)
         return false;
-    frmPercentages dialog(*competition_, *result_, *dialogs_, this);
+    frmPercentages dialog(*competition_, *result_, *scoreText_, *dialogs_, this);
     dialog.Initialise(board, description, ns, ew, south, west, line);
     // Only OK stores: Cancel, Esc and the close box all leave the line as it was.
     if (dialogs_->run(dialog) != QDialog::Accepted || dialog.Cancelled())

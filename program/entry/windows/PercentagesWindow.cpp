@@ -15,9 +15,10 @@
 
 namespace qm {
 
-frmPercentages::frmPercentages(const cCompetition& competition, cResult& result, DialogRunner& dialogs, QWidget* parent)
+frmPercentages::frmPercentages(const cCompetition& competition, cResult& result, ScoreTextParser& scoreText,
+                               DialogRunner& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), entry_(competition, result),
-      result_(result), dialogs_(dialogs)
+      result_(result), scoreText_(scoreText), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmPercentages"));
     auto* layout = new QVBoxLayout(this);
@@ -142,7 +143,7 @@ bool frmPercentages::eventFilter(QObject* watched, QEvent* event)
 bool frmPercentages::EditWeightedScores(int board, const std::array<qint16, 4>& codes, int seat,
                                         const std::array<int, 4>& competitors, cWeightedScores& set)
 {
-    frmWeightedScores window(result_, this);
+    frmWeightedScores window(result_, scoreText_, this);
     window.Initialise(board, codes, seat, competitors, set);
     dialogs_.run(window);
     return !window.Cancelled();

@@ -21,7 +21,8 @@ constexpr int kWeightedScoresWindowTwipsPerPixel = 15;
 
 }  // namespace
 
-frmWeightedScores::frmWeightedScores(cResult& result, QWidget* parent) : QDialog(parent), editor_(result)
+frmWeightedScores::frmWeightedScores(cResult& result, ScoreTextParser& scoreText, QWidget* parent)
+    : QDialog(parent), editor_(result, scoreText)
 {
     setObjectName(QStringLiteral("frmWeightedScores"));
     setSizeGripEnabled(true);
