@@ -1,5 +1,7 @@
 #include "program/entry/windows/PercentagesWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Error.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
@@ -42,6 +44,7 @@ frmPercentages::frmPercentages(const cCompetition& competition, cResult& result,
         QWidget* owner = i < 2 ? static_cast<QWidget*>(this) : IndividualControls;
         Prompt[static_cast<size_t>(i)] = new QLabel(owner);
         Percent[static_cast<size_t>(i)] = new QLineEdit(owner);
+        SetFigureKind(*Percent[static_cast<size_t>(i)], figurekind::kPercentage);
         Percent[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Percent%1").arg(i));
         QGridLayout* grid = i < 2 ? pairBoxes : individualBoxes;
         grid->addWidget(Prompt[static_cast<size_t>(i)], i % 2, 0);
