@@ -260,7 +260,8 @@ private:
     void SetUpFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams);
     void ReadSettings();
     int SideCode(bool ew) const;
-    int EntryFlags(int side) const;
+    // Whether a box of this side takes an "NS" or "EW" suffix (a forced Mitchell's either-side box).
+    bool EntryTakesDirection(int side) const;
     qint16 EntrySections() const { return uniqueNumbers_ ? qint16(0) : static_cast<qint16>(MaxSectionNo()); }
     int HighestNumberInSection(int session, int section, bool ew) const;
     bool FullMovement() const { return MovementType() == MovementKind::kFullCards; }

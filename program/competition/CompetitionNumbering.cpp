@@ -148,9 +148,9 @@ QString cCompetition::CompetitorNoFormatReminder() const
     return uniqueNumbers_ ? QString() : QStringLiteral("A123");
 }
 
-int cCompetition::EntryFlags(int side) const
+bool cCompetition::EntryTakesDirection(int side) const
 {
-    return (forcedMitchell_ && side == 0) ? numberfilter::kDirection : 0;
+    return forcedMitchell_ && side == 0;
 }
 
 std::optional<cCompetitorID> cCompetition::ParseCompetitorInput(EditBox& box, bool& busy, int side) const
@@ -166,8 +166,8 @@ std::optional<cCompetitorID> cCompetition::ParseCompetitorCell(GridCells& grid, 
 
 Figure<cCompetitorID> cCompetition::ReadCompetitorText(const QString& text, int side) const
 {
-    const Figure<qint16> number = ReadCompetitorNumber(text, MaxCompetitorNo(), EntrySections(),
-                                                       (EntryFlags(side) & numberfilter::kDirection) != 0);
+    const Figure<qint16> number =
+        ReadCompetitorNumber(text, MaxCompetitorNo(), EntrySections(), EntryTakesDirection(side));
     if (!number)
         return Figure<cCompetitorID>::Refused(number.reason);
     return Figure<cCompetitorID>::Read(*CompetitorFromEnteredValue(*number, side));

@@ -3,6 +3,8 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
+#include "program/entry/ScoreText.h"
+#include "program/foundation/ScoreCodes.h"
 
 #include <Qt>
 
@@ -39,6 +41,7 @@ void WeightedScoresEditor::Initialise(int board, const std::array<qint16, 4>& co
 {
     Cancelled = true;
     closing = false;
+    board_ = board;
     editorVisible = false;
     set_ = &set;
     work_ = set.Clone();
@@ -182,11 +185,33 @@ void WeightedScoresEditor::EditorChanged()
 
 void WeightedScoresEditor::ResultChanged()
 {
-    // The set scores the text as typed, and the editor keeps it so: what is shown is
+    // The line keeps the text as typed, and the score it reads as: what is shown is
     // what is scored.
-    work_.SetResultString(row, editor.Text());
-    editorPink = work_.Score(row) == kNoResult;
+    const qint16 score = ReadResult(editor.Text(), editorTip);
+    work_.SetResult(row, editor.Text(), score);
+    editorPink = score == kNoResult;
     okEnabled = work_.Complete();
+}
+
+qint16 WeightedScoresEditor::ReadResult(const QString& text, QString& refusal)
+{
+    refusal.clear();
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return kNoResult;
+    QString description;
+    const qint16 score = parser_.ValidateScore(typed, description, static_cast<qint16>(board_));
+    if (score == kIllegalScore) {
+        refusal = parser_.RefusalReason(typed);
+        return kNoResult;
+    }
+    // A line of a split is a result at the table: an award or a board not played is
+    // no share of one.
+    if (score == nsscore::kAwarded || score == nsscore::kNotPlayed || score == nsscore::kNotPlayedToo) {
+        refusal = QStringLiteral("A weighted line takes a contract and result, or a score");
+        return kNoResult;
+    }
+    return score;
 }
 
 bool WeightedScoresEditor::Key(int qtKey, bool caretAtStart, bool caretAtEnd)

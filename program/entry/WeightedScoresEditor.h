@@ -2,8 +2,10 @@
 // One seat's weighted (split) score being edited, without widgets: a working copy of
 // the set shown as a grid of Weight, Contract/Result and Score, and the small editor
 // over the current cell. A weight is read whole when the editor leaves it, and a text
-// that is no weight the line can take is refused where it stands; results are scored
-// as they are typed. OK copies the working set back, Cancel leaves the set as it was.
+// that is no weight the line can take is refused where it stands; results are read
+// as they are typed by the entry's one score reader (the result cell's), and a text
+// it refuses leaves the line without a score. OK copies the working set back, Cancel
+// leaves the set as it was.
 
 #include "program/foundation/TextFilters.h"
 #include "program/scoring/WeightedScores.h"
@@ -16,6 +18,7 @@
 namespace qm {
 
 class cResult;
+class ScoreTextParser;
 
 // A weight's whole text read: a whole percentage from 1 to most, with or without its
 // "%", blanks aside ("60", "60%"); else the reason it is none ("2.5", "-5", "6O",
@@ -29,7 +32,7 @@ WeightReading ReadWeight(const QString& text, int most);
 
 class WeightedScoresEditor {
 public:
-    explicit WeightedScoresEditor(cResult& result) : result_(result) {}
+    WeightedScoresEditor(cResult& result, ScoreTextParser& parser) : result_(result), parser_(parser) {}
 
     // The set of the seat (1 to 4) whose award code it is, with the line's four codes
     // and competitors.
@@ -48,7 +51,7 @@ public:
     PlainEditBox editor;
     bool editorVisible = false;
     bool editorPink = false;  // the result does not make a score, or the weight is refused
-    QString editorTip;        // why the weight is refused
+    QString editorTip;        // why the weight or the result is refused
 
     int RowCount() const { return work_.LineCount() + 1; }
     QString Cell(int gridRow, int gridColumn) const;
@@ -72,9 +75,14 @@ private:
     // the text is no weight the line can take.
     bool CommitWeight();
     void ResultChanged();
+    // The line score of a result text: what the score reader makes of it, or 101 with
+    // the reason in refusal.
+    qint16 ReadResult(const QString& text, QString& refusal);
     QString PlayersText(int seat) const;
 
     cResult& result_;
+    ScoreTextParser& parser_;
+    int board_ = 0;
     cWeightedScores* set_ = nullptr;
     cWeightedScores work_;
     bool busy_ = false;

@@ -42,6 +42,13 @@ inline constexpr char kBoard[] = "board";            // a board number
 inline constexpr char kCount[] = "count";            // tables, boards per set, teams, weeks, limits
 inline constexpr char kList[] = "list";              // a list of numbers, a team draw
 inline constexpr char kDate[] = "date";
+inline constexpr char kResult[] = "result";          // a contract and result, a score, an award or a code
+inline constexpr char kPercentage[] = "percentage";  // a percentage or a seat's award
+inline constexpr char kWeight[] = "weight";          // a weighted line's share, in whole percent
+inline constexpr char kTricks[] = "tricks";          // tricks made
+inline constexpr char kLead[] = "lead";              // a lead card
+// Not a figure: names, titles, paths, comments, any text the box takes as typed.
+inline constexpr char kText[] = "text";
 }  // namespace figurekind
 
 // A percentage from lowest to highest: digits with at most one decimal point, and a

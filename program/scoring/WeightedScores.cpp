@@ -5,7 +5,6 @@
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
 #include "program/foundation/Archive.h"
-#include "program/scoring/Contract.h"
 #include "program/scoring/FrequencyTable.h"
 #include "program/scoring/ScoreLine.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -93,13 +92,11 @@ void cWeightedScores::SetPercent(int line, qint16 value)
     }
 }
 
-void cWeightedScores::SetResultString(int line, const QString& text)
+void cWeightedScores::SetResult(int line, const QString& text, qint16 score)
 {
     WeightedLine& target = Line(line);
-    cContract contract;
-    contract.SetScoreAsString(text);
     target.ResultString = text;
-    target.Score = contract.ScoreToNS(boardNo);
+    target.Score = score;
 }
 
 namespace {

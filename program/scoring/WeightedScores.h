@@ -1,7 +1,7 @@
 #pragma once
 // cWeightedScores: one weighted (split) score of a score line: lines of a weight in
 // whole percent, the result as typed and its North-South score (101 while no
-// result is entered). Here: its storage, the weights kept at a total of 100, its
+// result is entered; the entry reads the text). Here: its storage, the weights kept at a total of 100, its
 // results-file piece and its texts; the scoring of the lines belongs to the board
 // scoring.
 
@@ -53,9 +53,9 @@ public:
     // k exceed 99%" when lines 1 to k already leave less than 1.
     qint16 MaxPercentForLine(int line) const;
     const QString& ResultString(int line) const { return Line(line).ResultString; }
-    // Stores the text and the North-South score it makes on boardNo (101 when it is
-    // not a valid result).
-    void SetResultString(int line, const QString& text);
+    // Stores the text as typed and the North-South score the entry's score reader made
+    // of it on boardNo (101 when it read none).
+    void SetResult(int line, const QString& text, qint16 score);
     qint16 Score(int line) const { return Line(line).Score; }
 
     // ---- Scoring ----

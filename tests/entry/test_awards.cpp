@@ -226,7 +226,7 @@ protected:
     WeightedScoresEditor& Open(std::array<qint16, 4> codes = {10153, 10154, 0, 0}, int seat = 1)
     {
         set.boardNo = 1;
-        editor = std::make_unique<WeightedScoresEditor>(event.result);
+        editor = std::make_unique<WeightedScoresEditor>(event.result, *event.scoreText);
         editor->Initialise(1, codes, seat, {3, 4, 0, 0}, set);
         return *editor;
     }
@@ -289,7 +289,7 @@ TEST_F(Weighted, AWeightSplitsTheLineAndTheRestFollow)
     set.Line(1).Percent = 60;
     set.AddLine(30, "3NTN=", 400);
     set.AddLine(10, "4SN-1", -50);
-    set.SetResultString(1, "4SN=");
+    set.SetResult(1, "4SN=", 420);
     WeightedScoresEditor& again = Open();
     again.GoToCell(1, 0);
     Type("80");
@@ -342,7 +342,7 @@ TEST_F(Weighted, AWeightIsReadWholeWhenLeftOrRefused)
     set.ClearArray();
     set.Line(1).Percent = 80;
     set.AddLine(20, "3NTN=", 400);
-    set.SetResultString(1, "4SN=");
+    set.SetResult(1, "4SN=", 420);
     WeightedScoresEditor& two = Open();
     two.GoToCell(2, 0);
     Type("85");

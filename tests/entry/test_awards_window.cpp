@@ -1,12 +1,14 @@
 // The awards dialog and the weighted scores window on the offscreen platform,
 // reached as the director reaches them: typing "A" as a line's result.
 
+#include "EntryGrammar.h"
 #include "EntryWindowFixture.h"
 
 #include "program/competition/Result.h"
 #include "program/files/LinDataStore.h"
 #include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFile.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/PercentagesWindow.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
@@ -371,7 +373,7 @@ int AwardAsRead(const QString& typed, bool imps)
 TEST_F(AwardsWindow, EveryOneKeyTypoOfAnAwardIsStoredAsItReadsOrRefused)
 {
     ScoreLinePtr line = Board(5).FindScoreObject(3, 4, 0, 0);
-    frmPercentages d(event.competition, event.result, t.dialogs);
+    frmPercentages d(event.competition, event.result, *event.scoreText, t.dialogs);
     for (const bool imps : {false, true}) {
         event.result.SetScoring(imps ? ScoringMethod::kImps : ScoringMethod::kMatchPoints);
         for (const char* good : {"60%", "A+", "A-", "N", "12", "100%", "-5", "+"}) {
@@ -446,7 +448,7 @@ TEST_F(AwardsWindow, TheWeightedWindowAtTheKeyboard)
 {
     cWeightedScores set;
     set.boardNo = 1;
-    frmWeightedScores w(event.result);
+    frmWeightedScores w(event.result, *event.scoreText);
     w.Initialise(1, {10153, 10154, 0, 0}, 1, {3, 4, 0, 0}, set);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -497,7 +499,7 @@ TEST_F(AwardsWindow, AWeightTypedIsTakenWholeOrRefused)
         SCOPED_TRACE(k.typed);
         cWeightedScores set;
         set.boardNo = 1;
-        frmWeightedScores w(event.result);
+        frmWeightedScores w(event.result, *event.scoreText);
         w.Initialise(1, {10153, 10154, 0, 0}, 1, {3, 4, 0, 0}, set);
         w.show();
         QTest::keyClicks(w.InputBox, "4SN=");
@@ -517,6 +519,61 @@ TEST_F(AwardsWindow, AWeightTypedIsTakenWholeOrRefused)
         }
         w.Cancel->click();
     }
+}
+
+// A line's result is read as the result cell reads it. Each text, and each text one
+// slipped key away from it, typed key by key, is scored as the test reads it, or leaves
+// the line without a score (pink, OK greyed, the reason on the tip); never another
+// score. Awards and boards not played are no share of a split.
+TEST_F(AwardsWindow, AWeightedLineReadsItsResultAsTheResultCellDoes)
+{
+    constexpr int kBoard = 5;  // North-South vulnerable
+    cWeightedScores set;
+    set.boardNo = kBoard;
+    frmWeightedScores w(event.result, *event.scoreText);
+    w.Initialise(kBoard, {10153, 10154, 0, 0}, 1, {3, 4, 0, 0}, set);
+    w.show();
+    const auto typeResult = [&](const QString& keys) {
+        w.InputBox->selectAll();
+        QTest::keyClick(w.InputBox, Qt::Key_Backspace);
+        for (const QChar key : keys)
+            QTest::keyClick(w.InputBox, key.toLatin1());
+    };
+    for (const char* meant : {"4SN=", "3NTE*-2", "420", "-1430", "P", "N"}) {
+        const QString text = QString::fromLatin1(meant);
+        QStringList texts = OneKeyTypos(text, QStringLiteral("1=+-*NSX"));
+        texts.prepend(text);
+        for (const QString& typed : texts) {
+            SCOPED_TRACE(typed.toStdString());
+            typeResult(typed);
+            ASSERT_EQ(w.InputBox->text(), typed) << "every key is kept";
+            const grammar::Reading reading = grammar::Read(typed, false, kBoard);
+            const bool scored = reading.kind == grammar::Kind::Score && reading.score != nsscore::kNotPlayed
+                                && reading.score != nsscore::kNotPlayedToo;
+            EXPECT_EQ(w.editor().Working().Score(1), scored ? reading.score : 101);
+            EXPECT_EQ(w.WeightedScoresList->item(0, 2)->text(), scored ? QString::number(reading.score) : QString());
+            EXPECT_EQ(w.OK->isEnabled(), scored);
+            EXPECT_EQ(w.InputBox->styleSheet().isEmpty(), scored);
+            EXPECT_EQ(w.InputBox->toolTip().isEmpty(), scored || typed.isEmpty()) << "a refusal says why";
+        }
+    }
+    const struct {
+        const char* typed;
+        const char* why;
+    } refusals[] = {{"4200", "No contract scores 4200"},
+                    {"A60%", "A weighted line takes a contract and result, or a score"},
+                    {"X", "A weighted line takes a contract and result, or a score"}};
+    for (const auto& r : refusals) {
+        typeResult(QString::fromLatin1(r.typed));
+        EXPECT_EQ(w.InputBox->toolTip(), r.why) << r.typed;
+        EXPECT_FALSE(w.OK->isEnabled()) << r.typed;
+    }
+    // A score typed as a number is stored with the text as typed.
+    typeResult(QStringLiteral("-1430"));
+    QTest::keyClick(w.InputBox, Qt::Key_Return);  // the last line, complete: OK
+    EXPECT_FALSE(w.Cancelled());
+    EXPECT_EQ(set.Score(1), -1430);
+    EXPECT_EQ(set.ResultString(1), "-1430");
 }
 
 }  // namespace

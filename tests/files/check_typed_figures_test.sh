@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-typed-figures over a small tree of its own: a key-deleting filter called
-# from a window, or a change handler writing its own box, fails it and is named; the
-# filters' own files, a mention in a comment, a window showing its model's copy of a
-# box and a folder named pending do not.
+# from a window or defined anywhere (the foundation's text helpers included), or a change
+# handler writing its own box, fails it and is named; a mention in a comment or a string,
+# a window showing its model's copy of a box and a folder named pending do not.
 set -euo pipefail
 check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-typed-figures
 tree=$(mktemp -d)
@@ -10,8 +10,9 @@ trap 'rm -rf "$tree"' EXIT
 cd "$tree"
 git init -q .
 mkdir -p program/foundation program/names/windows selectors components/picker
-printf 'double FilterNumberBox(EditBox& box);\n' > program/foundation/TextFilters.h
-printf 'double FilterNumberBox(EditBox& box) { return KeepAllowedChars(box); }\n' > program/foundation/TextFilters.cpp
+printf 'void TidyPairNamesBox(EditBox& box);\n' > program/foundation/TextFilters.h
+printf 'void TidyPairNamesBox(EditBox& box) { box.SetText(ProperCaseName(box.Text())); }\n' \
+  > program/foundation/TextFilters.cpp
 cat > program/names/windows/Clean.cpp <<'CPP'
 // FilterNumberBox is not called here: the count is read when the box is left.
 void Window::Build()
@@ -38,10 +39,21 @@ for filter in FilterNumberBox FilterNumberCell KeepAllowedChars DeleteFrom Filte
     printf 'void Box::Changed()\n{\n    %s (box);\n}\n' "$filter" > "$folder/Planted.cpp"
     git add "$folder/Planted.cpp"
     if said=$("$check" --root "$tree" 2>&1); then fail "$filter in $folder passed"; fi
-    [[ "$said" == *"$folder/Planted.cpp:3: calls $filter"* ]] || fail "$filter in $folder was not named: $said"
+    [[ "$said" == *"$folder/Planted.cpp:3: names $filter"* ]] || fail "$filter in $folder was not named: $said"
     git rm -q -f "$folder/Planted.cpp"
   done
 done
+
+# A filter brought back into the foundation's text helpers, declared or defined, is named.
+cp program/foundation/TextFilters.h program/foundation/TextFilters.h.kept
+cp program/foundation/TextFilters.cpp program/foundation/TextFilters.cpp.kept
+printf 'double FilterNumberBox(EditBox& box);\n' >> program/foundation/TextFilters.h
+printf 'void KeepAllowedChars (EditBox& box) {}\n' >> program/foundation/TextFilters.cpp
+if said=$("$check" --root "$tree" 2>&1); then fail "a filter defined in TextFilters passed"; fi
+[[ "$said" == *"TextFilters.h:2: names FilterNumberBox"* ]] || fail "the declared filter was not named: $said"
+[[ "$said" == *"TextFilters.cpp:2: names KeepAllowedChars"* ]] || fail "the defined filter was not named: $said"
+mv program/foundation/TextFilters.h.kept program/foundation/TextFilters.h
+mv program/foundation/TextFilters.cpp.kept program/foundation/TextFilters.cpp
 "$check" --root "$tree" >/dev/null || fail "the tree was refused once the plants were gone"
 
 # A change handler that writes its own box, in the lambda or in a member it calls.

@@ -1,5 +1,5 @@
-# The shared vocabulary: text, keys, integer set, score codes, XML, URL, typed-entry filters
-# and the readers of typed figures.
+# The shared vocabulary: text, keys, integer set, score codes, XML, URL, the edit interface
+# and the pair-name tidy, and the readers of typed figures.
 quillmark_test(test_foundation_vocabulary LABEL foundation
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/test_text.cpp

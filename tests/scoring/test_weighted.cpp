@@ -72,16 +72,17 @@ TEST(WeightedScores, AWeightWithNoShareLeftIsRefusedAndTheLinesKept)
                             QStringLiteral("Percentages in rows 1 to 2 exceed 99%")));
 }
 
-TEST(WeightedScores, AResultIsScoredForTheBoardAndCopiesKeepTheLines)
+TEST(WeightedScores, AResultKeepsItsTextAndScoreAndCopiesKeepTheLines)
 {
     cWeightedScores set;
     set.boardNo = 1;
     set.SetPercent(1, 60);
-    set.SetResultString(1, QStringLiteral("4SN="));
+    set.SetResult(1, QStringLiteral("4SN="), 420);
     EXPECT_EQ(set.Score(1), 420);
     EXPECT_EQ(set.ResultString(1), QStringLiteral("4SN="));
-    set.SetResultString(2, QStringLiteral("nonsense"));
-    EXPECT_EQ(set.Score(2), 101) << "a text that is no result keeps the line incomplete";
+    set.SetResult(2, QStringLiteral("nonsense"), 101);
+    EXPECT_EQ(set.ResultString(2), QStringLiteral("nonsense"));
+    EXPECT_FALSE(set.Complete()) << "a text read as no result keeps the line incomplete";
     set.SetCompetitionPoints(1, 2, 7.5);
 
     const cWeightedScores copy = set.Clone();
@@ -104,8 +105,8 @@ protected:
         set = line.GetWeightedScoresForSeat(1);
         set->boardNo = 1;
         set->SetPercent(1, 60);
-        set->SetResultString(1, QStringLiteral("4SN="));
-        set->SetResultString(2, QStringLiteral("3NTN+1"));
+        set->SetResult(1, QStringLiteral("4SN="), 420);
+        set->SetResult(2, QStringLiteral("3NTN+1"), 430);
         return line;
     }
     cWeightedScores* set = nullptr;

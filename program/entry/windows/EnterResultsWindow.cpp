@@ -1,5 +1,7 @@
 #include "program/entry/windows/EnterResultsWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/entry/windows/ChooseBoxWindow.h"
@@ -38,6 +40,7 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     setWindowTitle(QStringLiteral("Enter Scores"));
     boardOrRound_ = new QLabel(QStringLiteral("Board:"), this);
     boardNumber_ = new QLineEdit(this);
+    SetFigureKind(*boardNumber_, figurekind::kBoard);
     boardNumber_->setMaximumWidth(60);
     sessionScroll_ = new QScrollBar(Qt::Vertical, this);
     sessionScroll_->setInvertedAppearance(true);
@@ -49,6 +52,7 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     resultList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     resultList_->setSelectionMode(QAbstractItemView::NoSelection);
     inputBox_ = new QLineEdit(resultList_->viewport());
+    SetFigureKind(*inputBox_, figurekind::kResult);
     inputBox_->hide();
     errorMessage_ = new QLabel(this);
     precedentPrompt_ = new QLabel(QStringLiteral("Green light=precedent available for pair nos."), this);
@@ -134,6 +138,7 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
         services.awards = this;
     competition_ = services.competition;
     result_ = services.result;
+    scoreText_ = services.scoreText;
     controller_ = std::make_unique<EntryController>(services);
     Run([&] { controller_->Load(); });
 }
@@ -224,7 +229,7 @@ bool EnterResultsWindow::AskAwards(int board, const QString& description, int ns
 {
     if (!dialogs_)
         return false;
-    frmPercentages dialog(*competition_, *result_, *dialogs_, this);
+    frmPercentages dialog(*competition_, *result_, *scoreText_, *dialogs_, this);
     dialog.Initialise(board, description, ns, ew, south, west, line);
     // Only OK stores: Cancel, Esc and the close box all leave the line as it was.
     if (dialogs_->run(dialog) != QDialog::Accepted || dialog.Cancelled())
@@ -305,6 +310,12 @@ void EnterResultsWindow::Sync()
         else
             inputBox_->setCursorPosition(c.editor.SelStart());
         inputBox_->setToolTip(c.editorTip);
+        const EntryColumns& k = c.columns;
+        const bool competitor = c.EditColumn == k.NSCol || c.EditColumn == k.EWCol || c.EditColumn == k.SouthCol
+                                || c.EditColumn == k.WestCol;
+        SetFigureKind(*inputBox_, c.EditColumn == k.LeadCol ? figurekind::kLead
+                                  : competitor              ? figurekind::kCompetitor
+                                                            : figurekind::kResult);
         inputBox_->setStyleSheet(c.editorPink ? QStringLiteral("background-color: rgb(255, 192, 192);") : QString());
         inputBox_->show();
         if (focusEditorPending_)

@@ -86,6 +86,7 @@ private:
     DialogRunner* dialogs_ = nullptr;
     cCompetition* competition_ = nullptr;
     cResult* result_ = nullptr;
+    ScoreTextParser* scoreText_ = nullptr;
     QMenu* mnuFloater_ = nullptr;
     QMenu* mnuFloatNoHit_ = nullptr;
 

@@ -1,5 +1,7 @@
 #include "program/entry/windows/PercentagesWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Error.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
@@ -15,9 +17,10 @@
 
 namespace qm {
 
-frmPercentages::frmPercentages(const cCompetition& competition, cResult& result, DialogRunner& dialogs, QWidget* parent)
+frmPercentages::frmPercentages(const cCompetition& competition, cResult& result, ScoreTextParser& scoreText,
+                               DialogRunner& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), entry_(competition, result),
-      result_(result), dialogs_(dialogs)
+      result_(result), scoreText_(scoreText), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmPercentages"));
     auto* layout = new QVBoxLayout(this);
@@ -41,6 +44,7 @@ frmPercentages::frmPercentages(const cCompetition& competition, cResult& result,
         QWidget* owner = i < 2 ? static_cast<QWidget*>(this) : IndividualControls;
         Prompt[static_cast<size_t>(i)] = new QLabel(owner);
         Percent[static_cast<size_t>(i)] = new QLineEdit(owner);
+        SetFigureKind(*Percent[static_cast<size_t>(i)], figurekind::kPercentage);
         Percent[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Percent%1").arg(i));
         QGridLayout* grid = i < 2 ? pairBoxes : individualBoxes;
         grid->addWidget(Prompt[static_cast<size_t>(i)], i % 2, 0);
@@ -142,7 +146,7 @@ bool frmPercentages::eventFilter(QObject* watched, QEvent* event)
 bool frmPercentages::EditWeightedScores(int board, const std::array<qint16, 4>& codes, int seat,
                                         const std::array<int, 4>& competitors, cWeightedScores& set)
 {
-    frmWeightedScores window(result_, this);
+    frmWeightedScores window(result_, scoreText_, this);
     window.Initialise(board, codes, seat, competitors, set);
     dialogs_.run(window);
     return !window.Cancelled();

@@ -17,10 +17,13 @@ class QWidget;
 namespace qm {
 
 class DialogRunner;
+class ScoreTextParser;
 
 class frmPercentages : public QDialog, private WeightedScoresOpener {
 public:
-    frmPercentages(const cCompetition& competition, cResult& result, DialogRunner& dialogs, QWidget* parent = nullptr);
+    // scoreText reads the results typed into the weighted scores a W opens.
+    frmPercentages(const cCompetition& competition, cResult& result, ScoreTextParser& scoreText, DialogRunner& dialogs,
+                   QWidget* parent = nullptr);
 
     void Initialise(int board, const QString& scoreText, int ns, int ew, int south, int west, cScoreLine& line);
     bool Cancelled() const { return entry_.Cancelled; }
@@ -48,6 +51,7 @@ private:
 
     AwardsEntry entry_;
     cResult& result_;
+    ScoreTextParser& scoreText_;
     DialogRunner& dialogs_;
     bool syncing_ = false;
 };

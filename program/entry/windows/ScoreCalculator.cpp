@@ -1,5 +1,7 @@
 #include "program/entry/windows/ScoreCalculator.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowPlacement.h"
@@ -140,6 +142,7 @@ ScoreCalculator::ScoreCalculator(QWidget* parent) : QDialog(parent)
         vulnerabilityRow->addWidget(b);
 
     Outcome = new QLineEdit;
+    SetFigureKind(*Outcome, figurekind::kTricks);
     Outcome->setObjectName(QStringLiteral("Outcome"));
     ScoreIt = new QPushButton(QStringLiteral("Score"));
     ScoreIt->setObjectName(QStringLiteral("ScoreIt"));
@@ -149,6 +152,7 @@ ScoreCalculator::ScoreCalculator(QWidget* parent) : QDialog(parent)
     BoardNoPrompt = new QLabel(kBoardPrompt);
     BoardNoPrompt->setObjectName(QStringLiteral("BoardNoPrompt"));
     BoardNoDisplay = new QLineEdit;
+    SetFigureKind(*BoardNoDisplay, figurekind::kBoard);
     BoardNoDisplay->setObjectName(QStringLiteral("BoardNoDisplay"));
     EnableOrSayWhy(*BoardNoDisplay, kBoardPrompt);
 

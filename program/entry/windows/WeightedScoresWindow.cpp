@@ -1,5 +1,7 @@
 #include "program/entry/windows/WeightedScoresWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "platform/Error.h"
 
@@ -21,7 +23,8 @@ constexpr int kWeightedScoresWindowTwipsPerPixel = 15;
 
 }  // namespace
 
-frmWeightedScores::frmWeightedScores(cResult& result, QWidget* parent) : QDialog(parent), editor_(result)
+frmWeightedScores::frmWeightedScores(cResult& result, ScoreTextParser& scoreText, QWidget* parent)
+    : QDialog(parent), editor_(result, scoreText)
 {
     setObjectName(QStringLiteral("frmWeightedScores"));
     setSizeGripEnabled(true);
@@ -33,6 +36,7 @@ frmWeightedScores::frmWeightedScores(cResult& result, QWidget* parent) : QDialog
     WeightedScoresList->setSelectionMode(QAbstractItemView::NoSelection);
     WeightedScoresList->setColumnWidth(1, kResultColumnTwips / kWeightedScoresWindowTwipsPerPixel);
     InputBox = new QLineEdit(WeightedScoresList->viewport());
+    SetFigureKind(*InputBox, figurekind::kResult);
     InputBox->hide();
     OK = new QPushButton(QStringLiteral("OK"), this);
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -121,6 +125,7 @@ void frmWeightedScores::Sync()
         InputBox->setStyleSheet(editor_.editorPink ? QStringLiteral("background-color: rgb(255, 192, 192);")
                                                    : QString());
         InputBox->setToolTip(editor_.editorTip);
+        SetFigureKind(*InputBox, editor_.column == 0 ? figurekind::kWeight : figurekind::kResult);
         InputBox->show();
         InputBox->setFocus();
     } else {

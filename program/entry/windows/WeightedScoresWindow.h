@@ -16,7 +16,8 @@ namespace qm {
 
 class frmWeightedScores : public QDialog {
 public:
-    frmWeightedScores(cResult& result, QWidget* parent = nullptr);
+    // scoreText reads each line's result, as it reads the entry window's result cells.
+    frmWeightedScores(cResult& result, ScoreTextParser& scoreText, QWidget* parent = nullptr);
 
     void Initialise(int board, const std::array<qint16, 4>& codes, int seat, const std::array<int, 4>& competitors,
                     cWeightedScores& set);

@@ -1,6 +1,6 @@
 #pragma once
-// The edit interface of the typed-entry filters over a QLineEdit, and the small
-// control procedures that go with it.
+// The entry code's edit interface over a QLineEdit, and the small control
+// procedures that go with it.
 
 #include "program/foundation/TextFilters.h"
 

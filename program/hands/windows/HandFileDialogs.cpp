@@ -1,5 +1,7 @@
 #include "program/hands/windows/HandFileDialogs.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "platform/ui/UiContext.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -165,6 +167,7 @@ frmBrowseForHands::frmBrowseForHands(const UiContext& ui, const Registry& regist
     }
     auto* pathRow = new QHBoxLayout;
     path_ = new QLineEdit;
+    SetFigureKind(*path_, figurekind::kText);
     auto* browse = new QPushButton(QStringLiteral("Browse"));
     pathRow->addWidget(path_);
     pathRow->addWidget(browse);

@@ -181,12 +181,13 @@ std::unique_ptr<QWidget> MakeAwards(UiContext& ui, ProgramContext& program, QWid
     const ScoreLinePtr line = NewBoardIn(*event.env.results, 1, 0, 1).FindScoreObject(1, 2, 0, 0);
     std::unique_ptr<QWidget> window;
     if (weighted) {
-        auto scores = std::make_unique<frmWeightedScores>(event.result, owner);
+        auto scores = std::make_unique<frmWeightedScores>(event.result, *event.scoreText, owner);
         scores->Initialise(1, {award::kWeightedFirst, award::kWeightedFirst, 0, 0}, 1, {1, 2, 0, 0},
                            line->GetOrCreateWeightedScoresForAward(award::kWeightedFirst, 1));
         window = std::move(scores);
     } else {
-        auto awards = std::make_unique<frmPercentages>(event.competition, event.result, ui.dialogs, owner);
+        auto awards =
+            std::make_unique<frmPercentages>(event.competition, event.result, *event.scoreText, ui.dialogs, owner);
         awards->Initialise(1, QStringLiteral("A"), 1, 2, 0, 0, *line);
         window = std::move(awards);
     }

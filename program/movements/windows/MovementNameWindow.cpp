@@ -1,5 +1,7 @@
 #include "program/movements/windows/MovementNameWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/foundation/windows/DialogParts.h"
 
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@ frmMovementName::frmMovementName(QWidget* parent) : QDialog(parent)
                                        "Table Howell)"),
                         true);
     mName = new QLineEdit(this);
+    SetFigureKind(*mName, figurekind::kText);
     mName->setObjectName(QStringLiteral("mName"));
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
     OK->setDefault(true);

@@ -1,5 +1,7 @@
 #include "program/names/windows/CompNameWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/competition/Competition.h"
 #include "program/foundation/windows/DialogParts.h"
 
@@ -19,6 +21,7 @@ frmCompName::frmCompName(cCompetition& competition, QWidget* parent) : QDialog(p
     setObjectName(QStringLiteral("frmCompName"));
     setWindowTitle(QStringLiteral("Competition Name"));
     CompName = new QLineEdit(this);
+    SetFigureKind(*CompName, figurekind::kText);
     CompName->setObjectName(QStringLiteral("CompName"));
     CompName->setMinimumWidth(320);
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));

@@ -1,5 +1,7 @@
 #include "program/names/windows/EditTeamWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/competition/MembershipWindows.h"
@@ -68,6 +70,7 @@ void frmEditTeam::Build()
     TeamNoScroll->setFocusPolicy(Qt::StrongFocus);  // Tab reaches it, the arrow keys step it
     lTeamNo = NamedLabel(this, QStringLiteral("lTeamNo"), QString());
     tbTeamName = new QLineEdit(this);
+    SetFigureKind(*tbTeamName, figurekind::kText);
     tbTeamName->setObjectName(QStringLiteral("tbTeamName"));
     auto* naming = new QGroupBox(QStringLiteral("Default team naming"), this);
     naming->setObjectName(QStringLiteral("Frame10"));

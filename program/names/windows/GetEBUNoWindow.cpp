@@ -1,5 +1,7 @@
 #include "program/names/windows/GetEBUNoWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -25,8 +27,10 @@ frmGetEBUNo::frmGetEBUNo(Membership& membership, bool individual, QWidget* paren
     setWindowTitle(QStringLiteral("Look-up EBU Number"));
     Heading = NamedLabel(this, QStringLiteral("Heading"), QString());
     tbGivenName = new QLineEdit(this);
+    SetFigureKind(*tbGivenName, figurekind::kText);
     tbGivenName->setObjectName(QStringLiteral("tbGivenName"));
     tbSurname = new QLineEdit(this);
+    SetFigureKind(*tbSurname, figurekind::kText);
     tbSurname->setObjectName(QStringLiteral("tbSurname"));
     SearchAgain = NamedButton(this, QStringLiteral("SearchAgain"), QStringLiteral("Search Again"));
     lbMatches = new QListWidget(this);

@@ -1,5 +1,7 @@
 #include "program/reports/windows/ChooseTeamWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
@@ -65,6 +67,7 @@ frmChooseTeam::frmChooseTeam(TeamChooser& chooser, const UiContext& ui, QWidget*
     buttons->addStretch();
     auto* folderFrame = new QGroupBox(QStringLiteral("Destination folder for report files"));
     DestFolder = new QLineEdit(chooser.DestFolder);
+    SetFigureKind(*DestFolder, figurekind::kText);
     DestFolder->setObjectName(QStringLiteral("DestFolder"));
     Browse = new QPushButton(QStringLiteral("Browse"));
     auto* folderRow = new QHBoxLayout(folderFrame);

@@ -1,5 +1,7 @@
 #include "program/reports/windows/PrintOptionsWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/reports/PrintSettings.h"
 
@@ -58,6 +60,7 @@ frmPrintInfo::frmPrintInfo(Registry& registry, CompType type, PrintSettings& set
     top->addRow(QStringLiteral("Printer:"), printers_);
     auto* headingRow = new QHBoxLayout;
     heading_ = new QLineEdit(this);
+    SetFigureKind(*heading_, figurekind::kText);
     heading_->setObjectName(QStringLiteral("PageHeading"));
     dateCopy_ = new QLabel(this);
     dateCopy_->setObjectName(QStringLiteral("DateCopy"));

@@ -1,5 +1,7 @@
 #include "program/reports/windows/PrintTravellerWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorID.h"
 #include "program/foundation/Text.h"
@@ -56,6 +58,7 @@ PrintTravellerWindow::PrintTravellerWindow(Registry& registry, CompType type, Pr
     auto* layout = new QVBoxLayout(this);
     auto* top = new QFormLayout;
     caption_ = TravellerWindowNamed(new QLineEdit(this), "CardCaption");
+    SetFigureKind(*caption_, figurekind::kText);
     top->addRow(QStringLiteral("Caption:"), caption_);
     printers_ = TravellerWindowNamed(new QComboBox(this), "PrinterSelection");
     printers_->addItems(PrinterNames());
@@ -66,6 +69,7 @@ PrintTravellerWindow::PrintTravellerWindow(Registry& registry, CompType type, Pr
         TravellerWindowNamed(new QGroupBox(QStringLiteral("Column headings:"), this), "ColumnHeadingsFrame");
     auto* headingsLayout = new QVBoxLayout(headingsFrame_);
     headings_ = TravellerWindowNamed(new QLineEdit(headingsFrame_), "ColumnHeadings");
+    SetFigureKind(*headings_, figurekind::kText);
     notEnough_ = TravellerWindowNamed(
         new QLabel(QStringLiteral("Not enough column headings.  You must specify at least three headings, comma "
                                   "separated.  Eg: NS,EW,Result"),

@@ -95,6 +95,7 @@ EditAdjustWindow::EditAdjustWindow(const AdjustmentWindowContext& context, QWidg
     Amount = Named(new QLineEdit(this), "Amount");
     Label3 = Label(QStringLiteral("Reason:"), "Label3", this);
     Why = Named(new QLineEdit(this), "Why");
+    SetFigureKind(*Why, figurekind::kText);
     ThisWillAppear = Label(QStringLiteral("This is what will appear in the results ouput:"), "ThisWillAppear", this);
     StringVersion = Label(QString(), "StringVersion", this);
     StringVersion->setWordWrap(true);

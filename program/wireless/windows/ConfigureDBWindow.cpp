@@ -1,5 +1,7 @@
 #include "program/wireless/windows/ConfigureDBWindow.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Error.h"
 #include "platform/ui/UiContext.h"
 #include "program/foundation/Paths.h"
@@ -33,10 +35,13 @@ frmConfigureDB::frmConfigureDB(const UiContext& ui, WirelessConfigurationStore& 
     setWindowTitle(QStringLiteral("Configure Wireless Scoring"));
 
     dbFolder = new QLineEdit(this);
+    SetFigureKind(*dbFolder, figurekind::kText);
     BrowseFolder = new QPushButton(QStringLiteral("Browse..."), this);
     ServerApp = new QLineEdit(this);
+    SetFigureKind(*ServerApp, figurekind::kText);
     BrowseApp = new QPushButton(QStringLiteral("Browse..."), this);
     PadServerApp = new QLineEdit(this);
+    SetFigureKind(*PadServerApp, figurekind::kText);
     BrowsePadApp = new QPushButton(QStringLiteral("Browse..."), this);
     NotFoundError = new QLabel(this);
     NotFoundError->setStyleSheet(QStringLiteral("color: red"));

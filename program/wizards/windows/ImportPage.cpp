@@ -1,5 +1,7 @@
 #include "program/wizards/windows/ImportPage.h"
 
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/wizards/ImportPageState.h"
 
 #include <QCheckBox>
@@ -22,6 +24,7 @@ ImportPageWidget::ImportPageWidget(ImportPageState& state, Forwarder forward, QW
     auto* page = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
     ImportFile = new QLineEdit(this);
+    SetFigureKind(*ImportFile, figurekind::kText);
     ImportFile->setObjectName(QStringLiteral("ImportFile"));
     auto* fileLabel = new QLabel(QStringLiteral("Import file name:"), this);
     fileLabel->setBuddy(ImportFile);

@@ -101,6 +101,7 @@ void frmMovementWizard::BuildFrame()
                                                  "and fill in the appropriate form.")),
                     "Label1");
     MovTitle = WizardNamed(new QLineEdit(this), "MovTitle");
+    SetFigureKind(*MovTitle, figurekind::kText);
     ErrorMsg = NamedLabel(this, QStringLiteral("ErrorMsg"), QString(), true);
     OK = NamedButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
     Cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
