@@ -2,8 +2,6 @@
 
 #include <QtDebug>
 
-#include <atomic>
-
 namespace qm {
 
 QString GuardedFailureText(const Error& error)
@@ -22,25 +20,11 @@ QString GuardedFailureText()
     return QStringLiteral("Unexpected error");
 }
 
-namespace {
-std::atomic<GuardedFailureLog*> guardedFailureLog{nullptr};
-}  // namespace
-
-GuardedFailureLog* SetGuardedFailureLog(GuardedFailureLog* log) noexcept
-{
-    return guardedFailureLog.exchange(log);
-}
-
-GuardedFailureLog* CurrentGuardedFailureLog() noexcept
-{
-    return guardedFailureLog.load();
-}
-
 void ReportGuardedFailure(Prompter& prompter, const QString& commandTitle, const QString& text) noexcept
 {
     try {
-        if (GuardedFailureLog* log = guardedFailureLog.load())
-            log->NoteFailure(commandTitle, text);
+        if (prompter.failureLog)
+            prompter.failureLog->NoteFailure(commandTitle, text);
     } catch (...) {
         // The log is a help, never a reason for the box not to show.
     }

@@ -22,19 +22,16 @@ QString GuardedFailureText(const Error& error);
 QString GuardedFailureText(const std::exception& error);
 QString GuardedFailureText();
 
-// Where every guarded failure is written down besides its box: the program's trace,
-// so that a failure the director reports can be found there afterwards.
+// Where every guarded failure is written down besides its box (the prompter's
+// failureLog): the program's trace, so that a failure the director reports can be
+// found there afterwards.
 class GuardedFailureLog {
 public:
     virtual ~GuardedFailureLog() = default;
     virtual void NoteFailure(const QString& commandTitle, const QString& text) = 0;
 };
-// Makes log the one every guarded failure is noted in (null: none); returns the one
-// it replaces, for its owner to put back.
-GuardedFailureLog* SetGuardedFailureLog(GuardedFailureLog* log) noexcept;
-GuardedFailureLog* CurrentGuardedFailureLog() noexcept;
 
-// Notes the failure in the log and shows it; never throws.
+// Notes the failure in the prompter's log and shows it; never throws.
 void ReportGuardedFailure(Prompter& prompter, const QString& commandTitle, const QString& text) noexcept;
 
 // Runs f; true when it finished, false when it failed (after the message box).

@@ -27,10 +27,16 @@ struct Message {
     bool escapeCancels = false;
 };
 
+class GuardedFailureLog;
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual MsgAnswer ask(const Message& message) = 0;
+
+    // Where a guarded command's failure is written down besides its box (Guard.h);
+    // the program sets its trace here, none otherwise.
+    GuardedFailureLog* failureLog = nullptr;
 
     MsgAnswer ask(const QString& title, const QString& text, MsgIcon icon = MsgIcon::None,
                   MsgButtons buttons = MsgButtons::OK, int defaultButton = 1)

@@ -11,13 +11,13 @@ ProgramContext::ProgramContext(AppContext& application)
       recovery(std::make_unique<RecoveryStore>(registry, application.folders().path(Folder::UserConfig),
                                                application.folders().path(Folder::BridgeDocuments)))
 {
-    failuresBefore_ = SetGuardedFailureLog(&tracedFailures_);
+    app.prompter().failureLog = &tracedFailures_;
 }
 
 ProgramContext::~ProgramContext()
 {
-    if (CurrentGuardedFailureLog() == &tracedFailures_)
-        SetGuardedFailureLog(failuresBefore_);
+    if (app.prompter().failureLog == &tracedFailures_)
+        app.prompter().failureLog = nullptr;
 }
 
 void ProgramContext::TracedFailures::NoteFailure(const QString& commandTitle, const QString& text)

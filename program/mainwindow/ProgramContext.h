@@ -119,7 +119,6 @@ private:
 
     std::unique_ptr<EventModel> event_;
     TracedFailures tracedFailures_{trace};
-    GuardedFailureLog* failuresBefore_ = nullptr;
 };
 
 }  // namespace qm

@@ -13,6 +13,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/MenuModel.h"
 #include "program/reports/ScoreGrid.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/WirelessMenuCommands.h"
@@ -57,8 +58,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -1279,12 +1278,19 @@ TEST_F(WirelessWindowTest, ExitOffersToStopTheServerOfTheEventsSessionLeftUnconn
     EXPECT_FALSE(session->Connected());
     EXPECT_TRUE(purpose.startsWith(QStringLiteral("OK reconnects these results to their wireless scoring session")))
         << purpose.toStdString();
-    // It names the way back as the menu bar shows it.
-    QAction* reconnect = window.action(QStringLiteral("mnuWirelessReconnect"));
+    // It names the way back as the menu bar shows it (the item names the session's
+    // date after it).
     QString path;
-    for (QAction* menu : window.menuBar()->actions())
-        if (menu->menu() && menu->menu()->actions().contains(reconnect))
-            path = QString(menu->text()).remove(u'&') + QStringLiteral(" > ") + QString(reconnect->text()).remove(u'&');
+    const std::function<void(const std::vector<MenuItem>&, const QString&)> find = [&](const auto& items,
+                                                                                       const QString& above) {
+        for (const MenuItem& item : items) {
+            const QString here = above + QString(item.caption).remove(u'&').section(QStringLiteral(" ("), 0, 0);
+            if (item.name == QStringLiteral("mnuWirelessReconnect"))
+                path = here;
+            find(item.items, here + QStringLiteral(" > "));
+        }
+    };
+    find(window.state().Menus.menus, QString());
     EXPECT_FALSE(path.isEmpty());
     EXPECT_TRUE(purpose.contains(path)) << purpose.toStdString() << "\nnot " << path.toStdString();
     window.state().ResultsChangedSinceSave = false;

@@ -19,8 +19,8 @@ frmSelectWirelessType::frmSelectWirelessType(const WirelessDialogContext& contex
     // Shown when a session is resumed, after Open or a recovery too: it says what OK does.
     auto* purpose = new QLabel(
         QStringLiteral("OK reconnects these results to their wireless scoring session, with the systems chosen "
-                       "below. Cancel leaves the session disconnected; Wireless scoring > Reconnect to Wireless "
-                       "System connects it later."),
+                       "below. Cancel leaves the session disconnected; Scoring > Wireless scoring > Reconnect to "
+                       "Wireless connects it later."),
         this);
     purpose->setObjectName(QStringLiteral("Purpose"));
     purpose->setWordWrap(true);
