@@ -4,6 +4,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TextFilters.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/scoring/ResultEntryData.h"
 
 namespace qm {

@@ -17,10 +17,6 @@ namespace qm {
 class GridCells;
 class cResultEntryData;
 
-// The competition type's option bits that choose the order of the seats.
-inline constexpr qint32 kSeatOrderMask = 0xF0000;
-inline constexpr qint32 kOrderNSWE = 0x10000;  // North, South, West, then East
-
 // Grid alignments of the entry list.
 inline constexpr int kAlignCentreCentre = 4;
 inline constexpr int kAlignGeneral = 9;

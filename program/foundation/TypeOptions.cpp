@@ -16,7 +16,6 @@ namespace {
 
 const QString kExtendedOptions = QStringLiteral("Extended Options");
 const QString kOptions = QStringLiteral("Options");
-constexpr qint32 kSharedOptionBits = 0x10003;
 
 QStringList Codes(const QString& codes)
 {

@@ -244,9 +244,9 @@ void CompetitionOptions::FillSettings()
                                                                                    : QStringLiteral("StartupNormal"));
     SetChecked(QStringLiteral("oStartupHandicapped"), (values.userLong(QStringLiteral("Initial Options"), 0) & 1) != 0);
     const qint32 word = typeSettings_->GetOptions();
-    Choose((word & 0xF0000) == 0x10000 ? QStringLiteral("OrderNSWE") : QStringLiteral("OrderNSEW"));
+    Choose((word & kSeatOrderMask) == kOrderNSWE ? QStringLiteral("OrderNSWE") : QStringLiteral("OrderNSEW"));
     for (const OptionWordBit& b : OptionWordBits())
-        SetChecked(QLatin1String(b.control), (word & (qint32(1) << b.bit)) != 0);
+        SetChecked(QLatin1String(b.control), (word & TypeOptionMask(b.bit)) != 0);
     SetChecked(QStringLiteral("cbAutoSave"), main_.AutosaveEnabled);
     SetText(QStringLiteral("tbAutoSave"), main_.AutosavePath);
     AutoP2PAtOpening = (values.userLong(QStringLiteral("P2P Options"), 0) & 1) != 0;

@@ -6,6 +6,7 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/TeamsScoring.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/mainwindow/CompetitionOptions.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainState.h"
@@ -259,9 +260,9 @@ void CompetitionOptions::StoreStartup()
 
 void CompetitionOptions::StoreOptionWord(qint32 word)
 {
-    word &= ~0xF0000;
+    word &= ~kSeatOrderMask;
     if (controls_[QStringLiteral("OrderNSWE")].checked)
-        word |= 0x10000;
+        word |= kOrderNSWE;
     for (const OptionWordBit& b : OptionWordBits())
         word = WithBit(word, b.bit, controls_[QLatin1String(b.control)].checked);
     typeSettings_->SetOptions(-1, word);

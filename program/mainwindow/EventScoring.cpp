@@ -1,7 +1,6 @@
 #include "program/mainwindow/EventScoring.h"
 
 #include "program/competition/Result.h"
-#include "program/competition/StrataInfo.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/wireless/WirelessControl.h"
@@ -13,27 +12,11 @@ namespace qm {
 bool EventScoring::ScoreUp()
 {
     EventModel& event = program_.Event();
-    strata_.reset();
-    strataEvent_ = &event;
-    ScoringDriverServices services;
-    services.env = &event.env;
-    services.results = &event.result;
-    // The event's own list unless one was put in its place.
-    services.adjustments = adjustments ? adjustments : event.Adjustments();
-    services.makeStrata = makeStrata;
-    if (!services.makeStrata)
-        services.makeStrata = [&event, this] {
-            auto strata = std::make_shared<cStrataInfo>(event.result, program_.masterPoints.get());
-            event.result.StrataInfo = strata;
-            return strata;
-        };
-    services.masterPoints = masterPoints ? masterPoints : program_.masterPoints.get();
-    // The app's files of a running wireless session unless others were put in place.
-    services.trickpost = trickpost ? trickpost : program_.wireless->TrickpostExchange();
-    cScoringDriver driver(std::move(services));
-    const bool resultsExist = driver.ScoreUp();
-    strata_ = driver.Strata();
-    return resultsExist;
+    // The program's master points, and the app's files of a running wireless session,
+    // unless others were put in place.
+    EventScoringRun::Given given{adjustments, makeStrata, masterPoints ? masterPoints : program_.masterPoints.get(),
+                                 trickpost ? trickpost : program_.wireless->TrickpostExchange()};
+    return run_.ScoreUp(event.env, event.result, event.Adjustments(), std::move(given));
 }
 
 int EventScoring::CurrentSession() const
@@ -58,9 +41,7 @@ void EventScoring::ToggleSortOrder(bool save)
 
 std::shared_ptr<StrataInfo> EventScoring::Strata() const
 {
-    if (!program_.HasEvent() || &program_.Event() != strataEvent_)
-        return nullptr;
-    return strata_;
+    return program_.HasEvent() ? run_.StrataOf(program_.Event().result) : nullptr;
 }
 
 EventModel& EventScoring::Event() const

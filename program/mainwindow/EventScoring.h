@@ -6,7 +6,7 @@
 // through it (EventQueries.h).
 
 #include "program/reports/EventQueries.h"
-#include "program/scoring/ScoringDriver.h"
+#include "program/scoring/EventScoringRun.h"
 
 #include <memory>
 
@@ -45,8 +45,7 @@ public:
 
 private:
     ProgramContext& program_;
-    std::shared_ptr<StrataInfo> strata_;
-    const EventModel* strataEvent_ = nullptr;
+    EventScoringRun run_;
 };
 
 }  // namespace qm

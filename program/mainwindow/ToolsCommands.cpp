@@ -9,6 +9,7 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/CommandContext.h"
 #include "program/mainwindow/MainState.h"
@@ -80,7 +81,7 @@ void ToolsCommands::OfferRegistration(ToolsWindows& windows)
     if (!program_.fileTypes || program_.fileTypes->IsRegistered())
         return;
     const CompType type = context_.Event().result.CurrentCompType();
-    if ((GetTypeOptions(program_.registry, type) & 1) != 0)
+    if ((GetTypeOptions(program_.registry, type) & kFileTypesQuestionDeclined) != 0)
         return;
     switch (windows.AskAboutRegistration()) {
     case RegistrationAnswer::kYes:
@@ -89,7 +90,7 @@ void ToolsCommands::OfferRegistration(ToolsWindows& windows)
         RunGuarded(context_.prompter(), QStringLiteral("Register Application"), [this] { RegisterApplication(); });
         break;
     case RegistrationAnswer::kNever:
-        SetTypeOptions(program_.registry, type, 1, 1);
+        SetTypeOptions(program_.registry, type, kFileTypesQuestionDeclined, kFileTypesQuestionDeclined);
         break;
     case RegistrationAnswer::kNotNow:
         break;

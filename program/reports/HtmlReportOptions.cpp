@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/foundation/Xml.h"
 #include "program/hands/DealFiles.h"
 #include "program/hands/HandSet.h"
@@ -104,13 +105,13 @@ void HtmlReportOptions::ResetTexts(const QString& duplimateHandsPath, const QStr
         HandsFileName = QFileInfo(HMFileName).fileName();
     }
     const qint32 bits = GetTypeOptions(registry_, type_);
-    GridFirst = bits & kGridFirst;
-    AppendDate = bits & kAppendDate;
-    IncludeMovementName = bits & kIncludeMovementName;
-    AllDetails = bits & kAllDetails;
-    SavePrsFile = bits & kSavePrsFile;
-    ScoreCards = bits & kScoreCards;
-    SuitSymbolsTick = bits & kSuitSymbols;
+    GridFirst = bits & kHtmlGridFirst;
+    AppendDate = bits & kHtmlAppendDate;
+    IncludeMovementName = bits & kHtmlMovementName;
+    AllDetails = bits & kHtmlAllDetails;
+    SavePrsFile = bits & kHtmlSavePrsFile;
+    ScoreCards = bits & kHtmlScoreCards;
+    SuitSymbolsTick = bits & kHtmlSuitSymbols;
     LoadPaginationSet();
 }
 
@@ -225,18 +226,18 @@ bool HtmlReportOptions::Ok(Prompter& prompter)
     SetTypeSettingString(registry_, type_, QStringLiteral("HTML Background Colour"), BackColour);
 
     qint32 bits = 0;
-    bits |= GridFirst ? kGridFirst : 0;
-    bits |= AppendDate ? kAppendDate : 0;
-    bits |= ScoreCards ? kScoreCards : 0;
-    bits |= SuitSymbolsTick ? kSuitSymbols : 0;
-    bits |= IncludeMovementName ? kIncludeMovementName : 0;
-    bits |= AllDetails ? kAllDetails : 0;
-    bits |= SavePrsFile ? kSavePrsFile : 0;
-    bits |= IncludeHands ? kIncludeHands : 0;
+    bits |= GridFirst ? kHtmlGridFirst : 0;
+    bits |= AppendDate ? kHtmlAppendDate : 0;
+    bits |= ScoreCards ? kHtmlScoreCards : 0;
+    bits |= SuitSymbolsTick ? kHtmlSuitSymbols : 0;
+    bits |= IncludeMovementName ? kHtmlMovementName : 0;
+    bits |= AllDetails ? kHtmlAllDetails : 0;
+    bits |= SavePrsFile ? kHtmlSavePrsFile : 0;
+    bits |= IncludeHands ? kHtmlIncludeHands : 0;
     SymbolsForSuits = SuitSymbolsTick;
     if (IncludeHands)
         SetTypeSettingString(registry_, type_, QStringLiteral("Hands file"), HMFileName);
-    SetTypeOptions(registry_, type_, 0xFF00, bits);
+    SetTypeOptions(registry_, type_, kHtmlReportBits, bits);
 
     ResultsPerLine = *ReadPaginationCount(ResultsPerLineText);
     RowsPerPage = *ReadPaginationCount(RowsPerPageText);

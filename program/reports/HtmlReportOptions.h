@@ -22,18 +22,6 @@ class HtmlReportOptions {
 public:
     HtmlReportOptions(Registry& registry, CompType type) : registry_(registry), type_(type) {}
 
-    // The option bits kept in the type's "Options" word.
-    enum Bit : qint32 {
-        kGridFirst = 0x100,
-        kAppendDate = 0x200,
-        kAllDetails = 0x400,
-        kSavePrsFile = 0x800,
-        kIncludeHands = 0x1000,
-        kIncludeMovementName = 0x2000,
-        kScoreCards = 0x4000,
-        kSuitSymbols = 0x8000,
-    };
-
     // ---- What the dialog shows ----
     QString PageTitle;
     QString PageHeading;

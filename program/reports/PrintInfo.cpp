@@ -3,6 +3,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Text.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/reports/PrintCode.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ PrintInfoTexts LoadPrintInfo(Registry& registry, CompType type)
                              heading(false, BasicScoring::kTeamsImps), heading(false, BasicScoring::kAggregate));
     const cCompTypeRegSettings typeSettings(registry, type);
     const qint32 own = typeSettings.GetLong(kPrintOptions, kMissing);
-    texts.options = (own == kMissing ? typeSettings.GetOptions() : own) & printoption::Mask;
+    texts.options = (own == kMissing ? typeSettings.GetOptions() : own) & kPrintOptionBits;
     for (int i = 0; i < kMeasurementCount; ++i) {
         const auto m = static_cast<Measurement>(i);
         texts.measurements[static_cast<size_t>(i)] =
@@ -76,7 +77,7 @@ PrintInfoTexts LoadPrintInfo(Registry& registry, CompType type)
 void StorePrintInfo(Registry& registry, CompType type, const PrintInfoTexts& texts)
 {
     SetTypeSettingString(registry, type, kHeading, texts.heading);
-    cCompTypeRegSettings(registry, type).SetLong(kPrintOptions, texts.options & printoption::Mask);
+    cCompTypeRegSettings(registry, type).SetLong(kPrintOptions, texts.options & kPrintOptionBits);
     for (int i = 0; i < kMeasurementCount; ++i)
         registry.SetRegString(Hive::CurrentUser, kProgramKey, MeasurementSetting(static_cast<Measurement>(i)),
                               texts.measurements[static_cast<size_t>(i)]);

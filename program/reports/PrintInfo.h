@@ -16,17 +16,6 @@ namespace qm {
 
 class Registry;
 
-namespace printoption {
-enum : qint32 {
-    GridFirst = 0x1000,
-    AppendDate = 0x2000,
-    AllDetails = 0x4000,
-    GridsInPostab = 0x8000,
-    IncludeMovementName = 0x100000,
-    Mask = 0xF0F000,
-};
-}  // namespace printoption
-
 // The measurements in the order the window lists them.
 enum class Measurement { TopGap, TopMargin, BottomMargin, BottomGap, LeftMargin, RightMargin };
 constexpr int kMeasurementCount = 6;

@@ -4,6 +4,8 @@
 
 #include "platform/Error.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/scoring/Board.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/FileSizeLimit.h"
@@ -475,6 +477,31 @@ TEST_F(ResultsFileTest, TheFilesPairsScoringRuleHoldsWhateverThisMachineSays)
         ASSERT_TRUE(Read(first));
         EXPECT_EQ(Event().competition.ACBLPairsScoring, c.filed);
         EXPECT_EQ(Write(38), first);
+    }
+}
+
+TEST_F(ResultsFileTest, NoBitOfTheTypesOptionWordChangesTheFile)
+{
+    // The word is this machine's own: no file carries it, whatever bit is set.
+    const CompType type = Event().result.CurrentCompType();
+    auto written = [&](qint32 word) {
+        SetTypeOptions(program.registry, type, -1, word);
+        program.NewEvent();
+        BuildRichPairs(Event());
+        return Write(38);
+    };
+    const QByteArray plain = written(0);
+    for (const TypeOptionBitEntry& e : kTypeOptionBitTable) {
+        SCOPED_TRACE(e.name);
+        const qint32 word = TypeOptionMask(e.bit);
+        const QByteArray first = written(word);
+        EXPECT_EQ(first, plain);
+        program.NewEvent();
+        t.prompter.expect("Resume wireless scoring?", MsgAnswer::No);
+        ASSERT_TRUE(Read(first));
+        EXPECT_EQ(Write(38), first);
+        EXPECT_EQ(GetTypeOptions(program.registry, type), word);
+        t.prompter.verifyDone();
     }
 }
 

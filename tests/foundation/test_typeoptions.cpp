@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/foundation/TypeOptions.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,66 @@ TEST_F(TypeOptionsTest, SetOptionsCopiesTheSharedBitsIntoEveryType)
     EXPECT_EQ(storedLong("Options Teams"), 0x100 | 0x10000 | 1);
     EXPECT_EQ(storedLong("Options Butler"), 0x10000 | 0x40 | 4 | 1);
     EXPECT_EQ(make(kIndividual).GetOptions(), 0x10000 | 1);
+}
+
+// The word is kept in users' settings: each bit keeps the number it was stored under.
+TEST(TypeOptionBits, EveryBitKeepsItsStoredNumber)
+{
+    struct Case {
+        qint32 mask;
+        qint32 stored;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kFileTypesQuestionDeclined, 0x1, "file-type question declined"},
+        {kPureNumericResults, 0x2, "AcceptPureNumeric"},
+        {kOmitBoardCounts, 0x4, "OmitBoardCounts"},
+        {kMovementNameInReports, 0x8, "IncludeMovementName"},
+        {kOwnDisplaySettings, 0x10, "OwnSettings"},
+        {kHtmlGridFirst, 0x100, "HTML GridFirst"},
+        {kHtmlAppendDate, 0x200, "HTML AppendDate"},
+        {kHtmlAllDetails, 0x400, "HTML AllDetails"},
+        {kHtmlSavePrsFile, 0x800, "HTML SavePrsFile"},
+        {kHtmlIncludeHands, 0x1000, "HTML IncludeHands"},
+        {kHtmlMovementName, 0x2000, "HTML IncludeMovementName"},
+        {kHtmlScoreCards, 0x4000, "HTML ScoreCards"},
+        {kHtmlSuitSymbols, 0x8000, "HTML SuitSymbols"},
+        {kHtmlReportBits, 0xFF00, "every HTML box"},
+        {kOrderNSWE, 0x10000, "OrderNSWE"},
+        {kSeatOrderMask, 0xF0000, "the seat order"},
+        {kPrintGridFirst, 0x1000, "print GridFirst"},
+        {kPrintAppendDate, 0x2000, "print AppendDate"},
+        {kPrintAllDetails, 0x4000, "print AllDetails"},
+        {kPrintGridsInPostab, 0x8000, "print GridsInPostab"},
+        {kPrintMovementName, 0x100000, "print IncludeMovementName"},
+        {kPrintOptionBits, 0xF0F000, "the print window's share"},
+        {kRoundAggregateAverages, 0x1000000, "RoundAggregateAverages"},
+        {kRankTeamsOnVps, 0x10000000, "cbRankOnVP"},
+        {kUseEblVpScale, 0x20000000, "cbUseEBL_WBF"},
+        {kSharedOptionBits, 0x10003, "the bits every type shares"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mask, c.stored) << c.what;
+}
+
+// Each owner's bits lie inside the share it writes as a whole.
+TEST(TypeOptionBits, EveryBitOfTheTableLiesInItsOwnersShare)
+{
+    qint32 html = 0, print = 0, seat = 0;
+    for (const TypeOptionBitEntry& e : kTypeOptionBitTable) {
+        const qint32 mask = TypeOptionMask(e.bit);
+        if (e.owner == TypeOptionOwner::HtmlReport)
+            html |= mask;
+        else if (e.owner == TypeOptionOwner::PrintWindow)
+            print |= mask;
+        else if (e.owner == TypeOptionOwner::SeatOrder)
+            seat |= mask;
+        else
+            EXPECT_EQ(mask & (kHtmlReportBits | kSeatOrderMask | kPrintOptionBits), 0) << e.name;
+    }
+    EXPECT_EQ(html, kHtmlReportBits) << "the HTML dialog writes every bit of its share";
+    EXPECT_EQ(print & ~kPrintOptionBits, 0);
+    EXPECT_EQ(seat & ~kSeatOrderMask, 0);
 }
 
 TEST_F(TypeOptionsTest, ReadingACodeIgnoresCaseAndMatchesWholeWords)

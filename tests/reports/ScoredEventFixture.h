@@ -1,10 +1,9 @@
 #pragma once
 // A small real event scored on the reports' own floor: an event over a test
-// context, the scoring driver run over it as the main window runs it (the event's
+// context, the scoring run over it as the main window sets it up (the event's
 // adjustments, no master-point calculators, no Trickpost files), and the queries,
 // the ranking columns and the positions producer over that run.
 
-#include "program/competition/StrataInfo.h"
 #include "program/files/EventModel.h"
 #include "program/files/LinDataStore.h"
 #include "program/foundation/Anomalies.h"
@@ -14,7 +13,7 @@
 #include "program/reports/EventQueries.h"
 #include "program/reports/Positions.h"
 #include "program/reports/RankingTableColumns.h"
-#include "program/scoring/ScoringDriver.h"
+#include "program/scoring/EventScoringRun.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/TestContext.h"
@@ -26,8 +25,8 @@
 
 namespace qm {
 
-// The scoring run over the event the owner holds; the strata are those of the last
-// run over the event held now.
+// The scoring run over the event the owner holds, set up as the main window sets it up;
+// the strata are those of the last run over the event held now.
 class ScoringRun : public ScoredEvent {
 public:
     explicit ScoringRun(const std::unique_ptr<EventModel>& event) : event_(event) {}
@@ -36,31 +35,16 @@ public:
     bool ScoreUp()
     {
         EventModel& event = Event();
-        ScoringDriverServices services;
-        services.env = &event.env;
-        services.results = &event.result;
-        services.adjustments = event.Adjustments();
-        services.makeStrata = [&event] {
-            auto strata = std::make_shared<cStrataInfo>(event.result, nullptr);
-            event.result.StrataInfo = strata;
-            return strata;
-        };
-        cScoringDriver driver(std::move(services));
-        strata_.reset();
-        strataEvent_ = &event;
-        const bool resultsExist = driver.ScoreUp();
-        strata_ = driver.Strata();
-        return resultsExist;
+        return run_.ScoreUp(event.env, event.result, event.Adjustments(), {});
     }
     void SetSectionFilter(int section) { Event().result.SectionFilter = section; }
 
     EventModel& Event() const override { return *event_; }
-    std::shared_ptr<StrataInfo> Strata() const override { return event_.get() == strataEvent_ ? strata_ : nullptr; }
+    std::shared_ptr<StrataInfo> Strata() const override { return run_.StrataOf(event_->result); }
 
 private:
     const std::unique_ptr<EventModel>& event_;
-    std::shared_ptr<StrataInfo> strata_;
-    const EventModel* strataEvent_ = nullptr;
+    EventScoringRun run_;
 };
 
 class ScoredEventTest : public ::testing::Test {

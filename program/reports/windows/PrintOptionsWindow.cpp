@@ -3,6 +3,7 @@
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "platform/ui/DialogRunner.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/reports/PrintSettings.h"
 
 #include <QCheckBox>
@@ -121,11 +122,11 @@ void frmPrintInfo::ResetTexts()
 {
     const PrintInfoTexts texts = LoadPrintInfo(registry_, type_);
     heading_->setText(texts.heading);
-    movementName_->setChecked(texts.options & printoption::IncludeMovementName);
-    rules_->setChecked(texts.options & printoption::GridsInPostab);
-    appendDate_->setChecked(texts.options & printoption::AppendDate);
-    gridFirst_->setChecked(texts.options & printoption::GridFirst);
-    allDetails_->setChecked(texts.options & printoption::AllDetails);
+    movementName_->setChecked(texts.options & kPrintMovementName);
+    rules_->setChecked(texts.options & kPrintGridsInPostab);
+    appendDate_->setChecked(texts.options & kPrintAppendDate);
+    gridFirst_->setChecked(texts.options & kPrintGridFirst);
+    allDetails_->setChecked(texts.options & kPrintAllDetails);
     for (size_t i = 0; i < measurements_.size(); ++i)
         measurements_[i]->setText(texts.measurements[i]);
     AppendDateClicked();
@@ -159,11 +160,10 @@ void frmPrintInfo::accept()
 {
     PrintInfoTexts texts;
     texts.heading = heading_->text();
-    texts.options = (movementName_->isChecked() ? printoption::IncludeMovementName : 0)
-                    | (rules_->isChecked() ? printoption::GridsInPostab : 0)
-                    | (appendDate_->isChecked() ? printoption::AppendDate : 0)
-                    | (gridFirst_->isChecked() ? printoption::GridFirst : 0)
-                    | (allDetails_->isChecked() ? printoption::AllDetails : 0);
+    texts.options =
+        (movementName_->isChecked() ? kPrintMovementName : 0) | (rules_->isChecked() ? kPrintGridsInPostab : 0)
+        | (appendDate_->isChecked() ? kPrintAppendDate : 0) | (gridFirst_->isChecked() ? kPrintGridFirst : 0)
+        | (allDetails_->isChecked() ? kPrintAllDetails : 0);
     for (size_t i = 0; i < measurements_.size(); ++i)
         texts.measurements[i] = measurements_[i]->text();
     settings_.measurements = MeasurementsFrom(texts);
