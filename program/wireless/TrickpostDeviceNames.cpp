@@ -1,7 +1,6 @@
 // The club's list of device names, "AndroidDeviceList.txt": a readable name for each
 // device in the logs and messages.
 #include "platform/Codec1252.h"
-#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 
@@ -17,7 +16,7 @@ void TrickpostInterface::LoadDeviceNameTable(const QString& path, bool force)
     const TrickpostFolder::ReadResult read = s_.folder->read(path, kDeviceListLimit, &bytes, &overLimit);
     if (read == TrickpostFolder::ReadResult::kRefused) {
         WriteLogLine(QStringLiteral("Device lookup file ") + path + QStringLiteral(" refused: ")
-                     + SharedFolderFile::RefusalText());
+                     + s_.folder->readRefusal());
         return;
     }
     if (read != TrickpostFolder::ReadResult::kRead) {
