@@ -381,10 +381,10 @@ QString cDatabase::clearCompanionNames() const
         const SetAsideResult kept = SetAside(name);
         const QString file = PathFileName(name);
         if (!kept.done())
-            return file + QStringLiteral(" is a link or not a regular file, and could not be set aside: ")
-                   + kept.errorText();
-        trace(QStringLiteral("Wireless database file ") + file
-              + QStringLiteral(" refused: it is a link or not a regular file. Kept as ") + PathFileName(kept.keptAs));
+            return file + QStringLiteral(" refused: ") + kept.what()
+                   + QStringLiteral(", and it could not be set aside: ") + kept.errorText();
+        trace(QStringLiteral("Wireless database file ") + file + QStringLiteral(" refused: ") + kept.what()
+              + QStringLiteral(". Kept as ") + PathFileName(kept.keptAs));
     }
     return QString();
 }

@@ -87,13 +87,11 @@ void TraceSetAside(const Lookup& file, const SetAsideResult& kept)
     if (!file.trace)
         return;
     if (kept.done())
-        file.trace(QStringLiteral("Wireless database file ") + file.name
-                   + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
-                   + SharedFolder::NameOf(kept.keptAs));
+        file.trace(QStringLiteral("Wireless database file ") + file.name + QStringLiteral(" refused: ") + kept.what()
+                   + QStringLiteral(". Kept as ") + SharedFolder::NameOf(kept.keptAs));
     else
-        file.trace(QStringLiteral("Wireless database file ") + file.name
-                   + QStringLiteral(" is a link or not a regular file, and could not be set aside: ")
-                   + kept.errorText());
+        file.trace(QStringLiteral("Wireless database file ") + file.name + QStringLiteral(" refused: ") + kept.what()
+                   + QStringLiteral(", and it could not be set aside: ") + kept.errorText());
 }
 
 // What stands under a companion's name and is not a regular file of one name goes out

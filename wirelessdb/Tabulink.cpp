@@ -179,12 +179,11 @@ void Tabulink::SetComputerID(qint16 NewComputer)
 
 // ---------------------------------------------------------------- a new database
 
-void Tabulink::TraceSetAside(const QString& name, const QString& keptAs) const
+void Tabulink::TraceSetAside(const QString& name, const SetAsideResult& kept) const
 {
     if (trace_)
-        trace_->TraceBareLine(QStringLiteral("Wireless database file ") + name
-                              + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
-                              + SharedFolder::NameOf(keptAs));
+        trace_->TraceBareLine(QStringLiteral("Wireless database file ") + name + QStringLiteral(" refused: ")
+                              + kept.what() + QStringLiteral(". Kept as ") + SharedFolder::NameOf(kept.keptAs));
 }
 
 void Tabulink::PrimeDatabase()
@@ -240,14 +239,14 @@ void Tabulink::PrimeDatabase()
             discard();
             throw failure(err::PathFileAccessError, kept.errorText());
         }
-        TraceSetAside(journal, kept.keptAs);
+        TraceSetAside(journal, kept);
     }
     // Renamed in only as the file built (not what may have been put under its name
     // meanwhile), in one step over an earlier file of the name; a link or anything else
     // but a regular file of one name there is set aside first, never followed.
-    QString kept;
+    SetAsideResult kept;
     error = wdb::IdentityOf(folder, temporary) == identity ? folder.rename(temporary, name, true, &kept) : EPERM;
-    if (!kept.isEmpty())
+    if (kept.done())
         TraceSetAside(name, kept);
     if (error != 0) {
         discard();

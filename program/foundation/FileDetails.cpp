@@ -15,7 +15,14 @@ void cFileDetails::SetFrom(const QString& path)
     const QFileInfo info(path);
     if (!info.exists())
         throw Error::Runtime(err::FileNotFound, QStringLiteral("cFileDetails"));
-    fileDate_ = info.lastModified().date();
+    SetFrom(path, info.lastModified().date());
+}
+
+void cFileDetails::SetFrom(const QString& path, const QDate& modified)
+{
+    filePath_ = path;
+    filename_ = FileNameOf(path);
+    fileDate_ = modified;
     fileType_ = ExtensionOf(filename_);
     key_ =
         DateText(fileDate_, QStringLiteral("yyyyMMdd")) + fileType_.toUpper() + QLatin1Char(' ') + filename_.toUpper();

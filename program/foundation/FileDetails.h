@@ -11,6 +11,9 @@ public:
     // Fills every field from the path and the file. A missing file raises the
     // file-not-found error with FilePath and Filename already set.
     void SetFrom(const QString& path);
+    // The same for a file whose day of last change was read already (by the gateway of
+    // a folder others can write into, which never follows a link).
+    void SetFrom(const QString& path, const QDate& modified);
 
     const QString& FilePath() const { return filePath_; }
     const QString& Filename() const { return filename_; }

@@ -2,13 +2,26 @@
 
 #include "program/foundation/SharedFolder.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace qm {
 
+QString SetAsideErrorText(int error)
+{
+    if (error == EEXIST)
+        return QStringLiteral("no free name to keep it under");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString SetAsideResult::what() const
+{
+    return reason.isEmpty() ? QStringLiteral("it is a link or not a regular file") : reason;
+}
+
 QString SetAsideResult::errorText() const
 {
-    return done() ? QString() : QString::fromLocal8Bit(std::strerror(error));
+    return done() ? QString() : SetAsideErrorText(error);
 }
 
 SetAsideResult SetAside(const QString& path)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -38,6 +39,45 @@ int OpenAt(int folder, const QByteArray& name, int flags, mode_t mode)
 bool IsSingleFile(const struct stat& info, bool ownOnly)
 {
     return S_ISREG(info.st_mode) && info.st_nlink == 1 && (!ownOnly || info.st_uid == ::geteuid());
+}
+
+// What fstatat would say of a symbolic link (an open that met one says no more).
+struct stat LinkStat()
+{
+    struct stat link {};
+    link.st_mode = S_IFLNK;
+    return link;
+}
+
+// What a refusal says of what stood under a name, as it is; empty for a regular file of
+// one name (of this user's, with ownOnly).
+QString RefusalOf(const struct stat& info, bool ownOnly)
+{
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("it is a symbolic link");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("it is a FIFO");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (info.st_nlink != 1)
+        return QStringLiteral("it is a file with other names (hard links)");
+    if (ownOnly && info.st_uid != ::geteuid())
+        return QStringLiteral("it is a file of another account");
+    return QString();
+}
+
+// The next name tried for what is set aside: "<base>.bad", "<base>.bad.1", ... and,
+// once the numbered names are used up, numbers no one can foresee.
+QString SetAsideCandidate(const QString& base, int n)
+{
+    QString bad = base + QStringLiteral(".bad");
+    if (n == 0)
+        return bad;
+    const quint64 number =
+        n <= kSetAsideNumberedNames ? static_cast<quint64>(n) : QRandomGenerator::system()->generate64();
+    return bad + u'.' + QString::number(number);
 }
 
 void MakeBlocking(int fd)
@@ -142,6 +182,16 @@ SharedFolder::Kind SharedFolder::kindOf(const QString& name) const
     return IsSingleFile(info, false) ? Kind::kFile : Kind::kOther;
 }
 
+QString SharedFolder::whatIs(const QString& name, bool ownOnly) const
+{
+    struct stat info {};
+    if (fd_ < 0 || !IsPlainName(name)
+        || ::fstatat(fd_, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return QString();
+    const QString refusal = RefusalOf(info, ownOnly);
+    return refusal.isEmpty() ? QStringLiteral("it is a file in the way") : refusal;
+}
+
 qint64 SharedFolder::modifiedSecs(const QString& name) const
 {
     struct stat info {};
@@ -202,13 +252,16 @@ SharedFolder::Opened SharedFolder::openExisting(const QString& name, int flags, 
         ::close(fd);
     // What the name is, when the open did not say: a link gives ELOOP; for any other
     // failure the name is looked at without following it.
-    bool inTheWay = looked || error == ELOOP;
-    if (!inTheWay && error != ENOENT) {
+    if (looked)
+        opened.reason = RefusalOf(info, ownOnly);
+    else if (error == ELOOP)
+        opened.reason = RefusalOf(LinkStat(), ownOnly);
+    else if (error != ENOENT) {
         struct stat found {};
-        inTheWay =
-            ::fstatat(fd_, encoded.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 && !IsSingleFile(found, ownOnly);
+        if (::fstatat(fd_, encoded.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0)
+            opened.reason = RefusalOf(found, ownOnly);
     }
-    if (!inTheWay) {
+    if (opened.reason.isEmpty()) {
         opened.error = error;
         return opened;
     }
@@ -252,6 +305,7 @@ SharedFolder::Opened SharedFolder::create(const QString& name, int flags, mode_t
             }
         }
         const SetAsideResult kept = setAside(name);
+        opened.reason = kept.reason;
         if (!kept.done()) {
             opened.refused = true;
             opened.error = 0;
@@ -270,7 +324,7 @@ int SharedFolder::renameNoReplace(const QByteArray& from, const QByteArray& to) 
     return RenameWithoutReplacing(fd_, from, fd_, to);
 }
 
-int SharedFolder::rename(const QString& from, const QString& to, bool replace, QString* keptAs)
+int SharedFolder::rename(const QString& from, const QString& to, bool replace, SetAsideResult* keptAs)
 {
     if (fd_ < 0)
         return openError_;
@@ -286,7 +340,7 @@ int SharedFolder::rename(const QString& from, const QString& to, bool replace, Q
         if (!kept.done() && kept.error != ENOENT)
             return kept.error;
         if (keptAs)
-            *keptAs = kept.keptAs;
+            *keptAs = kept;
     }
     if (!replace)
         return renameNoReplace(source, target);
@@ -304,9 +358,10 @@ SetAsideResult SharedFolder::setAside(const QString& name, const QString& as)
     }
     const QString base = as.isEmpty() ? name : as;
     record(name);
+    result.reason = whatIs(name, true);
     const QByteArray source = QFile::encodeName(name);
-    for (int n = 0; n <= kSetAsideNumberedNames; ++n) {
-        const QString bad = base + QStringLiteral(".bad") + (n == 0 ? QString() : u'.' + QString::number(n));
+    for (int n = 0; n <= kSetAsideNumberedNames + kSetAsideRandomNames; ++n) {
+        const QString bad = SetAsideCandidate(base, n);
         if (!IsPlainName(bad)) {
             result.error = EINVAL;
             return result;
@@ -315,13 +370,16 @@ SetAsideResult SharedFolder::setAside(const QString& name, const QString& as)
         if (error == 0) {
             record(bad);
             result.keptAs = filePath(bad);
+            result.error = 0;
             return result;
         }
-        result.error = error;
         // Taken (by a file, a link or a folder): the next name. Anything else would
         // fail under every name alike.
-        if (error != EEXIST && error != ENOTEMPTY && error != EISDIR && error != ENOTDIR)
+        if (error != EEXIST && error != ENOTEMPTY && error != EISDIR && error != ENOTDIR) {
+            result.error = error;
             return result;
+        }
+        result.error = EEXIST;
     }
     return result;
 }

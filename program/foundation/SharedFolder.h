@@ -11,8 +11,8 @@
 // - a file is published with one rename over its final name, after whatever stands there
 //   that is not a regular file of one name has been set aside (a link there is replaced,
 //   never followed);
-// - setting aside renames "<name>" to "<name>.bad" (or "<name>.bad.1", ...), never over
-//   anything: renameat2 with RENAME_NOREPLACE, or a second link and the removal of the
+// - setting aside renames "<name>" to "<name>.bad" (or "<name>.bad.1", ..., then a
+//   random number: see SetAside.h), never over anything: renameat2 with RENAME_NOREPLACE, or a second link and the removal of the
 //   first where the file system cannot promise that (network shares);
 // - removal is unlinkat, which never follows a link and never removes a folder.
 // A name is one component: a name holding "/" (or "." or "..") is refused.
@@ -50,6 +50,10 @@ public:
     // kFile: a regular file of one name; kOther: a link, a FIFO, a folder, a device or a
     // file with other names; kUnknown: it could not be looked at.
     Kind kindOf(const QString& name) const;
+    // What stands under a name, as a refusal says it ("it is a symbolic link", "it is a
+    // file of another account" with ownOnly, "it is a file in the way" for a regular file
+    // of one name); empty when nothing stands there or it cannot be looked at.
+    QString whatIs(const QString& name, bool ownOnly) const;
     // The modification time (seconds since the epoch) of a regular file of one name;
     // -1 for anything else.
     qint64 modifiedSecs(const QString& name) const;
@@ -65,6 +69,7 @@ public:
         bool refused = false;
         QString keptAs;
         int keepError = 0;  // why what was in the way could not be set aside
+        QString reason;     // what was refused or set aside, as it is ("it is a FIFO")
     };
     // Opens an existing file (flags: the access mode, O_APPEND). A name that is not a
     // regular file of one name (with ownOnly, one of this user's) is refused, and with
@@ -78,7 +83,7 @@ public:
     // Renames from to to in one step. With replace a regular file of one name under to is
     // replaced; anything else there is set aside first (keptAs). Without replace a
     // regular file under to stays and the rename fails with EEXIST. 0 or the errno.
-    int rename(const QString& from, const QString& to, bool replace, QString* keptAs = nullptr);
+    int rename(const QString& from, const QString& to, bool replace, SetAsideResult* keptAs = nullptr);
     // Keeps what stands under name as the set-aside names of as (name itself when empty).
     SetAsideResult setAside(const QString& name, const QString& as = QString());
     // Removes a name (a link is removed as itself; a folder is not removed). 0 when it is

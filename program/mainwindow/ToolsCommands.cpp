@@ -20,7 +20,6 @@
 #include "program/foundation/EventNotifier.h"
 #include "program/movements/Movement.h"
 #include "program/names/Membership.h"
-#include "program/names/SqliteMemberStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,7 +164,7 @@ void ToolsCommands::SelectClubDatabase()
             context_.folderChooser().chooseFolder(QStringLiteral("Select folder containing database"), start);
         if (folder.isEmpty())
             return;
-        const QString file = JoinPath(folder, kClubDatabaseFile);
+        const QString file = Membership::DatabaseFileIn(folder);
         if (FileExists(file)) {
             if (members && members->SwitchDatabase(folder))
                 host_.SetClubDatabaseMenus();

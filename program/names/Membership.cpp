@@ -1,6 +1,7 @@
 // The membership gateway: names, matching, handicaps and posting over a store.
 #include "program/names/Membership.h"
 
+#include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
@@ -235,6 +236,11 @@ bool Membership::SwitchDatabase(const QString& folder)
     registry_.SetRegString(Hive::CurrentUser, kClubKey, kDbFolder, folder);
     registry_.SetRegString(Hive::LocalMachine, kClubKey, kDbFolder, folder);
     return true;
+}
+
+QString Membership::DatabaseFileIn(const QString& folder)
+{
+    return JoinPath(folder, kClubDatabaseFile);
 }
 
 QString Membership::DatabaseFileName() const

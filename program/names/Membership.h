@@ -50,6 +50,8 @@ public:
     bool DatabaseMode() const { return databaseMode_; }
     QString DatabaseFolder() const { return store_->Folder(); }
     QString DatabaseFileName() const;
+    // The club database's file in a folder (whether or not it is there).
+    static QString DatabaseFileIn(const QString& folder);
     // The store in use (the import and the club database manager add to it).
     MembershipStore& Store() { return *store_; }
     // Who is asked when another program's update keeps the club database busy past a

@@ -12,7 +12,6 @@
 #include "wirelessdb/Tabulink.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -155,7 +154,7 @@ QString SeatmockDateName(const QDate& date)
     return CompetitionDate::Format(date);
 }
 
-QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement, QString* setAside)
+QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement, SetAsideResult* setAside)
 {
     const QString infoPath = basePath + QStringLiteral(".skInf");
     const QString tempPath = basePath + QStringLiteral(".skTemp");
@@ -168,8 +167,8 @@ QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& m
     {
         // Created anew: a link planted under the temporary name is set aside, not followed.
         SharedFolderFile temp(folder, tempName, SharedFolderFile::Access::kCreateNew);
-        if (setAside)
-            *setAside = temp.setAsidePath();
+        if (setAside && !temp.setAsidePath().isEmpty())
+            *setAside = SetAsideResult{temp.setAsidePath(), 0, temp.refusalText()};
         if (!temp.isOpen())
             return QStringLiteral("Failed to create temporary file ") + tempPath + QStringLiteral("\r\n\r\n")
                    + temp.errorText();
@@ -181,9 +180,9 @@ QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& m
     }
     // One rename puts the whole file in place at once: Seatmock never sees part of it.
     // Anything but a regular file of one name under the final name is set aside first.
-    QString kept;
+    SetAsideResult kept;
     const int error = folder.rename(tempName, infoName, true, &kept);
-    if (setAside && setAside->isEmpty())
+    if (setAside && !setAside->done() && kept.done())
         *setAside = kept;
     if (error != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(error));
@@ -277,10 +276,14 @@ bool SeatmockFileTable(const QString& fileName, int& section, int& table)
 std::vector<SeatmockPolledFile> SeatmockResultsReader::NextSeatmockResultsFiles(Tabulink& bm, const QString& folder,
                                                                                 const QDate& date)
 {
-    const QStringList names =
-        QDir(folder).entryList({SeatmockDateName(date) + QStringLiteral("_*.skResults")}, QDir::Files, QDir::Name);
+    // Listed through the folder's gateway, links, FIFOs and folders too, so that what is
+    // planted under such a name is met (and set aside) rather than passed over.
+    const QString prefix = SeatmockDateName(date) + u'_';
+    const QString suffix = QStringLiteral(".skResults");
     std::vector<SeatmockPolledFile> polled;
-    for (const QString& name : names) {
+    for (const QString& name : SharedFolder(folder).list({prefix + QStringLiteral("*") + suffix})) {
+        if (!name.startsWith(prefix) || !name.endsWith(suffix))
+            continue;
         int section = 0;
         int table = 0;
         if (!SeatmockFileTable(name, section, table) || section < 1 || table < 1
@@ -306,11 +309,15 @@ std::optional<SeatmockPolledFile> SeatmockResultsReader::ReadSeatmockResultsFile
 
 std::optional<SeatmockPolledFile> SeatmockResultsReader::ReadFailed(const QString& path, const Error& error)
 {
-    if (!QFileInfo::exists(path)) {
+    // Gone (not a link to nothing, which is set aside like any other refusal).
+    const SharedFolder::Kind kind = SharedFolder(SharedFolder::FolderOf(path)).kindOf(SharedFolder::NameOf(path));
+    if (kind == SharedFolder::Kind::kMissing) {
         failures_.erase(path);
         return std::nullopt;
     }
-    if (++failures_[path] < kSeatmockFailedPollLimit)
+    // A file being written may be read whole at a later poll; a link, a FIFO, a folder or
+    // a file of other names never becomes one, and goes at once.
+    if (kind != SharedFolder::Kind::kOther && ++failures_[path] < kSeatmockFailedPollLimit)
         return std::nullopt;
     failures_.erase(path);
     // Beside what was kept before, never over it.

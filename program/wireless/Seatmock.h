@@ -18,6 +18,7 @@
 //                       the lead) up to a board below 1 or the end of the file.
 
 #include "program/foundation/IntegerList.h"
+#include "program/foundation/SetAside.h"
 #include "platform/Error.h"
 
 #include <QByteArray>
@@ -72,8 +73,9 @@ QString SeatmockDateName(const QDate& date);
 // Returns "" or the message to show under kSeatmockInfoWarningTitle; the session
 // start goes on either way. Whatever stood under the temporary name other than a file
 // of an earlier run (a link, a FIFO, a file with other links) is kept as "<name>.bad",
-// its path put in setAside, and the file written afresh.
-QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement, QString* setAside = nullptr);
+// where and what it was put in setAside, and the file written afresh.
+QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement,
+                              SetAsideResult* setAside = nullptr);
 
 // ---- Results files ----
 

@@ -5,7 +5,6 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/SharedFolder.h"
 #include "program/wireless/SeatmockScoreEntry.h"
-#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/Wireless.h"
 #include "platform/Interaction.h"
 #include "wirelessdb/Tabulink.h"
@@ -15,12 +14,12 @@ namespace qm {
 void SeatmockFiles::WriteSeatmockInfo(Tabulink&, const QString& basePath)
 {
     EventModel& event = host_.Event();
-    QString setAside;
+    SetAsideResult setAside;
     const QString failure = WriteSeatmockInfoFile(
         basePath, SeatmockMovementOf(event.competition, event.result.CurrentSession()), &setAside);
-    if (!setAside.isEmpty())
-        session_.TraceLine(QStringLiteral("Seatmock temporary file refused: ") + SharedFolderFile::RefusalText()
-                           + QStringLiteral(". Kept as ") + setAside);
+    if (setAside.done())
+        session_.TraceLine(QStringLiteral("Seatmock temporary file refused: ") + setAside.what()
+                           + QStringLiteral(". Kept as ") + setAside.keptAs);
     if (!failure.isEmpty())
         prompter_.warn(kSeatmockInfoWarningTitle, failure);
 }

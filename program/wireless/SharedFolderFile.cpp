@@ -1,5 +1,6 @@
 #include "program/wireless/SharedFolderFile.h"
 
+#include "program/foundation/SetAside.h"
 #include "program/foundation/SharedFolder.h"
 
 #include <algorithm>
@@ -48,10 +49,12 @@ void SharedFolderFile::open(SharedFolder& folder, const QString& name, Access ac
         // A log of the program's own: a file of another user is set aside too.
         opened = folder.openExisting(name, O_WRONLY | O_APPEND, true, true);
         if (opened.fd < 0 && (opened.refused ? !opened.keptAs.isEmpty() : opened.error == ENOENT)) {
-            const QString keptAs = opened.keptAs;
+            const SharedFolder::Opened first = opened;
             opened = folder.create(name, O_WRONLY | O_APPEND, mode, false);
-            if (opened.keptAs.isEmpty())
-                opened.keptAs = keptAs;
+            if (opened.keptAs.isEmpty()) {
+                opened.keptAs = first.keptAs;
+                opened.reason = first.reason;
+            }
         }
         break;
     case Access::kCreateNew:
@@ -61,6 +64,7 @@ void SharedFolderFile::open(SharedFolder& folder, const QString& name, Access ac
     fd_ = opened.fd;
     setAside_ = opened.keptAs;
     setAsideError_ = opened.keepError;
+    refusal_ = opened.reason;
     if (fd_ >= 0) {
         // Owner and group whatever the umask.
         if (access != Access::kRead)
@@ -78,7 +82,12 @@ void SharedFolderFile::open(SharedFolder& folder, const QString& name, Access ac
 
 QString SharedFolderFile::RefusalText()
 {
-    return QStringLiteral("it is a link or not a regular file");
+    return SetAsideResult().what();
+}
+
+QString SharedFolderFile::refusalText() const
+{
+    return refusal_.isEmpty() ? RefusalText() : refusal_;
 }
 
 QString SharedFolderFile::errorText() const
@@ -87,9 +96,9 @@ QString SharedFolderFile::errorText() const
         if (outcome_ != Outcome::kRefused)
             return QString();
         if (setAsideError_ != 0)
-            return RefusalText() + QStringLiteral(", and it could not be set aside: ")
-                   + QString::fromLocal8Bit(std::strerror(setAsideError_));
-        return RefusalText();
+            return refusalText() + QStringLiteral(", and it could not be set aside: ")
+                   + SetAsideErrorText(setAsideError_);
+        return refusalText();
     }
     return QString::fromLocal8Bit(std::strerror(error_));
 }

@@ -25,7 +25,7 @@ public:
     // and the file is created afresh. What was set aside before is never replaced: a
     // name already taken gives "<name>.bad.1", "<name>.bad.2" and so on.
     enum class Access { kRead, kAppend, kCreateNew };
-    // kRefused: the name is a link or not a regular file; kMissing: there is no such
+    // kRefused: the name is not a regular file of one name; kMissing: there is no such
     // file or folder; kFailed: the system refused the open.
     enum class Outcome { kOpened, kMissing, kRefused, kFailed };
 
@@ -60,8 +60,13 @@ public:
     // Flushes to disk and closes.
     bool finish();
 
-    // What a refusal says: "it is a link or not a regular file".
+    // What a refusal says when what stood there is not known (the name changed
+    // meanwhile): "it is a link or not a regular file".
     static QString RefusalText();
+    // What was refused or set aside, as it is: "it is a symbolic link", "it is a folder",
+    // "it is a FIFO", "it is a file with other names (hard links)", "it is a file of
+    // another account" and so on.
+    QString refusalText() const;
     // Sets the folder to kFolderMode; false when it could not be.
     static bool NarrowFolder(const QString& folder);
 
@@ -74,6 +79,7 @@ private:
     int error_ = 0;
     QString setAside_;
     int setAsideError_ = 0;  // why what was in the way stayed there
+    QString refusal_;
 };
 
 }  // namespace qm

@@ -2,7 +2,6 @@
 // device in the logs and messages.
 #include "platform/Codec1252.h"
 #include "program/foundation/TextLines.h"
-#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 
@@ -20,7 +19,7 @@ void TrickpostInterface::LoadDeviceNameTable(const QString& path, bool force)
     const TrickpostFolder::ReadResult read = s_.folder->read(path, kDeviceListLimit, &bytes, &overLimit);
     if (read == TrickpostFolder::ReadResult::kRefused) {
         WriteLogLine(QStringLiteral("Device lookup file ") + path + QStringLiteral(" refused: ")
-                     + SharedFolderFile::RefusalText());
+                     + s_.folder->readRefusal());
         return;
     }
     if (read != TrickpostFolder::ReadResult::kRead) {

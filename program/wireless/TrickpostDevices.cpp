@@ -179,7 +179,7 @@ std::optional<TrickpostInterface::AppFile> TrickpostInterface::ReadAppFile(const
         return std::nullopt;
     case TrickpostFolder::ReadResult::kRefused:
         WriteLogLine(QStringLiteral("Refused ") + kind + QStringLiteral(" file ") + path + QStringLiteral(": ")
-                     + SharedFolderFile::RefusalText());
+                     + s_.folder->readRefusal());
         return AppFile::kSetAside;
     case TrickpostFolder::ReadResult::kFailed:
         break;
@@ -254,10 +254,10 @@ void TrickpostInterface::RenameOldTempFiles()
 
 void TrickpostInterface::LogSetAside(const QString& name)
 {
-    const QString kept = s_.folder->takeSetAside();
-    if (!kept.isEmpty())
-        WriteLogLine(QStringLiteral("File ") + name + QStringLiteral(" refused: ") + SharedFolderFile::RefusalText()
-                     + QStringLiteral(". Kept as ") + QFileInfo(kept).fileName());
+    const SetAsideResult kept = s_.folder->takeSetAside();
+    if (kept.done())
+        WriteLogLine(QStringLiteral("File ") + name + QStringLiteral(" refused: ") + kept.what()
+                     + QStringLiteral(". Kept as ") + QFileInfo(kept.keptAs).fileName());
 }
 
 TrickpostInterface::AppFile TrickpostInterface::ProcessDeviceFile(const QString& path, const QString& deviceID)
@@ -575,8 +575,8 @@ void TrickpostInterface::AppendAuditLine(const QString& text)
         return;
     }
     if (!file.setAsidePath().isEmpty())
-        WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ")
-                     + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ") + file.setAsidePath());
+        WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ") + file.refusalText()
+                     + QStringLiteral(". Kept as ") + file.setAsidePath());
     QByteArray bytes;
     if (file.size() == 0)
         bytes = "Section,Board,Received,Result\r\n";

@@ -37,6 +37,7 @@ public:
             throw Error(err::DeviceIOError, kTrickpostFolderSource, file_->errorText());
     }
     QString setAside() const override { return file_->setAsidePath(); }
+    QString setAsideReason() const override { return file_->refusalText(); }
 
 private:
     std::unique_ptr<SharedFolderFile> file_;
@@ -71,11 +72,11 @@ TrickpostFolder::RenameResult DiskTrickpostFolder::renameWith(const QString& fro
                                                               QString* why)
 {
     SharedFolder& folder = folderOf(to);
-    QString kept;
+    SetAsideResult kept;
     const int code = SharedFolder::FolderOf(from) == folder.path()
                          ? folder.rename(SharedFolder::NameOf(from), SharedFolder::NameOf(to), replace, &kept)
                          : EXDEV;
-    if (!kept.isEmpty())
+    if (kept.done())
         setAside_ = kept;
     if (code == 0)
         return RenameResult::kDone;
@@ -106,9 +107,9 @@ TrickpostFolder::RenameResult DiskTrickpostFolder::renameNoReplace(const QString
     return renameWith(from, to, false, why);
 }
 
-QString DiskTrickpostFolder::takeSetAside()
+SetAsideResult DiskTrickpostFolder::takeSetAside()
 {
-    return std::exchange(setAside_, QString());
+    return std::exchange(setAside_, SetAsideResult());
 }
 
 QStringList DiskTrickpostFolder::list(const QString& folder, const QStringList& patterns)
@@ -139,8 +140,10 @@ TrickpostFolder::ReadResult DiskTrickpostFolder::read(const QString& path, qint6
                                                       bool* overLimit)
 {
     SharedFolderFile file(folderOf(path), SharedFolder::NameOf(path), SharedFolderFile::Access::kRead);
-    if (file.outcome() == SharedFolderFile::Outcome::kRefused)
+    if (file.outcome() == SharedFolderFile::Outcome::kRefused) {
+        readRefusal_ = file.refusalText();
         return ReadResult::kRefused;
+    }
     if (!file.isOpen() || !file.read(limit, bytes, overLimit))
         return ReadResult::kFailed;
     return ReadResult::kRead;

@@ -5,6 +5,8 @@
 // real disk every one goes through the folder's gateway (SharedFolder), which holds the
 // folder's descriptor.
 
+#include "program/foundation/SetAside.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,6 +30,8 @@ public:
     // Where what stood under the name when it was created was kept; empty when nothing
     // was set aside.
     virtual QString setAside() const { return {}; }
+    // What was set aside, as a refusal says it ("it is a symbolic link").
+    virtual QString setAsideReason() const { return SetAsideResult().what(); }
 };
 
 class TrickpostFolder {
@@ -49,8 +53,9 @@ public:
     // Renames from to to, never over anything that stands there but a link, a FIFO, a
     // folder or a file of other names, which is set aside first.
     virtual RenameResult renameNoReplace(const QString& from, const QString& to, QString* why) = 0;
-    // Where the last rename kept what stood in its way; empty when nothing was. Cleared.
-    virtual QString takeSetAside() { return {}; }
+    // Where the last rename kept what stood in its way, and what it was; not done when
+    // nothing was. Cleared.
+    virtual SetAsideResult takeSetAside() { return {}; }
     // The names of the folder matching any of the wildcard patterns, sorted; links and
     // anything else under such a name are listed too.
     virtual QStringList list(const QString& folder, const QStringList& patterns) = 0;
@@ -63,11 +68,13 @@ public:
     // False when the file could not be deleted (a missing file counts as deleted).
     virtual bool remove(const QString& path) = 0;
     virtual void pause(int milliseconds) = 0;
-    // kRefused: the name is a link or not a regular file, and nothing was read.
+    // kRefused: the name is not a regular file of one name, and nothing was read.
     enum class ReadResult { kRead, kFailed, kRefused };
     // Reads at most limit bytes of the file into bytes; overLimit tells whether more
     // follow.
     virtual ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) = 0;
+    // What the last read refused, as a refusal says it ("it is a FIFO").
+    virtual QString readRefusal() const { return SetAsideResult().what(); }
 };
 
 // The real disk: one gateway for each folder named, opened at its first use.
@@ -78,13 +85,14 @@ public:
     std::unique_ptr<TrickpostTempFile> create(const QString& path) override;
     RenameResult rename(const QString& from, const QString& to, QString* why) override;
     RenameResult renameNoReplace(const QString& from, const QString& to, QString* why) override;
-    QString takeSetAside() override;
+    SetAsideResult takeSetAside() override;
     QStringList list(const QString& folder, const QStringList& patterns) override;
     qint64 modifiedSecs(const QString& path) override;
     QString setAside(const QString& from, const QString& name, QString* why) override;
     bool remove(const QString& path) override;
     void pause(int milliseconds) override;
     ReadResult read(const QString& path, qint64 limit, QByteArray* bytes, bool* overLimit) override;
+    QString readRefusal() const override { return readRefusal_; }
 
 private:
     // The gateway of the folder a path lies in.
@@ -92,7 +100,8 @@ private:
     RenameResult renameWith(const QString& from, const QString& to, bool replace, QString* why);
 
     std::map<QString, std::unique_ptr<SharedFolder>> folders_;
-    QString setAside_;
+    SetAsideResult setAside_;
+    QString readRefusal_;
 };
 
 }  // namespace qm

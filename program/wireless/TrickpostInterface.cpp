@@ -104,7 +104,7 @@ std::unique_ptr<TrickpostTempFile> TrickpostInterface::OpenTempFile(const QStrin
         std::unique_ptr<TrickpostTempFile> file = s_.folder->create(temp);
         if (!file->setAside().isEmpty())
             WriteLogLine(QStringLiteral("Temporary file ") + temp + QStringLiteral(" refused: ")
-                         + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ") + file->setAside());
+                         + file->setAsideReason() + QStringLiteral(". Kept as ") + file->setAside());
         return file;
     } catch (const Error& e) {
         throw TrickpostWriteFailure{

@@ -16,7 +16,7 @@ QString TrickpostLog::DailyLogFileName()
     if (dailyName_.isEmpty()) {
         dailyName_ =
             QStringLiteral("tpLog") + clock_.now().date().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt");
-        if (!folder_.isEmpty() && !QFileInfo::exists(QDir(folder_).filePath(dailyName_)))
+        if (!folder_.isEmpty() && SharedFolder(folder_).kindOf(dailyName_) == SharedFolder::Kind::kMissing)
             DeleteOldDailyLogs();
     }
     return dailyName_;
@@ -63,10 +63,10 @@ std::optional<QString> TrickpostLog::AppendLine(const QString& name, const QStri
     const QString time = clock_.now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ");
     QByteArray bytes;
     if (!file.setAsidePath().isEmpty())
-        bytes = cp1252::Encode(time + QStringLiteral("Log file ") + name + QStringLiteral(" refused: ")
-                               + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ")
-                               + QFileInfo(file.setAsidePath()).fileName())
-                + "\r\n";
+        bytes =
+            cp1252::Encode(time + QStringLiteral("Log file ") + name + QStringLiteral(" refused: ") + file.refusalText()
+                           + QStringLiteral(". Kept as ") + QFileInfo(file.setAsidePath()).fileName())
+            + "\r\n";
     file.write(bytes + cp1252::Encode(time + text) + "\r\n");
     return std::nullopt;
 }

@@ -12,7 +12,6 @@
 #include "wirelessdb/HandRecords.h"
 #include "wirelessdb/Tabulink.h"
 
-#include <QFileInfo>
 #include <QStringView>
 #include <initializer_list>
 #include <utility>
@@ -183,7 +182,9 @@ void TrickpostInterface::WriteCompetitorLines(TrickpostLines& out, const cCompet
 
 void TrickpostInterface::MakeSureCompetitorsFileExists()
 {
-    if (QFileInfo::exists(PathOf(QStringLiteral("tpComps.xml"))))
+    // Only the file itself counts: a link or anything else planted under its name is set
+    // aside when the file is written again.
+    if (s_.folder->modifiedSecs(PathOf(QStringLiteral("tpComps.xml"))) >= 0)
         return;
     WriteLogLine(QStringLiteral("tpComps.xml not found - recreating it."));
     WriteCompetitorsFile();

@@ -1,9 +1,9 @@
 #include "program/wireless/WirelessFileTidy.h"
 
-#include "platform/Error.h"
 #include "program/foundation/SharedFolder.h"
 #include "program/foundation/Text.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include <algorithm>
@@ -21,25 +21,26 @@ void WirelessFileTidy::Find(const QString& folder, const QSet<QString>& protecte
 {
     files_.clear();
     QSet<QString> keys;
+    // Through the folder's gateway: only a regular file of one name is the program's
+    // (a link, a FIFO or a folder planted under such a name is neither dated by what it
+    // leads to nor removed).
+    const SharedFolder shared(folder);
     const QDir dir(folder);
     for (const char* type : {"bws", "skinf", "skres"}) {
         const QString extension = QString::fromLatin1(type);
-        const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString& name : names) {
-            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-            if (dot < 0 || name.mid(dot + 1).compare(extension, Qt::CaseInsensitive) != 0)
+        for (const QString& name : shared.list({QStringLiteral("*.") + extension})) {
+            if (name.startsWith(u'.'))
                 continue;
             if (extension == QLatin1String("bws") && name.startsWith(QLatin1String("empty"), Qt::CaseInsensitive))
                 continue;  // the template database
             const QString path = dir.filePath(name);
             if (protectedPaths.contains(path))
                 continue;
-            cFileDetails details;
-            try {
-                details.SetFrom(path);
-            } catch (const Error&) {
+            const qint64 modified = shared.modifiedSecs(name);
+            if (modified < 0)
                 continue;
-            }
+            cFileDetails details;
+            details.SetFrom(path, QDateTime::fromSecsSinceEpoch(modified).date());
             if (!details.FileDate().isValid() || keys.contains(details.Key()))
                 continue;
             keys.insert(details.Key());

@@ -71,16 +71,19 @@ QString WirelessSession::FormattedDate(const QDate& date)
 
 std::optional<QString> WirelessSession::NewDatabasePath(const QString& folder, const QDate& date)
 {
-    const QString base = QDir(folder).filePath(FormattedDate(date));
-    const QString plain = base + QStringLiteral(".bws");
-    if (!QFileInfo::exists(plain))
-        return plain;
+    // Looked at through the folder's gateway: a link to nothing takes its name as much as
+    // a file does.
+    const SharedFolder shared(folder);
+    const QString dated = FormattedDate(date);
+    const QString plain = dated + QStringLiteral(".bws");
+    if (shared.kindOf(plain) == SharedFolder::Kind::kMissing)
+        return shared.filePath(plain);
     for (int n = 0; n < 10000; ++n) {
         const QString suffix =
             n < 26 ? QString(QLatin1Char(char('A' + n))) : QStringLiteral("A") + QString::number(n - 25);
-        const QString candidate = base + QLatin1Char(' ') + suffix + QStringLiteral(".bws");
-        if (!QFileInfo::exists(candidate))
-            return candidate;
+        const QString candidate = dated + QLatin1Char(' ') + suffix + QStringLiteral(".bws");
+        if (shared.kindOf(candidate) == SharedFolder::Kind::kMissing)
+            return shared.filePath(candidate);
     }
     return std::nullopt;
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +86,7 @@ TEST(SetAside, AClaimedFileIsKeptUnderItsOwnName)
     EXPECT_EQ(Bytes(board + QStringLiteral(".bad.1")), "second");
 }
 
-TEST(SetAside, FailureSaysWhyAndEveryNameTakenGivesUp)
+TEST(SetAside, FailureSaysWhyAndLeavesTheNameAsItWas)
 {
     QTemporaryDir dir;
     const SetAsideResult missing = SetAside(dir.filePath(QStringLiteral("nothing")));
@@ -92,16 +94,84 @@ TEST(SetAside, FailureSaysWhyAndEveryNameTakenGivesUp)
     EXPECT_EQ(missing.error, ENOENT);
     EXPECT_FALSE(missing.errorText().isEmpty());
 
+    // A name so long that no kept name can be made from it.
+    const QString longest = dir.filePath(QString(253, u'n'));
+    Write(longest, "planted");
+    const SetAsideResult tooLong = SetAside(longest);
+    EXPECT_FALSE(tooLong.done());
+    EXPECT_EQ(tooLong.error, ENAMETOOLONG);
+    EXPECT_FALSE(tooLong.errorText().isEmpty());
+    EXPECT_EQ(Bytes(longest), "planted");
+    EXPECT_EQ(SetAsideErrorText(EEXIST), QStringLiteral("no free name to keep it under"));
+}
+
+// Names planted beforehand under every numbered kept name cannot stop a set aside (and
+// with it the evening): a name no planter can foresee is taken.
+TEST(SetAside, EveryNumberedNameTakenStillLeavesAFreeName)
+{
+    QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("log.txt"));
-    Write(name, "planted");
     Write(name + QStringLiteral(".bad"), "kept");
-    for (int n = 1; n <= kSetAsideNumberedNames; ++n)
-        Write(name + QStringLiteral(".bad.%1").arg(n), "kept");
-    const SetAsideResult full = SetAside(name);
-    EXPECT_FALSE(full.done());
-    EXPECT_EQ(full.error, EEXIST);
-    EXPECT_EQ(Bytes(name), "planted");
+    for (int n = 1; n <= kSetAsideNumberedNames; ++n) {
+        const QString taken = name + QStringLiteral(".bad.%1").arg(n);
+        if (n % 2 == 0)
+            Write(taken, "kept");
+        else
+            ASSERT_TRUE(QDir().mkdir(taken));
+    }
+    for (int round = 0; round < 3; ++round) {
+        Write(name, "planted " + QByteArray::number(round));
+        const SetAsideResult kept = SetAside(name);
+        ASSERT_TRUE(kept.done()) << kept.errorText().toStdString();
+        const QString suffix = kept.keptAs.mid(name.size());
+        bool numbered = false;
+        EXPECT_TRUE(suffix.startsWith(QStringLiteral(".bad.")) && suffix.mid(5).toULongLong(&numbered) > 0 && numbered)
+            << suffix.toStdString();
+        EXPECT_EQ(Bytes(kept.keptAs), "planted " + QByteArray::number(round));
+        EXPECT_FALSE(QFile::exists(name));
+    }
     EXPECT_EQ(Bytes(name + QStringLiteral(".bad")), "kept");
+    EXPECT_EQ(Bytes(name + QStringLiteral(".bad.2")), "kept");
+    EXPECT_TRUE(QFileInfo(name + QStringLiteral(".bad.1")).isDir());
+}
+
+// What was set aside is said as it is: a file of another account is not "a link".
+TEST(SetAside, TheReasonSaysWhatStoodThere)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("target"));
+    Write(target, "outside");
+    const QByteArray targetName = QFile::encodeName(target);
+    const struct {
+        const char* name;
+        std::function<int(const QByteArray&)> plant;
+        QString reason;
+    } cases[] = {
+        {"link", [&](const QByteArray& at) { return ::symlink(targetName.constData(), at.constData()); },
+         QStringLiteral("it is a symbolic link")},
+        {"folder", [](const QByteArray& at) { return ::mkdir(at.constData(), 0700); },
+         QStringLiteral("it is a folder")},
+        {"fifo", [](const QByteArray& at) { return ::mkfifo(at.constData(), 0600); }, QStringLiteral("it is a FIFO")},
+        {"hard", [&](const QByteArray& at) { return ::link(targetName.constData(), at.constData()); },
+         QStringLiteral("it is a file with other names (hard links)")},
+        {"own", [](const QByteArray& at) { return ::close(::open(at.constData(), O_CREAT | O_WRONLY, 0600)); },
+         QStringLiteral("it is a file in the way")},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1StringView(c.name));
+        ASSERT_EQ(c.plant(QFile::encodeName(path)), 0) << c.name;
+        const SetAsideResult kept = SetAside(path);
+        ASSERT_TRUE(kept.done()) << c.name;
+        EXPECT_EQ(kept.reason, c.reason) << c.name;
+        EXPECT_EQ(kept.what(), c.reason) << c.name;
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another account";
+    const QString theirs = dir.filePath(QStringLiteral("theirs"));
+    Write(theirs, "theirs");
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    EXPECT_EQ(SetAside(theirs).reason, QStringLiteral("it is a file of another account"));
 }
 
 TEST(SetAside, OnlyARegularFileOfOneNameIsTakenAsIs)

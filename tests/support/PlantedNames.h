@@ -37,6 +37,23 @@ inline const char* PlantedName(Planted kind)
     return "";
 }
 
+// What the program's refusal says of the plant.
+inline QString PlantedReason(Planted kind)
+{
+    switch (kind) {
+    case Planted::kSymbolicLink:
+    case Planted::kDanglingLink:
+        return QStringLiteral("it is a symbolic link");
+    case Planted::kHardLink:
+        return QStringLiteral("it is a file with other names (hard links)");
+    case Planted::kFifo:
+        return QStringLiteral("it is a FIFO");
+    case Planted::kFolder:
+        return QStringLiteral("it is a folder");
+    }
+    return QString();
+}
+
 // True when the mode (of the name itself) is what was planted.
 inline bool IsPlantedKind(Planted kind, mode_t mode)
 {

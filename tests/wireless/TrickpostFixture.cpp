@@ -24,6 +24,7 @@ struct FlakyTrickpostTempFile : TrickpostTempFile {
     }
     void finish() override { inner->finish(); }
     QString setAside() const override { return inner->setAside(); }
+    QString setAsideReason() const override { return inner->setAsideReason(); }
 };
 
 }  // namespace

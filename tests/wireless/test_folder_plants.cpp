@@ -1,12 +1,17 @@
-// A whole wireless session (a new database, the app's files, results from the terminals
-// and the app polled in, the tidy-up, the end) in a folder where another account plants
-// a link, a link to nothing, a hard link, a FIFO or a folder under every name the
-// folder's gateway was seen to act on: before the session, between two ticks while the
-// connection is held, and from a loop while it runs. No call waits on a FIFO, no file
-// outside changes, the session goes on, and every name the session made, renamed or
-// removed is one the gateway acted on.
+// A whole wireless session (a new database, the app's files, Seatmock's movement and
+// results files, results from the terminals and the app polled in, the tidy-up window,
+// the end) in a folder where another account plants a link, a link to nothing, a hard
+// link, a FIFO or a folder under every name the folder's gateway was seen to act on:
+// before the session, between two ticks while the connection is held, and from a loop
+// while it runs. No call waits on a FIFO, no file outside changes, the session goes on,
+// each plant met is set aside (or refused where it stands) and said so in the trace or
+// a log, and every name the session made, renamed or removed is one the gateway acted on.
 #include "program/foundation/SharedFolder.h"
+#include "program/wireless/Seatmock.h"
+#include "program/wireless/SeatmockFiles.h"
+#include "program/wireless/SeatmockScoreEntry.h"
 #include "program/wireless/WirelessFileTidy.h"
+#include "program/wireless/windows/TidyFilesWindow.h"
 #include "tests/support/PlantedNames.h"
 #include "tests/wireless/WirelessSessionFixture.h"
 #include "tests/wirelessdb/WirelessFixture.h"
@@ -16,7 +21,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>
@@ -39,7 +48,11 @@ protected:
                 return;
             std::lock_guard<std::mutex> lock(recordedLock_);
             recorded_.insert(name);
+            recordedSincePlanted_.insert(name);
         });
+        // Seatmock's own exchange, not the fixture's recording.
+        session->SetSeatmock(std::make_unique<SeatmockFiles>(host, *session, t.prompter));
+        seatmock = nullptr;
         Mitchell(3, 6);
         host.bmProPath = t.root() + QStringLiteral("/BMPro");
         QFile(host.bmProPath).open(QIODevice::WriteOnly);
@@ -52,6 +65,23 @@ protected:
     {
         std::lock_guard<std::mutex> lock(recordedLock_);
         return recorded_;
+    }
+    // The names acted on since the plants were made.
+    std::set<QString> recordedSincePlanted()
+    {
+        std::lock_guard<std::mutex> lock(recordedLock_);
+        return recordedSincePlanted_;
+    }
+    void markPlanted()
+    {
+        std::lock_guard<std::mutex> lock(recordedLock_);
+        recordedSincePlanted_.clear();
+    }
+    void forgetRecorded()
+    {
+        std::lock_guard<std::mutex> lock(recordedLock_);
+        recorded_.clear();
+        recordedSincePlanted_.clear();
     }
     // Every name of the folder with what it is.
     std::map<QString, mode_t> listing() const
@@ -69,10 +99,39 @@ protected:
         session->Link().SetResultEx(1, 1, 1, 1, static_cast<qint16>(board), 1, 4, 0, QStringLiteral("N"),
                                     QStringLiteral("3NT"), QStringLiteral("="), QStringLiteral("H7"));
         QFile app(QDir(Folder()).filePath(QStringLiteral("tpBoard-%1.txt").arg(board)));
-        if (app.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (app.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             app.write("OtherEvent010101\r\n1:2:1:3:2:2:0:0:4S:S:=:\r\n");
+            written_.insert(QFileInfo(app.fileName()).fileName());
+        }
         app.close();
+        // Seatmock's results of a table: its pairs seated, no score.
+        SeatmockResultsFile seated;
+        seated.section = 1;
+        seated.table = static_cast<qint16>(board);
+        seated.ns = static_cast<qint16>(board);
+        seated.ew = static_cast<qint16>(board + 3);
+        QFile results(QDir(Folder()).filePath(QStringLiteral("Mar 7, 2012_1_%1.skResults").arg(board)));
+        if (results.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            results.write(SeatmockResultsBytes(seated));
+            written_.insert(QFileInfo(results.fileName()).fileName());
+        }
+        results.close();
         host.RunTimerTick();
+    }
+    // Tools' tidy-up window as the director uses it: a click on the newest file's line
+    // makes it the cut-off, and OK deletes every file listed.
+    void tidyUp()
+    {
+        DiskFileRemover remover;
+        frmTidyFiles window(t.ui, remover, nullptr);
+        if (!window.Initialise(Folder(), {Db()}))
+            return;
+        window.show();
+        QListWidgetItem* newest = window.FileList->item(window.FileList->count() - 1);
+        QTest::mouseClick(window.FileList->viewport(), Qt::LeftButton, {},
+                          window.FileList->visualItemRect(newest).center());
+        t.prompter.expect(QStringLiteral("File Tidy-up"), MsgAnswer::OK);
+        QTest::mouseClick(window.OK, Qt::LeftButton);
     }
     // The session from its start to its end: the new database, two ticks, the tidy-up.
     // between runs after the first tick, while the session's connection is held.
@@ -85,10 +144,7 @@ protected:
             between();
         tick(2);
         EXPECT_TRUE(session->Connected()) << "the session goes on";
-        WirelessFileTidy tidy;
-        tidy.Find(Folder(), {Db()});
-        DiskFileRemover remover;
-        tidy.DeleteUpTo(QDate(2000, 1, 1), remover);
+        tidyUp();
         session->Disconnect();
     }
     // Runs the work on this thread (the session's connection belongs to it); should it
@@ -146,6 +202,71 @@ protected:
             EXPECT_EQ(PlantedMode(target) & 07777, 0604u) << what << ": " << target.toStdString();
         }
     }
+    // Name by name, what became of each plant: one the session acted on after it was
+    // planted is set aside (kept under a ".bad" name of its own, as it was) or refused
+    // where it stands; one it never met stands as planted.
+    void expectEachPlantMet(Planted kind, const std::set<QString>& planted, const std::string& what)
+    {
+        const std::set<QString> acted = recordedSincePlanted();
+        const std::map<QString, mode_t> now = listing();
+        for (const QString& name : planted) {
+            const std::string which = what + ": " + name.toStdString();
+            bool kept = false;
+            for (const auto& [other, mode] : now)
+                if (other.startsWith(name + QStringLiteral(".bad")) && IsPlantedKind(kind, mode))
+                    kept = true;
+            const bool stands = IsPlantedKind(kind, PlantedMode(QDir(Folder()).filePath(name)));
+            if (!acted.count(name)) {
+                EXPECT_TRUE(stands) << which << ": never met, yet gone";
+                continue;
+            }
+            EXPECT_TRUE(kept || stands) << which << ": neither set aside nor left as it was";
+        }
+    }
+    // The names whose entry changed between two listings (made, removed, or of another
+    // kind) that the gateway was not asked for, but those the test made (its plants, the
+    // app's and Seatmock's files): none may be.
+    void expectOnlyRecordedChanged(const std::map<QString, mode_t>& before, const std::set<QString>& ours,
+                                   const std::string& what)
+    {
+        const std::map<QString, mode_t> after = listing();
+        const std::set<QString> acted = recorded();
+        std::set<QString> changed;
+        for (const auto& [name, mode] : before)
+            if (!after.count(name) || after.at(name) != mode)
+                changed.insert(name);
+        for (const auto& [name, mode] : after)
+            if (!before.count(name))
+                changed.insert(name);
+        for (const QString& name : changed)
+            EXPECT_TRUE(acted.count(name) || ours.count(name) || written_.count(name))
+                << what << ": " << name.toStdString() << " changed around the gateway";
+    }
+    std::set<QString> plantedNames(Planted kind, const std::set<QString>& names)
+    {
+        std::set<QString> planted;
+        for (const QString& name : names)
+            if (IsPlantedKind(kind, PlantedMode(QDir(Folder()).filePath(name))))
+                planted.insert(name);
+        return planted;
+    }
+    void emptyFolder()
+    {
+        QDir(Folder()).removeRecursively();
+        QDir().mkpath(Folder());
+        forgetRecorded();
+        written_.clear();
+    }
+
+    // Seatmock's results files are taken at each poll: what is planted under one is put
+    // aside at once, and the director told in a box.
+    void expectSeatmockBoxes(const std::set<QString>& planted)
+    {
+        for (const QString& name : planted)
+            if (name.endsWith(QStringLiteral(".skResults")))
+                t.prompter.expect(kSeatmockErrorTitle, name, MsgAnswer::OK);
+    }
+
     // The names a session acted on, learnt from a clean run; the folder is emptied after.
     std::set<QString> learnNames()
     {
@@ -154,34 +275,31 @@ protected:
         for (const QString& name : recorded())
             if (!name.contains(QStringLiteral(".bad")))
                 names.insert(name);
-        QDir(Folder()).removeRecursively();
-        QDir().mkpath(Folder());
+        emptyFolder();
         return names;
     }
 
     QTemporaryDir outside{QDir::tempPath() + QStringLiteral("/outside-XXXXXX")};
+    std::set<QString> written_;  // names the test made as the app and Seatmock
 
 private:
     std::mutex recordedLock_;
     std::set<QString> recorded_;
+    std::set<QString> recordedSincePlanted_;
 };
 
 TEST_F(FolderPlantTest, EveryNameTheSessionMadeRenamedOrRemovedWentThroughTheGateway)
 {
     const std::map<QString, mode_t> before = listing();
     runSession();
-    const std::map<QString, mode_t> after = listing();
+    EXPECT_NE(listing(), before);
+    expectOnlyRecordedChanged(before, {}, "a session without plants");
+    // Seatmock's road and the tidy-up window were taken: the movement file was written
+    // and the results files taken in.
     const std::set<QString> acted = recorded();
-    std::set<QString> changed;
-    for (const auto& [name, mode] : before)
-        if (!after.count(name) || after.at(name) != mode)
-            changed.insert(name);
-    for (const auto& [name, mode] : after)
-        if (!before.count(name))
-            changed.insert(name);
-    EXPECT_FALSE(changed.empty());
-    for (const QString& name : changed)
-        EXPECT_TRUE(acted.count(name)) << name.toStdString() << " changed around the gateway";
+    for (const char* name : {"Mar 7, 2012.skTemp", "Mar 7, 2012.skInf", "Mar 7, 2012_1_1.skResults"})
+        EXPECT_TRUE(acted.count(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(PlantedMode(QDir(Folder()).filePath(QStringLiteral("Mar 7, 2012_1_1.skResults"))), 0u);
 }
 
 TEST_F(FolderPlantTest, PlantsUnderEveryNameBeforeTheSessionAreNeverFollowedNorWaitedOn)
@@ -191,10 +309,16 @@ TEST_F(FolderPlantTest, PlantsUnderEveryNameBeforeTheSessionAreNeverFollowedNorW
     for (const Planted kind : kEveryPlant) {
         const std::string what = std::string("every name as a ") + PlantedName(kind) + " before the session";
         const std::vector<QString> targets = plantAll(kind, names);
+        const std::set<QString> planted = plantedNames(kind, names);
+        ASSERT_EQ(planted.size(), names.size()) << what;
+        const std::map<QString, mode_t> before = listing();
+        forgetRecorded();
+        expectSeatmockBoxes(planted);
         runGuarded([&] { runSession(); }, what);
         expectOutsideUnchanged(kind, targets, what);
-        QDir(Folder()).removeRecursively();
-        QDir().mkpath(Folder());
+        expectEachPlantMet(kind, planted, what);
+        expectOnlyRecordedChanged(before, {}, what);
+        emptyFolder();
     }
 }
 
@@ -205,13 +329,29 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
     for (const Planted kind : kEveryPlant) {
         const std::string what = std::string("every name as a ") + PlantedName(kind) + " between two ticks";
         std::vector<QString> targets;
-        runGuarded([&] { runSession([&] { targets = plantAll(kind, names); }); }, what);
+        std::set<QString> planted;
+        const std::map<QString, mode_t> before = listing();
+        runGuarded(
+            [&] {
+                runSession([&] {
+                    const std::set<QString> standing = plantedNames(kind, names);
+                    targets = plantAll(kind, names);
+                    for (const QString& name : plantedNames(kind, names))
+                        if (!standing.count(name))
+                            planted.insert(name);
+                    markPlanted();
+                    expectSeatmockBoxes(planted);
+                });
+            },
+            what);
         expectOutsideUnchanged(kind, targets, what);
-        QDir(Folder()).removeRecursively();
-        QDir().mkpath(Folder());
+        expectEachPlantMet(kind, planted, what);
+        expectOnlyRecordedChanged(before, planted, what);
+        emptyFolder();
     }
     // A loop plants FIFOs and links under every name that stands empty while the session
-    // runs (a bounded number of times: what is set aside keeps its kept names).
+    // runs (a bounded number of times: what is set aside keeps its kept names), but
+    // Seatmock's results files, whose plants each ask the director (shown above).
     const QString outsideFile = outside.filePath(QStringLiteral("looped"));
     {
         QFile file(outsideFile);
@@ -224,6 +364,8 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
         const QByteArray link = QFile::encodeName(outsideFile);
         for (int n = 0; !stop && n < 30; ++n)
             for (const QString& name : names) {
+                if (name.endsWith(QStringLiteral(".skResults")))
+                    continue;
                 const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(name));
                 if (n % 2 == 0)
                     ::mkfifo(path.constData(), 0660);

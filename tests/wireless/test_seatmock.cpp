@@ -16,6 +16,7 @@
 #include "tests/movements/EventFixture.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/MovementBuilder.h"
+#include "tests/support/PlantedNames.h"
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/Scripted.h"
 #include "tests/wireless/WirelessSessionFixture.h"
@@ -143,21 +144,24 @@ TEST_F(SeatmockInfoTest, WrittenUnderItsTemporaryNameThenRenamed)
     EXPECT_TRUE(WriteSeatmockInfoFile(missingFolder, {})
                     .startsWith(QStringLiteral("Failed to create temporary file ") + missingFolder
                                 + QStringLiteral(".skTemp\r\n\r\n")));
-    // A folder under the final name is set aside and the file takes its place; when it
-    // cannot be (every kept name taken) the rename fails.
+    // A folder under the final name is set aside and the file takes its place, even when
+    // every numbered kept name is taken.
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("2.skInf/busy")));
-    QString kept;
+    SetAsideResult kept;
     EXPECT_EQ(WriteSeatmockInfoFile(base + u'2', {}, &kept), QString());
-    EXPECT_EQ(kept, base + QStringLiteral("2.skInf.bad"));
+    EXPECT_EQ(kept.keptAs, base + QStringLiteral("2.skInf.bad"));
+    EXPECT_EQ(kept.what(), QStringLiteral("it is a folder"));
     EXPECT_TRUE(QFileInfo(base + QStringLiteral("2.skInf.bad/busy")).isDir());
     EXPECT_TRUE(QFileInfo(base + QStringLiteral("2.skInf")).isFile());
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("3.skInf/busy")));
     for (int n = 0; n <= kSetAsideNumberedNames; ++n)
         ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("3.skInf.bad")
                                   + (n == 0 ? QString() : u'.' + QString::number(n)) + QStringLiteral("/kept")));
-    EXPECT_TRUE(WriteSeatmockInfoFile(base + u'3', {})
-                    .startsWith(QStringLiteral("Failed to rename temporary file as ") + base
-                                + QStringLiteral("3.skInf\r\n\r\n")));
+    SetAsideResult keptAgain;
+    EXPECT_EQ(WriteSeatmockInfoFile(base + u'3', {}, &keptAgain), QString());
+    EXPECT_TRUE(keptAgain.keptAs.startsWith(base + QStringLiteral("3.skInf.bad."))) << keptAgain.keptAs.toStdString();
+    EXPECT_TRUE(QFileInfo(keptAgain.keptAs + QStringLiteral("/busy")).isDir());
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("3.skInf")).isFile());
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("3.skTemp")));
 }
 
@@ -178,10 +182,13 @@ TEST_F(SeatmockInfoTest, WhatIsPlantedUnderTheTemporaryNameIsKeptAsBadAndAStaleF
     const struct {
         const char* what;
         std::function<int()> plant;
+        QString reason;
     } cases[] = {
-        {"symbolic link", [&] { return ::symlink(targetName.constData(), temporaryName.constData()); }},
-        {"hard link", [&] { return ::link(targetName.constData(), temporaryName.constData()); }},
-        {"FIFO", [&] { return ::mkfifo(temporaryName.constData(), 0660); }},
+        {"symbolic link", [&] { return ::symlink(targetName.constData(), temporaryName.constData()); },
+         QStringLiteral("it is a symbolic link")},
+        {"hard link", [&] { return ::link(targetName.constData(), temporaryName.constData()); },
+         QStringLiteral("it is a file with other names (hard links)")},
+        {"FIFO", [&] { return ::mkfifo(temporaryName.constData(), 0660); }, QStringLiteral("it is a FIFO")},
     };
     for (const auto& c : cases) {
         QFile::remove(target);
@@ -192,14 +199,15 @@ TEST_F(SeatmockInfoTest, WhatIsPlantedUnderTheTemporaryNameIsKeptAsBadAndAStaleF
         }
         ASSERT_EQ(::chmod(targetName.constData(), 0604), 0);
         ASSERT_EQ(c.plant(), 0) << c.what;
-        QString setAside;
-        EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1), &setAside), QString())
-            << c.what;
+        SetAsideResult kept;
+        EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1), &kept), QString()) << c.what;
+        const QString setAside = kept.keptAs;
         EXPECT_EQ(setAside, temp + QStringLiteral(".bad")) << c.what;
+        EXPECT_EQ(kept.what(), c.reason) << c.what;
         EXPECT_EQ(FileBytes(target), QByteArray("SECRET\r\n")) << c.what;
         EXPECT_EQ(mode(targetName), 0604u) << c.what;
-        struct stat kept {};
-        EXPECT_EQ(::lstat(QFile::encodeName(setAside).constData(), &kept), 0) << c.what;
+        struct stat keptInfo {};
+        EXPECT_EQ(::lstat(QFile::encodeName(setAside).constData(), &keptInfo), 0) << c.what;
         EXPECT_EQ(FileBytes(base + QStringLiteral(".skInf")),
                   SeatmockInfoBytes(SeatmockMovementOf(event.competition, 1)))
             << c.what;
@@ -214,9 +222,9 @@ TEST_F(SeatmockInfoTest, WhatIsPlantedUnderTheTemporaryNameIsKeptAsBadAndAStaleF
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("stale");
     }
-    QString setAside;
+    SetAsideResult setAside;
     EXPECT_EQ(WriteSeatmockInfoFile(base, SeatmockMovementOf(event.competition, 1), &setAside), QString());
-    EXPECT_TRUE(setAside.isEmpty());
+    EXPECT_FALSE(setAside.done());
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_FALSE(QFile::exists(temp + QStringLiteral(".bad")));
     EXPECT_EQ(mode(QFile::encodeName(base + QStringLiteral(".skInf"))), 0660u);
@@ -444,6 +452,25 @@ TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
         EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == c.bytes) << c.what;
         EXPECT_EQ(Poll(), QStringList()) << c.what;
         EXPECT_EQ(putAside.size(), 1u) << c.what << ": handed back once";
+    }
+
+    // What another account plants under a results name never becomes a file to read:
+    // it goes at its first poll, said as what it is, and nothing outside changes.
+    QTemporaryDir outside;
+    for (const Planted kind : kEveryPlant) {
+        putAside.clear();
+        const QString path = at(QStringLiteral("Mar 7, 2012_1_2.skResults"));
+        const QString target = PlantName(kind, path, outside.filePath(QStringLiteral("results")), header);
+        EXPECT_EQ(Poll(), QStringList()) << PlantedName(kind);
+        ASSERT_EQ(putAside.size(), 1u) << PlantedName(kind);
+        EXPECT_TRUE(putAside[0].reason.contains(PlantedReason(kind))) << putAside[0].reason.toStdString();
+        EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(putAside[0].badPath))) << PlantedName(kind);
+        EXPECT_EQ(PlantedMode(path), 0u) << PlantedName(kind);
+        if (kind == Planted::kDanglingLink)
+            EXPECT_EQ(PlantedMode(target), 0u);
+        else if (!target.isEmpty())
+            EXPECT_EQ(FileBytes(target), header) << PlantedName(kind);
+        Unplant(putAside[0].badPath);
     }
 
     // A file finished between polls is read then, its failures forgotten.

@@ -107,8 +107,8 @@ TEST_F(SharedFolderTest, NamesPlantedInTheFolderAreRefusedLoggedKeptAsBadAndNeve
             }
             const QString all = logs();
             EXPECT_FALSE(all.contains(QStringLiteral("SECRET"))) << what;
-            EXPECT_TRUE(all.contains(c.name) && all.contains(SharedFolderFile::RefusalText()))
-                << what << ": the refusal is logged";
+            EXPECT_TRUE(all.contains(c.name) && all.contains(PlantedReason(kind)))
+                << what << ": the refusal is logged as what it is";
             if (c.keptAsBad) {
                 EXPECT_TRUE(Exists(dir.filePath(c.name + QStringLiteral(".bad")))) << what;
                 EXPECT_FALSE(Exists(dir.filePath(c.name)) && !IsRegularFile(dir.filePath(c.name))) << what;
@@ -167,7 +167,7 @@ TEST_F(SharedFolderTest, WhatIsPlantedUnderANameRenamedIntoIsSetAsideAndTheFileT
             EXPECT_TRUE(bytes(c.name).startsWith(c.startsWith)) << what;
             EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(dir.filePath(c.name + QStringLiteral(".bad"))))) << what;
             EXPECT_TRUE(logs().contains(QStringLiteral("File ") + c.name + QStringLiteral(" refused: ")
-                                        + SharedFolderFile::RefusalText() + QStringLiteral(". Kept as ") + c.name
+                                        + PlantedReason(kind) + QStringLiteral(". Kept as ") + c.name
                                         + QStringLiteral(".bad")))
                 << what;
             for (const QString& name : {c.name, c.name + QStringLiteral(".bad")})
@@ -183,12 +183,49 @@ TEST_F(SharedFolderTest, ALogOfTheProgramsOwnIsAppendedTo)
     const QStringList lines = logLines(QStringLiteral("tpTickLog.txt"));
     EXPECT_TRUE(lines.contains(QStringLiteral("first")) && lines.contains(QStringLiteral("second")));
     EXPECT_FALSE(Exists(dir.filePath(QStringLiteral("tpTickLog.txt.bad"))));
-    EXPECT_FALSE(logs().contains(SharedFolderFile::RefusalText()));
+    EXPECT_FALSE(logs().contains(QStringLiteral("refused")));
+}
+
+// A log of the program's own found as a file of another account (put there by a member
+// of the folder's group) is set aside, and the log says so as it is: not "a link".
+TEST_F(SharedFolderTest, ALogOfAnotherAccountIsSetAsideAndSaidToBeSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another account";
+    const struct {
+        QString name;
+        std::function<void()> act;
+        QString line;  // what the log that says so gives, before ". Kept as"
+    } cases[] = {
+        {QStringLiteral("tpTickLog.txt"), [&] { trickpost.WriteTickLogLine(QStringLiteral("tick")); },
+         QStringLiteral("Log file tpTickLog.txt refused: it is a file of another account")},
+        {QStringLiteral("audit_SpringPairs010225.txt"),
+         [&] {
+             app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4S:S:=:"));
+             trickpost.PollDeviceAndResultFiles();
+         },
+         QStringLiteral("Audit file ") + dir.filePath(QStringLiteral("audit_SpringPairs010225.txt"))
+             + QStringLiteral(" refused: it is a file of another account")},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.name);
+        {
+            QFile theirs(path);
+            ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+            theirs.write("THEIRS\r\n");
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        c.act();
+        EXPECT_EQ(FileBytes(path + QStringLiteral(".bad")), QByteArray("THEIRS\r\n")) << c.name.toStdString();
+        EXPECT_TRUE(IsRegularFile(path)) << c.name.toStdString();
+        EXPECT_TRUE(logs().contains(c.line + QStringLiteral(". Kept as "))) << logs().toStdString();
+        EXPECT_FALSE(logs().contains(SharedFolderFile::RefusalText())) << c.name.toStdString();
+    }
 }
 
 // A log set aside twice keeps both sets of lines, and a folder planted under the kept
-// name neither stops the log nor takes its place: the next free name is taken, and
-// when none can be the other log says why.
+// name neither stops the log nor takes its place: the next free name is taken, even
+// when every numbered one is.
 TEST_F(SharedFolderTest, ALogSetAsideAgainKeepsWhatWasKeptBefore)
 {
     const QString tick = dir.filePath(QStringLiteral("tpTickLog.txt"));
@@ -222,18 +259,18 @@ TEST_F(SharedFolderTest, ALogSetAsideAgainKeepsWhatWasKeptBefore)
     EXPECT_TRUE(bytes(QStringLiteral("tpTickLog.txt")).contains("Kept as tpTickLog.txt.bad.2"));
     EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK TWO\r\n");
 
-    // Every kept name taken: the link stays, unwritten, and the daily log says why.
+    // Every numbered kept name taken: the link still goes, under a name no one could
+    // plant beforehand, and the log goes on.
     QFile::remove(tick);
     plantLink("LINK THREE\r\n");
     for (int n = 3; n <= kSetAsideNumberedNames; ++n)
         ASSERT_TRUE(QDir().mkdir(tick + QStringLiteral(".bad.%1").arg(n)));
     trickpost.WriteTickLogLine(QStringLiteral("fourth"));
     EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK THREE\r\n");
-    const QStringList daily = dailyLog();
-    EXPECT_TRUE(std::any_of(daily.begin(), daily.end(), [](const QString& line) {
-        return line.contains(QStringLiteral("Log file tpTickLog.txt refused: ") + SharedFolderFile::RefusalText()
-                             + QStringLiteral(", and it could not be set aside: "));
-    })) << daily.join(u'|').toStdString();
+    ASSERT_TRUE(IsRegularFile(tick));
+    EXPECT_TRUE(logLines(QStringLiteral("tpTickLog.txt")).contains(QStringLiteral("fourth")));
+    EXPECT_TRUE(bytes(QStringLiteral("tpTickLog.txt"))
+                    .contains("tpTickLog.txt refused: it is a symbolic link. Kept as tpTickLog.txt.bad."));
 }
 
 TEST_F(SharedFolderTest, ADeviceFileWithoutAUsableIDChangesNoTable)

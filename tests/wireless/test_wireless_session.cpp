@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace qm {
 namespace {
 
@@ -23,6 +25,14 @@ TEST_F(WirelessSessionTest, NamesTheDatabaseAfterTheDateWithTheFirstFreeSuffix)
     const QDate date(2012, 3, 7);
     EXPECT_EQ(WirelessSession::FormattedDate(date), QStringLiteral("Mar 7, 2012"));
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012.bws"));
+    // Whatever stands under a name takes it, a link to nothing or a FIFO as much as a file.
+    const QString plain = Folder() + QStringLiteral("/Mar 7, 2012.bws");
+    ASSERT_TRUE(QFile::link(Folder() + QStringLiteral("/nowhere"), plain));
+    EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
+    QFile::remove(plain);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(plain).constData(), 0660), 0);
+    EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
+    QFile::remove(plain);
     TouchFile(Folder() + QStringLiteral("/Mar 7, 2012.bws"));
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
     for (char letter = 'A'; letter <= 'Z'; ++letter)

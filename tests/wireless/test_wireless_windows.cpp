@@ -40,6 +40,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qm {
 namespace {
 
@@ -294,6 +297,40 @@ TEST_F(TidyTest, ListsOldestFirstAndDeletesUpToYesterday)
     for (const char* kept : {"Mar 5, 2012.bws", "Empty Bridgemate Database.bws", "Mar 4, 2012_1_2.skResults",
                              ".Mar 3, 2012.bws", "notes.txt"})
         EXPECT_TRUE(Exists(QString::fromLatin1(kept))) << kept;
+}
+
+// Only the program's own files are dated and deleted: what another account plants under
+// such a name (a link to an old file elsewhere, a second name of one, a FIFO, a folder)
+// is neither dated by what it leads to nor listed nor removed.
+TEST_F(TidyTest, WhatIsPlantedUnderAFilesNameIsNeitherListedNorRemoved)
+{
+    const QString outside = Path("outside");
+    QDir().mkpath(outside);
+    const QString old = outside + QStringLiteral("/old.bws");
+    WriteTextFile(old, "outside");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2012, 2, 1), QTime(9, 0)), QFileDevice::FileModificationTime));
+    }
+    Place("Mar 1, 2012.bws", QDate(2012, 3, 1));
+    const QByteArray to = QFile::encodeName(old);
+    ASSERT_EQ(::symlink(to.constData(), QFile::encodeName(Folder() + "/Feb 1, 2012.bws").constData()), 0);
+    ASSERT_EQ(::link(to.constData(), QFile::encodeName(Folder() + "/Feb 2, 2012.skres").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Folder() + "/Feb 3, 2012.skinf").constData(), 0660), 0);
+    ASSERT_TRUE(QDir().mkpath(Folder() + "/Feb 4, 2012.bws"));
+    t.prompter.expect("File Tidy-up", "1 file deleted.", MsgAnswer::OK);
+    Tidy([&](frmTidyFiles& dialog) {
+        EXPECT_EQ(Lines(dialog), QStringList{"Mar 1, 2012.bws"});
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    });
+    EXPECT_FALSE(Exists("Mar 1, 2012.bws"));
+    for (const char* planted : {"Feb 1, 2012.bws", "Feb 2, 2012.skres", "Feb 3, 2012.skinf", "Feb 4, 2012.bws"}) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(QFile::encodeName(Folder() + u'/' + QLatin1StringView(planted)).constData(), &info), 0)
+            << planted;
+    }
+    EXPECT_EQ(FileBytes(old), QByteArray("outside"));
 }
 
 TEST_F(TidyTest, AClickOnALineMovesTheCutoffToItsDay)

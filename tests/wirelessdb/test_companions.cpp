@@ -99,8 +99,8 @@ TEST_F(CompanionTest, NamesPlantedBesideTheDatabaseAreSetAsideTracedAndNeverWrit
                                                        : S_ISREG(kept))
                 << what << ": kept as it was, for the director";
             EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
-                                              + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
-                                              + name + QStringLiteral(".bad")))
+                                              + QStringLiteral(" refused: ") + PlantedReason(kind)
+                                              + QStringLiteral(". Kept as ") + name + QStringLiteral(".bad")))
                 << what;
             EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Planted WHERE Kind = ?"),
                              {QString::fromStdString(what)})
@@ -193,10 +193,9 @@ TEST_F(CompanionTest, NamesPlantedWhileTheConnectionIsHeldAreSetAsideAtEveryTran
                     EXPECT_EQ(PlantedMode(target) & 07777, 0604u) << what;
                 }
                 EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(at(name + QStringLiteral(".bad"))))) << what;
-                EXPECT_TRUE(
-                    traceLines().contains(QStringLiteral("Wireless database file ") + name
-                                          + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
-                                          + name + QStringLiteral(".bad")))
+                EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
+                                                  + QStringLiteral(" refused: ") + PlantedReason(kind)
+                                                  + QStringLiteral(". Kept as ") + name + QStringLiteral(".bad")))
                     << what;
                 EXPECT_EQ(PlantedMode(at(name)), 0u) << what << ": the journal went at the commit";
                 for (const QString& left : {at(name + QStringLiteral(".bad")), at(name), target})
@@ -334,8 +333,8 @@ TEST_F(CompanionTest, ANewDatabaseSetsAsideWhatStandsUnderItsNamesAndTouchesNoth
             }
             EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(at(name + QStringLiteral(".bad"))))) << what;
             EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
-                                              + QStringLiteral(" refused: it is a link or not a regular file. Kept as ")
-                                              + name + QStringLiteral(".bad")))
+                                              + QStringLiteral(" refused: ") + PlantedReason(kind)
+                                              + QStringLiteral(". Kept as ") + name + QStringLiteral(".bad")))
                 << what;
             for (const QString& left :
                  {at(name + QStringLiteral(".bad")), target, at(QStringLiteral("New.bws-journal"))})

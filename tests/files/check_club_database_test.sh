@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# scripts/check-club-database over a small tree of its own: every road to the club
+# database planted outside its gateway fails it and is named; the same roads in the
+# gateway's own files, in comments, and other databases' connections where they are
+# allowed do not.
+set -euo pipefail
+check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-club-database
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cd "$tree"
+git init -q .
+mkdir -p program/names program/mainwindow program/wireless wirelessdb tools/ledgerhall tests/names bench
+cat > program/mainwindow/Clean.cpp <<'CPP'
+#include "program/names/Membership.h"
+// SqliteMemberStore, kClubDatabaseFile and "ClubMembers.db" are what the gateway stands for.
+void Clean(qm::Membership& members, const QString& folder)
+{
+    const QString file = qm::Membership::DatabaseFileIn(folder);  // not QSqlDatabase
+    members.FindMember(QStringLiteral("Ann Owner"), true);
+    const QString said = QStringLiteral("the store // not Store()");
+}
+CPP
+printf '#include "program/names/SqliteMemberStore.h"\nvoid Open() { SqliteMemberStore store(folder); store.AllMembers(); }\n' \
+  > program/names/Membership.cpp
+printf 'inline const QString kClubDatabaseFile = QStringLiteral("ClubMembers.db");\n' > program/names/SqliteMemberStore.h
+printf '#include <QSqlDatabase>\nvoid Open() { QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c); }\n' \
+  > wirelessdb/Database.cpp
+printf 'void Import() { ImportMemberListFile(members.Store(), file); }\n' > tools/ledgerhall/Ledgerhall.cpp
+printf 'void Test() { SqliteMemberStore store(QStringLiteral("ClubMembers.db")); }\n' > tests/names/test_x.cpp
+printf 'void Bench() { SqliteMemberStore store(folder); }\n' > bench/bench_x.cpp
+git add -A
+
+fail() { echo "check_club_database_test: $*" >&2; exit 1; }
+
+"$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
+
+forms=(
+  '#include "program/names/SqliteMemberStore.h"'
+  'SqliteMemberStore store(folder);'
+  'auto store = std::make_unique<qm::SqliteMemberStore>(folder);'
+  'const QString file = JoinPath(folder, kClubDatabaseFile);'
+  'QFile file(folder + QStringLiteral("/ClubMembers.db"));'
+  'QFile file(folder + "/clubmembers.DB");'
+  'MembershipStore& store = members.Store();'
+  'members->Store().AllMembers();'
+  'TextListStore lists(folder);'
+  '#include <QSqlDatabase>'
+  'QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);'
+  'db.setDatabaseName(path);'
+  'auto driver = QStringLiteral("QSQLITE");'
+  'sqlite3_open(path, &db);'
+)
+for form in "${forms[@]}"; do
+  for file in program/mainwindow/Planted.cpp program/wireless/Planted.h wirelessdb/Planted.cpp tools/ledgerhall/Planted.cpp; do
+    printf '#include "x.h"\nvoid Planted()\n{\n    %s\n}\n' "$form" > "$file"
+    git add "$file"
+    if said=$("$check" --root "$tree" 2>&1); then fail "'$form' in $file passed"; fi
+    [[ "$said" == *"$file:"* ]] || fail "'$form' in $file was not named: $said"
+    git rm -q --cached "$file"
+    rm -f "$file"
+  done
+done
+echo "check_club_database_test: passed"
