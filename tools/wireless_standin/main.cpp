@@ -186,8 +186,10 @@ int main(int argc, char** argv)
                 StandinLog(QStringLiteral("refuse-close %1").arg(refusals));
                 continue;
             }
-            QFile::remove(record);
+            // The log line comes first: whoever sees the record gone (the server
+            // closed) then also finds "closed" in the log.
             StandinLog(QStringLiteral("closed"));
+            QFile::remove(record);
             return 0;
         }
         if (next < script.size()) {
