@@ -658,10 +658,9 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
     QDeadlineTimer gone(20000);
     while (::kill(static_cast<pid_t>(pid), 0) == 0 && !gone.hasExpired())
         QThread::msleep(20);
-    const int committed = static_cast<int>(logText().count(QStringLiteral("committed ")));
-    window.state().Commands().TimerTick();
-    EXPECT_EQ(Lines(), committed);
-    EXPECT_GE(Lines(), 27);
+    // The kill can fall between a row's commit and its log line: the database itself
+    // says what was committed.
+    int committed = 0;
     {
         cDatabase check;
         check.SetDatabaseFilePath(db);
@@ -669,7 +668,14 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
         Recordset rs = check.OpenRecordset(QStringLiteral("PRAGMA integrity_check"));
         ASSERT_FALSE(rs.AtEnd());
         EXPECT_EQ(rs.ValueAt(0).toString(), QStringLiteral("ok"));
+        Recordset rows = check.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ReceivedData"));
+        ASSERT_FALSE(rows.AtEnd());
+        committed = rows.ValueAt(0).toInt();
     }
+    EXPECT_GE(committed, static_cast<int>(logText().count(QStringLiteral("committed "))));
+    window.state().Commands().TimerTick();
+    EXPECT_EQ(Lines(), committed);
+    EXPECT_GE(Lines(), 27);
     EXPECT_EQ(session->GetCurrentBridgemateFile(), QString());
 }
 
