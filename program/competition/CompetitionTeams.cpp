@@ -61,9 +61,20 @@ void cCompetition::SetNumberOfTeams(int session, int section, int count)
         return;
     }
     teamIndexStale_ = true;
+    // New teams take the section's next numbers, passing over any a team holds. With
+    // numbers running on across sections the section's numbers start at its first
+    // team (in a section without teams, after the event's highest), not at 1.
+    int next = n;
+    if (uniqueNumbers_) {
+        const std::vector<TeamPtr> own = TeamsByNumber(session, section);
+        next = own.empty() ? MaxTeamNo() : own.front()->TeamNo() - 1 + n;
+    }
     for (int k = n + 1; k <= count; ++k) {
+        do
+            ++next;
+        while (Team(MakeSectionAndNumber(section, next)));
         TeamPtr team = NewTeam();
-        team->SetTeamNo(MakeSectionAndNumber(section, k));
+        team->SetTeamNo(MakeSectionAndNumber(section, next));
         team->GetDefaultMembers();
         AddTeam(team);
     }

@@ -1,9 +1,11 @@
 #include "program/competition/CompetitorMap.h"
-
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -189,7 +191,7 @@ void cCompetitorMap::Settle(Side& side)
 
     // The rest take the lowest numbers of the section nobody chose, in order.
     const bool directional = competition_.ForcedMitchell();
-    const int first = competition_.MakeSectionAndNumber(SectionNo, 1);
+    const int first = FirstNumberOfSection();
     int spareNS = first;
     int spareEW = first;
     for (cMapping& mapping : side.mappings) {
@@ -202,6 +204,18 @@ void cCompetitorMap::Settle(Side& side)
         SetMapping(side, mapping, cCompetitorID(spare, ew, directional));
         ++spare;
     }
+}
+
+int cCompetitorMap::FirstNumberOfSection() const
+{
+    // With numbers running on across sections a later section's numbers start after
+    // the sections before it: at its lowest competitor, never at 1, which is section A's.
+    if (!competition_.UniqueNumbersAcrossSections() || SectionNo <= 1 || Competitors.isEmpty())
+        return competition_.MakeSectionAndNumber(SectionNo, 1);
+    int lowest = std::numeric_limits<int>::max();
+    for (const cCompetitorID& id : Competitors)
+        lowest = std::min(lowest, id.SectionAndNumber());
+    return lowest;
 }
 
 void cCompetitorMap::SnapshotIdentities(const cResult& results)

@@ -124,6 +124,7 @@ private:
     const Side& SideFor(bool ew) const { return ew && separate_ ? ew_ : ns_; }
     static void SetMapping(Side& side, cMapping& mapping, const std::optional<cCompetitorID>& id);
     void Settle(Side& side);
+    int FirstNumberOfSection() const;
 
     const cCompetition& competition_;
     bool separate_ = false;

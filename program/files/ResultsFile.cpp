@@ -1041,12 +1041,26 @@ int ReadResultsFileVersion(const QString& fileName)
     return kResultsFileVersion;
 }
 
+namespace {
+bool RaiseTeamCountNow(const cCompetition& c, int session)
+{
+    if (!c.UniqueNumbersAcrossSections())
+        return true;
+    for (int k = 2; k <= c.NumberOfSections(session); ++k)
+        if (!c.GetMovement(k, session))
+            return false;
+    return true;
+}
+}  // namespace
+
 bool ReadResults(BinaryReader& in, int version, int session, int section, bool merging, int pairsPerTeam,
                  int boardsPerSet, int teams, QStringList& warnings, EventModel& e)
 {
     cCompetition& c = e.competition;
     c.MakeSureSectionExists(session, section);
-    if (c.NumberOfTeams(session, section) < teams)
+    // With numbers running on across sections a team's section is found from the
+    // movements, so a later section's teams are counted only once its movement is in.
+    if (RaiseTeamCountNow(c, session) && c.NumberOfTeams(session, section) < teams)
         c.SetNumberOfTeams(session, section, teams);
 
     auto movement = std::make_shared<cMovement>(MovementContext{&c, e.result.services().registry, nullptr, &e.env});

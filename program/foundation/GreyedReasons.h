@@ -19,6 +19,7 @@ inline constexpr const char* kNotWhilePosting = "Not while the files are being p
 // The sections window's list.
 inline constexpr const char* kSectionsFull = "The event has as many sections as it can hold (26).";
 inline constexpr const char* kAddOnlyInOneSession = "Sections can be added only while the event has one session.";
+inline constexpr const char* kNoSectionsInTeams = "Teams events run with one section in each session.";
 inline constexpr const char* kDeleteOnlyInOneSession = "Sections can be deleted only while the event has one session.";
 inline constexpr const char* kFirstSectionKept = "Section A is always kept: delete the sections after it instead.";
 inline constexpr const char* kEarlierSessionWhileConnected =

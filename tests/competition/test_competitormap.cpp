@@ -87,6 +87,21 @@ TEST_F(CompetitorMapTest, AClaimedNumberLeavesItsOwnerTheLowestFreeNumber)
     EXPECT_FALSE(map.AlreadyMapsTo(5, false));
 }
 
+// With numbers running on across sections, a later section's spare numbers are its
+// own: a pair of section B that loses its number takes B's lowest free number, never
+// section A's pair 1.
+TEST_F(CompetitorMapTest, ALaterSectionsSparesAreItsOwnNumbers)
+{
+    ASSERT_TRUE(competition->UniqueNumbersAcrossSections());
+    auto sectionB = FakeMovement::Pairs(9, 2);  // pairs 9 to 12
+    sectionB->competition = competition.get();
+    cCompetitorMap map(*competition);
+    map.Initialise(*sectionB, 2, false);
+    map.AddPossibilityFor(Id(9), Id(10), false);
+    map.Finalise();
+    EXPECT_EQ(Mapped(map), (std::vector<std::pair<int, int>>{{9, 10}, {10, 9}, {11, 11}, {12, 12}}));
+}
+
 TEST_F(CompetitorMapTest, IdentityFirstAndForcedMappingsAreKept)
 {
     cCompetitorMap map(*competition);

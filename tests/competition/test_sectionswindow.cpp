@@ -185,6 +185,27 @@ TEST_F(SectionsWindowTest, AddingStopsAtTwentySixSections)
     EXPECT_FALSE(window->mnuNHAdd->isEnabled());
 }
 
+// A teams event is never split into sections from the list, as it is not from the
+// main window: both add entries are greyed and say why.
+TEST_F(SectionsWindowTest, ATeamsEventGetsNoSecondSection)
+{
+    competition->SetFormat(false, false, 2, 4);
+    Sections(1);
+    Review();
+    for (const auto& [letter, entry] :
+         {std::pair{QStringLiteral("A"), QStringLiteral("mnuAdd")}, std::pair{QString(), QStringLiteral("mnuNHAdd")}}) {
+        SCOPED_TRACE(entry.toStdString());
+        RightClick(letter, entry);
+        ASSERT_NE(popped, nullptr);
+        QAction* add = popped->findChild<QAction*>(entry);
+        ASSERT_NE(add, nullptr);
+        EXPECT_FALSE(add->isEnabled());
+        EXPECT_EQ(add->toolTip(), greyed::kNoSectionsInTeams);
+    }
+    EXPECT_EQ(competition->NumberOfSections(1), 1);
+    EXPECT_EQ(competition->AllTeams.size(), 4);
+}
+
 TEST_F(SectionsWindowTest, AnEarlierSessionCannotChangeWhileConnected)
 {
     Sections(1);

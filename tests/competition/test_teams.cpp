@@ -39,27 +39,34 @@ TEST_F(TeamsTest, CountsPerSectionCreateAndRemoveFromTheTop)
     EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{7, 8}));
 }
 
-// Fewer teams in a later section drop that section's own last teams, however the
-// event numbers them: never a team of another section.
-TEST_F(TeamsTest, FewerTeamsInASectionDropThatSectionsOwn)
+// A later section's team count changes that section's own teams, however the event
+// numbers them: fewer drop its last teams, more follow them, and never is a team of
+// another section dropped or its number taken.
+TEST_F(TeamsTest, ASectionsTeamCountChangesOnlyItsOwnTeams)
 {
     struct Case {
         const char* name;
         bool unique;
         std::vector<int> teamsB;
-        std::vector<int> left;
+        int count;
+        std::vector<int> held;
     };
-    for (const Case& k : {Case{"numbers unique across sections", true, {4, 5}, {1, 2, 3, 4}},
-                          Case{"each section numbered from 1", false, {1001, 1002}, {1, 2, 3, 1001}}}) {
+    for (const Case& k :
+         {Case{"fewer, numbers unique across sections", true, {4, 5}, 1, {1, 2, 3, 4}},
+          Case{"fewer, each section numbered from 1", false, {1001, 1002}, 1, {1, 2, 3, 1001}},
+          Case{"more, numbers unique across sections", true, {4, 5}, 4, {1, 2, 3, 4, 5, 6, 7}},
+          Case{"more, each section numbered from 1", false, {1001, 1002}, 4, {1, 2, 3, 1001, 1002, 1003, 1004}}}) {
         SCOPED_TRACE(k.name);
         cCompetition& c = Make();
         TwoSectionTeams(c, 3, k.unique, k.teamsB);
+        c.SetMovement(2, 1, FakeMovement::Pairs(4, 2));  // room for pairs 4 to 7
         ASSERT_EQ(c.NumberOfTeams(1, 2), 2);
-        c.SetNumberOfTeams(1, 2, 1);
+        c.SetNumberOfTeams(1, 2, k.count);
         std::vector<int> held = TeamNumbers();
         std::sort(held.begin(), held.end());
-        EXPECT_EQ(held, k.left);
+        EXPECT_EQ(held, k.held);
         EXPECT_EQ(c.NumberOfTeams(1, 1), 3);
+        EXPECT_EQ(c.NumberOfTeams(1, 2), k.count);
     }
 }
 

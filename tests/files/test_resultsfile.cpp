@@ -428,6 +428,56 @@ TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
     EXPECT_EQ(program.registry.GetRegLong(Hive::CurrentUser, kProgramKey, "Teams Scoring", -1), 2);
 }
 
+// A teams event of two sections, section B's teams drawn after section A's: its file
+// reads back whole, whether numbers run on across sections or restart in each.
+TEST_F(ResultsFileTest, TwoSectionTeamsEventReadsBack)
+{
+    for (const bool unique : {true, false}) {
+        SCOPED_TRACE(unique ? "numbers unique across sections" : "each section numbered from 1");
+        program.NewEvent();
+        cCompetition& c = Event().competition;
+        c.SetFormat(false, false, 2, 4);
+        c.SetUniqueNumbersAcrossSections(unique);
+        // Four teams of two pairs in two matches, as the teams draw seats them.
+        auto matches = [&](int firstTeam) {
+            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &Event().env});
+            m->SetPairsPerTeam(2);
+            MovementBuilder b(*m);
+            for (int table = 1; table <= 4; ++table) {
+                const auto ns = static_cast<qint16>(firstTeam + (table <= 2 ? 0 : 2));
+                const auto ew = static_cast<qint16>(ns + 1);
+                const auto pair = static_cast<qint16>((table - 1) % 2 + 1);
+                b.Slot(table, {.set = table,
+                               .ns = 2 * (ns - 1) + pair,
+                               .ew = 2 * (ew - 1) + pair,
+                               .nsTeam = {ns, pair},
+                               .ewTeam = {ew, pair}});
+            }
+            m->BuildBoardSetGroups(8);
+            return m;
+        };
+        c.SetMovement(1, 1, matches(1));
+        c.AddNewSection(1);
+        if (unique)
+            c.SetMovement(2, 1, matches(5));
+        std::vector<int> filed;
+        for (const TeamPtr& team : c.AllTeams)
+            filed.push_back(team->TeamNo());
+        ASSERT_EQ(filed, unique ? (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})
+                                : (std::vector<int>{1, 2, 3, 4, 1001, 1002, 1003, 1004}));
+        const int teamsB = c.NumberOfTeams(1, 2);
+        const QByteArray first = Write();
+        program.NewEvent();
+        ASSERT_TRUE(Read(first));
+        std::vector<int> read;
+        for (const TeamPtr& team : Event().competition.AllTeams)
+            read.push_back(team->TeamNo());
+        EXPECT_EQ(read, filed);
+        EXPECT_EQ(Event().competition.NumberOfTeams(1, 2), teamsB);
+        EXPECT_EQ(Write(), first);
+    }
+}
+
 TEST_F(ResultsFileTest, EverySampleFileWritesReadsAndWritesTheSameBytes)
 {
     // Whatever a sample asks (wireless resume, bad lines) is declined.

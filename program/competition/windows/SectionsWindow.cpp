@@ -358,7 +358,12 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
     const char* change = !AllowChange() ? greyed::kEarlierSessionWhileConnected : nullptr;
     const char* dialogs = HasDialogs() ? nullptr : greyed::kNotFromThisList;
     const char* changeByDialog = change ? change : dialogs;
-    const char* full = sections < kMaxSections ? nullptr : greyed::kSectionsFull;
+    // A team's section is found from the numbers its section's movement seats, and a
+    // copied teams movement seats the first section's teams: a teams event is never
+    // split, here as from the main window.
+    const char* full = competition_.IsTeams()    ? greyed::kNoSectionsInTeams
+                       : sections < kMaxSections ? nullptr
+                                                 : greyed::kSectionsFull;
     const QPoint at = SectionList->viewport()->mapToGlobal(pos);
     if (!item) {
         Offer(mnuNHAdd, full);
