@@ -218,9 +218,12 @@ public:
     int ResultType(int board, int session) const;
     // A board outside the record shows as an ordinary score of 0.
     QString ScoreForGrid(int board, int session, bool bracketAggregate) const;
-    // The kind of the board's code in the current session; -1 outside the record.
+    // The kind of the board's code in the current session, or in the session given
+    // (a board number names a board of each session); -1 outside the record.
     int GetAwardType(int board) const;
+    int GetAwardType(int board, int session) const;
     int PercentageAward(int board) const;
+    int PercentageAward(int board, int session) const;
     // The percentage an artificial award earns; -1 when the board holds none.
     int ActualPercentAward(int board, int top) const;
     int PolesPlayedUpToSession(int session) const;

@@ -110,7 +110,12 @@ QString cCompetitor::ScoreForGrid(int board, int session, bool bracketAggregate)
 
 int cCompetitor::GetAwardType(int board) const
 {
-    const SessionData& d = Current();
+    return GetAwardType(board, results_->CurrentSession());
+}
+
+int cCompetitor::GetAwardType(int board, int session) const
+{
+    const SessionData& d = Session(session);
     if (!InRecord(d, board))
         return kKindDidNotPlay;
     return ScoreKind(d.BoardCodes[static_cast<size_t>(board)]);
@@ -118,9 +123,14 @@ int cCompetitor::GetAwardType(int board) const
 
 int cCompetitor::PercentageAward(int board) const
 {
-    if (GetAwardType(board) != kKindPercentage)
+    return PercentageAward(board, results_->CurrentSession());
+}
+
+int cCompetitor::PercentageAward(int board, int session) const
+{
+    if (GetAwardType(board, session) != kKindPercentage)
         return -1;
-    return Current().BoardCodes[static_cast<size_t>(board)] - award::kPercentZero;
+    return Session(session).BoardCodes[static_cast<size_t>(board)] - award::kPercentZero;
 }
 
 int cCompetitor::ActualPercentAward(int board, int top) const

@@ -73,11 +73,6 @@ bool IsCommitKey(int key)
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-int NumberOf(const std::optional<cCompetitorID>& id)
-{
-    return id ? id->SectionAndNumber() : 0;
-}
-
 }  // namespace
 
 // ---- EntryGrid ----
@@ -898,13 +893,10 @@ std::optional<qint32> EntryController::StoreTypedLine(TypedLine& line, cResultEn
     if (!board && line.status != kDeleteRequest && line.status != 3)
         board = &NewBoardIn(*s_.env->results, CurrentBoard, line.box, SessionValue);
 
-    LineCompetitors& competitors = line.competitors;
+    // Each player is read from the box under their own seat's heading, whichever of
+    // East and West the window asks for first: the seats are stored as typed.
+    const LineCompetitors& competitors = line.competitors;
     line.westBeforeEast = columns.individual && columns.WestCol < columns.EWCol;
-    if (line.westBeforeEast) {
-        std::swap(competitors.ew, competitors.west);
-        line.ew = NumberOf(competitors.ew);
-        line.west = NumberOf(competitors.west);
-    }
 
     qint32 code = boardcode::kStored;
     if (line.status == kAward) {

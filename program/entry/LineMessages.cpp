@@ -47,9 +47,10 @@ LineMessage StoreCodeMessage(qint32 code, const EntryColumns& columns, const cCo
         return {QStringLiteral("Duplicate of South player"),
                 Same(competition, line.south, line.ew) ? columns.EWCol : columns.WestCol};
     case 12:
-        return {
-            westBeforeEast ? QStringLiteral("Duplicate of West player") : QStringLiteral("Duplicate of East player"),
-            columns.WestCol};
+        // The box typed second repeats the one typed first.
+        if (westBeforeEast)
+            return {QStringLiteral("Duplicate of West player"), columns.EWCol};
+        return {QStringLiteral("Duplicate of East player"), columns.WestCol};
     case 13:
         return {AlreadyPlayed(player, Text(competition, line.ns)), columns.NSCol};
     case 14:

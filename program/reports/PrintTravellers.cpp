@@ -45,11 +45,11 @@ void SetCardColourMode(CardSheet& sheet, bool colour)
 
 }  // namespace
 
-std::vector<SessionBoard> SessionBoards(const ScoringEnv& env, int session)
+std::vector<SessionBoard> SessionBoards(const ScoringEnv& env, int session, int section)
 {
     std::vector<SessionBoard> boards;
     cBoardIndex index(env);
-    for (index.BOF(session, true, 0, 0, 0, false); !index.AtEOF(); index.NextBoard())
+    for (index.BOF(session, true, 0, section, 0, false); !index.AtEOF(); index.NextBoard())
         boards.push_back({index.boardNo(), index.boxNo()});
     return boards;
 }

@@ -35,8 +35,9 @@ struct SessionBoard {
     bool operator==(const SessionBoard&) const = default;
 };
 
-// The boards of every section of the session, in the board index's order.
-std::vector<SessionBoard> SessionBoards(const ScoringEnv& env, int session);
+// The boards the section's movement plays in the session, in the board index's order:
+// a section's travellers are for its own boards, not for those of the other sections.
+std::vector<SessionBoard> SessionBoards(const ScoringEnv& env, int session, int section);
 
 struct TravellerOptions {
     QString caption;

@@ -157,7 +157,7 @@ private:
         QString pointsCell =
             FormatScoreValue(competition_, member_.Points(), false, static_cast<int>(result_.BasicScoringMethod()) != 0,
                              competition_.RoundingDecimals());
-        const QString score = scorecard::AwardText(result_, competition_, *self_, board, member_.Score, pointsCell);
+        const QString score = scorecard::AwardText(competition_, *self_, board, member_.Score, pointsCell);
         QString row = QStringLiteral("<td>") + HtmlText(member_.ContractEtc)
                       + QStringLiteral("</td><td align=\"right\">") + score + QStringLiteral("</td>");
         if (columns_.pointsAndPercent)

@@ -73,18 +73,19 @@ QString Number(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString AwardText(cResult& result, const cCompetition& competition, const cCompetitor& who, const cBoard& board,
-                  const QString& score, QString& pointsCell)
+QString AwardText(const cCompetition& competition, const cCompetitor& who, const cBoard& board, const QString& score,
+                  QString& pointsCell)
 {
     constexpr int kScoreCardAwardCode = -102;
     bool number = false;
     if (score.toInt(&number) != kScoreCardAwardCode || !number)
         return HtmlText(score);
-    const int session = result.CurrentSession();
+    // The card runs over every session: the award is the one of the board's own session.
+    const int session = board.SessionNo;
     const int boardNo = board.boardNo;
     const QString awardPoints =
         FormatScoreValue(competition, who.Points(boardNo, session), false, true, competition.RoundingDecimals());
-    switch (who.GetAwardType(boardNo)) {
+    switch (who.GetAwardType(boardNo, session)) {
     case -1:
         pointsCell = QStringLiteral("&nbsp;");
         return QStringLiteral("&nbsp;");
@@ -93,7 +94,7 @@ QString AwardText(cResult& result, const cCompetition& competition, const cCompe
         return QStringLiteral("Award");
     case 2:
         pointsCell = awardPoints;
-        return QString::number(who.PercentageAward(boardNo)) + QLatin1Char('%');
+        return QString::number(who.PercentageAward(boardNo, session)) + QLatin1Char('%');
     case 4: {
         pointsCell = awardPoints;
         const int type = who.ResultType(boardNo, session);

@@ -39,8 +39,8 @@ QString Number(double value);
 
 // The score cell's text for an award line of the competitor's on the board, and
 // the award's points into pointsCell; the score escaped for any other score.
-QString AwardText(cResult& result, const cCompetition& competition, const cCompetitor& who, const cBoard& board,
-                  const QString& score, QString& pointsCell);
+QString AwardText(const cCompetition& competition, const cCompetitor& who, const cBoard& board, const QString& score,
+                  QString& pointsCell);
 
 // The match-point card's closing paragraph: the score, the possible total (left out
 // at 0 %), the boards played and the percentage, with the handicapped percentage.

@@ -265,7 +265,7 @@ private:
             const int value = member.Score.toInt(&number);
             score = number && value == nsscore::kAwarded ? QString() : HtmlText(member.Score);
         } else {
-            score = scorecard::AwardText(result_, competition_, *member.Competitor, board, member.Score, pointsCell);
+            score = scorecard::AwardText(competition_, *member.Competitor, board, member.Score, pointsCell);
         }
         row += QStringLiteral("<td>") + HtmlText(member.ContractEtc) + QStringLiteral("</td><td align=\"right\">")
                + score + QStringLiteral("</td>");

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <array>
+
 namespace qm {
 namespace {
 
@@ -367,6 +369,54 @@ TEST_F(EnterResultsWindow_, TabMovesOnFromEachPlayerOfAnIndividualLine)
     window->inputBox()->clear();
     Key(Qt::Key_Tab);
     EXPECT_EQ(c.EditColumn, c.columns.NSCol + 1);
+}
+
+// Each player of an individual line is stored in the seat whose heading they were typed
+// under, whichever of East and West the competition options put first; the line reads
+// back as typed, and a repeated player is pointed at in the box typed second.
+TEST_F(EnterResultsWindow_, EachIndividualPlayerIsStoredInTheSeatTypedUnder)
+{
+    event.competition.SetFormat(true, false, 0, 0);
+    for (const bool westFirst : {false, true}) {
+        SCOPED_TRACE(westFirst);
+        SetTypeOptions(program.registry, event.result.CurrentCompType(), 0xF0000, westFirst ? 0x10000 : 0);
+        event.result.DeleteBoard(1, 0, true);
+        EntryController& c = OpenWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        c.FirstIncompleteBoard(true);
+        window->Sync();
+        const QStringList headings = {"N", "S", westFirst ? "W" : "E", westFirst ? "E" : "W"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(window->resultList()->horizontalHeaderItem(c.columns.NSCol + i)->text(), headings[i]);
+        // North 1, South 5, East 2, West 6, each under its own heading.
+        const QStringList typed = westFirst ? QStringList{"1", "5", "6", "2"} : QStringList{"1", "5", "2", "6"};
+        for (const QString& player : typed) {
+            Keys(player);
+            Key(Qt::Key_Tab);
+        }
+        Keys(QStringLiteral("4SN="));
+        Key(Qt::Key_Return);
+        cBoard& board = Board(1);
+        ASSERT_EQ(board.ScoreLines(), 1);
+        EXPECT_EQ((std::array<int, 4>{board.NSPair(1), board.SouthPlayer(1), board.EWPair(1), board.WestPlayer(1)}),
+                  (std::array<int, 4>{1, 5, 2, 6}));
+        EXPECT_EQ(TableRow(0).mid(c.columns.NSCol, 4), typed);
+
+        // East and West the same player: the box typed second is the repeat.
+        c.GoToCell(2, c.columns.NSCol);
+        window->Sync();
+        for (const char* player : {"3", "7", "4", "4"}) {
+            Keys(QString::fromLatin1(player));
+            Key(Qt::Key_Tab);
+        }
+        Keys(QStringLiteral("3NTN="));
+        Key(Qt::Key_Return);
+        EXPECT_EQ(window->errorMessage()->text(),
+                  westFirst ? QStringLiteral("Duplicate of West player") : QStringLiteral("Duplicate of East player"));
+        EXPECT_EQ(c.EditColumn, c.columns.NSCol + 3);
+        EXPECT_EQ(board.ScoreLines(), 1);
+        window.reset();
+    }
 }
 
 // A score typed from East-West's side is North-South's with the sign turned round,

@@ -128,6 +128,45 @@ TEST_F(TravellerPrint, TheSectionLabelOnlyWithTwoSectionsAndBoxedBoardsLabelled)
     EXPECT_NE(surface.Find(QStringLiteral("Board B:12")), nullptr);
 }
 
+// A section's travellers are those of the boards its own movement plays: a second
+// section playing other board numbers, or its own box of the same numbers, adds no
+// travellers to the first section's, nor the first's to its.
+TEST_F(TravellerPrint, ASectionPrintsTheTravellersOfItsOwnBoardsOnly)
+{
+    struct Case {
+        const char* how;
+        int firstBoard;  // of section B
+        int box;         // of section B
+        std::vector<QString> titlesB;
+    };
+    const Case cases[] = {
+        {"later boards", 10, 0, {"Board 10", "Board 11", "Board 12"}},
+        {"own box", 1, 2, {"Board B:1", "Board B:2", "Board B:3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        event = std::make_unique<EventModel>(Services());
+        event->competition.SetNumberOfSections(1, 2);
+        const auto a = Mitchell(3, 3, 1);
+        const auto b = Mitchell(3, 3, 2);
+        b->SetFirstBoardNo(c.firstBoard);
+        b->SetFirstBoxNo(c.box);
+        const std::vector<std::pair<const cMovement*, std::vector<QString>>> sections = {
+            {a.get(), {"Board 1", "Board 2", "Board 3"}}, {b.get(), c.titlesB}};
+        for (int section = 1; section <= 2; ++section) {
+            SCOPED_TRACE(section);
+            surface.ops.clear();
+            const auto& [movement, titles] = sections[static_cast<size_t>(section - 1)];
+            Travellers(*movement, Options(), section, SessionBoards(event->env, 1, section));
+            std::vector<QString> printed;
+            for (const auto& op : surface.Texts())
+                if (op.points == 24)
+                    printed.push_back(op.text);
+            EXPECT_EQ(printed, titles);
+        }
+    }
+}
+
 TEST_F(TravellerPrint, ABoardPlayedLessIsShorterWithItsOwnRows)
 {
     // Board 1 is played at tables 1 and 2, board 2 at table 1 only.

@@ -175,6 +175,49 @@ TEST_F(ScoreCardTest, AnAwardShowsItsKind)
     }
 }
 
+// A card runs over every session: an award on a board of one session is shown with
+// its own kind and points (of a top of 4: A+ 2.4, 70 % 2.8), not with those of the board
+// of that number in the session current when the card is written, whichever that is.
+TEST_F(ScoreCardTest, AnAwardShowsTheKindAndPointsOfItsOwnSession)
+{
+    AddSession();
+    const struct {
+        int board;
+        qint16 award;
+        qint16 opponentsAward;
+    } awarded[2] = {{2, award::kAveragePlus, award::kAverageMinus},
+                    {3, static_cast<qint16>(award::kPercentZero + 70), static_cast<qint16>(award::kPercentZero + 30)}};
+    for (int session = 1; session <= 2; ++session) {
+        const auto& a = awarded[session - 1];
+        int opponent = 0;
+        Play(*Seat(session, 1, 3, 1, 0), session, 1, [&](int ns, int ew, int board) -> std::optional<qint16> {
+            if (ns == 1 && board == a.board) {
+                opponent = ew;
+                return std::nullopt;
+            }
+            return static_cast<qint16>(ns == 2 ? 450 : 420);
+        });
+        Award(Board(a.board, 0, session), 1, opponent, a.award, a.opponentsAward);
+    }
+    // Board 2 of the first session, board 3 of the second, and their namesakes.
+    const QString ownScore = QStringLiteral("<td>Awarded</td><td align=\"right\">%1</td><td align=\"right\">%2</td>");
+    const QString played = QStringLiteral("<td></td><td align=\"right\">420</td><td align=\"right\">1 ");
+    const QStringList expected[2] = {{played, ownScore.arg("A+", "2.4000"), played},
+                                     {played, played, ownScore.arg("70%", "2.8000")}};
+    for (const int current : {2, 1}) {
+        SCOPED_TRACE(current);
+        result.SetCurrentSession(current);
+        const QStringList lines = Card(1);
+        QStringList rows;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].startsWith(QStringLiteral("<tr><td>")))
+                rows << lines[i + 1];
+        ASSERT_EQ(rows.size(), 6) << lines.join('\n').toStdString();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(rows[i].startsWith(expected[i / 3][i % 3])) << i << ": " << rows[i].toStdString();
+    }
+}
+
 TEST_F(ScoreCardTest, AnIMPCardShowsEachBoardsIMPsAndTheirTotals)
 {
     Lines(1, 2);

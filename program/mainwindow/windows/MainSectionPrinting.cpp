@@ -59,7 +59,7 @@ void MainSectionPrinting::PrintTravellers(const SectionPrintSettings& settings, 
     options.copies = settings.copies;
     options.background = settings.background;
     TravellerJob job(program_.printSettings, program_.Event().competition, movement, session, section,
-                     SessionBoards(program_.Event().env, session), options, fontName_);
+                     SessionBoards(program_.Event().env, session, section), options, fontName_);
     runner_().Run(program_.printSettings.printer, job);
 }
 
