@@ -135,6 +135,8 @@ void MainState::NotifyMovementChange(const cIntegerList& sections)
 {
     if (sections.IsEmpty())
         return;
+    // The results file holds every section's movement.
+    SetFileChanged();
     SetMovementDependentMenus();
     WirelessMovementsChanged(sections);
 }
