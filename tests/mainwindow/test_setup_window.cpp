@@ -517,6 +517,8 @@ TEST_F(SetupWindow, TeamsWizardAndTeamMembersFromTheMovementMenu)
 TEST_F(SetupWindow, MissingPlayersFromTheSectionsPopup)
 {
     Cards(2);
+    window.state().ResultsChangedSinceSave = false;
+    window.state().ResultsChangedSinceAutosave = false;
     t.dialogs.on<frmMissing>("frmMissing", [](frmMissing& dialog) {
         dialog.show();
         AddMissing(dialog, QStringLiteral("A3"));
@@ -529,6 +531,8 @@ TEST_F(SetupWindow, MissingPlayersFromTheSectionsPopup)
     const std::vector<cCompetitorID> missing = Competition().AllMissingCompetitors(1);
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing.front().ToString(Competition()), "A3");
+    EXPECT_TRUE(window.state().ResultsChangedSinceSave);
+    EXPECT_TRUE(window.state().ResultsChangedSinceAutosave) << "the auto-save takes them too";
 }
 
 }  // namespace
