@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
 
 namespace qm {
 
@@ -22,6 +23,16 @@ void Populating(bool& flag, F&& write)
     flag = true;
     write();
     flag = was;
+}
+
+// Each board-set group's boards per set, as the movement's record in the results file
+// holds them.
+std::vector<int> BoardSetSizes(const cMovement& movement)
+{
+    std::vector<int> sizes;
+    for (const cBoardSetGroup& group : movement.BoardSetGroups())
+        sizes.push_back(group.BoardsPerSet);
+    return sizes;
 }
 
 }  // namespace
@@ -146,8 +157,10 @@ void HeaderControls::NoOfBoards_Click(int index)
         }
         return;
     }
+    const std::vector<int> before = BoardSetSizes(*movement);
     state_.ShowBoardSetSizes(*movement);
-    state_.SetFileChanged();
+    if (BoardSetSizes(*movement) != before)
+        state_.SetFileChanged();
     FillNoOfBoards(movement);
 }
 
