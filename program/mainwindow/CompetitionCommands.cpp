@@ -180,6 +180,7 @@ void CompetitionCommands::ReviewHandicaps()
         if (answer != MsgAnswer::Yes)
             return;
         competition.IsHandicapped = true;
+        host_.SetFileChanged();  // the results file holds it, whatever the list does
     }
     EditHandicaps(true, true);
 }
@@ -205,7 +206,11 @@ void CompetitionCommands::EvenwrightSettings()
 
 void CompetitionCommands::CompetitionName()
 {
+    const QString before = context_.Event().competition.Name();
     host_.Names().EditCompetitionName();
+    // The results file holds the name.
+    if (context_.Event().competition.Name() != before)
+        host_.SetFileChanged();
     host_.SetDefaultSaveFileName();
     host_.ResetFormCaption();
 }
@@ -227,6 +232,7 @@ void CompetitionCommands::Strata()
         if (answer != MsgAnswer::OK)
             return;
         competition.SetStratified(true);
+        host_.SetFileChanged();
     }
     if (!host_.Names().EditStrata()) {
         context_.prompter().ask(

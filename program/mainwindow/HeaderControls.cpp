@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
 
 namespace qm {
 
@@ -22,6 +23,16 @@ void Populating(bool& flag, F&& write)
     flag = true;
     write();
     flag = was;
+}
+
+// Each board-set group's boards per set, as the movement's record in the results file
+// holds them.
+std::vector<int> BoardSetSizes(const cMovement& movement)
+{
+    std::vector<int> sizes;
+    for (const cBoardSetGroup& group : movement.BoardSetGroups())
+        sizes.push_back(group.BoardsPerSet);
+    return sizes;
 }
 
 }  // namespace
@@ -40,8 +51,11 @@ void HeaderControls::bps_Commit()
         return;
     const Figure<int> count = ReadCount(bpsText, 1, kMaxBoardsPerSet);
     bpsRefusal = count.reason;
-    if (count)
-        state_.program.Event().competition.SetDefaultBoardsPerSet(*count);
+    cCompetition& competition = state_.program.Event().competition;
+    if (count && *count != competition.DefaultBoardsPerSet()) {
+        competition.SetDefaultBoardsPerSet(*count);
+        state_.SetFileChanged();  // the results file holds it
+    }
 }
 
 void HeaderControls::StepBoardsPerSet(int step)
@@ -51,6 +65,7 @@ void HeaderControls::StepBoardsPerSet(int step)
     if (n < 0 || n > kMaxBoardsPerSet)
         return;
     competition.SetDefaultBoardsPerSet(n);
+    state_.SetFileChanged();
     Populating(PopulatingControls(), [&] {
         bpsText = QString::number(n);
         bpsCaret = static_cast<int>(bpsText.size());
@@ -99,6 +114,7 @@ void HeaderControls::CompetitionDate_LostFocus()
         if (*date != state_.Date.Get()) {
             state_.Date.Set(*date);
             state_.SetDefaultSaveFileName();
+            state_.SetFileChanged();  // the results file holds the date
         }
         return;
     }
@@ -134,10 +150,17 @@ void HeaderControls::NoOfBoards_Click(int index)
         return;
     const int count = NoOfBoards.items[static_cast<size_t>(index)].data;
     if (count >= 0) {
-        movement->SetTotalBoards(count);
+        // The movement's record in the results file holds its total.
+        if (count != movement->TotalBoards()) {
+            movement->SetTotalBoards(count);
+            state_.SetFileChanged();
+        }
         return;
     }
+    const std::vector<int> before = BoardSetSizes(*movement);
     state_.ShowBoardSetSizes(*movement);
+    if (BoardSetSizes(*movement) != before)
+        state_.SetFileChanged();
     FillNoOfBoards(movement);
 }
 

@@ -95,8 +95,10 @@ void MainState::SetMovementDependentMenus()
         Header.nmlPromptVisible =
             !Header.sectionSelectorVisible && competition.MovementFormat(1, session) == SeatingFormat::kTeamMatches;
     }
+    // The list shows the total of the movement a choice in it changes: the shown
+    // section's in the session on show.
     if (loaded)
-        Header.FillNoOfBoards(FullMovementOf(competition, 1, 1));
+        Header.FillNoOfBoards(FullMovementOf(competition, SelectedSection(), session));
 }
 
 int MainState::SelectedSection()
@@ -135,6 +137,8 @@ void MainState::NotifyMovementChange(const cIntegerList& sections)
 {
     if (sections.IsEmpty())
         return;
+    // The results file holds every section's movement.
+    SetFileChanged();
     SetMovementDependentMenus();
     WirelessMovementsChanged(sections);
 }

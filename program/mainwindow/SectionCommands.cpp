@@ -66,8 +66,10 @@ void SectionCommands::Split()
     // The split stands once the director confirms it: Cancel takes the new section
     // away again, gives the field back to the section it came from and puts the
     // numbering scheme back.
-    if (ViewSections())
+    if (ViewSections()) {
+        host_.SetFileChanged();
         return;
+    }
     competition.UndoAddSections(session, sectionsBefore, lastBefore);
     RestoreScheme(uniqueBefore);
     SectionsChanged();
@@ -100,6 +102,8 @@ bool SectionCommands::ViewSections()
     const std::optional<cIntegerList> reviewed = host_.Sections().Review(competition.IsSwissPairs(), 0, false);
     cIntegerList chosen = reviewed.value_or(cIntegerList{});
     const int after = competition.NumberOfSections(session);
+    if (after != before)
+        host_.SetFileChanged();  // the results file holds each session's sections
     if (after < before) {
         if (after == 1)
             host_.SetSectionDependentMenus();

@@ -82,6 +82,18 @@ inline void StoreResultLine(EventModel& e, int boardNo, int ns, int ew, qint16 s
               boardcode::kStored);
 }
 
+// Runs a change from unsaved flags that are clear and expects both set when the change
+// is one the results file holds, both still clear when it is not.
+inline void ExpectMarkedForSaving(MainState& state, const char* road, bool changed, const std::function<void()>& change)
+{
+    SCOPED_TRACE(road);
+    state.ResultsChangedSinceSave = false;
+    state.ResultsChangedSinceAutosave = false;
+    change();
+    EXPECT_EQ(state.ResultsChangedSinceSave, changed);
+    EXPECT_EQ(state.ResultsChangedSinceAutosave, changed);
+}
+
 inline void WriteTextFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

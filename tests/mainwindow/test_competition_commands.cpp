@@ -241,6 +241,36 @@ TEST_F(CompetitionCommandsTest, ReviewHandicapsNeedsNamesAndMayMakeTheEventHandi
     EXPECT_EQ(names->calls, QStringList{"handicaps"});
 }
 
+// The results file holds whether the event is handicapped and stratified: switched on
+// by their commands, the results are to be saved even when the window then opened
+// changes nothing; refused, they are not.
+TEST_F(CompetitionCommandsTest, HandicappingOrStratifyingTheEventIsMarkedForSaving)
+{
+    Played(1, "Cy & Di");
+    names->strataKnown = false;
+    const struct {
+        const char* item;
+        const char* question;
+        MsgAnswer answer;
+        const char* then;  // the box that follows, if any
+        bool changed;
+    } cases[] = {
+        {"mnuReviewHandicaps", "Handicaps not enabled", MsgAnswer::No, nullptr, false},
+        {"mnuReviewHandicaps", "Handicaps not enabled", MsgAnswer::Yes, nullptr, true},
+        {"mnuCompStrata", "Competition Not Stratified", MsgAnswer::Cancel, nullptr, false},
+        {"mnuCompStrata", "Competition Not Stratified", MsgAnswer::OK, "Competitor names not known.", true},
+    };
+    for (const auto& c : cases)
+        ExpectMarkedForSaving(state, c.item, c.changed, [&] {
+            t.prompter.expect(c.question, c.answer);
+            if (c.then)
+                t.prompter.expect(c.then, MsgAnswer::OK);
+            Run(c.item);
+        });
+    EXPECT_TRUE(Event().competition.IsHandicapped);
+    EXPECT_TRUE(Event().competition.Stratified());
+}
+
 // ---- Strata, Evenwright, the name and teams ----
 
 TEST_F(CompetitionCommandsTest, StrataAsksToStratifyAndKeepsItWhenNobodyIsKnown)

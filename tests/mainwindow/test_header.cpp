@@ -7,6 +7,7 @@
 #include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/names/windows/CompNameWindow.h"
 #include "tests/support/OneKeyTypos.h"
 
 #include <gtest/gtest.h>
@@ -303,7 +304,57 @@ TEST_F(HeaderWindow, TheBoardCountSetsTheSectionsTotalWithoutARescore)
     EXPECT_EQ(movement->TotalBoards(), 24);
     EXPECT_EQ(window.state().GetDefaultTotalBoards(), 24);
     EXPECT_EQ(rescores, 0);
-    EXPECT_FALSE(window.state().ResultsChangedSinceSave);
+    EXPECT_TRUE(window.state().ResultsChangedSinceSave) << "the results file holds the total";
+}
+
+// The results file holds the date, the boards per set, each section's number of boards
+// and the competition's name: a change of any of them in the header row or by its
+// command is one the close must offer to save and the auto-save must take. Leaving a
+// box as it was changes nothing.
+TEST_F(HeaderWindow, EveryChangeTheFileHoldsIsMarkedForSaving)
+{
+    QLineEdit* date = Header().CompetitionDate;
+    QLineEdit* bps = Header().bps;
+    const auto leave = [](QLineEdit* box, const char* text) {
+        Type(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    ExpectMarkedForSaving(window.state(), "date typed", true, [&] { leave(date, "Feb 28, 2012"); });
+    ExpectMarkedForSaving(window.state(), "the same date typed", false, [&] { leave(date, "Feb 28, 2012"); });
+    ExpectMarkedForSaving(window.state(), "a day later", true, [&] { Click(Header().Later); });
+    ExpectMarkedForSaving(window.state(), "a day earlier", true, [&] { Click(Header().Earlier); });
+    ExpectMarkedForSaving(window.state(), "boards per set typed", true, [&] { leave(bps, "3"); });
+    ExpectMarkedForSaving(window.state(), "the same boards per set typed", false, [&] { leave(bps, "3"); });
+    ExpectMarkedForSaving(window.state(), "one board a set more", true, [&] { Click(Header().bpsUp); });
+    ExpectMarkedForSaving(window.state(), "one board a set fewer", true, [&] { Click(Header().bpsDown); });
+
+    Competition().SetName(QStringLiteral("Club Pairs"));
+    t.dialogs.on<frmCompName>(QStringLiteral("frmCompName"), [](frmCompName& d) {
+        d.CompName->selectAll();
+        QTest::keyClicks(d.CompName, QStringLiteral("Monday Pairs"));
+        d.OK->click();
+        return d.result();
+    });
+    ExpectMarkedForSaving(window.state(), "competition name", true,
+                          [&] { window.action(QStringLiteral("mnuCompName"))->trigger(); });
+    t.dialogs.on<frmCompName>(QStringLiteral("frmCompName"), [](frmCompName& d) {
+        d.OK->click();
+        return d.result();
+    });
+    ExpectMarkedForSaving(window.state(), "the same competition name", false,
+                          [&] { window.action(QStringLiteral("mnuCompName"))->trigger(); });
+
+    auto movement = Mitchell(4);
+    Competition().SetMovement(1, 1, movement);
+    window.state().SetMovementDependentMenus();
+    window.Refresh();
+    QComboBox* boards = Header().NoOfBoards;
+    ExpectMarkedForSaving(window.state(), "number of boards", true, [&] { QTest::keyClick(boards, Qt::Key_Down); });
+
+    EXPECT_EQ(Competition().Name(), "Monday Pairs");
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 28));
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 3);
+    EXPECT_NE(movement->TotalBoards(), 4);
 }
 
 }  // namespace

@@ -317,5 +317,31 @@ TEST_F(MovementMenu, MakeSavesAScoreSheetCardOfTheResults)
     EXPECT_EQ(e.competition.GetMovement(1, 1), nullptr);
 }
 
+// The results file holds each section's movement, its missing rounds and missing pairs
+// and the sections of each session: a command that changes them, confirmed, leaves the
+// results to be saved (and auto-saved); cancelled, it leaves them as they were.
+TEST_F(MovementMenu, EveryConfirmedChangeOfTheMovementsIsMarkedForSaving)
+{
+    Cards({1});
+    EnterResults();
+    Settle();
+    ExpectMarkedForSaving(state, "missing rounds cancelled", false, [&] { Run("mnuMoveIncomplete"); });
+    dialogs->missingRounds = {true};
+    ExpectMarkedForSaving(state, "missing rounds", true, [&] { Run("mnuMoveIncomplete"); });
+    ExpectMarkedForSaving(state, "missing pair cancelled", false, [&] { Run("mnuMoveMissing"); });
+    dialogs->missingCompetitors = {true};
+    ExpectMarkedForSaving(state, "missing pair", true, [&] { Run("mnuMoveMissing"); });
+    dialogs->schemes = {true};
+    sections->reviews = {cIntegerList{}};
+    ExpectMarkedForSaving(state, "split into sections", true, [&] { Run("mnuGoMultiSection"); });
+    ASSERT_EQ(Event().competition.NumberOfSections(1), 2);
+    sections->duringReview = [&] { Event().competition.AddNewSection(1); };
+    sections->reviews = {cIntegerList{}};
+    ExpectMarkedForSaving(state, "a section added in the sections window", true, [&] { Run("mnuViewSections"); });
+    sections->duringReview = nullptr;
+    sections->reviews = {std::nullopt};
+    ExpectMarkedForSaving(state, "the sections window closed unchanged", false, [&] { Run("mnuViewSections"); });
+}
+
 }  // namespace
 }  // namespace qm

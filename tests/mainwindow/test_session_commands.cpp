@@ -206,6 +206,7 @@ TEST_F(Sessions, ADifferentMatchLengthIsTakenAfterTheBoardsMoveOn)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->FirstBoardNo(), 9);
     EXPECT_EQ(second->TotalBoards(), 12);
+    EXPECT_EQ(state.GetDefaultTotalBoards(), 12) << "the header shows the new session's match length";
     // The next session keeps the 12 boards, which from board 21 would run past the box.
     PlayFirstBoard();
     AddSwissSession("mnuNewSession");

@@ -517,6 +517,8 @@ TEST_F(SetupWindow, TeamsWizardAndTeamMembersFromTheMovementMenu)
 TEST_F(SetupWindow, MissingPlayersFromTheSectionsPopup)
 {
     Cards(2);
+    window.state().ResultsChangedSinceSave = false;
+    window.state().ResultsChangedSinceAutosave = false;
     t.dialogs.on<frmMissing>("frmMissing", [](frmMissing& dialog) {
         dialog.show();
         AddMissing(dialog, QStringLiteral("A3"));
@@ -529,6 +531,8 @@ TEST_F(SetupWindow, MissingPlayersFromTheSectionsPopup)
     const std::vector<cCompetitorID> missing = Competition().AllMissingCompetitors(1);
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing.front().ToString(Competition()), "A3");
+    EXPECT_TRUE(window.state().ResultsChangedSinceSave);
+    EXPECT_TRUE(window.state().ResultsChangedSinceAutosave) << "the auto-save takes them too";
 }
 
 }  // namespace
@@ -757,9 +761,21 @@ TEST_F(SetupWindow, ChangeInTheBoardCountListSetsEachStanzasBoards)
     ASSERT_EQ(boards->count(), 2);
     EXPECT_EQ(boards->itemText(1), "Change");
     boards->setFocus();
-    QTest::keyClick(boards, Qt::Key_Down);
+    ExpectMarkedForSaving(window.state(), "sizes changed", true, [&] { QTest::keyClick(boards, Qt::Key_Down); });
     EXPECT_EQ(second, "Stanza 2: Played over 3 rounds(4-6). 2 boards per set.");
     EXPECT_EQ(movement->BoardSetGroups().back().BoardsPerSet, 3);
+    EXPECT_EQ(movement->TotalBoards(), 15);
+
+    // Cancelled, the sizes stay and nothing is to be saved.
+    t.dialogs.on<frmSetBsgSizes>("frmSetBsgSizes", [](frmSetBsgSizes& dialog) {
+        dialog.show();
+        QTest::mouseClick(dialog.Increment[0], Qt::LeftButton);
+        QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+        return dialog.result();
+    });
+    boards->setCurrentIndex(0);
+    ExpectMarkedForSaving(window.state(), "sizes dialog cancelled", false,
+                          [&] { QTest::keyClick(boards, Qt::Key_Down); });
     EXPECT_EQ(movement->TotalBoards(), 15);
 }
 

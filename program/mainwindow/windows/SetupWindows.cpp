@@ -33,7 +33,7 @@ namespace {
 // A new set of missing competitors is a change still to be saved.
 std::function<void()> MissingMarksChanged(MainState& state)
 {
-    return [&state] { state.ResultsChangedSinceSave = true; };
+    return [&state] { state.SetFileChanged(); };
 }
 
 }  // namespace
