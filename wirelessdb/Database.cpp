@@ -321,7 +321,7 @@ void cDatabase::openFile()
     if (const QString refused = clearCompanionNames(); !refused.isEmpty())
         throw failure(refused, QString());
 
-    gateway_ = std::make_unique<wdb::GatewayName>(path_, [this](const QString& line) { trace(line); });
+    gateway_ = std::make_unique<wdb::GatewayName>(path_);
     QString engineText;
     int code = 0;
     {
@@ -379,12 +379,8 @@ QString cDatabase::clearCompanionNames() const
         if (IsMissingOrSingleRegularFile(name))
             continue;
         const SetAsideResult kept = SetAside(name);
-        const QString file = PathFileName(name);
         if (!kept.done())
-            return file + QStringLiteral(" refused: ") + kept.what()
-                   + QStringLiteral(", and it could not be set aside: ") + kept.errorText();
-        trace(QStringLiteral("Wireless database file ") + file + QStringLiteral(" refused: ") + kept.what()
-              + QStringLiteral(". Kept as ") + PathFileName(kept.keptAs));
+            return PathFileName(name) + QStringLiteral(" refused: ") + kept.failureText();
     }
     return QString();
 }

@@ -245,7 +245,7 @@ private:
     void openFile();
     // Sets aside whatever stands under the names of the engine's own files beside the
     // database (journal, write-ahead log and its index) and is not a regular file of
-    // one name, tracing each; why when one could not be, else empty.
+    // one name (the gateway traces each); why when one could not be, else empty.
     QString clearCompanionNames() const;
     void closeFile();
     void trace(const QString& text) const;

@@ -31,11 +31,10 @@ const char kJournalSuffix[] = "-journal";
 const char kWalSuffix[] = "-wal";
 constexpr mode_t kDatabaseFileMode = 0660;
 
-// A database path the layer serves: its folder's gateway, the trace, and how many
-// GatewayName objects name it.
+// A database path the layer serves: its folder's gateway and how many GatewayName
+// objects name it.
 struct Served {
     std::shared_ptr<SharedFolder> folder;
-    GatewayTrace trace;
     int users = 0;
 };
 
@@ -51,11 +50,10 @@ QString Absolute(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-// The folder, name and trace of a file the engine asks for: the database itself, or a
+// The folder and name of a file the engine asks for: the database itself, or a
 // companion of it (the suffix is given). False for a name the layer does not serve.
 struct Lookup {
     std::shared_ptr<SharedFolder> folder;
-    GatewayTrace trace;
     QString name;
     QString suffix;
 };
@@ -74,7 +72,6 @@ bool Find(const char* zName, Lookup* found)
         if (it == ServedPaths().end())
             continue;
         found->folder = it->second.folder;
-        found->trace = it->second.trace;
         found->name = SharedFolder::NameOf(path);
         found->suffix = suffixText;
         return true;
@@ -82,28 +79,15 @@ bool Find(const char* zName, Lookup* found)
     return false;
 }
 
-void TraceSetAside(const Lookup& file, const SetAsideResult& kept)
-{
-    if (!file.trace)
-        return;
-    if (kept.done())
-        file.trace(QStringLiteral("Wireless database file ") + file.name + QStringLiteral(" refused: ") + kept.what()
-                   + QStringLiteral(". Kept as ") + SharedFolder::NameOf(kept.keptAs));
-    else
-        file.trace(QStringLiteral("Wireless database file ") + file.name + QStringLiteral(" refused: ") + kept.what()
-                   + QStringLiteral(", and it could not be set aside: ") + kept.errorText());
-}
-
 // What stands under a companion's name and is not a regular file of one name goes out
-// of the engine's way; true when the name is then free or a regular file of one name.
+// of the engine's way (the gateway traces it); true when the name is then free or a
+// regular file of one name.
 bool ClearCompanion(const Lookup& file)
 {
     const SharedFolder::Kind kind = file.folder->kindOf(file.name);
     if (kind == SharedFolder::Kind::kMissing || kind == SharedFolder::Kind::kFile)
         return true;
-    const SetAsideResult kept = file.folder->setAside(file.name);
-    TraceSetAside(file, kept);
-    return kept.done();
+    return file.folder->setAside(file.name).done();
 }
 
 // ---------------------------------------------------------------- the files
@@ -412,15 +396,13 @@ bool Registered()
 
 }  // namespace
 
-GatewayName::GatewayName(const QString& path, GatewayTrace trace) : path_(Absolute(path))
+GatewayName::GatewayName(const QString& path) : path_(Absolute(path))
 {
     Registered();
     QMutexLocker lock(&s_servedLock);
     Served& served = ServedPaths()[path_];
-    if (served.users++ == 0 || !served.folder->isOpen()) {
+    if (served.users++ == 0 || !served.folder->isOpen())
         served.folder = std::make_shared<SharedFolder>(SharedFolder::FolderOf(path_));
-        served.trace = std::move(trace);
-    }
 }
 
 GatewayName::~GatewayName()

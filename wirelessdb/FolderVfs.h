@@ -18,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace qm {
@@ -27,14 +26,12 @@ class SharedFolder;
 
 namespace wdb {
 
-using GatewayTrace = std::function<void(const QString&)>;
-
 // A database path known to the layer while the object lives: the engine's opens of the
-// database and its journal are served only for a known path. trace receives a line for
-// everything set aside (it may be empty).
+// database and its journal are served only for a known path. What is set aside is
+// traced by the folder's gateway.
 class GatewayName {
 public:
-    GatewayName(const QString& path, GatewayTrace trace);
+    explicit GatewayName(const QString& path);
     ~GatewayName();
     GatewayName(const GatewayName&) = delete;
     GatewayName& operator=(const GatewayName&) = delete;

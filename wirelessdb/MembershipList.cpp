@@ -25,7 +25,7 @@ MembershipFile::MembershipFile(const QString& path)
 {
     static QAtomicInteger<quint32> serial;
     connection_ = QStringLiteral("qm-membership-list-%1").arg(serial.fetchAndAddRelaxed(1));
-    name_ = std::make_unique<wdb::GatewayName>(path, wdb::GatewayTrace());
+    name_ = std::make_unique<wdb::GatewayName>(path);
     QSqlDatabase db = wdb::AddConnection(connection_, path, QStringLiteral("QSQLITE_OPEN_READONLY"), true);
     if (!db.open()) {
         const QSqlError error = db.lastError();

@@ -33,13 +33,10 @@ const QString kDefaultName = QStringLiteral("BridgeMate.bws");
 
 // Runs the empty-database script into a new file at path (an existing empty file),
 // through the shared folder's file layer.
-void BuildEmptyDatabase(const QString& path, const Trace* trace)
+void BuildEmptyDatabase(const QString& path)
 {
     const QString connection = QStringLiteral("wirelessdb-prime-%1").arg(reinterpret_cast<quintptr>(&path));
-    const wdb::GatewayName name(path, [trace](const QString& line) {
-        if (trace)
-            trace->TraceBareLine(line);
-    });
+    const wdb::GatewayName name(path);
     QString failure;
     int code = 0;
     {
@@ -179,13 +176,6 @@ void Tabulink::SetComputerID(qint16 NewComputer)
 
 // ---------------------------------------------------------------- a new database
 
-void Tabulink::TraceSetAside(const QString& name, const SetAsideResult& kept) const
-{
-    if (trace_)
-        trace_->TraceBareLine(QStringLiteral("Wireless database file ") + name + QStringLiteral(" refused: ")
-                              + kept.what() + QStringLiteral(". Kept as ") + SharedFolder::NameOf(kept.keptAs));
-}
-
 void Tabulink::PrimeDatabase()
 {
     const QString source = wdb::kEmptyDatabaseScriptName;
@@ -220,7 +210,7 @@ void Tabulink::PrimeDatabase()
         folder.remove(temporary + QStringLiteral("-journal"));
     };
     try {
-        BuildEmptyDatabase(folder.filePath(temporary), trace_);
+        BuildEmptyDatabase(folder.filePath(temporary));
     } catch (const Error& e) {
         discard();
         throw failure(e.number(), e.description());
@@ -239,18 +229,15 @@ void Tabulink::PrimeDatabase()
             discard();
             throw failure(err::PathFileAccessError, kept.errorText());
         }
-        TraceSetAside(journal, kept);
     }
     // Renamed in only as the file built (not what may have been put under its name
     // meanwhile), in one step over an earlier file of the name; a link or anything else
     // but a regular file of one name there is set aside first, never followed.
     SetAsideResult kept;
     error = wdb::IdentityOf(folder, temporary) == identity ? folder.rename(temporary, name, true, &kept) : EPERM;
-    if (kept.done())
-        TraceSetAside(name, kept);
     if (error != 0) {
         discard();
-        throw failure(err::PathFileAccessError, QString::fromLocal8Bit(std::strerror(error)));
+        throw failure(err::PathFileAccessError, RenameFailureText(error, kept));
     }
     CheckDatabaseStructure();
 }

@@ -30,7 +30,6 @@
 namespace qm {
 
 class Clock;
-struct SetAsideResult;
 class SettingsStore;
 class Trace;
 
@@ -407,8 +406,6 @@ public:
     qint16 PrimeZelTables(bool Individual, bool Teams);
 
 private:
-    // Traces what was set aside in the way of a new database.
-    void TraceSetAside(const QString& name, const SetAsideResult& kept) const;
     void setUpdateFromRound(qint16 SectionNo, qint16 Round, bool Swiss, qint16 TableNo);
     void updateSessionRound(qint16 SectionNo, qint16 SessionNo, qint16 FirstChangedRound, bool Swiss, qint16 TableNo);
     void writeMovementRows(const bmSectionInfo& SectionInfo);

@@ -24,6 +24,18 @@ QString SetAsideResult::errorText() const
     return done() ? QString() : SetAsideErrorText(error);
 }
 
+QString SetAsideResult::failureText() const
+{
+    return what() + QStringLiteral(", and it could not be set aside: ") + errorText();
+}
+
+QString RenameFailureText(int error, const SetAsideResult& kept)
+{
+    if (!kept.done() && kept.error == error && error != ENOENT && error != 0)
+        return kept.failureText();
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 SetAsideResult SetAside(const QString& path)
 {
     return SetAsideAs(path, path);

@@ -22,6 +22,9 @@ struct SetAsideResult {
     // What stood there, as a refusal says it: the reason, or when it could not be looked
     // at, "it is a link or not a regular file".
     QString what() const;
+    // What stood there and why it could not be moved ("it is a FIFO, and it could not be
+    // set aside: no free name to keep it under").
+    QString failureText() const;
 };
 
 // The "<name>.bad.<n>" names tried in turn after "<name>.bad".
@@ -33,6 +36,10 @@ inline constexpr int kSetAsideRandomNames = 16;
 // Why what stood under a name could not be set aside, for an error (the system's
 // description, or that every name it could be kept under is taken).
 QString SetAsideErrorText(int error);
+
+// Why a rename failed with error after what stood under its target was to be set aside
+// (kept): that it could not be, when that was the failure, else the system's description.
+QString RenameFailureText(int error, const SetAsideResult& kept);
 
 SetAsideResult SetAside(const QString& path);
 // The same for what stands under from, kept under the set-aside names of name (a file

@@ -1,6 +1,7 @@
 #include "program/foundation/SharedFolder.h"
 
 #include "platform/Files.h"
+#include "program/foundation/Trace.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,16 @@ namespace {
 
 QMutex s_recorderLock;
 SharedFolder::Recorder s_recorder;
+QMutex s_traceLock;
+const Trace* s_trace = nullptr;
+QMutex s_numbersLock;
+SharedFolder::NumberSource s_numbers;
+
+quint64 RandomNumber()
+{
+    QMutexLocker lock(&s_numbersLock);
+    return s_numbers ? s_numbers() : QRandomGenerator::system()->generate64();
+}
 
 // The base of every open in the folder: no link followed, no wait on a FIFO.
 constexpr int kOpenBase = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
@@ -75,8 +86,7 @@ QString SetAsideCandidate(const QString& base, int n)
     QString bad = base + QStringLiteral(".bad");
     if (n == 0)
         return bad;
-    const quint64 number =
-        n <= kSetAsideNumberedNames ? static_cast<quint64>(n) : QRandomGenerator::system()->generate64();
+    const quint64 number = n <= kSetAsideNumberedNames ? static_cast<quint64>(n) : RandomNumber();
     return bad + u'.' + QString::number(number);
 }
 
@@ -163,6 +173,38 @@ void SharedFolder::SetRecorder(Recorder recorder)
 {
     QMutexLocker lock(&s_recorderLock);
     s_recorder = std::move(recorder);
+}
+
+void SharedFolder::SetTrace(const Trace* trace)
+{
+    QMutexLocker lock(&s_traceLock);
+    s_trace = trace;
+}
+
+void SharedFolder::UnsetTrace(const Trace* trace)
+{
+    QMutexLocker lock(&s_traceLock);
+    if (s_trace == trace)
+        s_trace = nullptr;
+}
+
+void SharedFolder::SetNumberSource(NumberSource source)
+{
+    QMutexLocker lock(&s_numbersLock);
+    s_numbers = std::move(source);
+}
+
+void SharedFolder::traceSetAside(const QString& name, const SetAsideResult& result) const
+{
+    // Nothing stood there (gone meanwhile): nothing was set aside, nothing to say.
+    if (!result.done() && result.error == ENOENT)
+        return;
+    const QString line =
+        QStringLiteral("File ") + name + QStringLiteral(" in ") + QDir::cleanPath(path_) + QStringLiteral(" refused: ")
+        + (result.done() ? result.what() + QStringLiteral(". Kept as ") + NameOf(result.keptAs) : result.failureText());
+    QMutexLocker lock(&s_traceLock);
+    if (s_trace)
+        s_trace->TraceLine(line);
 }
 
 void SharedFolder::record(const QString& name) const
@@ -336,11 +378,12 @@ int SharedFolder::rename(const QString& from, const QString& to, bool replace, S
     const QByteArray target = QFile::encodeName(to);
     const Kind there = kindOf(to);
     if (there == Kind::kOther || there == Kind::kUnknown) {
+        // What became of it is told either way: a failure here is the rename's too.
         const SetAsideResult kept = setAside(to);
-        if (!kept.done() && kept.error != ENOENT)
-            return kept.error;
         if (keptAs)
             *keptAs = kept;
+        if (!kept.done() && kept.error != ENOENT)
+            return kept.error;
     }
     if (!replace)
         return renameNoReplace(source, target);
@@ -356,7 +399,14 @@ SetAsideResult SharedFolder::setAside(const QString& name, const QString& as)
         result.error = fd_ < 0 ? openError_ : EINVAL;
         return result;
     }
-    const QString base = as.isEmpty() ? name : as;
+    result = setAsideUntraced(name, as.isEmpty() ? name : as);
+    traceSetAside(name, result);
+    return result;
+}
+
+SetAsideResult SharedFolder::setAsideUntraced(const QString& name, const QString& base)
+{
+    SetAsideResult result;
     record(name);
     result.reason = whatIs(name, true);
     const QByteArray source = QFile::encodeName(name);
@@ -391,6 +441,12 @@ int SharedFolder::remove(const QString& name)
     if (!IsPlainName(name))
         return EINVAL;
     record(name);
+    // A link, a FIFO, a folder or a file of other names was put there by someone else:
+    // it is kept for the director to look at, like anything else met in the way.
+    if (kindOf(name) == Kind::kOther) {
+        const SetAsideResult kept = setAside(name);
+        return kept.done() || kept.error == ENOENT ? 0 : kept.error;
+    }
     if (::unlinkat(fd_, QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT)
         return 0;
     return errno;

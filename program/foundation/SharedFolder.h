@@ -12,9 +12,12 @@
 //   that is not a regular file of one name has been set aside (a link there is replaced,
 //   never followed);
 // - setting aside renames "<name>" to "<name>.bad" (or "<name>.bad.1", ..., then a
-//   random number: see SetAside.h), never over anything: renameat2 with RENAME_NOREPLACE, or a second link and the removal of the
-//   first where the file system cannot promise that (network shares);
-// - removal is unlinkat, which never follows a link and never removes a folder.
+//   random number: see SetAside.h), never over anything: renameat2 with RENAME_NOREPLACE,
+//   or a second link and the removal of the first where the file system cannot promise
+//   that (network shares); every set-aside, whichever road asked for it, is traced here
+//   (what stood there and where it went, or why it could not go);
+// - removal is unlinkat of a regular file of one name (never following a link); a link,
+//   a FIFO, a folder or a file of other names under the name is set aside instead.
 // A name is one component: a name holding "/" (or "." or "..") is refused.
 
 #include "program/foundation/SetAside.h"
@@ -28,6 +31,8 @@
 #include <vector>
 
 namespace qm {
+
+class Trace;
 
 class SharedFolder {
 public:
@@ -81,13 +86,15 @@ public:
     // aside first. Never unlinks.
     Opened create(const QString& name, int flags, mode_t mode, bool reuseOwn);
     // Renames from to to in one step. With replace a regular file of one name under to is
-    // replaced; anything else there is set aside first (keptAs). Without replace a
-    // regular file under to stays and the rename fails with EEXIST. 0 or the errno.
+    // replaced; anything else there is set aside first (keptAs: where it went, or why it
+    // could not go, when the rename fails for that). Without replace a regular file under
+    // to stays and the rename fails with EEXIST. 0 or the errno.
     int rename(const QString& from, const QString& to, bool replace, SetAsideResult* keptAs = nullptr);
     // Keeps what stands under name as the set-aside names of as (name itself when empty).
     SetAsideResult setAside(const QString& name, const QString& as = QString());
-    // Removes a name (a link is removed as itself; a folder is not removed). 0 when it is
-    // gone or was not there, else the errno.
+    // Removes a name: a regular file of one name is unlinked, anything else there is set
+    // aside (a link as itself, never followed). 0 when it is gone or was not there, else
+    // the errno.
     int remove(const QString& name);
 
     // Every name this process's shared folders create, open, rename or remove is told to
@@ -96,6 +103,17 @@ public:
     using Recorder = std::function<void(const QString& folder, const QString& name)>;
     static void SetRecorder(Recorder recorder);
     void record(const QString& name) const;
+
+    // The trace every set-aside of this process's shared folders is told to (null:
+    // none). The program sets its own at start; UnsetTrace forgets it only when it is
+    // still the one set, so that whoever set it last keeps it.
+    static void SetTrace(const Trace* trace);
+    static void UnsetTrace(const Trace* trace);
+
+    // Where the random numbers of the kept names come from: the system's generator, or
+    // when set, the function given (a test's foreseeable numbers). Null: the system's.
+    using NumberSource = std::function<quint64()>;
+    static void SetNumberSource(NumberSource source);
 
     // Makes the folder and every missing parent. The folder itself, when made here, is
     // for the owner and the group only and gets the sticky bit, so that one account of
@@ -115,6 +133,9 @@ private:
     // An open's start: the name's error, else recorded.
     Opened start(const QString& name) const;
     int renameNoReplace(const QByteArray& from, const QByteArray& to) const;
+    SetAsideResult setAsideUntraced(const QString& name, const QString& base);
+    // The trace's line of a set-aside: where it went, or why it could not go.
+    void traceSetAside(const QString& name, const SetAsideResult& result) const;
 
     QString path_;
     int fd_ = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/Error.h"
+#include "program/foundation/SharedFolder.h"
 
 namespace qm {
 
@@ -12,12 +13,15 @@ ProgramContext::ProgramContext(AppContext& application)
                                                application.folders().path(Folder::BridgeDocuments)))
 {
     app.prompter().failureLog = &tracedFailures_;
+    // Whatever the shared folders set aside, on whichever road, is traced here.
+    SharedFolder::SetTrace(&trace);
 }
 
 ProgramContext::~ProgramContext()
 {
     if (app.prompter().failureLog == &tracedFailures_)
         app.prompter().failureLog = nullptr;
+    SharedFolder::UnsetTrace(&trace);
 }
 
 void ProgramContext::TracedFailures::NoteFailure(const QString& commandTitle, const QString& text)

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace qm {
@@ -185,7 +184,7 @@ QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& m
     if (setAside && !setAside->done() && kept.done())
         *setAside = kept;
     if (error != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        const QString reason = RenameFailureText(error, kept);
         folder.remove(tempName);
         return QStringLiteral("Failed to rename temporary file as ") + infoPath + QStringLiteral("\r\n\r\n") + reason;
     }

@@ -14,12 +14,9 @@ namespace qm {
 void SeatmockFiles::WriteSeatmockInfo(Tabulink&, const QString& basePath)
 {
     EventModel& event = host_.Event();
-    SetAsideResult setAside;
-    const QString failure = WriteSeatmockInfoFile(
-        basePath, SeatmockMovementOf(event.competition, event.result.CurrentSession()), &setAside);
-    if (setAside.done())
-        session_.TraceLine(QStringLiteral("Seatmock temporary file refused: ") + setAside.what()
-                           + QStringLiteral(". Kept as ") + setAside.keptAs);
+    // What is set aside on the way is traced by the folder's gateway.
+    const QString failure =
+        WriteSeatmockInfoFile(basePath, SeatmockMovementOf(event.competition, event.result.CurrentSession()));
     if (!failure.isEmpty())
         prompter_.warn(kSeatmockInfoWarningTitle, failure);
 }

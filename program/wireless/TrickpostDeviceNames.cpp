@@ -20,6 +20,7 @@ void TrickpostInterface::LoadDeviceNameTable(const QString& path, bool force)
     if (read == TrickpostFolder::ReadResult::kRefused) {
         WriteLogLine(QStringLiteral("Device lookup file ") + path + QStringLiteral(" refused: ")
                      + s_.folder->readRefusal());
+        SetAside(path, path);
         return;
     }
     if (read != TrickpostFolder::ReadResult::kRead) {

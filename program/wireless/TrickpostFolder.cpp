@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace qm {
@@ -16,11 +15,6 @@ namespace qm {
 namespace {
 
 const QString kTrickpostFolderSource = QStringLiteral("Trickpost Interface");
-
-QString TrickpostSystemText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 class DiskTrickpostTempFile : public TrickpostTempFile {
 public:
@@ -47,6 +41,11 @@ private:
 
 DiskTrickpostFolder::DiskTrickpostFolder() = default;
 DiskTrickpostFolder::~DiskTrickpostFolder() = default;
+
+void DiskTrickpostFolder::reopen()
+{
+    folders_.clear();
+}
 
 SharedFolder& DiskTrickpostFolder::folderOf(const QString& path)
 {
@@ -81,7 +80,7 @@ TrickpostFolder::RenameResult DiskTrickpostFolder::renameWith(const QString& fro
     if (code == 0)
         return RenameResult::kDone;
     if (why)
-        *why = TrickpostSystemText(code);
+        *why = RenameFailureText(code, kept);
     switch (code) {
     case EEXIST:
     case ENOTEMPTY:

@@ -41,6 +41,9 @@ public:
     enum class RenameResult { kDone, kTargetTaken, kAccess, kOther };
 
     virtual ~TrickpostFolder() = default;
+    // Forgets the folders opened so far: the next use opens the folder its path names
+    // then, not one removed since (each start of the exchange does).
+    virtual void reopen() {}
     // Creates the file anew (a regular file of that name is replaced first), readable
     // and writable by the owner and the group; a link or anything else in the way is
     // never written through but kept as "<name>.bad". Raises an Error whose
@@ -77,11 +80,13 @@ public:
     virtual QString readRefusal() const { return SetAsideResult().what(); }
 };
 
-// The real disk: one gateway for each folder named, opened at its first use.
+// The real disk: one gateway for each folder named, opened at its first use after a
+// start.
 class DiskTrickpostFolder : public TrickpostFolder {
 public:
     DiskTrickpostFolder();
     ~DiskTrickpostFolder() override;
+    void reopen() override;
     std::unique_ptr<TrickpostTempFile> create(const QString& path) override;
     RenameResult rename(const QString& from, const QString& to, QString* why) override;
     RenameResult renameNoReplace(const QString& from, const QString& to, QString* why) override;

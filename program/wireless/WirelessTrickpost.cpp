@@ -83,6 +83,9 @@ bool WirelessSession::StartTrickpostExchange()
     trickpostHost_.reset();
     if (!trickpostFolder_)
         trickpostFolder_ = std::make_unique<DiskTrickpostFolder>();
+    // The folder as it is now: one removed and made anew since the last start is not
+    // written into through the old one's descriptor.
+    trickpostFolder_->reopen();
     trickpostHost_ = std::make_unique<SessionTrickpostHost>(*this, host_, services_);
     trickpost_ = std::make_unique<TrickpostInterface>(
         TrickpostServices{&services_.clock, trickpostFolder_.get(), trickpostHost_.get()});

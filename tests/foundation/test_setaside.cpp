@@ -2,12 +2,18 @@
 // before, whatever stands under the kept names, and a link moved as itself.
 #include "program/foundation/SetAside.h"
 
+#include "program/foundation/SharedFolder.h"
+#include "program/foundation/Trace.h"
+#include "tests/support/Scripted.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -133,6 +139,68 @@ TEST(SetAside, EveryNumberedNameTakenStillLeavesAFreeName)
     EXPECT_EQ(Bytes(name + QStringLiteral(".bad")), "kept");
     EXPECT_EQ(Bytes(name + QStringLiteral(".bad.2")), "kept");
     EXPECT_TRUE(QFileInfo(name + QStringLiteral(".bad.1")).isDir());
+}
+
+// With every name it could be kept under taken (the random one drawn foreseeably here),
+// nothing moves, nothing kept before is replaced, and the trace says why; once a name is
+// free the next set-aside takes it and the trace says where it went.
+TEST(SetAside, NoFreeNameMovesNothingAndEveryOutcomeIsTraced)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    FakeClock clock;
+    Trace trace(dir.filePath(QStringLiteral("diagnostics")), clock);
+    ASSERT_TRUE(QDir().mkpath(trace.folder()));
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Seams {
+        explicit Seams(const Trace& trace) : trace_(trace)
+        {
+            SharedFolder::SetTrace(&trace_);
+            SharedFolder::SetNumberSource([] { return quint64{4242}; });
+        }
+        ~Seams()
+        {
+            SharedFolder::SetNumberSource(nullptr);
+            SharedFolder::UnsetTrace(&trace_);
+        }
+        const Trace& trace_;
+    } seams(trace);
+
+    const QString target = outside.filePath(QStringLiteral("secret.txt"));
+    Write(target, "SECRET");
+    const QString name = folder + QStringLiteral("/tpInfo.xml");
+    ASSERT_TRUE(QFile::link(target, name));
+    QStringList taken{name + QStringLiteral(".bad"), name + QStringLiteral(".bad.4242")};
+    for (int n = 1; n <= kSetAsideNumberedNames; ++n)
+        taken << name + QStringLiteral(".bad.%1").arg(n);
+    for (const QString& kept : taken)
+        Write(kept, QFile::encodeName(kept));
+
+    const auto tracedLineEnding = [&](const QString& end) {
+        QString text = QString::fromLatin1(Bytes(trace.filePath()));
+        text.remove(u'\r');
+        const QStringList lines = text.split(u'\n');
+        return std::any_of(lines.begin(), lines.end(), [&end](const QString& line) { return line.endsWith(end); });
+    };
+    const SetAsideResult full = SetAside(name);
+    EXPECT_FALSE(full.done());
+    EXPECT_EQ(full.error, EEXIST);
+    EXPECT_EQ(full.errorText(), QStringLiteral("no free name to keep it under"));
+    EXPECT_TRUE(IsLink(name)) << "left where it stands";
+    for (const QString& kept : taken)
+        EXPECT_EQ(Bytes(kept), QFile::encodeName(kept)) << kept.toStdString();
+    EXPECT_EQ(Bytes(target), "SECRET");
+    EXPECT_TRUE(tracedLineEnding(QStringLiteral("File tpInfo.xml in ") + folder
+                                 + QStringLiteral(" refused: it is a symbolic link, and it could not be set aside: "
+                                                  "no free name to keep it under")));
+
+    ASSERT_TRUE(QFile::remove(name + QStringLiteral(".bad.4242")));
+    const SetAsideResult freed = SetAside(name);
+    EXPECT_EQ(freed.keptAs, name + QStringLiteral(".bad.4242"));
+    EXPECT_TRUE(IsLink(freed.keptAs));
+    EXPECT_TRUE(tracedLineEnding(QStringLiteral("File tpInfo.xml in ") + folder
+                                 + QStringLiteral(" refused: it is a symbolic link. Kept as tpInfo.xml.bad.4242")));
 }
 
 // What was set aside is said as it is: a file of another account is not "a link".

@@ -159,7 +159,7 @@ void SharedDatabaseFile::makeFile()
     other_->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     other_->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     if (!soundName_)
-        soundName_ = new wdb::GatewayName(soundPath_, wdb::GatewayTrace());
+        soundName_ = new wdb::GatewayName(soundPath_);
     other_->Execute(QStringLiteral("ATTACH DATABASE ? AS sound"), {soundPath_});
     schema_ = other_->OpenRecordset(QStringLiteral("PRAGMA main.schema_version")).ValueAt(0).toLongLong();
     // The counters of AUTOINCREMENT keys go back too, so that an added row gets the

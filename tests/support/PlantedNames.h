@@ -104,6 +104,14 @@ inline QString PlantName(Planted kind, const QString& planted, const QString& ou
     return outsideFile;
 }
 
+// The end of the trace's line for what the folder's gateway set aside (the line starts
+// with its time).
+inline QString SetAsideLine(const QString& folder, const QString& name, const QString& reason, const QString& keptName)
+{
+    return QStringLiteral("File ") + name + QStringLiteral(" in ") + folder + QStringLiteral(" refused: ") + reason
+           + QStringLiteral(". Kept as ") + keptName;
+}
+
 // Removes whatever stands under the name (a folder too, when empty).
 inline void Unplant(const QString& path)
 {

@@ -1,7 +1,10 @@
 #include "tests/wireless/WirelessSessionFixture.h"
 
+#include "program/foundation/SharedFolder.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/movements/WizardSettings.h"
+
+#include <QDir>
 
 namespace qm {
 
@@ -20,6 +23,10 @@ EventServices WirelessSessionTest::Services()
 WirelessSessionTest::WirelessSessionTest()
 {
     t.clock.setNow(QDateTime(QDate(2012, 3, 7), QTime(19, 0)));
+    // The diagnostics folder as start-up makes it, and what the shared folders set aside
+    // traced there, as the program's is.
+    QDir().mkpath(trace.folder());
+    SharedFolder::SetTrace(&trace);
     mainWindow.date = QDate(2012, 3, 7);
     event = std::make_unique<EventModel>(Services());
     host.event = event.get();
@@ -38,6 +45,7 @@ WirelessSessionTest::WirelessSessionTest()
 
 WirelessSessionTest::~WirelessSessionTest()
 {
+    SharedFolder::UnsetTrace(&trace);
     t.prompter.verifyDone();
 }
 

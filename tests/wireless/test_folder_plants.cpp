@@ -24,9 +24,11 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -59,7 +61,11 @@ protected:
         host.options = WirelessStartOptions{false, true, true, 2};
         QDir().mkpath(Folder());
     }
-    void TearDown() override { SharedFolder::SetRecorder(nullptr); }
+    void TearDown() override
+    {
+        SharedFolder::SetRecorder(nullptr);
+        SharedFolder::SetNumberSource(nullptr);
+    }
 
     std::set<QString> recorded()
     {
@@ -202,26 +208,56 @@ protected:
             EXPECT_EQ(PlantedMode(target) & 07777, 0604u) << what << ": " << target.toStdString();
         }
     }
+    // What the trace says was set aside since the folder was emptied: by the name it was
+    // kept under, the name it stood under and what it was.
+    std::map<QString, std::pair<QString, QString>> keptInTrace() const
+    {
+        const QRegularExpression line(QStringLiteral("File (.+) in ") + QRegularExpression::escape(Folder())
+                                      + QStringLiteral(" refused: (.+)\\. Kept as (.+)$"));
+        std::map<QString, std::pair<QString, QString>> kept;
+        for (const QString& traced : tracedSinceEmptied())
+            if (const QRegularExpressionMatch match = line.match(traced); match.hasMatch())
+                kept[match.captured(3)] = {match.captured(1), match.captured(2)};
+        return kept;
+    }
     // Name by name, what became of each plant: one the session acted on after it was
-    // planted is set aside (kept under a ".bad" name of its own, as it was) or refused
-    // where it stands; one it never met stands as planted.
+    // planted is set aside (kept under a ".bad" name, as it was) and the trace says so,
+    // naming it (as it stood, or as the name it was kept under), what it is and where it
+    // went; one it never met stands as planted.
     void expectEachPlantMet(Planted kind, const std::set<QString>& planted, const std::string& what)
     {
         const std::set<QString> acted = recordedSincePlanted();
         const std::map<QString, mode_t> now = listing();
+        const std::map<QString, std::pair<QString, QString>> traced = keptInTrace();
         for (const QString& name : planted) {
             const std::string which = what + ": " + name.toStdString();
-            bool kept = false;
-            for (const auto& [other, mode] : now)
-                if (other.startsWith(name + QStringLiteral(".bad")) && IsPlantedKind(kind, mode))
-                    kept = true;
-            const bool stands = IsPlantedKind(kind, PlantedMode(QDir(Folder()).filePath(name)));
             if (!acted.count(name)) {
-                EXPECT_TRUE(stands) << which << ": never met, yet gone";
+                EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(QDir(Folder()).filePath(name))))
+                    << which << ": never met, yet gone";
                 continue;
             }
-            EXPECT_TRUE(kept || stands) << which << ": neither set aside nor left as it was";
+            bool keptAndTraced = false;
+            QString standing;
+            for (const auto& [other, mode] : now) {
+                if (other.startsWith(name))
+                    standing += other + QStringLiteral(" (%1) ").arg(mode, 0, 8);
+                const auto said = traced.find(other);
+                if (IsPlantedKind(kind, mode) && said != traced.end() && said->second.second == PlantedReason(kind)
+                    && (said->second.first == name || other.startsWith(name + QStringLiteral(".bad"))))
+                    keptAndTraced = true;
+            }
+            EXPECT_TRUE(keptAndTraced) << which << ": met, yet not set aside and traced; now "
+                                       << standing.toStdString();
         }
+    }
+    // Every name something is kept under now was given by a set-aside the trace tells of.
+    void expectEverySetAsideTraced(const std::string& what)
+    {
+        const std::map<QString, std::pair<QString, QString>> traced = keptInTrace();
+        for (const auto& [name, mode] : listing())
+            if (name.contains(QStringLiteral(".bad")))
+                EXPECT_TRUE(traced.count(name))
+                    << what << ": " << name.toStdString() << " kept with no line in the trace";
     }
     // The names whose entry changed between two listings (made, removed, or of another
     // kind) that the gateway was not asked for, but those the test made (its plants, the
@@ -250,13 +286,19 @@ protected:
                 planted.insert(name);
         return planted;
     }
+    // The folder is made anew, as a director may between two evenings: the next start
+    // opens it anew.
     void emptyFolder()
     {
         QDir(Folder()).removeRecursively();
         QDir().mkpath(Folder());
         forgetRecorded();
         written_.clear();
+        tracedBefore_ = TraceFileLines(trace.filePath()).size();
     }
+    // The trace's lines since the folder was last emptied (a kept name is used again by
+    // the next run).
+    QStringList tracedSinceEmptied() const { return TraceFileLines(trace.filePath()).mid(tracedBefore_); }
 
     // Seatmock's results files are taken at each poll: what is planted under one is put
     // aside at once, and the director told in a box.
@@ -281,6 +323,7 @@ protected:
 
     QTemporaryDir outside{QDir::tempPath() + QStringLiteral("/outside-XXXXXX")};
     std::set<QString> written_;  // names the test made as the app and Seatmock
+    qsizetype tracedBefore_ = 0;
 
 private:
     std::mutex recordedLock_;
@@ -317,6 +360,7 @@ TEST_F(FolderPlantTest, PlantsUnderEveryNameBeforeTheSessionAreNeverFollowedNorW
         runGuarded([&] { runSession(); }, what);
         expectOutsideUnchanged(kind, targets, what);
         expectEachPlantMet(kind, planted, what);
+        expectEverySetAsideTraced(what);
         expectOnlyRecordedChanged(before, {}, what);
         emptyFolder();
     }
@@ -346,12 +390,14 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
             what);
         expectOutsideUnchanged(kind, targets, what);
         expectEachPlantMet(kind, planted, what);
+        expectEverySetAsideTraced(what);
         expectOnlyRecordedChanged(before, planted, what);
         emptyFolder();
     }
     // A loop plants FIFOs and links under every name that stands empty while the session
-    // runs (a bounded number of times: what is set aside keeps its kept names), but
-    // Seatmock's results files, whose plants each ask the director (shown above).
+    // runs (a bounded number of times: what is set aside keeps its kept names). A plant
+    // under a Seatmock results file's name is put aside at the poll that meets it, and
+    // the director told in a box naming it: however many the loop's timing makes.
     const QString outsideFile = outside.filePath(QStringLiteral("looped"));
     {
         QFile file(outsideFile);
@@ -364,8 +410,6 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
         const QByteArray link = QFile::encodeName(outsideFile);
         for (int n = 0; !stop && n < 30; ++n)
             for (const QString& name : names) {
-                if (name.endsWith(QStringLiteral(".skResults")))
-                    continue;
                 const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(name));
                 if (n % 2 == 0)
                     ::mkfifo(path.constData(), 0660);
@@ -373,10 +417,66 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
                     ::symlink(link.constData(), path.constData());
             }
     });
+    int seatmockBoxes = 0;
+    t.prompter.whileShown = [&](const Message& box) {
+        if (box.title != kSeatmockErrorTitle)
+            return;
+        EXPECT_TRUE(box.text.contains(QStringLiteral(".skResults"))) << box.text.toStdString();
+        ++seatmockBoxes;
+        t.prompter.expect(kSeatmockErrorTitle, MsgAnswer::OK);
+    };
     runGuarded([&] { runSession(); }, "a loop planting under every name");
     stop = true;
     planter.join();
+    t.prompter.whileShown = nullptr;
     expectOutsideUnchanged(Planted::kSymbolicLink, {outsideFile}, "a loop planting under every name");
+    expectEverySetAsideTraced("a loop planting under every name");
+    // Seatmock's road met the loop's plants: each it put aside it told of.
+    int seatmockKept = 0;
+    for (const auto& [name, mode] : listing())
+        if (name.contains(QStringLiteral(".skResults.bad")))
+            ++seatmockKept;
+    EXPECT_EQ(seatmockBoxes, seatmockKept);
+}
+
+// Every name what stands under a file of the app's could be kept under is taken (the
+// random one foreseeably, here): it stays where it stands, nothing kept before is
+// replaced, nothing outside changes, the trace and the app's log say why, and the
+// session goes on, results and all.
+TEST_F(FolderPlantTest, NoFreeNameToKeepAPlantUnderLeavesEverythingAndTheSessionGoesOn)
+{
+    const std::set<QString> names = learnNames();
+    ASSERT_TRUE(names.count(QStringLiteral("tpInfo.xml")));
+    const QString info = QDir(Folder()).filePath(QStringLiteral("tpInfo.xml"));
+    const QString target = PlantName(Planted::kSymbolicLink, info, outside.filePath(QStringLiteral("info")), "OUTSIDE");
+    QStringList taken{info + QStringLiteral(".bad"), info + QStringLiteral(".bad.4242")};
+    for (int n = 1; n <= kSetAsideNumberedNames; ++n)
+        taken << info + QStringLiteral(".bad.%1").arg(n);
+    for (const QString& kept : taken) {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QFile::encodeName(kept));
+    }
+    SharedFolder::SetNumberSource([] { return quint64{4242}; });
+    const std::string what = "no free name for a link under tpInfo.xml";
+    runGuarded([&] { runSession(); }, what);
+
+    EXPECT_TRUE(S_ISLNK(PlantedMode(info))) << "left where it stands";
+    expectOutsideUnchanged(Planted::kSymbolicLink, {target}, what);
+    for (const QString& kept : taken)
+        EXPECT_EQ(FileBytes(kept), QFile::encodeName(kept)) << kept.toStdString();
+    const QString why =
+        QStringLiteral("it is a symbolic link, and it could not be set aside: no free name to keep it under");
+    EXPECT_TRUE(AnyLineEndsWith(tracedSinceEmptied(),
+                                QStringLiteral("File tpInfo.xml in ") + Folder() + QStringLiteral(" refused: ") + why));
+    QString logs;
+    for (const QString& log : QDir(Folder()).entryList({QStringLiteral("tpLog*"), QStringLiteral("tpTickLog*")}))
+        logs += QString::fromLatin1(FileBytes(QDir(Folder()).filePath(log)));
+    EXPECT_TRUE(logs.contains(QStringLiteral("Failed to rename temporary file as tpInfo.xml: ") + why))
+        << logs.toStdString();
+    // The session went on: the results of both ticks were taken in from the app's files.
+    for (const char* board : {"tpBoard-1.txt", "tpBoard-2.txt"})
+        EXPECT_EQ(PlantedMode(QDir(Folder()).filePath(QLatin1StringView(board))), 0u) << board;
 }
 
 }  // namespace

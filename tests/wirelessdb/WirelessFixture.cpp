@@ -1,11 +1,15 @@
 #include "tests/wirelessdb/WirelessFixture.h"
 
+#include "program/foundation/SharedFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -109,10 +113,33 @@ QByteArray FileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QStringList TraceFileLines(const QString& path)
+{
+    QString text = QString::fromLatin1(FileBytes(path));
+    text.remove(u'\r');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool AnyLineEndsWith(const QStringList& lines, const QString& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&text](const QString& line) { return line.endsWith(text); });
+}
+
 WirelessTest::WirelessTest() : trace(dir.filePath(QStringLiteral("trace")), clock)
 {
     QDir().mkpath(trace.folder());
     clock.setNow(QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)));
+    // What the shared folders set aside goes to this test's trace, as the program's
+    // goes to its own.
+    SharedFolder::SetTrace(&trace);
+}
+
+WirelessTest::~WirelessTest()
+{
+    SharedFolder::UnsetTrace(&trace);
 }
 
 TabulinkEnvironment WirelessTest::environment()
@@ -136,12 +163,7 @@ std::unique_ptr<Tabulink> WirelessTest::primed(const QString& path)
 
 QStringList WirelessTest::traceLines() const
 {
-    QString text = QString::fromLatin1(FileBytes(trace.filePath()));
-    text.remove(u'\r');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+    return TraceFileLines(trace.filePath());
 }
 
 void WirelessTest::sessionRows(std::initializer_list<std::pair<int, int>> sessions)

@@ -34,10 +34,15 @@ QStringList Columns(const QString& path, const QString& table);
 // The schema as text, to show that nothing changed.
 QString Schema(const QString& path);
 QByteArray FileBytes(const QString& path);
+// The lines of a trace file, without their ends.
+QStringList TraceFileLines(const QString& path);
+// True when one of the lines ends with the text (a traced line starts with its time).
+bool AnyLineEndsWith(const QStringList& lines, const QString& text);
 
 class WirelessTest : public testing::Test {
 protected:
     WirelessTest();
+    ~WirelessTest() override;
 
     QString at(const QString& name) const { return dir.filePath(name); }
     QString eventPath() const { return at(QStringLiteral("Event.bws")); }
@@ -48,6 +53,8 @@ protected:
     std::unique_ptr<Tabulink> primed(const QString& path);
     // The trace file's lines so far.
     QStringList traceLines() const;
+    // True when a line of the trace ends with the text.
+    bool traced(const QString& text) const { return AnyLineEndsWith(traceLines(), text); }
     // ZelSession rows of section 1: (session, rounds).
     void sessionRows(std::initializer_list<std::pair<int, int>> sessions);
 

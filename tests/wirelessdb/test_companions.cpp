@@ -98,9 +98,7 @@ TEST_F(CompanionTest, NamesPlantedBesideTheDatabaseAreSetAsideTracedAndNeverWrit
                         : kind == Planted::kFifo       ? S_ISFIFO(kept)
                                                        : S_ISREG(kept))
                 << what << ": kept as it was, for the director";
-            EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
-                                              + QStringLiteral(" refused: ") + PlantedReason(kind)
-                                              + QStringLiteral(". Kept as ") + name + QStringLiteral(".bad")))
+            EXPECT_TRUE(traced(SetAsideLine(dir.path(), name, PlantedReason(kind), name + QStringLiteral(".bad"))))
                 << what;
             EXPECT_EQ(Scalar(eventPath(), QStringLiteral("SELECT count(*) FROM Planted WHERE Kind = ?"),
                              {QString::fromStdString(what)})
@@ -193,9 +191,7 @@ TEST_F(CompanionTest, NamesPlantedWhileTheConnectionIsHeldAreSetAsideAtEveryTran
                     EXPECT_EQ(PlantedMode(target) & 07777, 0604u) << what;
                 }
                 EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(at(name + QStringLiteral(".bad"))))) << what;
-                EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
-                                                  + QStringLiteral(" refused: ") + PlantedReason(kind)
-                                                  + QStringLiteral(". Kept as ") + name + QStringLiteral(".bad")))
+                EXPECT_TRUE(traced(SetAsideLine(dir.path(), name, PlantedReason(kind), name + QStringLiteral(".bad"))))
                     << what;
                 EXPECT_EQ(PlantedMode(at(name)), 0u) << what << ": the journal went at the commit";
                 for (const QString& left : {at(name + QStringLiteral(".bad")), at(name), target})
@@ -295,7 +291,7 @@ TEST_F(CompanionTest, ADatabaseSwitchedToTheWriteAheadLogIsRefused)
 // program makes before it uses the database.
 TEST_F(CompanionTest, TheFileLayerInUseIsCheckedOnTheConnection)
 {
-    const wdb::GatewayName name(eventPath(), wdb::GatewayTrace());
+    const wdb::GatewayName name(eventPath());
     {
         QSqlDatabase through = wdb::AddConnection(QStringLiteral("through-layer"), eventPath(), QString(), true);
         ASSERT_TRUE(through.open());
@@ -332,9 +328,7 @@ TEST_F(CompanionTest, ANewDatabaseSetsAsideWhatStandsUnderItsNamesAndTouchesNoth
                 EXPECT_EQ(PlantedMode(outsideFile) & 07777, 0604u) << what;
             }
             EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(at(name + QStringLiteral(".bad"))))) << what;
-            EXPECT_TRUE(traceLines().contains(QStringLiteral("Wireless database file ") + name
-                                              + QStringLiteral(" refused: ") + PlantedReason(kind)
-                                              + QStringLiteral(". Kept as ") + name + QStringLiteral(".bad")))
+            EXPECT_TRUE(traced(SetAsideLine(dir.path(), name, PlantedReason(kind), name + QStringLiteral(".bad"))))
                 << what;
             for (const QString& left :
                  {at(name + QStringLiteral(".bad")), target, at(QStringLiteral("New.bws-journal"))})
