@@ -70,7 +70,7 @@ TEST(CountSpin, ATypedCountIsTakenAsItReadsOrRefusedWhereItStands)
     }
 }
 
-TEST(CountSpin, TheArrowsStepAwayFromARefusedText)
+TEST(CountSpin, ARefusedTextStepsOrIsChangedOutOfItsRefusal)
 {
     CountSpin spin;
     spin.setRange(1, 99);
@@ -84,6 +84,20 @@ TEST(CountSpin, TheArrowsStepAwayFromARefusedText)
     EXPECT_EQ(spin.value(), 6);
     EXPECT_TRUE(FigureRefusal(spin).isEmpty());
     EXPECT_EQ(readings.count(), 1);
+
+    // A refused text the window replaces with a value, or the director types on, is
+    // refused no more.
+    QTest::keyClicks(&spin, QStringLiteral("x"));
+    QTest::keyClick(&spin, Qt::Key_Return);
+    ASSERT_FALSE(FigureRefusal(spin).isEmpty());
+    spin.setValue(8);
+    EXPECT_TRUE(FigureRefusal(spin).isEmpty());
+    QTest::keyClicks(&spin, QStringLiteral("x"));
+    QTest::keyClick(&spin, Qt::Key_Return);
+    ASSERT_FALSE(FigureRefusal(spin).isEmpty());
+    QTest::keyClick(&spin, Qt::Key_Backspace);
+    EXPECT_TRUE(FigureRefusal(spin).isEmpty());
+    EXPECT_EQ(readings.count(), 5);
 }
 
 }  // namespace

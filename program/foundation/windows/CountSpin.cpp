@@ -15,6 +15,16 @@ CountSpin::CountSpin(QWidget* parent) : QSpinBox(parent)
     SetFigureKind(*this, figurekind::kCount);
     // The value changes when the text is committed, never half-way through a number.
     setKeyboardTracking(false);
+    // A refused text that is changed (typed on, or replaced by another value) is
+    // refused no more.
+    const auto changed = [this] {
+        if (!FigureRefusal(*this).isEmpty()) {
+            ShowFigureReading(*this, QString());
+            emit readingShown();
+        }
+    };
+    connect(lineEdit(), &QLineEdit::textChanged, this, changed);
+    connect(this, &QSpinBox::valueChanged, this, changed);
 }
 
 bool CountSpin::Commit()

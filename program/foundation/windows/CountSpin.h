@@ -2,8 +2,9 @@
 // A spin box for a count that keeps every key the director types. Its text is read
 // whole by the count reader (FigureReaders.h) when it is committed (Enter, leaving the
 // box): a text that is not one whole number in the box's range is refused where it
-// stands, pink with the reason on its tip, and the value stays what it was. Nothing is
-// clamped, cut or put back as another number. The arrows step the value as ever.
+// stands, pink with the reason on its tip, and the value stays what it was, until the
+// text is changed. Nothing is clamped, cut or put back as another number. The arrows
+// step the value as ever.
 
 #include <QSpinBox>
 

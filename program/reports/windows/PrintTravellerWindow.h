@@ -7,6 +7,7 @@
 // what it shows and sets the card margins and the printer of the print settings.
 
 #include "program/foundation/TypeOptions.h"
+#include "program/foundation/windows/CountSpin.h"
 #include "program/reports/CardPrintOptions.h"
 
 #include <QDialog>
@@ -25,7 +26,6 @@ class QVBoxLayout;
 namespace qm {
 
 class ColourSwatch;
-class CountSpin;
 class Registry;
 class cCompetition;
 class cMovement;
