@@ -167,6 +167,9 @@ DateSelector::DateSelector(QWidget* parent, const Clock* clock) : QWidget(parent
 {
     busy_ = true;
     edit_ = new QLineEdit(this);
+    // The box names the kind of text it takes, as the program's figure boxes do: it is
+    // read whole as a date when committed (CommitText).
+    edit_->setProperty("figureKind", QStringLiteral("date"));
     back_ = new QPushButton(QStringLiteral("<"), this);
     caption_ = new QLabel(QStringLiteral("September 2014"), this);
     on_ = new QPushButton(QStringLiteral(">"), this);

@@ -200,6 +200,28 @@ Figure<int> ReadCount(const QString& text, int lowest, int highest)
     return Figure<int>::Read(static_cast<int>(*value));
 }
 
+Figure<double> ReadInches(const QString& text, double highest)
+{
+    QString digits = text.trimmed();
+    if (digits.count(u',') == 1 && !digits.contains(u'.'))
+        digits.replace(u',', u'.');
+    const std::optional<double> value = DecimalDigits(digits);
+    if (!value)
+        return Figure<double>::Refused(Quoted(text) + QStringLiteral(" is not a measure in inches"));
+    if (*value > highest)
+        return Figure<double>::Refused(QStringLiteral("Type inches ") + FromTo(0, highest));
+    return Figure<double>::Read(*value);
+}
+
+Figure<QString> ReadPin(const QString& text, int digits)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9]+$"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() != digits || !shape.match(trimmed).hasMatch())
+        return Figure<QString>::Refused(QStringLiteral("The PIN must be %1 digits").arg(digits));
+    return Figure<QString>::Read(trimmed);
+}
+
 Figure<int> ReadBoardNumber(const QString& text, int highest)
 {
     const std::optional<qint64> value = WholeDigits(text.trimmed());
@@ -269,6 +291,30 @@ Figure<QList<int>> ReadNumberList(const QString& text, int lowest, int highest)
         }
     }
     return Reading::Read(numbers);
+}
+
+Figure<QList<int>> ReadSeatList(const QString& text, int highest, int most)
+{
+    using Reading = Figure<QList<int>>;
+    const QStringList entries = text.split(u',');
+    if (entries.size() > most)
+        return Reading::Refused(
+            QStringLiteral("%1 rounds are given: there are at most %2").arg(entries.size()).arg(most));
+    QList<int> seats;
+    for (const QString& entry : entries) {
+        const QString trimmed = entry.trimmed();
+        if (trimmed.isEmpty() || trimmed == u'-') {
+            seats << 0;
+            continue;
+        }
+        const std::optional<qint64> number = WholeDigits(trimmed);
+        if (!number)
+            return Reading::Refused(Quoted(entry) + QStringLiteral(" is neither a table number nor \"-\""));
+        if (*number < 1 || *number > highest)
+            return Reading::Refused(QStringLiteral("Tables go from 1 to %1").arg(highest));
+        seats << static_cast<int>(*number);
+    }
+    return Reading::Read(seats);
 }
 
 Figure<std::pair<int, int>> ReadTeamDraw(const QString& text, int highest)

@@ -47,6 +47,8 @@ inline constexpr char kPercentage[] = "percentage";  // a percentage or a seat's
 inline constexpr char kWeight[] = "weight";          // a weighted line's share, in whole percent
 inline constexpr char kTricks[] = "tricks";          // tricks made
 inline constexpr char kLead[] = "lead";              // a lead card
+inline constexpr char kMeasure[] = "measure";        // a length on the printed page, in inches
+inline constexpr char kPin[] = "pin";                // a PIN of a fixed number of digits
 // Not a figure: names, titles, paths, comments, any text the box takes as typed.
 inline constexpr char kText[] = "text";
 }  // namespace figurekind
@@ -58,6 +60,11 @@ Figure<double> ReadPercentage(const QString& text, double lowest, double highest
 Figure<double> ReadDecimal(const QString& text, bool signAllowed);
 // A whole number from lowest to highest, digits only.
 Figure<int> ReadCount(const QString& text, int lowest, int highest);
+// A length in inches from 0 to highest: digits with at most one decimal point, written
+// as a full stop or a comma ("0.3", "0,3").
+Figure<double> ReadInches(const QString& text, double highest);
+// A PIN of exactly that many digits, kept as its digits ("0123").
+Figure<QString> ReadPin(const QString& text, int digits);
 // A board number from 1 to highest.
 Figure<int> ReadBoardNumber(const QString& text, int highest);
 // A competitor's number as the competition numbers them: up to 9999 when numbers are
@@ -72,6 +79,10 @@ Figure<qint16> ReadCompetitorNumber(const QString& text, int highest, int sectio
 // Numbers from lowest to highest separated by commas or blanks, with ranges written
 // "3-5" ("1,3-5" is 1, 3, 4, 5), in the order typed; a number given twice is refused.
 Figure<QList<int>> ReadNumberList(const QString& text, int lowest, int highest);
+// A seat for each round, separated by commas ("-,1,3"): a number from 1 to highest,
+// or "-" or nothing for a round sat out (read as 0); at most most rounds. A number may
+// come more than once.
+Figure<QList<int>> ReadSeatList(const QString& text, int highest, int most);
 // Two different numbers from 1 to highest with "v" between them ("1 v 2", "1v2").
 Figure<std::pair<int, int>> ReadTeamDraw(const QString& text, int highest);
 // A date in the locale's short numeric order (a two-digit year falls in the hundred

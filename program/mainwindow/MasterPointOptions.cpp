@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "program/competition/MasterPoints.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
@@ -12,6 +13,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -260,6 +262,8 @@ void MasterPointOptions::ShowSettingRow(int row, int setting)
     OptionControl& text = controls_[QStringLiteral("MpTextOption") + r];
     prompt.visible = check.visible = choice.visible = text.visible = false;
     NumericSetting[row] = false;
+    text.numeric = false;
+    text.refusal.clear();
     if (setting > CalculatorSettingsCount)
         return;
     const Setting s = ReadSetting(CurrentCalculator, setting);
@@ -283,6 +287,7 @@ void MasterPointOptions::ShowSettingRow(int row, int setting)
     } else {
         // Free text, a number, or a type this page does not know (shown, not edited).
         NumericSetting[row] = kind == QLatin1String("N");
+        text.numeric = NumericSetting[row];
         text.text = s.value;
         text.enabled = kind == QLatin1String("S") || kind == QLatin1String("N");
         text.visible = true;
@@ -328,9 +333,15 @@ void MasterPointOptions::SettingEdited(int row, const QString& name)
             return;
         value = c.items[c.current];
     } else {
-        if (NumericSetting[row])
-            c.text = DigitsOnly(c.text);
+        // A number is passed on only when the whole text reads as one.
         value = c.text;
+        if (NumericSetting[row]) {
+            const Figure<int> number = ReadCount(c.text, 0, std::numeric_limits<int>::max());
+            c.refusal = number.reason;
+            if (!number)
+                return;
+            value = c.text.trimmed();
+        }
     }
     Call(CurrentCalculator, "SetSetting", {setting, value});
     // A setting may change the ones after it.

@@ -37,7 +37,9 @@ struct OptionControl {
     int value = 0;         // spinners
     int minimum = 0;
     int maximum = 0;
-    QString text;  // text boxes
+    QString text;          // text boxes
+    bool numeric = false;  // text boxes: takes a whole number
+    QString refusal;       // text boxes: why the text typed is not taken; empty when it is
     QStringList items;
     QList<int> itemData;
     int current = -1;               // lists: the chosen entry, -1 none

@@ -182,6 +182,11 @@ QString HtmlReportOptions::RowsPage1Typed(const QString& text)
     return RowsPage1Text = text;
 }
 
+QString HtmlReportOptions::CountRefusal(const QString& text)
+{
+    return ReadPaginationCount(text).reason;
+}
+
 bool HtmlReportOptions::Ok(Prompter& prompter)
 {
     // The pagination counts are read whole; one that does not read is refused.

@@ -66,9 +66,12 @@ public:
     void SetAllDetails(bool on);
     void SetIncludeHands(bool on);
     void SetAuto(bool on);
-    // Text typed into a number box, filtered to digits; rows per page above 0 is
-    // copied into the first-page box. Returns the filtered text.
+    // Text typed into a number box, kept as typed; rows per page that reads as a
+    // count is copied into the first-page box. Returns the text.
     QString ResultsPerLineTyped(const QString& text);
+    // Why a pagination count typed is refused; empty when it reads (an empty box
+    // stands for 1).
+    static QString CountRefusal(const QString& text);
     QString RowsPerPageTyped(const QString& text);
     QString RowsPage1Typed(const QString& text);
 

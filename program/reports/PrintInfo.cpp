@@ -1,5 +1,6 @@
 #include "program/reports/PrintInfo.h"
 
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Text.h"
@@ -98,6 +99,12 @@ qint32 InchesTextToTwips(const QString& text, const QString& defaultText)
 qint32 MeasurementTwips(const QString& text, Measurement m)
 {
     return InchesTextToTwips(text, DefaultMeasurementText(m));
+}
+
+QString MeasurementRefusal(const QString& text)
+{
+    constexpr double kLargestPageInches = 20.0;
+    return ReadInches(text, kLargestPageInches).reason;
 }
 
 PrintMeasurements MeasurementsFrom(const PrintInfoTexts& texts)

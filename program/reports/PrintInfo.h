@@ -43,5 +43,8 @@ qint32 MeasurementTwips(const QString& text, Measurement m);
 // The same for any text in inches, with the default given.
 qint32 InchesTextToTwips(const QString& text, const QString& defaultText);
 PrintMeasurements MeasurementsFrom(const PrintInfoTexts& texts);
+// Why a measurement typed in inches is refused: it is not one number from 0 to a
+// page's size. Empty when it reads.
+QString MeasurementRefusal(const QString& text);
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "program/wireless/WirelessOptions.h"
 
 #include "program/foundation/Credentials.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Trace.h"
 #include "program/foundation/TypeOptions.h"
@@ -115,10 +116,10 @@ void Bm2UserValues::Store(const Registry& registry, CredentialStore& credentials
 TdPinCheck TdPinCheck::Of(const QString& pin, const QString& again)
 {
     TdPinCheck check;
-    if (pin.size() != 4) {
+    if (!ReadPin(pin, 4)) {
         check.message = QStringLiteral("TD Pin must be four digits");
         check.pinMarked = true;
-    } else if (again != pin) {
+    } else if (again.trimmed() != pin.trimmed()) {
         check.message = QStringLiteral("TD Pin does not match");
         check.checkMarked = true;
     }

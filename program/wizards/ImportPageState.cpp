@@ -1,5 +1,6 @@
 #include "program/wizards/ImportPageState.h"
 
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Text.h"
 #include "program/movements/Movement.h"
@@ -11,6 +12,9 @@
 namespace qm {
 
 namespace {
+
+// A table number as a movement card holds it.
+constexpr int kHighestRoverTable = 9999;
 
 const QString kImportPageSource = QStringLiteral("frmMovementWizard");
 
@@ -59,8 +63,11 @@ std::optional<std::vector<cRoverDef>> ImportPageState::RoverList(QString& error)
         const RoverRow& row = Rows[static_cast<size_t>(i)];
         if (row.seat < 1 || row.seat > 4)
             continue;
-        const QString digits = SignedDigits(row.table, false).left(4);
-        const int table = digits.toInt();
+        if (const QString refused = RoverTableRefusal(row.table); !refused.isEmpty()) {
+            error = QStringLiteral("Rover %1: ").arg(i + 1) + refused;
+            return std::nullopt;
+        }
+        const int table = row.table.trimmed().isEmpty() ? 0 : *ReadCount(row.table, 0, kHighestRoverTable);
         if (table < 1)
             continue;
         for (const cRoverDef& other : rovers)
@@ -72,6 +79,11 @@ std::optional<std::vector<cRoverDef>> ImportPageState::RoverList(QString& error)
                                    static_cast<qint16>(RoversStartRound2 ? 2 : 1), static_cast<qint16>(MoveUpnTables)});
     }
     return rovers;
+}
+
+QString ImportPageState::RoverTableRefusal(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QString() : ReadCount(text, 0, kHighestRoverTable).reason;
 }
 
 QString ImportPageState::Check(const MovementContext& context)

@@ -46,8 +46,11 @@ public:
     // "1 Table", "2 Tables".
     QString MoveCaption() const;
     // The rovers of the rows that name a table; nullopt, with the message, when two
-    // name the same table.
+    // name the same table or a row's table does not read.
     std::optional<std::vector<cRoverDef>> RoverList(QString& error) const;
+    // Why a rover's table typed is refused (empty, or a whole number, is taken; 0
+    // and empty mean no rover); empty when it reads.
+    static QString RoverTableRefusal(const QString& text);
     // "" when the file reads with the rovers and a movement card can carry it
     // (ImportedName then is its movement's name), else the first fault. The
     // competition is not changed.

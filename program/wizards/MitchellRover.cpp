@@ -41,87 +41,33 @@ QString DefaultRoverSequence(int tables)
     }
 }
 
-namespace {
-
-// The filter's walk through the text: the entry being read and the tables seen.
-struct RoverScan {
-    int tables = 0;
-    QString out;
-    QString entry;
-    int entries = 1;
+RoverSequenceReading ReadRoverSequence(const QString& text, int tables)
+{
+    RoverSequenceReading reading{text, ReadSeatList(text, tables, std::max(tables, 1)), {}};
+    if (!reading.rounds)
+        return reading;
     cIntegerList seen;
-    cIntegerList repeated;
-
-    int EntryNumber() const { return entry == u'-' ? 0 : entry.toInt(); }
-    void Note()
-    {
-        const int table = EntryNumber();
+    for (const int table : *reading.rounds) {
         if (table < 1)
-            return;
+            continue;
         const auto t = static_cast<qint16>(table);
         if (seen.Contains(t))
-            repeated.Add(t);
+            reading.repeated.Add(t);
         else
             seen.Add(t);
     }
-    // What the character becomes: "" when it is dropped.
-    QString Take(QChar c)
-    {
-        if (c == u'-') {
-            if (!entry.isEmpty())
-                return QString();
-            entry = c;
-            return c;
-        }
-        if (c == u',') {
-            if (entries >= tables)
-                return QString();
-            const QString kept = entry.isEmpty() ? QStringLiteral("-,") : QStringLiteral(",");
-            Note();
-            entry.clear();
-            ++entries;
-            return kept;
-        }
-        if (c < u'0' || c > u'9' || entry == u'-' || (c == u'0' && entry.isEmpty()))
-            return QString();
-        if (EntryNumber() * 10 + (c.unicode() - u'0') > tables)
-            return QString();
-        entry += c;
-        return c;
-    }
-};
-
-}  // namespace
-
-FilteredRoverSequence FilterRoverSequence(const QString& text, int tables, int& selStart, int& selEnd)
-{
-    RoverScan scan;
-    scan.tables = tables;
-    int newStart = -1;
-    int newEnd = -1;
-    for (int i = 0; i <= text.size(); ++i) {
-        // A position keeps to the characters: those before it, as kept, come before it.
-        if (i == selStart)
-            newStart = static_cast<int>(scan.out.size());
-        if (i == selEnd)
-            newEnd = static_cast<int>(scan.out.size());
-        if (i < text.size())
-            scan.out += scan.Take(text[i]);
-    }
-    scan.Note();
-    selStart = newStart < 0 ? static_cast<int>(scan.out.size()) : newStart;
-    selEnd = newEnd < 0 ? static_cast<int>(scan.out.size()) : newEnd;
-    return {scan.out, scan.repeated};
+    return reading;
 }
 
-QString RoverSequenceWarning(const FilteredRoverSequence& sequence)
+QString RoverSequenceWarning(const RoverSequenceReading& sequence)
 {
     if (sequence.repeated.Count() == 1)
         return QStringLiteral("Rover visits table %1 more than once").arg(sequence.repeated.Item(1));
     if (sequence.repeated.Count() > 1)
         return QStringLiteral("Rover visits tables ") + sequence.repeated.ToPrettyString()
                + QStringLiteral(" more than once");
-    if (!sequence.text.isEmpty() && !sequence.text.startsWith(u'-'))
+    const QString text = sequence.text.trimmed();
+    if (!text.isEmpty() && !text.startsWith(u'-'))
         return QStringLiteral("Rover normally sits out round 1.  ") + QStringLiteral("You have them down to play.");
     return QString();
 }
@@ -139,27 +85,17 @@ std::vector<int> ProcessMitchellRovers(const QString& text)
 void MitchellRoverDialogState::Initialise(int tables, EditBox& box, const QString& sequence)
 {
     tables_ = tables;
-    busy_ = false;
     Cancelled = true;
     box.SetText(sequence.isEmpty() ? DefaultRoverSequence(tables) : sequence);
     box.SetSelection(static_cast<int>(box.Text().size()), 0);
     SequenceChanged(box);
 }
 
-void MitchellRoverDialogState::SequenceChanged(EditBox& box)
+void MitchellRoverDialogState::SequenceChanged(const EditBox& box)
 {
-    if (busy_)
-        return;
-    int start = box.SelStart();
-    int end = start + box.SelLength();
-    const FilteredRoverSequence filtered = FilterRoverSequence(box.Text(), tables_, start, end);
-    if (filtered.text != box.Text()) {
-        busy_ = true;
-        box.SetText(filtered.text);
-        box.SetSelection(start, end - start);
-        busy_ = false;
-    }
-    warning_ = RoverSequenceWarning(filtered);
+    const RoverSequenceReading reading = ReadRoverSequence(box.Text(), tables_);
+    refusal_ = reading.rounds.reason;
+    warning_ = reading.rounds ? RoverSequenceWarning(reading) : QString();
 }
 
 void MitchellRoverDialogState::OK(const QString& sequence)

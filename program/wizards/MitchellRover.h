@@ -1,9 +1,11 @@
 #pragma once
 // The table sequence of a Mitchell rover as the director types it: one entry a
 // round, separated by ",", each a table number or "-" for a round the rover sits
-// out. The filter keeps only what can be such a sequence for the number of tables;
-// the warning names tables visited twice and a rover playing in round 1.
+// out. The text keeps every key typed and is read whole: one that is no such
+// sequence for the number of tables is refused with the reason; the warning names
+// tables visited twice and a rover playing in round 1.
 
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/IntegerList.h"
 
 #include <QString>
@@ -19,17 +21,18 @@ class cMovement;
 // there is no usual one.
 QString DefaultRoverSequence(int tables);
 
-struct FilteredRoverSequence {
+// A sequence as typed, read over the given tables: the table of each round (0 sits
+// out), or the reason it is refused; and the tables it names more than once.
+struct RoverSequenceReading {
     QString text;
-    cIntegerList repeated;  // tables named more than once
+    Figure<QList<int>> rounds;
+    cIntegerList repeated;
 };
 
-// Drops what cannot belong to a sequence over the given tables, adds a "-" before
-// a comma that closes an empty entry, and moves the selection with the characters
-// it stands on.
-FilteredRoverSequence FilterRoverSequence(const QString& text, int tables, int& selStart, int& selEnd);
-// The warning to show over a filtered sequence; "" when none.
-QString RoverSequenceWarning(const FilteredRoverSequence& sequence);
+// Reads the whole text as typed: a round for each table at most, each a table or "-".
+RoverSequenceReading ReadRoverSequence(const QString& text, int tables);
+// The warning to show over a sequence that reads; "" when none.
+QString RoverSequenceWarning(const RoverSequenceReading& sequence);
 // The table of each round (index 0 is round 1): 0 for "-" or an empty entry.
 std::vector<int> ProcessMitchellRovers(const QString& text);
 // What a Mitchell built with a rover's sequence gets wrong: "" when the rover (the
@@ -52,20 +55,22 @@ class MitchellRoverDialogState {
 public:
     // The box starts with the sequence given, or the usual one for the tables.
     void Initialise(int tables, EditBox& box, const QString& sequence = QString());
-    // The sequence box changed: filters it and updates the warning.
-    void SequenceChanged(EditBox& box);
+    // The sequence box changed: reads it and updates the warning, or the refusal.
+    void SequenceChanged(const EditBox& box);
     void OK(const QString& sequence);
 
     bool Cancelled = true;
     bool SitsNS = true;  // kept from one use to the next
     QString Warning() const { return warning_; }
+    // Why the sequence typed is refused; "" when it reads.
+    QString Refusal() const { return refusal_; }
     int Tables() const { return tables_; }
     const std::vector<int>& RoverTables() const { return roverTables_; }
 
 private:
     int tables_ = 0;
-    bool busy_ = false;
     QString warning_;
+    QString refusal_;
     std::vector<int> roverTables_;
 };
 

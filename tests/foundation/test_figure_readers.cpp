@@ -58,6 +58,41 @@ TEST(FigureReaders, NumbersReadWholeOrAreRefused)
     ExpectReading(ReadBoardNumber(QStringLiteral("032"), 32), std::optional<int>(32), "032");
 }
 
+TEST(FigureReaders, MeasuresAndPinsReadAsTyped)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> inches;  // 0 to 20
+        std::optional<QString> pin;    // four digits
+    };
+    const std::vector<Case> cases = {
+        {"0.3", 0.3, std::nullopt},
+        {" 0,3 ", 0.3, std::nullopt},
+        {"1234", std::nullopt, QStringLiteral("1234")},
+        {"0123", std::nullopt, QStringLiteral("0123")},
+        {" 9153 ", std::nullopt, QStringLiteral("9153")},
+        {"12", 12, std::nullopt},
+        {"0", 0, std::nullopt},
+        {"1.2.5", std::nullopt, std::nullopt},
+        {"0.3x", std::nullopt, std::nullopt},
+        {"O.3", std::nullopt, std::nullopt},
+        {"-0.3", std::nullopt, std::nullopt},
+        {"0,3,5", std::nullopt, std::nullopt},
+        {"0.3,5", std::nullopt, std::nullopt},
+        {"21", std::nullopt, std::nullopt},
+        {"123", std::nullopt, std::nullopt},
+        {"12345", std::nullopt, std::nullopt},
+        {"12a4", std::nullopt, std::nullopt},
+        {"12 4", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        ExpectReading(ReadInches(text, 20), c.inches, c.text);
+        ExpectReading(ReadPin(text, 4), c.pin, c.text);
+    }
+}
+
 TEST(FigureReaders, CompetitorNumbersFollowTheCompetitionsNumbering)
 {
     struct Case {
@@ -108,6 +143,23 @@ TEST(FigureReaders, ListsAndDrawsReadEveryNumberOnce)
     };
     for (const Case& c : cases)
         ExpectReading(ReadNumberList(QString::fromLatin1(c.text), 1, 20), c.list, c.text);
+
+    const std::vector<Case> seats = {
+        {"-,1,3,5,2,4", List{0, 1, 3, 5, 2, 4}},
+        {"3,3", List{3, 3}},
+        {",,2", List{0, 0, 2}},
+        {" - , 6", List{0, 6}},
+        {"", List{0}},
+        {"-,1,3,5,2,4,", std::nullopt},
+        {"-,7", std::nullopt},
+        {"-,0", std::nullopt},
+        {"-,1O", std::nullopt},
+        {"-3,1", std::nullopt},
+        {"1--", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const Case& c : seats)
+        ExpectReading(ReadSeatList(QString::fromLatin1(c.text), 6, 6), c.list, c.text);
 
     using Draw = std::pair<int, int>;
     ExpectReading(ReadTeamDraw(QStringLiteral("1 v 2"), 8), std::optional<Draw>(Draw{1, 2}), "1 v 2");

@@ -1,6 +1,7 @@
 // The competition options dialog: how it opens for the event and the settings, how
 // its controls follow each other (offscreen, through the widgets), the pages that
 // follow the scoring method, and what OK stores and asks.
+#include "program/foundation/windows/FigureBox.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Credentials.h"
@@ -109,6 +110,32 @@ TEST_F(OptionsTest, TheExtremesSpinnerNamesTheCountAndChoosesAverageButler)
     EXPECT_FALSE(Widget<QAbstractButton>(QStringLiteral("smStandard"))->isChecked());
     EXPECT_TRUE(Widget<QAbstractButton>(QStringLiteral("IgnoreExtremes"))->isChecked());
     EXPECT_TRUE(Widget<QWidget>(QStringLiteral("IgnoreExtremes"))->isEnabled());
+}
+
+// A count typed into a spinner is taken on Enter as it reads, or refused where it
+// stands with OK greyed; never clamped or cut to another count.
+TEST_F(OptionsTest, ACountTypedIntoASpinnerIsTakenAsItReadsOrRefused)
+{
+    const struct {
+        const char* typed;
+        int value;  // 0: refused
+    } cases[] = {{"7", 7}, {"20", 20}, {"21", 0}, {"200", 0}, {"0", 0}, {"7x", 0}, {"x7", 0}, {"-7", 0}, {"07", 7}};
+    Opened();
+    QSpinBox* spin = Widget<QSpinBox>(QStringLiteral("ExtremeSpin"));
+    auto* ok = Widget<QWidget>(QStringLiteral("OK"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        spin->setValue(4);
+        QLineEdit* edit = spin->findChild<QLineEdit*>();
+        edit->clear();
+        QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << "a key was lost as it was typed";
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_EQ(spin->value(), c.value ? c.value : 4);
+        EXPECT_EQ(Options().Controls()[QStringLiteral("ExtremeSpin")].value, c.value ? c.value : 4);
+        EXPECT_EQ(ok->isEnabled(), c.value != 0);
+        EXPECT_EQ(FigureRefusal(*spin).isEmpty(), c.value != 0);
+    }
 }
 
 TEST_F(OptionsTest, TypingASlaveFolderEnablesSlavingAndClearingItDisablesIt)

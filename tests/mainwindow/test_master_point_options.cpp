@@ -1,6 +1,7 @@
 // The Master Points page of the competition options dialog: the governing bodies
 // the installed calculators serve, the event's level and colour, the calculator's
 // own settings four rows at a time, and what OK and Cancel tell the calculators.
+#include "program/foundation/windows/FigureBox.h"
 #include "platform/Components.h"
 #include "platform/Folders.h"
 #include "tests/mainwindow/OptionsFixture.h"
@@ -119,7 +120,7 @@ TEST_F(MasterPointPage, NineSettingsArePagedFourAtATime)
     EXPECT_FALSE(previous->isEnabled());
 }
 
-TEST_F(MasterPointPage, EachKindOfSettingHasItsControlAndNumbersKeepOnlyDigits)
+TEST_F(MasterPointPage, EachKindOfSettingHasItsControlAndNumbersAreReadWhole)
 {
     FakeOptionsCalculator calculator;
     calculator.settings = {{"12", "Tables", "Numeric", ""},
@@ -132,10 +133,25 @@ TEST_F(MasterPointPage, EachKindOfSettingHasItsControlAndNumbersKeepOnlyDigits)
     EXPECT_EQ(Widget<QComboBox>(QStringLiteral("MpChoiceOption2"))->currentText(), QStringLiteral("green"));
     EXPECT_TRUE(Widget<QLineEdit>(QStringLiteral("MpTextOption3"))->isReadOnly());
 
+    // A number's text keeps every key; the calculator gets it only while it reads
+    // as a whole number, and OK is greyed while it does not.
     QLineEdit* tables = Widget<QLineEdit>(QStringLiteral("MpTextOption0"));
+    EXPECT_EQ(tables->property("figureKind").toString(), QStringLiteral("count"));
+    EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("MpTextOption3"))->property("figureKind").toString(),
+              QStringLiteral("text"));
     tables->setCursorPosition(2);
     QTest::keyClicks(tables, QStringLiteral("a4"));
+    EXPECT_EQ(tables->text(), QStringLiteral("12a4"));
+    EXPECT_TRUE(calculator.set.isEmpty());
+    EXPECT_FALSE(FigureRefusal(*tables).isEmpty());
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("OK"))->isEnabled());
+    EXPECT_EQ(Widget<QWidget>(QStringLiteral("OK"))->toolTip(), FigureRefusal(*tables));
+    QTest::keyClick(tables, Qt::Key_Backspace);
+    QTest::keyClick(tables, Qt::Key_Backspace);
+    QTest::keyClicks(tables, QStringLiteral("4"));
     EXPECT_EQ(tables->text(), QStringLiteral("124"));
+    EXPECT_TRUE(FigureRefusal(*tables).isEmpty());
+    EXPECT_TRUE(Widget<QWidget>(QStringLiteral("OK"))->isEnabled());
     EXPECT_EQ(calculator.set, (QStringList{"1=12", "1=124"}));
     Widget<QAbstractButton>(QStringLiteral("MpCheckOption1"))->click();
     Choose(QStringLiteral("MpChoiceOption2"), 2);

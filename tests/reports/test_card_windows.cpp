@@ -6,6 +6,9 @@
 #include "program/reports/windows/ColourSwatch.h"
 #include "program/reports/windows/PrintTravellerWindow.h"
 #include "program/reports/windows/SelectTablesWindow.h"
+#include "program/foundation/windows/CountSpin.h"
+#include "program/foundation/windows/FigureBox.h"
+#include "tests/reports/TypedInches.h"
 #include "tests/support/MovementBuilder.h"
 
 #include <QCheckBox>
@@ -117,6 +120,56 @@ TEST_F(CardWindow, OkKeepsMarginsOverfillAndTheCopiesStay)
     EXPECT_TRUE(window.Cancelled());
     EXPECT_EQ(Stored(false, "Top Margin"), QStringLiteral("0.5in"));
     EXPECT_EQ(window.MarginBox(CardMargin::Top)->text(), QStringLiteral("0.5in"));
+}
+
+// Each text typed key by key into a margin, the overfill or the copies, then Enter:
+// OK takes it as it reads, or the box is refused where it stands and OK is greyed.
+TEST_F(CardWindow, TypedMeasuresAndCopiesAreTakenAsTheyReadOrRefused)
+{
+    const auto m = Mitchell(3, 9);
+    const auto typeInto = [&](QWidget* box, QLineEdit* edit, const QString& text) {
+        edit->clear();
+        QTest::keyClicks(box, text);
+        EXPECT_EQ(edit->text(), text) << "a key was lost as it was typed";
+        QTest::keyClick(box, Qt::Key_Return);
+        if (!FigureRefusal(*box).isEmpty()) {
+            EXPECT_FALSE(window.OkButton()->isEnabled());
+            EXPECT_EQ(window.OkButton()->toolTip(), FigureRefusal(*box));
+        }
+    };
+    for (const QString& text : TypedInches()) {
+        for (const bool overfill : {false, true}) {
+            SCOPED_TRACE(text.toStdString() + (overfill ? " overfill" : " top margin"));
+            window.Initialise(event->competition, *m, false);
+            window.White()->setChecked(false);
+            QLineEdit* box = overfill ? window.Overfill() : window.MarginBox(CardMargin::Top);
+            typeInto(box, box, text);
+            const std::optional<double> inches = InchesAsWritten(text);
+            ASSERT_EQ(window.OkButton()->isEnabled(), inches.has_value());
+            if (!inches)
+                continue;
+            window.accept();
+            const double twips =
+                overfill ? settings.travellers.TravellerOverfill / 2.0 : double(settings.travellers.TravellerTopMargin);
+            EXPECT_NEAR(twips, *inches * 1440, 1);
+            EXPECT_EQ(Stored(false, overfill ? "Overfill" : "Top Margin"), text);
+        }
+    }
+    QStringList copies{QStringLiteral("3"), QStringLiteral("99"), QStringLiteral("100"), QStringLiteral("0")};
+    copies << OneKeyTypos(QStringLiteral("12"), QStringLiteral("10x"));
+    for (const QString& text : copies) {
+        SCOPED_TRACE(text.toStdString() + " copies");
+        window.Initialise(event->competition, *m, false);
+        window.CopiesBox()->setValue(5);
+        typeInto(window.CopiesBox(), window.CopiesBox()->findChild<QLineEdit*>(), text);
+        bool digits = !text.isEmpty();
+        for (const QChar c : text)
+            digits = digits && c >= u'0' && c <= u'9';
+        const int count = digits ? text.toInt() : 0;
+        const bool reads = count >= 1 && count <= 99;
+        EXPECT_EQ(window.OkButton()->isEnabled(), reads);
+        EXPECT_EQ(window.Copies(), reads ? count : 5);
+    }
 }
 
 TEST_F(CardWindow, WhiteGivesWhiteColoursAndKeepsTheStoredOnes)

@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 
 #include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 
 #include <QCheckBox>
@@ -75,6 +76,37 @@ TEST_F(HtmlInfoWindowTest, TheHandsTickAndTheNumberBoxesFollowTheirRules)
     EXPECT_EQ(Find<QLabel>("DateCopy")->text(), "");
     date->click();
     EXPECT_EQ(Find<QLabel>("DateCopy")->text(), "Mar 5, 2012");
+}
+
+// A count typed key by key into a pagination box, then Enter: one that reads greys
+// nothing; any other is refused where it stands, with OK greyed and the reason on it.
+TEST_F(HtmlInfoWindowTest, ACountTypedIsReadWholeWhenTheBoxIsLeft)
+{
+    const struct {
+        const char* typed;
+        bool reads;
+    } cases[] = {{"12", true},   {"", true},    {"0", true},   {"12x", false},
+                 {"1 2", false}, {"1O", false}, {"-3", false}, {"1.5", false}};
+    Open();
+    auto* ok = Find<QPushButton>("OK");
+    for (const char* name : {"ResultsPerLineText", "RowsPerPageText", "RowsPage1Text"}) {
+        auto* box = Find<QLineEdit>(name);
+        EXPECT_EQ(box->property("figureKind").toString(), "count") << name;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.typed);
+            box->clear();
+            QTest::keyClicks(box, c.typed);
+            EXPECT_EQ(box->text(), c.typed) << "a key was lost as it was typed";
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(FigureRefusal(*box).isEmpty(), c.reads);
+            EXPECT_EQ(ok->isEnabled(), c.reads);
+            if (!c.reads)
+                EXPECT_EQ(ok->toolTip(), FigureRefusal(*box));
+        }
+        box->clear();
+        QTest::keyClicks(box, "3");
+        QTest::keyClick(box, Qt::Key_Return);
+    }
 }
 
 // A greyed box or tick says what the director must do to use it; taken up again, it

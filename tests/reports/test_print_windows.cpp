@@ -7,7 +7,9 @@
 #include "program/reports/windows/PrintRunners.h"
 #include "program/reports/windows/QtPrintSurface.h"
 #include "program/scoring/Adjustments.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "tests/reports/PrintedResultsFixture.h"
+#include "tests/reports/TypedInches.h"
 #include "tests/support/Scripted.h"
 
 #include <QCheckBox>
@@ -89,6 +91,36 @@ TEST_F(PrintWindowTest, MeasurementsAreReadFromTheirLeadingNumberAndStoredAsType
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(Text(QStringLiteral("TopGap")), QStringLiteral("abc"));
     EXPECT_EQ(settings.measurements.PrintTopMargin, 360);
+}
+
+// Each text typed key by key into a measurement, then Enter: OK takes it as it reads,
+// or the box is refused where it stands and OK is greyed with the reason.
+TEST_F(PrintWindowTest, TypedMeasurementsAreTakenAsTheyReadOrRefused)
+{
+    for (const QString& text : TypedInches()) {
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<double> inches = InchesAsWritten(text);
+        const auto choices = Run(CompType{}, [&](frmPrintInfo& w) {
+            QLineEdit* box = w.MeasurementBox(Measurement::BottomMargin);
+            box->clear();
+            QTest::keyClicks(box, text);
+            EXPECT_EQ(box->text(), text) << "a key was lost as it was typed";
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(w.OkButton()->isEnabled(), inches.has_value());
+            EXPECT_EQ(FigureRefusal(*box).isEmpty(), inches.has_value());
+            EXPECT_EQ(w.OkButton()->toolTip(), FigureRefusal(*box));
+            if (!w.OkButton()->isEnabled()) {
+                w.reject();
+                return int(QDialog::Rejected);
+            }
+            return Ok(w);
+        });
+        EXPECT_EQ(choices.has_value(), inches.has_value());
+        if (inches) {
+            EXPECT_NEAR(settings.measurements.PrintBottomMargin, *inches * 1440, 1);
+            EXPECT_EQ(Text(QStringLiteral("BottomMargin")), text);
+        }
+    }
 }
 
 TEST_F(PrintWindowTest, HeadingAndOptionsAreKeptByCompetitionType)

@@ -7,6 +7,7 @@
 
 #include "program/foundation/Credentials.h"
 #include "program/foundation/Registry.h"
+#include "tests/support/OneKeyTypos.h"
 #include "tests/support/MemorySecretBackend.h"
 #include "tests/support/MovementBuilder.h"
 #include "program/mainwindow/ToolsCommands.h"
@@ -784,8 +785,11 @@ TEST_F(OptionsTest, TheSecondPageChecksThePinAndStoresTheWarningItShows)
         EXPECT_EQ(dialog.ErrPrompt->text(), "TD Pin must be four digits");
         EXPECT_TRUE(dialog.ErrPrompt->isVisible());
         QTest::keyClick(dialog.tdPin, Qt::Key_End);
-        QTest::keyClicks(dialog.tdPin, "3x");  // digits only
-        EXPECT_EQ(dialog.tdPin->text(), "9153");
+        QTest::keyClicks(dialog.tdPin, "3x");  // every key stays; a letter is no digit
+        EXPECT_EQ(dialog.tdPin->text(), "9153x");
+        EXPECT_EQ(dialog.ErrPrompt->text(), "TD Pin must be four digits");
+        EXPECT_EQ(dialog.OK->toolTip(), "TD Pin must be four digits");
+        QTest::keyClick(dialog.tdPin, Qt::Key_Backspace);
         EXPECT_EQ(dialog.ErrPrompt->text(), "TD Pin does not match");
         EXPECT_FALSE(dialog.OK->isEnabled());
         QTest::keyClick(dialog.PinCheck, Qt::Key_End);
@@ -801,6 +805,32 @@ TEST_F(OptionsTest, TheSecondPageChecksThePinAndStoresTheWarningItShows)
     EXPECT_EQ(UserLong("BooWarning"), 2);
     EXPECT_EQ(UserLong("BM2 Overview"), 0);
     EXPECT_EQ(program.credentials->GetCredential(kProgramKey, "TD Pin"), "9153");
+}
+
+// A PIN typed key by key into both boxes is stored as typed when it is four digits;
+// any other text greys OK, and no key is dropped to make another PIN of it.
+TEST_F(OptionsTest, APinTypedIsStoredAsTypedOrRefused)
+{
+    QStringList typed{QStringLiteral("9153"), QStringLiteral("0042")};
+    typed << OneKeyTypos(QStringLiteral("9153"), QStringLiteral("5x."));
+    for (const QString& pin : typed) {
+        SCOPED_TRACE(pin.toStdString());
+        program.credentials->SetCredential(kProgramKey, "TD Pin", "1111");
+        bool fourDigits = pin.size() == 4;
+        for (const QChar c : pin)
+            fourDigits = fourDigits && c >= u'0' && c <= u'9';
+        OnBm2([&](frmBm2Options& dialog) {
+            for (QLineEdit* box : {dialog.tdPin, dialog.PinCheck}) {
+                box->clear();
+                QTest::keyClicks(box, pin);
+                EXPECT_EQ(box->text(), pin) << "a key was lost as it was typed";
+            }
+            EXPECT_EQ(dialog.OK->isEnabled(), fourDigits);
+            QTest::mouseClick(fourDigits ? dialog.OK : dialog.Cancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(frmBm2Options::Edit(Context()), fourDigits);
+        EXPECT_EQ(program.credentials->GetCredential(kProgramKey, "TD Pin"), fourDigits ? pin : QStringLiteral("1111"));
+    }
 }
 
 TEST_F(OptionsTest, InvertedBoxesAndTheLeadCheckFollowTheirCodes)

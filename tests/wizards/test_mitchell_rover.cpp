@@ -1,9 +1,11 @@
-// The Mitchell rover's table sequence: defaults, the filter as the director types,
-// the warnings and the tables handed to the wizard.
+// The Mitchell rover's table sequence: defaults, the sequence typed read whole, the
+// warnings and the tables handed to the wizard.
 #include "program/foundation/TextFilters.h"
 #include "program/wizards/MitchellRover.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace qm {
 namespace {
@@ -25,37 +27,30 @@ TEST(MitchellRover, DefaultsVisitEveryTableOnceAfterSittingOut)
     EXPECT_EQ(ProcessMitchellRovers(QStringLiteral("-,")), (std::vector<int>{0, 0}));
 }
 
-TEST(MitchellRover, FilterKeepsOnlyASequenceOverTheTables)
+TEST(MitchellRover, ASequenceIsReadWholeOverTheTables)
 {
+    using Rounds = QList<int>;
     struct Case {
         const char* typed;
         int tables;
-        const char* kept;
+        std::optional<Rounds> rounds;
     };
     const Case cases[] = {
-        {"-,1,3,5,2,4", 6, "-,1,3,5,2,4"},
-        {"-,1,3,5,2,7", 6, "-,1,3,5,2,"},    // no table 7
-        {"-,1,3,5,2,4,", 6, "-,1,3,5,2,4"},  // no sixth comma
-        {"-,1,12", 12, "-,1,12"},
-        {"-,1,13", 12, "-,1,1"},
-        {"-,01,a2", 6, "-,1,2"},
-        {"-3,1", 6, "-,1"},  // no digit after a dash
-        {",,2", 6, "-,-,2"},
-        {"1--", 6, "1"},
+        {"-,1,3,5,2,4", 6, Rounds{0, 1, 3, 5, 2, 4}},
+        {"-,1,12", 12, Rounds{0, 1, 12}},
+        {",,2", 6, Rounds{0, 0, 2}},
+        {"-,1,3,5,2,7", 6, std::nullopt},   // no table 7
+        {"-,1,3,5,2,4,", 6, std::nullopt},  // a seventh round of six
+        {"-,1,13", 12, std::nullopt},       // not table 1 for a 3 typed too many
+        {"-,01,a2", 6, std::nullopt},
+        {"-3,1", 6, std::nullopt},
+        {"1--", 6, std::nullopt},
     };
     for (const Case& c : cases) {
-        int start = 0;
-        int end = 0;
-        EXPECT_EQ(FilterRoverSequence(QString::fromLatin1(c.typed), c.tables, start, end).text,
-                  QString::fromLatin1(c.kept))
-            << c.typed;
+        const RoverSequenceReading reading = ReadRoverSequence(QString::fromLatin1(c.typed), c.tables);
+        EXPECT_EQ(reading.rounds.value, c.rounds) << c.typed;
+        EXPECT_EQ(reading.rounds.reason.isEmpty(), c.rounds.has_value()) << c.typed;
     }
-    // The caret stays with the characters it follows.
-    int start = 1;  // after the first comma
-    int end = 2;    // after the "x"
-    FilterRoverSequence(QStringLiteral(",x,3"), 6, start, end);
-    EXPECT_EQ(start, 2);  // a "-" came before the comma
-    EXPECT_EQ(end, 2);    // the "x" is gone
 }
 
 TEST(MitchellRover, WarningsNameRepeatsAndARoverPlayingInRoundOne)
@@ -70,13 +65,10 @@ TEST(MitchellRover, WarningsNameRepeatsAndARoverPlayingInRoundOne)
         {"2,-", "Rover normally sits out round 1.  You have them down to play."},
         {"", ""},
     };
-    for (const auto& c : cases) {
-        int start = 0;
-        int end = 0;
-        EXPECT_EQ(RoverSequenceWarning(FilterRoverSequence(QString::fromLatin1(c.sequence), 6, start, end)),
+    for (const auto& c : cases)
+        EXPECT_EQ(RoverSequenceWarning(ReadRoverSequence(QString::fromLatin1(c.sequence), 6)),
                   QString::fromLatin1(c.warning))
             << c.sequence;
-    }
 }
 
 TEST(MitchellRover, DialogStateStartsFromTheDefaultAndHandsOverOnOK)
@@ -86,14 +78,19 @@ TEST(MitchellRover, DialogStateStartsFromTheDefaultAndHandsOverOnOK)
     dialog.Initialise(6, box);
     EXPECT_EQ(box.text, QStringLiteral("-,1,3,5,2,4"));
     EXPECT_EQ(dialog.Warning(), QString());
+    EXPECT_EQ(dialog.Refusal(), QString());
     EXPECT_TRUE(dialog.Cancelled);
 
+    // A key too many stays in the box, and the sequence is refused: not cut back.
     box.text = QStringLiteral("-,1,3,5,2,47");
-    box.selStart = 12;
     dialog.SequenceChanged(box);
-    EXPECT_EQ(box.text, QStringLiteral("-,1,3,5,2,4"));
-    EXPECT_EQ(box.selStart, 11);
+    EXPECT_EQ(box.text, QStringLiteral("-,1,3,5,2,47"));
+    EXPECT_FALSE(dialog.Refusal().isEmpty());
+    EXPECT_EQ(dialog.Warning(), QString());
 
+    box.text = QStringLiteral("-,1,3,5,2,4");
+    dialog.SequenceChanged(box);
+    EXPECT_EQ(dialog.Refusal(), QString());
     dialog.OK(box.text);
     EXPECT_FALSE(dialog.Cancelled);
     EXPECT_EQ(dialog.RoverTables(), (std::vector<int>{0, 1, 3, 5, 2, 4}));

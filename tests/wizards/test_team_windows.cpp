@@ -1,5 +1,7 @@
 // The teams set-up dialogs and the missing competitors dialog on the offscreen
 // platform, over a real competition and real movements, driven by keys and clicks.
+#include "program/foundation/windows/CountSpin.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -427,6 +430,31 @@ TEST_F(TeamWizardWindowTest, ARoundRobinShowsNoEmptyMatchFrameAndItsBoardsWhole)
     }
     QTest::mouseClick(window.oMatchPlay, Qt::LeftButton);
     EXPECT_TRUE(window.NormalMatch->isVisible());
+}
+
+// The highest board typed key by key is taken as it reads when the box is left, or
+// refused where it stands with OK greyed: "245" is not cut to 24.
+TEST_F(TeamWizardWindowTest, TheHighestBoardTypedIsTakenAsItReadsOrRefused)
+{
+    const struct {
+        const char* typed;
+        int taken;  // 0: refused
+    } cases[] = {{"30", 30}, {"99", 99}, {"245", 0}, {"100", 0}, {"23", 0}, {"2x", 0}, {"3 0", 0}};
+    Open(6);
+    ASSERT_TRUE(window.HabNoScroll->isVisible());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window.HabNoScroll->setValue(40);
+        QLineEdit* edit = window.HabNoScroll->findChild<QLineEdit*>();
+        edit->clear();
+        QTest::keyClicks(window.HabNoScroll, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << "a key was lost as it was typed";
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(window.HabNoScroll, &left);
+        EXPECT_EQ(window.State().HighestBoard, c.taken ? c.taken : 40);
+        EXPECT_EQ(window.OK->isEnabled(), c.taken != 0);
+        EXPECT_EQ(FigureRefusal(*window.HabNoScroll).isEmpty(), c.taken != 0);
+    }
 }
 
 // Every cell of the draw list and every header shows whole: "13-16" and longer

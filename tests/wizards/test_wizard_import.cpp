@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/wizards/windows/ImportPage.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
 
@@ -95,6 +96,28 @@ TEST_F(WizardImportPageTest, TheFilesNameIsTheTitleAndOKImportsIt)
     EXPECT_EQ(window->NewMovement()->Table(2).West.at(1), 13);
     EXPECT_TRUE(competition.Individual());
     EXPECT_TRUE(QFile::exists(CardPath("trio.mov")));
+}
+
+// A rover's table is read whole: a text that is no whole number is refused with its
+// reason and OK greyed, never taken as the table its digits begin.
+TEST_F(WizardImportPageTest, ARoverTableTypedIsReadWhole)
+{
+    const QString path = folder.filePath(QStringLiteral("trio.txt"));
+    WriteFileAtomically(path, "Triples Trio\r\nRound\r\n1 2 3\r\n1 A 1 2 3 4 B 5 6 7 8 C 9 10 11 12\r\n");
+    TypeInto(Page().ImportFile, path);
+    const struct {
+        const char* typed;
+        bool reads;
+    } cases[] = {{"2", true}, {"0", true}, {" 3 ", true}, {"2x", false}, {"1O", false}, {"2.5", false}, {"-2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypeInto(Page().impRoverNo[0], QString::fromLatin1(c.typed));
+        EXPECT_EQ(Page().impRoverNo[0]->text(), QString::fromLatin1(c.typed));
+        emit Page().impRoverNo[0]->editingFinished();  // the box is left (Enter would press OK)
+        EXPECT_EQ(window->OK->isEnabled(), c.reads) << Shown().toStdString();
+        EXPECT_EQ(Shown().startsWith(QStringLiteral("Rover 1: ")), !c.reads) << Shown().toStdString();
+        EXPECT_EQ(FigureRefusal(*Page().impRoverNo[0]).isEmpty(), c.reads);
+    }
 }
 
 // A name no movement card can carry is refused by the page's check, before OK would

@@ -1,6 +1,7 @@
 // The wizard's windows on the offscreen platform: the rover dialogs as keys reach
 // them, the round-1 grid and its cell editor, and a Mitchell evening through the
 // window with a scripted main window.
+#include "program/foundation/windows/FigureBox.h"
 #include "program/wizards/windows/HowellSettingsPage.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
@@ -24,18 +25,36 @@
 namespace qm {
 namespace {
 
-TEST(MitchellRoverWindow, SequenceIsFilteredAsTypedAndHandedOverOnOK)
+TEST(MitchellRoverWindow, SequenceIsReadWholeAndHandedOverOnOK)
 {
     frmMitchellRoverMovement dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Mitchell Rover Seating Position"));
     dialog.Initialise(6);
     EXPECT_EQ(dialog.RoverSeatList->text(), QStringLiteral("-,1,3,5,2,4"));
     EXPECT_EQ(dialog.ErrorPrompt->text(), QString());
+    EXPECT_TRUE(dialog.OK->isEnabled());
 
-    dialog.RoverSeatList->setFocus();
-    dialog.RoverSeatList->end(false);
-    QTest::keyClicks(dialog.RoverSeatList, QStringLiteral("7,"));
-    EXPECT_EQ(dialog.RoverSeatList->text(), QStringLiteral("-,1,3,5,2,4"));
+    // Keys that make no sequence over six tables stay where they are typed; leaving
+    // the box shows it refused and greys OK, which hands nothing over.
+    const struct {
+        const char* typed;  // after the default sequence
+        const char* kept;
+    } refused[] = {{"7,", "-,1,3,5,2,47,"}, {"x", "-,1,3,5,2,4x"}, {",6", "-,1,3,5,2,4,6"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        dialog.Initialise(6);
+        dialog.RoverSeatList->end(false);
+        QTest::keyClicks(dialog.RoverSeatList, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog.RoverSeatList->text(), QString::fromLatin1(c.kept));
+        QTest::keyClick(dialog.RoverSeatList, Qt::Key_Return);
+        EXPECT_FALSE(FigureRefusal(*dialog.RoverSeatList).isEmpty());
+        EXPECT_FALSE(dialog.OK->isEnabled());
+        EXPECT_EQ(dialog.OK->toolTip(), FigureRefusal(*dialog.RoverSeatList));
+        EXPECT_TRUE(dialog.Cancelled());
+    }
+    dialog.Initialise(6);
+    EXPECT_TRUE(FigureRefusal(*dialog.RoverSeatList).isEmpty());
+    EXPECT_TRUE(dialog.OK->isEnabled());
 
     const struct {
         const char* typed;

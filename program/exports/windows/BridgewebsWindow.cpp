@@ -9,6 +9,8 @@
 #include "program/exports/BridgewebsUpload.h"
 #include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/windows/FigureBox.h"
+#include "program/foundation/FigureReaders.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -25,6 +27,7 @@ QLineEdit* frmBridgewebs::Box(const char* name)
 {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(name));
+    SetFigureKind(*box, figurekind::kText);
     return box;
 }
 

@@ -31,6 +31,7 @@ QLineEdit* frmEcats::Box(const char* name)
 {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(name));
+    SetFigureKind(*box, figurekind::kText);
     return box;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/Guard.h"
 #include "platform/ui/BusyPointerScope.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/FigureBox.h"
+#include "program/foundation/FigureReaders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,7 @@ QLineEdit* EmailBox(const char* name, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
+    SetFigureKind(*box, figurekind::kText);
     return box;
 }
 
@@ -151,6 +154,7 @@ void frmEmailAddresses::Build()
     text->addRow(QStringLiteral("Subject line:"), subject_);
     intro_ = new QPlainTextEdit(this);
     intro_->setObjectName(QStringLiteral("tbIntro"));
+    SetFigureKind(*intro_, figurekind::kText);
     intro_->setMaximumHeight(intro_->fontMetrics().height() * 4);
     text->addRow(QStringLiteral("Initial text:"), intro_);
     layout->addLayout(text);

@@ -7,6 +7,8 @@
 #include "program/files/P2PReportInfo.h"
 #include "program/exports/windows/OkCancelButtons.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/windows/FigureBox.h"
+#include "program/foundation/FigureReaders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,7 @@ QLineEdit* frmP2PInfo::Box(const char* name)
 {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(name));
+    SetFigureKind(*box, figurekind::kText);
     return box;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/ui/UiContext.h"
 #include "program/names/windows/GetEBUNoWindow.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/FigureBox.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -32,6 +34,7 @@ public:
     {
         auto* box = new QLineEdit(parent);
         box->setObjectName(QStringLiteral("InputBox"));
+        SetFigureKind(*box, figurekind::kText);
         box->setAlignment(Qt::AlignCenter);
         return box;
     }
@@ -159,6 +162,8 @@ frmPlayerEBUNos::frmPlayerEBUNos(PlayerNumbersCheck& check, Membership& membersh
     }
     grid_ = new QTableWidget(this);
     grid_->setObjectName(QStringLiteral("MemberEBUNos"));
+    // A national body's membership number is taken as typed: a dash stands for none.
+    SetFigureKind(*grid_, figurekind::kText);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked);
     grid_->verticalHeader()->hide();

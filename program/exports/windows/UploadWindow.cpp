@@ -5,6 +5,8 @@
 #include "platform/Guard.h"
 #include "platform/ui/BusyPointerScope.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/FigureBox.h"
+#include "program/foundation/FigureReaders.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,6 +31,7 @@ QLineEdit* UploadBox(const char* name, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
+    SetFigureKind(*box, figurekind::kText);
     return box;
 }
 

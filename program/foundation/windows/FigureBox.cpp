@@ -1,5 +1,7 @@
 #include "program/foundation/windows/FigureBox.h"
 
+#include "program/foundation/windows/DialogParts.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -54,6 +56,15 @@ QString FigureRefusal(const QWidget& box)
     return box.property(kRefusalProperty).toString();
 }
 
+void GreyWhileRefused(QWidget& ok, const QList<QWidget*>& boxes, const QString& otherwise)
+{
+    QString reason;
+    for (const QWidget* box : boxes)
+        if (reason.isEmpty())
+            reason = FigureRefusal(*box);
+    EnableOrSayWhy(ok, reason.isEmpty() ? otherwise : reason);
+}
+
 void OnFigureCommit(QLineEdit& box, QObject& owner, std::function<void()> commit)
 {
     // While the owner or the box's window is being destroyed its type has fallen back
@@ -65,6 +76,17 @@ void OnFigureCommit(QLineEdit& box, QObject& owner, std::function<void()> commit
                          if (owner.metaObject() == whole && watch->WindowWhole(box))
                              commit();
                      });
+}
+
+void ReadOnCommit(QLineEdit& box, QObject& owner, const char* kind, std::function<QString(const QString&)> refusal,
+                  std::function<void()> read)
+{
+    SetFigureKind(box, kind);
+    OnFigureCommit(box, owner, [&box, refusal = std::move(refusal), read = std::move(read)] {
+        ShowFigureReading(box, refusal(box.text()));
+        if (read)
+            read();
+    });
 }
 
 }  // namespace qm

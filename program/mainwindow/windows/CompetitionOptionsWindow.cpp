@@ -1,6 +1,9 @@
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
 
 #include "platform/Guard.h"
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/CountSpin.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/mainwindow/CompetitionOptions.h"
 
 #include <QCheckBox>
@@ -187,13 +190,15 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
         break;
     }
     case OptionKind::kSpin: {
-        auto* spin = new QSpinBox;
+        auto* spin = new CountSpin;
         spin->setRange(c.minimum, c.maximum);
         connect(spin, &QSpinBox::valueChanged, this, [this, name](int value) {
             if (!refreshing_)
                 Run([&] { state_.SetValue(name, value); });
         });
+        connect(spin, &CountSpin::readingShown, this, [this] { GreyOk(); });
         widget = spin;
+        typed_ << spin;
         break;
     }
     case OptionKind::kText: {
@@ -201,6 +206,7 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
         connect(box, &QLineEdit::textEdited, this,
                 [this, name](const QString& text) { Run([&] { state_.SetText(name, text); }); });
         widget = box;
+        typed_ << box;
         break;
     }
     case OptionKind::kButton: {
@@ -239,6 +245,12 @@ void frmCompetitionOptions::Refresh()
         ShowControl(c.name);
     TabStrip1->setCurrentIndex(state_.CurrentPage - 1);
     refreshing_ = false;
+    GreyOk();
+}
+
+void frmCompetitionOptions::GreyOk()
+{
+    GreyWhileRefused(*OK, typed_);
 }
 
 void frmCompetitionOptions::ShowControl(const QString& name)
@@ -262,15 +274,19 @@ void frmCompetitionOptions::ShowControl(const QString& name)
     } else if (auto* button = As<QAbstractButton>(widget)) {
         button->setText(c.caption);
         button->setChecked(c.checked);
-    } else if (auto* spin = As<QSpinBox>(widget)) {
-        spin->setValue(c.value);
+    } else if (auto* spin = As<CountSpin>(widget)) {
+        // A refused text stays shown until the value changes.
+        const bool refused = !FigureRefusal(*spin).isEmpty();
+        if (spin->value() != c.value || !refused)
+            spin->setValue(c.value);
+        if (refused && spin->cleanText() == QString::number(c.value))
+            ShowFigureReading(*spin, QString());
     } else if (auto* box = As<QLineEdit>(widget)) {
-        if (box->text() != c.text) {
-            // A filtered text keeps the caret where it was, within the text.
-            const int caret = box->cursorPosition() - (box->text().size() - c.text.size());
+        if (box->text() != c.text)
             box->setText(c.text);
-            box->setCursorPosition(std::clamp(caret, 0, static_cast<int>(c.text.size())));
-        }
+        SetFigureKind(*box, c.numeric ? figurekind::kCount : figurekind::kText);
+        if (c.refusal != FigureRefusal(*box))
+            ShowFigureReading(*box, c.refusal);
         box->setReadOnly(!c.enabled);
         box->setEnabled(true);
     } else if (auto* list = As<QComboBox>(widget)) {

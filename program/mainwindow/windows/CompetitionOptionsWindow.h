@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class QTabWidget;
@@ -37,6 +38,7 @@ private:
     CompetitionOptions& state_;
     Prompter& prompter_;
     QHash<QString, QWidget*> widgets_;
+    QList<QWidget*> typed_;  // the boxes a director types into
     bool refreshing_ = false;
 
     void BuildPages();
@@ -45,6 +47,8 @@ private:
     template <class F>
     void Run(F&& change);
     void ShowControl(const QString& name);
+    // Greys OK while a box holds a text that is refused.
+    void GreyOk();
     void OK_Click();
     void Cancel_Click();
 };

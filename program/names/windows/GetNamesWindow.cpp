@@ -84,6 +84,8 @@ void GetNames::Build()
     Player2Panel = new QWidget(this);
     Player2Panel->setObjectName(QStringLiteral("Player2Panel"));
     Player2Name = NamedEdit(Player2Panel, QStringLiteral("Player2Name"));
+    SetFigureKind(*Names, figurekind::kText);
+    SetFigureKind(*Player2Name, figurekind::kText);
     auto* p2 = new QVBoxLayout(Player2Panel);
     p2->setContentsMargins(0, 0, 0, 0);
     p2->addWidget(Player2Name);

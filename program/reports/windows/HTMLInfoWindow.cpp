@@ -4,7 +4,9 @@
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/reports/HtmlReportOptions.h"
 
 #include <QCheckBox>
@@ -33,6 +35,7 @@ QLineEdit* HTMLInfo::Box(const QString& name)
 {
     auto* box = new QLineEdit;
     box->setObjectName(name);
+    SetFigureKind(*box, figurekind::kText);
     return box;
 }
 
@@ -155,7 +158,8 @@ void HTMLInfo::Connect(QPushButton* cancel)
     onTick(allDetails_, [this](bool on) { options_.SetAllDetails(on); });
     onTick(includeHands_, [this](bool on) { options_.SetIncludeHands(on); });
     onTick(auto_, [this](bool on) { options_.SetAuto(on); });
-    // A number box: filtered as typed.
+    // A number box: its text goes to the options as typed, and is read whole when the
+    // box is left and at OK.
     const auto onNumber = [&](QLineEdit* box, QString (HtmlReportOptions::*typed)(const QString&)) {
         connect(box, &QLineEdit::textEdited, this, guarded([this, box, typed] {
                     (options_.*typed)(box->text());
@@ -165,6 +169,8 @@ void HTMLInfo::Connect(QPushButton* cancel)
     onNumber(perLine_, &HtmlReportOptions::ResultsPerLineTyped);
     onNumber(rowsPerPage_, &HtmlReportOptions::RowsPerPageTyped);
     onNumber(rowsPage1_, &HtmlReportOptions::RowsPage1Typed);
+    for (QLineEdit* box : {perLine_, rowsPerPage_, rowsPage1_})
+        ReadOnCommit(*box, *this, figurekind::kCount, HtmlReportOptions::CountRefusal, [this] { ApplyRules(); });
     connect(colour_, &QLineEdit::textEdited, this, guarded([this] { ApplyRules(); }));
     connect(handsFile_, &QLineEdit::textEdited, this, guarded([this] { ApplyRules(); }));
     connect(browse_, &QPushButton::clicked, this, guarded([this] { Browse(); }));
@@ -181,7 +187,10 @@ void HTMLInfo::ShowOptions()
 {
     filling_ = true;
     const HtmlReportOptions& o = options_;
+    // A text the window puts in a box replaces any refused one.
     const auto set = [](QLineEdit* box, const QString& text) {
+        if (box->text() != text && !FigureRefusal(*box).isEmpty())
+            ShowFigureReading(*box, QString());
         if (box->text() != text)
             box->setText(text);
     };
@@ -244,8 +253,8 @@ void HTMLInfo::ApplyRules()
     const QString fixedRows = o.AllDetails ? QStringLiteral("Untick \"Auto\" to set the rows yourself.") : noDetails;
     EnableOrSayWhy(*rowsPerPage_, why(o.PaginationEnabled(), fixedRows));
     EnableOrSayWhy(*rowsPage1_, why(o.PaginationEnabled(), fixedRows));
-    EnableOrSayWhy(
-        *ok_,
+    GreyWhileRefused(
+        *ok_, {perLine_, rowsPerPage_, rowsPage1_},
         why(o.OkEnabled(), QStringLiteral("Type the name of the file containing the hands, or leave the hands out.")));
 }
 

@@ -99,9 +99,11 @@ frmPrintInfo::frmPrintInfo(Registry& registry, CompType type, PrintSettings& set
         measurements_[i] = new QLineEdit(sizes);
         measurements_[i]->setObjectName(QString::fromLatin1(names[i]));
         sizesLayout->addRow(captions[i], measurements_[i]);
+        ReadOnCommit(*measurements_[i], *this, figurekind::kMeasure, MeasurementRefusal, [this] { GreyOk(); });
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     QPushButton* defaults = buttons->addButton(QStringLiteral("Use Defaults"), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("UseDefaults"));
     connect(defaults, &QPushButton::clicked, this, [this] { UseDefaults(); });
@@ -129,7 +131,20 @@ void frmPrintInfo::ResetTexts()
     allDetails_->setChecked(texts.options & kPrintAllDetails);
     for (size_t i = 0; i < measurements_.size(); ++i)
         measurements_[i]->setText(texts.measurements[i]);
+    ClearReadings();
     AppendDateClicked();
+}
+
+void frmPrintInfo::ClearReadings()
+{
+    for (QLineEdit* box : measurements_)
+        ShowFigureReading(*box, QString());
+    GreyOk();
+}
+
+void frmPrintInfo::GreyOk()
+{
+    GreyWhileRefused(*ok_, {measurements_.begin(), measurements_.end()});
 }
 
 void frmPrintInfo::AppendDateClicked()
@@ -141,6 +156,7 @@ void frmPrintInfo::UseDefaults()
 {
     for (size_t i = 0; i < measurements_.size(); ++i)
         measurements_[i]->setText(DefaultMeasurementText(static_cast<Measurement>(i)));
+    ClearReadings();
 }
 
 PrintChoices frmPrintInfo::Choices() const

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace qm {
 
@@ -55,6 +56,7 @@ public:
     QCheckBox* GridFirst() const { return gridFirst_; }
     QCheckBox* AllDetails() const { return allDetails_; }
     QLineEdit* MeasurementBox(Measurement m) const { return measurements_[static_cast<size_t>(m)]; }
+    QPushButton* OkButton() const { return ok_; }
 
     void accept() override;
     void reject() override;
@@ -62,6 +64,9 @@ public:
 private:
     void UseDefaults();
     void AppendDateClicked();
+    // Shows the measurements' texts as they stand (put there by the window, not typed).
+    void ClearReadings();
+    void GreyOk();
 
     Registry& registry_;
     CompType type_;
@@ -77,6 +82,7 @@ private:
     QCheckBox* gridFirst_ = nullptr;
     QCheckBox* allDetails_ = nullptr;
     std::array<QLineEdit*, kMeasurementCount> measurements_{};
+    QPushButton* ok_ = nullptr;
 };
 
 // Shows the window through the runner; the choices after OK, none after Cancel.

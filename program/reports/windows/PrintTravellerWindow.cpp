@@ -1,7 +1,9 @@
 #include "program/reports/windows/PrintTravellerWindow.h"
 
 #include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/CountSpin.h"
 #include "program/foundation/windows/FigureBox.h"
+#include "program/reports/PrintInfo.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorID.h"
 #include "program/foundation/Text.h"
@@ -81,12 +83,13 @@ PrintTravellerWindow::PrintTravellerWindow(Registry& registry, CompType type, Pr
     layout->addWidget(headingsFrame_);
     connect(headings_, &QLineEdit::textChanged, this, [this] { HeadingsChanged(); });
 
-    copies_ = TravellerWindowNamed(new QSpinBox, "nCopiesScroll");
+    copies_ = TravellerWindowNamed(new CountSpin, "nCopiesScroll");
     copies_->setRange(1, 99);
     copiesText_ = TravellerWindowNamed(new QLabel, "nCopies");
     copiesRow_ = TravellerWindowRow(this, {copies_, copiesText_});
     layout->addWidget(copiesRow_);
     connect(copies_, &QSpinBox::valueChanged, this, [this] { CopiesChanged(); });
+    connect(copies_, &CountSpin::readingShown, this, [this] { GreyOk(); });
     CopiesChanged();
 
     whichTables_ = TravellerWindowNamed(new QGroupBox(this), "WhichTablesFrame");
@@ -136,6 +139,8 @@ void PrintTravellerWindow::BuildColours(QWidget* parent, QVBoxLayout* layout)
     lastUse_ = TravellerWindowNamed(new ColourSwatch, "LastUseColour");
     lastUsePrompt_ = TravellerWindowNamed(new QLabel(QStringLiteral("Last use note:")), "LUNPrompt");
     lastUseText_ = TravellerWindowNamed(new QLineEdit, "LUNText");
+    SetFigureKind(*lastUseText_, figurekind::kText);
+    ReadOnCommit(*overfill_, *this, figurekind::kMeasure, MeasurementRefusal, [this] { GreyOk(); });
     lastUseRow_ = TravellerWindowRow(parent, {lastUseDifferent_, lastUse_, lastUsePrompt_, lastUseText_});
     layout->addWidget(lastUseRow_);
 
@@ -164,6 +169,7 @@ void PrintTravellerWindow::BuildMeasurements(QVBoxLayout* layout)
     for (size_t i = 0; i < margins_.size(); ++i) {
         margins_[i] = TravellerWindowNamed(new QLineEdit(sizes), names[i]);
         sizesLayout->addRow(captions[i], margins_[i]);
+        ReadOnCommit(*margins_[i], *this, figurekind::kMeasure, MeasurementRefusal, [this] { GreyOk(); });
     }
     layout->addWidget(sizes);
 }
@@ -228,13 +234,35 @@ void PrintTravellerWindow::ResetTexts()
     WhiteChanged();
     overfill_->setText(texts.overfill);
     LastUseBoxChanged();
+    ClearReadings();
+}
+
+void PrintTravellerWindow::ClearReadings()
+{
+    for (QWidget* box : MeasuredBoxes())
+        ShowFigureReading(*box, QString());
+    GreyOk();
+}
+
+QList<QWidget*> PrintTravellerWindow::MeasuredBoxes() const
+{
+    QList<QWidget*> boxes{copies_, overfill_};
+    for (QLineEdit* margin : margins_)
+        boxes << margin;
+    return boxes;
+}
+
+void PrintTravellerWindow::GreyOk()
+{
+    const bool enough = tableCards_ || EnoughTravellerHeadings(headings_->text());
+    GreyWhileRefused(*ok_, MeasuredBoxes(), enough ? QString() : notEnough_->text());
 }
 
 void PrintTravellerWindow::HeadingsChanged()
 {
     const bool enough = tableCards_ || EnoughTravellerHeadings(headings_->text());
     notEnough_->setVisible(!enough);
-    ok_->setEnabled(enough);
+    GreyOk();
 }
 
 void PrintTravellerWindow::WhiteChanged()
@@ -275,6 +303,7 @@ void PrintTravellerWindow::UseDefaults()
 {
     for (size_t i = 0; i < margins_.size(); ++i)
         margins_[i]->setText(DefaultCardMarginText(static_cast<CardMargin>(i)));
+    ClearReadings();
 }
 
 quint32 PrintTravellerWindow::GetBgColour() const

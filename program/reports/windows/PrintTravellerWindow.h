@@ -7,6 +7,7 @@
 // what it shows and sets the card margins and the printer of the print settings.
 
 #include "program/foundation/TypeOptions.h"
+#include "program/foundation/windows/CountSpin.h"
 #include "program/reports/CardPrintOptions.h"
 
 #include <QDialog>
@@ -20,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QVBoxLayout;
 
 namespace qm {
@@ -61,7 +61,7 @@ public:
     QLineEdit* CardCaption() const { return caption_; }
     QLineEdit* ColumnHeadings() const { return headings_; }
     QLabel* NotEnoughColumnHeadings() const { return notEnough_; }
-    QSpinBox* CopiesBox() const { return copies_; }
+    CountSpin* CopiesBox() const { return copies_; }
     QLabel* CopiesText() const { return copiesText_; }
     QRadioButton* AllTables() const { return allTables_; }
     QRadioButton* SelectedTables() const { return selectedTables_; }
@@ -86,6 +86,10 @@ private:
     void BuildColours(QWidget* parent, QVBoxLayout* layout);
     void BuildMeasurements(QVBoxLayout* layout);
     void HeadingsChanged();
+    // Shows the boxes' texts as they stand (put there by the window, not typed).
+    void ClearReadings();
+    QList<QWidget*> MeasuredBoxes() const;
+    void GreyOk();
     void WhiteChanged();
     void LastUseBoxChanged();
     void SyncColours();
@@ -103,7 +107,7 @@ private:
     QLineEdit* headings_ = nullptr;
     QLabel* notEnough_ = nullptr;
     QWidget* copiesRow_ = nullptr;
-    QSpinBox* copies_ = nullptr;
+    CountSpin* copies_ = nullptr;
     QLabel* copiesText_ = nullptr;
     QGroupBox* whichTables_ = nullptr;
     QRadioButton* allTables_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
+#include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/FigureBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,23 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace qm {
-
-namespace {
-
-const QColor kBm2PinMarked(0xFF, 0xC0, 0xC0);  // light red
-
-void Bm2MarkBox(QLineEdit* box, bool marked)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, marked ? kBm2PinMarked : QColor(Qt::white));
-    box->setPalette(palette);
-}
-
-}  // namespace
 
 frmBm2Options::frmBm2Options(const WirelessDialogContext& context)
     : QDialog(context.parent), context_(context), type_(context.registry, context.type)
@@ -34,8 +23,9 @@ frmBm2Options::frmBm2Options(const WirelessDialogContext& context)
     setWindowTitle(QStringLiteral("Bridgemate 2 and Android Trickpost Options"));
     tdPin = new QLineEdit(this);
     PinCheck = new QLineEdit(this);
+    // Every key stays: the PIN check reads the whole text as four digits or refuses it.
     for (QLineEdit* box : {tdPin, PinCheck}) {
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        SetFigureKind(*box, figurekind::kPin);
         connect(box, &QLineEdit::textChanged, this, [this] { CheckPin(); });
     }
     ErrPrompt = new QLabel(this);
@@ -107,16 +97,16 @@ void frmBm2Options::CheckPin()
     const TdPinCheck check = TdPinCheck::Of(tdPin->text(), PinCheck->text());
     ErrPrompt->setText(check.message);
     ErrPrompt->setVisible(!check.ok());
-    Bm2MarkBox(tdPin, check.pinMarked);
-    Bm2MarkBox(PinCheck, check.checkMarked);
-    OK->setEnabled(check.ok());
+    ShowFigureReading(*tdPin, check.pinMarked ? check.message : QString());
+    ShowFigureReading(*PinCheck, check.checkMarked ? check.message : QString());
+    EnableOrSayWhy(*OK, check.message);
 }
 
 void frmBm2Options::OKClicked()
 {
     Cancelled = false;
     Bm2UserValues values;
-    values.tdPin = tdPin->text();
+    values.tdPin = tdPin->text().trimmed();
     values.booWarning = BooWarning->currentData().toInt();
     values.overview = OverviewType->currentData().toInt();
     try {

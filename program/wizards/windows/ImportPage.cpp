@@ -56,6 +56,7 @@ ImportPageWidget::ImportPageWidget(ImportPageState& state, Forwarder forward, QW
         grid->addWidget(new QLabel(QStringLiteral("Rover %1:").arg(i + 1), rovers), line, 0);
         impRoverNo[i] = new QLineEdit(rovers);
         impRoverNo[i]->setObjectName(QStringLiteral("impRoverNo%1").arg(i));
+        ReadOnCommit(*impRoverNo[i], *this, figurekind::kCount, ImportPageState::RoverTableRefusal, nullptr);
         impRoverSeat[i] = new QComboBox(rovers);
         impRoverSeat[i]->setObjectName(QStringLiteral("impRoverSeat%1").arg(i));
         impRoverSeat[i]->addItems(ImportPageState::SeatItems(i));

@@ -1,6 +1,8 @@
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
 
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "program/foundation/windows/FigureBox.h"
 #include "program/foundation/windows/LineEditBox.h"
 
 #include <QGroupBox>
@@ -41,6 +43,7 @@ frmMitchellRoverMovement::frmMitchellRoverMovement(QWidget* parent) : QDialog(pa
     tables->addWidget(new QLabel(QStringLiteral("-,1,3,5,2,4"), tablesFrame));
     RoverSeatList = new QLineEdit(tablesFrame);
     RoverSeatList->setObjectName(QStringLiteral("RoverSeatList"));
+    SetFigureKind(*RoverSeatList, figurekind::kList);
     tables->addWidget(RoverSeatList);
     ErrorPrompt = NamedLabel(tablesFrame, QStringLiteral("ErrorPrompt"), QString(), true);
     tables->addWidget(ErrorPrompt);
@@ -80,6 +83,8 @@ frmMitchellRoverMovement::frmMitchellRoverMovement(QWidget* parent) : QDialog(pa
     layout->addLayout(buttons);
 
     connect(RoverSeatList, &QLineEdit::textChanged, this, [this] { SequenceChanged(); });
+    // The sequence typed shows how it reads when the box is left.
+    OnFigureCommit(*RoverSeatList, *this, [this] { ShowReading(); });
     connect(optNS, &QRadioButton::toggled, this, [this] { PoleChosen(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -94,6 +99,13 @@ void frmMitchellRoverMovement::Initialise(int tables, const QString& nsSequence,
     state_.Initialise(tables, box, optNS->isChecked() ? nsSequence : ewSequence);
     busy_ = false;
     ErrorPrompt->setText(state_.Warning());
+    ShowReading();
+}
+
+void frmMitchellRoverMovement::ShowReading()
+{
+    ShowFigureReading(*RoverSeatList, state_.Refusal());
+    EnableOrSayWhy(*OK, state_.Refusal());
 }
 
 void frmMitchellRoverMovement::PoleChosen()
@@ -102,8 +114,10 @@ void frmMitchellRoverMovement::PoleChosen()
     const QString& before = ns ? ewSequence_ : nsSequence_;
     const QString& now = ns ? nsSequence_ : ewSequence_;
     // Only the sequence offered follows the pole; one the director typed stays.
-    if (!now.isEmpty() && RoverSeatList->text() == before)
+    if (!now.isEmpty() && RoverSeatList->text() == before) {
         RoverSeatList->setText(now);
+        ShowReading();
+    }
 }
 
 void frmMitchellRoverMovement::SequenceChanged()
@@ -111,7 +125,7 @@ void frmMitchellRoverMovement::SequenceChanged()
     if (busy_)
         return;
     busy_ = true;
-    LineEditBox box(RoverSeatList);
+    const LineEditBox box(RoverSeatList);
     state_.SequenceChanged(box);
     busy_ = false;
     ErrorPrompt->setText(state_.Warning());
@@ -119,6 +133,10 @@ void frmMitchellRoverMovement::SequenceChanged()
 
 void frmMitchellRoverMovement::OKClicked()
 {
+    if (!state_.Refusal().isEmpty()) {
+        ShowReading();
+        return;
+    }
     state_.SitsNS = optNS->isChecked();
     state_.OK(RoverSeatList->text());
     accept();

@@ -40,6 +40,8 @@ public:
 
 private:
     void SequenceChanged();
+    // Shows the sequence as it reads: pink with OK greyed while it is refused.
+    void ShowReading();
     void OKClicked();
     void PoleChosen();
 

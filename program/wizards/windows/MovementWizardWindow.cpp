@@ -221,6 +221,8 @@ QWidget* frmMovementWizard::BuildHowellPage()
     BoardInitData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BoardInitData->setSelectionMode(QAbstractItemView::SingleSelection);
     InputBox = WizardNamed(new QLineEdit(BoardInitData->viewport()), "InputBox");
+    // A first board or a pair's number, read whole from 1 to its column's bound.
+    SetFigureKind(*InputBox, figurekind::kCount);
     InputBox->hide();
     InputBox->setEnabled(false);
     InputBox->installEventFilter(this);

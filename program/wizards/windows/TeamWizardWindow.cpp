@@ -8,6 +8,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/CountSpin.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "program/names/NamesWindows.h"
@@ -196,14 +197,14 @@ void frmTeamWizard::BuildOptions()
     cBoardsPerMatch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     HabPanel = new QWidget(MainFrame);
     HabPanel->setObjectName(QStringLiteral("HabPanel"));
-    HabNoScroll = new QSpinBox(HabPanel);
+    HabNoScroll = new CountSpin(HabPanel);
     HabNoScroll->setObjectName(QStringLiteral("HabNoScroll"));
     HabNoScroll->setRange(24, 99);
     auto* hab = new QHBoxLayout(HabPanel);
     hab->setContentsMargins(0, 0, 0, 0);
     hab->addWidget(NamedLabel(HabPanel, QStringLiteral("Label2"), QStringLiteral("Highest available board number:")));
     hab->addWidget(HabNoScroll);
-    SectionScroll = new QSpinBox(MainFrame);
+    SectionScroll = new CountSpin(MainFrame);
     SectionScroll->setObjectName(QStringLiteral("SectionScroll"));
     lSection = NamedLabel(MainFrame, QStringLiteral("lSection"), QString());
 }
@@ -275,6 +276,8 @@ void frmTeamWizard::Connect()
         if (!busy_)
             Command([&] { state_.ShowSection(value); });
     });
+    for (CountSpin* spin : {HabNoScroll, SectionScroll})
+        connect(spin, &CountSpin::readingShown, this, [this] { GreyWhileRefused(*OK, {HabNoScroll, SectionScroll}); });
     connect(MovementInfo, &QTableWidget::cellClicked, this,
             [this](int row, int column) { RunGuarded(prompter_, windowTitle(), [&] { BeginEdit(row + 1, column); }); });
     // A match's teams are a draw ("1 v 2"), its tables and boards lists ("1,3-5").

@@ -21,12 +21,12 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTableWidget;
 class QWidget;
 
 namespace qm {
 
+class CountSpin;
 class NamesWindows;
 
 class frmTeamWizard : public QDialog {
@@ -68,8 +68,8 @@ public:
     QLabel* nBoardsPrompt;
     QComboBox* cBoardsPerMatch;
     QWidget* HabPanel;
-    QSpinBox* HabNoScroll;
-    QSpinBox* SectionScroll;
+    CountSpin* HabNoScroll;
+    CountSpin* SectionScroll;
     QLabel* lSection;
     QTableWidget* TeamsList;
     QPushButton* DoNames;
