@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -522,7 +523,7 @@ class FigureSweepTest : public WindowWalkTest {
 protected:
     // Every visible box of every window that names a figure's kind. A competitor's
     // number is read by the event's sections and directions: its boxes are found in
-    // each kind of event, every other box once.
+    // each kind of event, every other box once, in the first event that shows it.
     std::vector<FoundBox> FindFigureBoxes()
     {
         std::vector<FoundBox> found;
@@ -540,11 +541,11 @@ protected:
                                                 : where;
                         if (kind.isEmpty() || kind == QLatin1String(figurekind::kText) || seen.contains(key))
                             continue;
-                        seen << key;
                         if (!box->isVisibleTo(&window) || !box->isEnabled()) {
                             hidden_ << where;
                             continue;
                         }
+                        seen << key;
                         found.push_back({&event, w, where, kind});
                         for (const BoxRule& rule : Rules())
                             if (rule.where == where && !rule.kind.isEmpty() && rule.kind != kind)
@@ -647,8 +648,10 @@ protected:
         if (qEnvironmentVariableIsSet("QUILLMARK_SWEEP_LIST")) {
             for (const FoundBox& found : boxes)
                 std::printf("swept\t%s\t%s\t%s\n", found.event->name, qPrintable(found.where), qPrintable(found.kind));
+            hidden_.removeDuplicates();
             for (const QString& where : hidden_)
-                std::printf("hidden\t%s\n", qPrintable(where));
+                if (std::none_of(boxes.begin(), boxes.end(), [&](const FoundBox& f) { return f.where == where; }))
+                    std::printf("not shown in an empty event\t%s\n", qPrintable(where));
         }
     }
 
