@@ -12,6 +12,7 @@
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/ContractKeys.h"
 #include "program/foundation/EventNotifier.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/SettingsWrappers.h"
@@ -1042,6 +1043,10 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         committedKeysDown_.erase(down);
         return true;
     }
+    // A blank typed after a board number stays in the box, which is read whole at Enter:
+    // "1 2" names no board, neither 1 nor 12.
+    if (qtKey == Qt::Key_Space && focus == EntryFocus::BoardBox && boardBox.Text().contains(u' '))
+        return true;
     if (IsCommitKey(qtKey)) {
         // Down in the editor it would have committed; it went down elsewhere. In the
         // board box the typed board is taken first, as leaving the box takes it; a
@@ -1176,9 +1181,9 @@ void EntryController::BoardBoxChanged()
 
 QString EntryController::BoardBoxLostFocus()
 {
-    // Digits only: "1O" or "B3" names no board anybody plays.
+    // Digits only: "1O", "B3" or "1 2" names no board anybody plays.
     const QString text = boardBox.Text().trimmed();
-    const int value = ReadBoardNumber(text);
+    const int value = ReadBoardNumber(text, 32767).value.value_or(0);
     const bool ok = value >= 1;
     if (ok && (value != CurrentBoard || SessionValue != BoardSession)) {
         SetBoardNo(value, false);

@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "program/entry/ScoreText.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/scoring/Contract.h"
 
 #include <cmath>
@@ -24,6 +25,9 @@ bool AllDigits(const QString& text)
 // anything else ("=5", "+", "-1x2+", "9.5").
 bool TricksMade(const QString& typed, int required, int& tricks)
 {
+    // Blanks do not count, but one between two digits leaves two numbers ("1 0"), not 10.
+    if (SplitsDigits(typed))
+        return false;
     QString outcome = typed;
     outcome.remove(QLatin1Char(' '));
     if (outcome == QStringLiteral("=")) {

@@ -74,16 +74,6 @@ bool IsContractScore(int points)
     return std::binary_search(scores.begin(), scores.end(), points);
 }
 
-int ReadBoardNumber(const QString& typed)
-{
-    QString text = typed;
-    text.remove(QLatin1Char(' '));
-    if (text.isEmpty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), IsAsciiDigit))
-        return 0;
-    const int board = text.toInt();
-    return board <= 32767 ? board : 0;
-}
-
 bool ReadScoreNumber(const QString& text, double& value)
 {
     qsizetype i = 0;

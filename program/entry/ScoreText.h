@@ -38,10 +38,6 @@ inline constexpr qint16 kLargestScore = 7600;
 // the desktop's. False for anything else, exponents and separators included.
 bool ReadScoreNumber(const QString& text, double& value);
 
-// Reads a board number typed whole: digits only, blanks aside, 1 to 32767; 0 for
-// anything else ("1O", "B3", "5-").
-int ReadBoardNumber(const QString& text);
-
 // Every score a contract and result can give, vulnerable or not, made or defeated,
 // by its size (the side it goes to left out), smallest first: 50, 70, 80, ... 7600.
 const std::vector<int>& ContractScores();

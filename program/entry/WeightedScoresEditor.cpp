@@ -4,6 +4,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
 #include "program/entry/ScoreText.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/ScoreCodes.h"
 
 #include <Qt>
@@ -20,6 +21,9 @@ constexpr qint16 kNoResult = 101;
 
 WeightReading ReadWeight(const QString& typed, int most)
 {
+    // Blanks do not count, but one between two digits leaves two numbers ("5 0"), not 50.
+    if (SplitsDigits(typed))
+        return {0, QStringLiteral("A weight is a whole percentage, eg 60%")};
     QString text = typed;
     text.remove(QLatin1Char(' '));
     if (text.endsWith(QLatin1Char('%')))

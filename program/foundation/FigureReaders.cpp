@@ -163,6 +163,12 @@ std::optional<CompetitorParts> SplitCompetitorNumber(const QString& text)
 
 }  // namespace
 
+bool SplitsDigits(const QString& text)
+{
+    static const QRegularExpression split(QStringLiteral("[0-9]\\s+[0-9]"));
+    return split.match(text).hasMatch();
+}
+
 Figure<double> ReadPercentage(const QString& text, double lowest, double highest)
 {
     QString digits = text.trimmed();
@@ -337,7 +343,8 @@ Figure<QDate> ReadDate(const QString& text, const QLocale& locale, const QDate& 
 {
     const QString trimmed = text.trimmed();
     const QDate date = trimmed.isEmpty() ? QDate() : ParseAnyDate(trimmed, locale, today);
-    if (!date.isValid())
+    // A year carries no sign: "2 Nov -2026" is a slip of a key, not a date before Christ.
+    if (!date.isValid() || date.year() < 1)
         return Figure<QDate>::Refused(Quoted(text) + QStringLiteral(" is not a date"));
     return Figure<QDate>::Read(date);
 }

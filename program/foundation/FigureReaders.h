@@ -53,6 +53,9 @@ inline constexpr char kPin[] = "pin";                // a PIN of a fixed number 
 inline constexpr char kText[] = "text";
 }  // namespace figurekind
 
+// Whether a blank stands between two digits: "1 0" is two numbers, never 10, in a box
+// that otherwise lets blanks go ("+ 1", "60 %").
+bool SplitsDigits(const QString& text);
 // A percentage from lowest to highest: digits with at most one decimal point, and a
 // "%" after them or not ("52.5", "52.5%").
 Figure<double> ReadPercentage(const QString& text, double lowest, double highest);

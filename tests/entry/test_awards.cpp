@@ -316,6 +316,7 @@ TEST_F(Weighted, AWeightIsReadWholeWhenLeftOrRefused)
         {"-5", "A weight is a whole percentage, eg 60%", {"100%"}},
         {"6O", "A weight is a whole percentage, eg 60%", {"100%"}},
         {"5%0", "A weight is a whole percentage, eg 60%", {"100%"}},
+        {"5 0", "A weight is a whole percentage, eg 60%", {"100%"}},
         {"0%", "A weight is at least 1%", {"100%"}},
         {"", "A weight is a whole percentage, eg 60%", {"100%"}},
     };

@@ -80,6 +80,8 @@ TEST(CalculatorScore, RefusalsNameTheirControl)
         {{1, 0, false, false, North, LoveAll, "-8"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
         {{7, 4, false, false, North, LoveAll, "+1"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
         {{4, 3, false, false, North, LoveAll, "+x"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
+        {{4, 3, false, false, North, LoveAll, "1 0"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
+        {{4, 3, false, false, North, LoveAll, "+1 1"}, "Illegal or impossible result.", CalculatorFocus::Outcome},
         {{4, 3, false, false, North, LoveAll, "99999999999"},
          "Illegal or impossible result.",
          CalculatorFocus::Outcome},

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -207,9 +208,12 @@ TEST_F(CalculatorDialog, TheResultBoxIsReadWholeOrRefused)
 
 // The result box read again for the test: four spades by North (ten tricks needed)
 // with "=", a sign and one or two digits, or one or two digits of tricks, blanks
-// aside; the contract as the calculator writes it, or "" when the text is none.
+// aside; the contract as the calculator writes it, or "" when the text is none. A
+// blank between two digits leaves two numbers ("1 3"), neither 1 nor 13.
 QString FourSpadesAsRead(const QString& typed)
 {
+    if (typed.contains(QRegularExpression(QStringLiteral("[0-9] +[0-9]"))))
+        return {};
     QString t = typed;
     t.remove(QLatin1Char(' '));
     int tricks = 10;

@@ -138,7 +138,7 @@ TEST_F(EnterResultsWindow_, TheBoardBoxReadsItsWholeTextAndASpaceShowsTheNextBoa
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     c.FirstIncompleteBoard(true);
     window->Sync();
-    for (const char* typed : {"B5", "1O", "5-"}) {
+    for (const char* typed : {"B5", "1O", "5-", "1 2"}) {
         SCOPED_TRACE(typed);
         QTest::keyClick(window->inputBox(), Qt::Key_B);
         EXPECT_TRUE(window->boardNumber()->hasFocus());

@@ -183,6 +183,8 @@ TEST(FigureReaders, DatesReadInTheLocalesFormsOrTheProgramsOwn)
         {"C", "2012-03-01", QDate(2012, 3, 1)},
         {"C", "Feb 30, 2012", QDate()},
         {"C", "Mar 1, 20122", QDate()},
+        {"C", "1 Mar -2012", QDate()},
+        {"C", "Mar 1, -2012", QDate()},
         {"C", "", QDate()},
         {"en_US", "13/1/12", QDate()},
     };

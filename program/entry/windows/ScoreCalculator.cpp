@@ -297,7 +297,7 @@ void ScoreCalculator::BoardNumberChanged()
     if (busy_)
         return;
     // The box keeps what is typed; a text that names a board shows its vulnerability.
-    const int board = ReadBoardNumber(BoardNoDisplay->text());
+    const int board = ReadBoardNumber(BoardNoDisplay->text(), 32767).value.value_or(0);
     BoardNoDisplay->setStyleSheet(board > 0 || BoardNoDisplay->text().trimmed().isEmpty()
                                       ? QString()
                                       : QStringLiteral("background-color: rgb(255, 192, 192);"));

@@ -1,0 +1,165 @@
+#pragma once
+// The walk over every window the program opens (ProgramWindows) in each kind of event,
+// and the boxes of a window that take typed text: line edits, spin boxes, editable
+// combo boxes, text boxes and item views whose cells can be edited. The inventory of
+// typed boxes and the typed-figure sweep walk the same windows and find the same boxes.
+
+#include "platform/ui/DialogRunner.h"
+#include "program/competition/Competition.h"
+#include "program/files/EventModel.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/windows/ProgramWindows.h"
+#include "tests/support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace qm {
+
+struct EventKind {
+    const char* name;
+    bool individual;
+    bool forcedMitchell;
+    int pairsPerTeam;
+    int teams;
+};
+
+inline constexpr EventKind kEventKinds[] = {
+    {"pairs", false, false, 0, 0},
+    {"teams", false, false, 2, 4},
+    {"individual", true, false, 0, 0},
+    {"forced Mitchell", false, true, 0, 0},
+};
+
+// The box's place: its window, then the object names (or class and rank among its
+// siblings of that class) from the window down.
+inline QString Where(const QString& window, const QWidget& box)
+{
+    QStringList steps;
+    for (const QWidget* w = &box; w && !w->isWindow(); w = w->parentWidget()) {
+        QString step = w->objectName();
+        if (step.isEmpty() || step.startsWith(QLatin1String("qt_"))) {
+            int rank = 0;
+            if (const QObject* parent = w->parent())
+                for (const QObject* sibling : parent->children()) {
+                    if (sibling == w)
+                        break;
+                    if (sibling->metaObject() == w->metaObject())
+                        ++rank;
+                }
+            step = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + QString::number(rank);
+        }
+        steps.prepend(step);
+    }
+    return window + QLatin1Char('/') + steps.join(QLatin1Char('/'));
+}
+
+// The kind of text the box takes, as it names it ("figureKind"); empty when it names none.
+inline QString KindOf(const QWidget& box)
+{
+    return box.property("figureKind").toString();
+}
+
+// The line edit a spin box or an editable combo box types into: the owner names the kind.
+inline bool InsideTypedOwner(const QLineEdit& edit)
+{
+    const QWidget* parent = edit.parentWidget();
+    return qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent);
+}
+
+// A view whose cells the director can edit: one with edit triggers whose model has an
+// editable cell, or an empty table widget (whose items are editable unless told not to be).
+inline bool CellsEditable(const QAbstractItemView& view)
+{
+    const QAbstractItemModel* model = view.model();
+    if (view.editTriggers() == QAbstractItemView::NoEditTriggers || !model || qobject_cast<const QHeaderView*>(&view))
+        return false;
+    if (model->rowCount() == 0)
+        return qobject_cast<const QTableWidget*>(&view) != nullptr;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
+                return true;
+    return false;
+}
+
+// Every box of the window that takes typed text.
+inline QList<QWidget*> TypedBoxes(QWidget& window)
+{
+    QList<QWidget*> boxes;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (const auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (!edit->isReadOnly() && !InsideTypedOwner(*edit))
+                boxes << w;
+        } else if (const auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (!spin->isReadOnly())
+                boxes << w;
+        } else if (const auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isEditable())
+                boxes << w;
+        } else if (const auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!plain->isReadOnly())
+                boxes << w;
+        } else if (const auto* text = qobject_cast<QTextEdit*>(w)) {
+            if (!text->isReadOnly())
+                boxes << w;
+        } else if (const auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (CellsEditable(*view))
+                boxes << w;
+        }
+    }
+    return boxes;
+}
+
+// A fixture that builds each window over the program's current event as the program
+// does and looks at it while it shows.
+class WindowWalkTest : public ::testing::Test {
+protected:
+    WindowWalkTest() { owner.setGeometry(90, 70, 620, 460); }
+
+    // A new event of the kind, as the walk opens its windows over it.
+    void NewEventOf(const EventKind& kind)
+    {
+        program.NewEvent();
+        program.Event().competition.SetFormat(kind.individual, kind.forcedMitchell, kind.pairsPerTeam, kind.teams);
+    }
+
+    void OpenAndLook(const ProgramWindow& entry, const std::function<void(QWidget&)>& look)
+    {
+        const bool owned = entry.opens == ProgramWindow::Opens::OverOwner;
+        std::unique_ptr<QWidget> window = entry.make(t.ui, program, owned ? &owner : nullptr);
+        ASSERT_TRUE(window);
+        if (auto* dialog = qobject_cast<QDialog*>(window.get())) {
+            QTimer::singleShot(0, dialog, [&] {
+                look(*dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QtDialogRunner().run(*dialog);
+        } else {
+            look(*window);
+        }
+    }
+
+    TestContext t;
+    ProgramContext program{*t.app};
+    QWidget owner;
+};
+
+}  // namespace qm
