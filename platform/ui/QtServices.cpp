@@ -11,13 +11,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTreeView>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qm {
 
@@ -267,6 +272,31 @@ QString ExistingFolder(const QString& folder)
 
 }  // namespace
 
+namespace {
+
+// The file list's size, type and date each as wide as what it shows, the name taking
+// what is left, in a dialog wide enough for them: at its first size the list cuts
+// them short ("16 Dec...:02:30"). The system's own dialog, where one is used, sizes
+// itself.
+void FitFileList(QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    constexpr int kWidth = 800;
+    int width = std::max(dialog.width(), kWidth);
+    if (const QScreen* screen = dialog.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    dialog.resize(std::max(width, dialog.width()), dialog.height());
+}
+
+}  // namespace
+
 QString QtFileChooser::choose(const FileRequest& request)
 {
     QFileDialog dialog(ParentOr(parent_), request.title, ExistingFolder(request.folder));
@@ -291,6 +321,7 @@ QString QtFileChooser::choose(const FileRequest& request)
             dialog.setDirectory(proposed.absolutePath());
         dialog.selectFile(proposed.isAbsolute() ? proposed.fileName() : request.fileName);
     }
+    FitFileList(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
@@ -304,7 +335,13 @@ QString QtFileChooser::choose(const FileRequest& request)
 
 QString QtFolderChooser::chooseFolder(const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(ParentOr(parent_), title, startFolder, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(ParentOr(parent_), title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    FitFileList(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void QtBeeper::beep(int, int)

@@ -316,6 +316,10 @@ RecoveryStore::Contents MainFileCommands::AutosaveContents() const
     for (const BoardPtr& board : *event.result.AllBoards)
         contents.results += board->ScoreLines(0);
     contents.unsaved = state_.ResultsChangedSinceSave && !event.result.IsEmpty(true);
+    if (state_.HasResultsFileName)
+        contents.resultsFile = state_.ResultsFileName;
+    else if (!recoveredResultsFile_.isEmpty() && state_.ResultsFileName == recoveredResultsFile_)
+        contents.resultsFile = recoveredResultsFile_;
     return contents;
 }
 
@@ -803,9 +807,16 @@ bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool kept)
         state_.HasResultsFileName = keptHasName;
         state_.ResetFormCaption();
     } else {
+        // The results file the auto-save's event was saved to is proposed for its save,
+        // not taken as its own: it may have been written since.
+        recoveredResultsFile_ = store.Describe(file).resultsFile;
         store.NoteReplaced(file);
         state_.HasResultsFileName = false;
         state_.SetDefaultSaveFileName();
+        if (!recoveredResultsFile_.isEmpty()) {
+            state_.ResultsFileName = recoveredResultsFile_;
+            state_.ResetFormCaption();
+        }
         state_.ResultsChangedSinceAutosave = false;
     }
     if (kept) {

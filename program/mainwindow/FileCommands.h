@@ -248,6 +248,9 @@ private:
 
     AtomicFileStore atomicStore_;
     MainState& state_;
+    // The results file a recovered event's auto-save was made from: proposed for its
+    // save, and recorded with its auto-saves while it is still the name proposed.
+    QString recoveredResultsFile_;
 };
 
 }  // namespace qm

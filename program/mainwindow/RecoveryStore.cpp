@@ -262,6 +262,7 @@ void RecoveryStore::ReadRecord()
         w.contents.event = o.value(QStringLiteral("event")).toString();
         w.contents.results = o.value(QStringLiteral("results")).toInt(-1);
         w.contents.unsaved = o.value(QStringLiteral("unsaved")).toBool(true);
+        w.contents.resultsFile = o.value(QStringLiteral("resultsFile")).toString();
         w.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
         w.superseded = o.value(QStringLiteral("superseded")).toBool(false);
         if (AutosaveName(w.file))
@@ -273,6 +274,7 @@ void RecoveryStore::ReadRecord()
         k.file = o.value(QStringLiteral("file")).toString();
         k.event = o.value(QStringLiteral("event")).toString();
         k.results = o.value(QStringLiteral("results")).toInt(-1);
+        k.resultsFile = o.value(QStringLiteral("resultsFile")).toString();
         k.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
         if (AutosaveName(k.file) && QFileInfo(k.file).isFile())
             kept_ << k;
@@ -298,6 +300,7 @@ void RecoveryStore::WriteRecord()
         o.insert(QStringLiteral("event"), w.contents.event);
         o.insert(QStringLiteral("results"), w.contents.results);
         o.insert(QStringLiteral("unsaved"), w.contents.unsaved);
+        o.insert(QStringLiteral("resultsFile"), w.contents.resultsFile);
         o.insert(QStringLiteral("saved"), w.saved.toString(Qt::ISODate));
         o.insert(QStringLiteral("superseded"), w.superseded);
         autosaves.append(o);
@@ -308,6 +311,7 @@ void RecoveryStore::WriteRecord()
         o.insert(QStringLiteral("file"), k.file);
         o.insert(QStringLiteral("event"), k.event);
         o.insert(QStringLiteral("results"), k.results);
+        o.insert(QStringLiteral("resultsFile"), k.resultsFile);
         o.insert(QStringLiteral("saved"), k.saved.toString(Qt::ISODate));
         kept.append(o);
     }
@@ -359,7 +363,7 @@ void RecoveryStore::SetAsideLastRun()
         if (!w.contents.unsaved || w.superseded || !QFileInfo(w.file).isFile())
             continue;
         const QDateTime saved = ModifiedTime(w.file);
-        Kept k{QString(), saved, w.contents.event, w.contents.results, true};
+        Kept k{QString(), saved, w.contents.event, w.contents.results, true, w.contents.resultsFile};
         const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, saved);
         // Left where it is, it is still never written over, and offered with the others.
         k.file = aside.value_or(w.file);
@@ -463,7 +467,7 @@ void RecoveryStore::NoteReplaced(const QString& fileRead)
         const QDateTime saved = ModifiedTime(w.file);
         const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, saved);
         if (aside)
-            kept_ << Kept{*aside, saved, w.contents.event, w.contents.results, false};
+            kept_ << Kept{*aside, saved, w.contents.event, w.contents.results, false, w.contents.resultsFile};
     }
     written_.erase(
         std::remove_if(written_.begin(), written_.end(), [](const Written& w) { return !QFileInfo(w.file).isFile(); }),
@@ -510,7 +514,10 @@ RecoveryStore::Kept RecoveryStore::Describe(const QString& file) const
     for (const Kept& k : kept_)
         if (SameName(k.file, file))
             return k;
-    return Kept{file, ModifiedTime(file), QString(), -1, false};
+    for (const Written& w : written_)
+        if (SameName(w.file, file))
+            return Kept{file, w.saved, w.contents.event, w.contents.results, false, w.contents.resultsFile};
+    return Kept{file, ModifiedTime(file), QString(), -1, false, QString()};
 }
 
 QList<RecoveryStore::Kept> RecoveryStore::Offers() const

@@ -57,12 +57,14 @@ public:
         QString event;             // the competition's name; "" when not known
         int results = -1;          // score lines; -1 when not known
         bool fromLastRun = false;  // set aside at this start, from the run before
+        QString resultsFile;       // the results file its event was saved to; "" when none
     };
     // What an auto-save holds, as the tick tells the store.
     struct Contents {
         QString event;
         int results = 0;
         bool unsaved = false;  // results no saved results file holds
+        QString resultsFile;   // the event's own results file; "" when it has none
     };
 
     // settingsFolder names the home (the lock); recordFolder keeps the record.
@@ -120,7 +122,7 @@ public:
     // ---- Recovery ----
     // The kept files not recovered into this run, newest first.
     QList<Kept> Offers() const;
-    // A kept file as offered.
+    // A kept file as offered, or this run's auto-save as written.
     Kept Describe(const QString& file) const;
     // The file was read into this run's event: not offered again while it holds them.
     void TakenIn(const QString& file);

@@ -62,6 +62,16 @@ protected:
         return *window;
     }
 
+    // Section A seated in a second session too, whose seat assignment is accepted.
+    void SecondSessionOfOneSection()
+    {
+        Sections(1);
+        SessionPtr second;
+        competition->AddSession(second);
+        Seat(2, 1, 11, 2);
+        runner.on(QStringLiteral("frmSeatAssignments"), Accept);
+    }
+
     // Reviews the session and lays the list out.
     frmSections& Review(int session = 1, bool swissPairs = true)
     {
@@ -495,15 +505,30 @@ TEST_F(SectionsWindowTest, TheForcedReviewAssignsSeatsInLaterSessionsOnly)
     EXPECT_EQ(dialogs.prepared, (QStringList{"seats 1/2", "seats 2/2"}));
 }
 
+// The forced review comes once the window shows; a window closed before it came (Esc
+// typed ahead) leaves none to come over a session the Cancel took away.
+TEST_F(SectionsWindowTest, TheForcedReviewComesOnceShownAndNeverAfterTheWindowClosed)
+{
+    SecondSessionOfOneSection();
+    Window().InitForReview(true, 2, true);
+    window->ForceReview = true;
+    window->show();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Timer1->isActive());
+
+    window->InitForReview(true, 2, true);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !dialogs.prepared.isEmpty(); }));
+    EXPECT_EQ(dialogs.prepared, QStringList{"seats 1/2"});
+    EXPECT_FALSE(window->Timer1->isActive());
+}
+
 // Any other event keeps its seating in a later session: neither the popup entry nor
 // the forced review nor a loaded movement opens the seat assignment.
 TEST_F(SectionsWindowTest, SeatsAreAssignedOnlyInASwissPairsEvent)
 {
-    Sections(1);
-    SessionPtr second;
-    competition->AddSession(second);
-    Seat(2, 1, 11, 2);
-    runner.on(QStringLiteral("frmSeatAssignments"), Accept);
+    SecondSessionOfOneSection();
     for (const bool swissPairs : {true, false}) {
         SCOPED_TRACE(swissPairs ? "Swiss pairs" : "other");
         dialogs.prepared.clear();

@@ -95,6 +95,7 @@ struct ProgramRun {
 const char* const kRunRootVariable = "QM_UNCLOSED_RUN_ROOT";
 const char* const kRunSavesVariable = "QM_UNCLOSED_RUN_SAVES";           // the run saves its file after the autosave
 const char* const kRunFirstPairVariable = "QM_UNCLOSED_RUN_FIRST_PAIR";  // another evening's results
+const char* const kRunTypesOnVariable = "QM_UNCLOSED_RUN_TYPES_ON";      // more results after the save
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -109,6 +110,10 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
         run.SaveAs(QDir(root).filePath(QStringLiteral("evening.prs")));
         ASSERT_FALSE(run.state.ResultsChangedSinceSave);
+        if (qEnvironmentVariableIsSet(kRunTypesOnVariable)) {
+            run.TypeResults(ProgramRun::kRunBoards + 1);
+            ASSERT_TRUE(run.state.ResultsChangedSinceSave);
+        }
     }
     std::printf("typed\n");
     WaitToBeKilled();
@@ -125,6 +130,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunSavesVariable), QStringLiteral("1"));
         if (firstPair != 1)
             environment.insert(QString::fromLatin1(kRunFirstPairVariable), QString::number(firstPair));
+        if (typesOnAfterSave)
+            environment.insert(QString::fromLatin1(kRunTypesOnVariable), QStringLiteral("1"));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -137,6 +144,7 @@ protected:
     QString SettingsFolder() const { return FolderMap::UnderRoot(home.path()).path(Folder::UserConfig); }
     static constexpr const char* kQuestion = "Recover Last Auto-save";
     QTemporaryDir home;
+    bool typesOnAfterSave = false;  // a saved run types more before it is killed
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -271,6 +279,35 @@ TEST_F(UnclosedRunTest, NothingIsOfferedWhenTheKilledRunHadSaved)
     ProgramRun next(home.path());
     ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
     EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
+}
+
+// The results recovered belong to the results file the killed run had saved them to:
+// Save and Save As propose that file (and confirm writing over it), and this run's
+// auto-saves keep its name for a start after another crash.
+TEST_F(UnclosedRunTest, TheRecoveredEventProposesTheResultsFileItWasSavedTo)
+{
+    typesOnAfterSave = true;
+    KilledRun(true);
+    const QString evening = QDir(home.path()).filePath(QStringLiteral("evening.prs"));
+    ProgramRun next(home.path());
+    next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    ASSERT_EQ(next.Lines(), 2 * ProgramRun::kRunLines);
+    EXPECT_EQ(next.state.ResultsFileName, evening);
+    EXPECT_FALSE(next.state.HasResultsFileName) << "the file on disc is not written without asking";
+    const QString autosave = next.Setting(QStringLiteral("Autosave File"));
+    EXPECT_EQ(next.program.recovery->Describe(autosave).resultsFile, evening);
+
+    next.t.files.answer(QString());
+    next.state.Commands().Save();
+    ASSERT_EQ(next.t.files.requests().size(), 1u);
+    EXPECT_EQ(next.t.files.requests().back().fileName, evening);
+    next.t.files.answer(evening);
+    next.t.prompter.expect("File already exists", MsgAnswer::Yes);
+    next.state.Commands().SaveAs();
+    EXPECT_EQ(next.t.files.requests().back().fileName, evening);
+    EXPECT_FALSE(next.state.ResultsChangedSinceSave);
+    EXPECT_TRUE(next.state.HasResultsFileName);
 }
 
 // A second start while a run is going is refused before it writes anything: the

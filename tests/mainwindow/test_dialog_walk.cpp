@@ -1,6 +1,6 @@
 // Every dialog the main window's menus open, over an evening with results, names and
 // movements, and over an individual, a teams and a Swiss pairs event: each is closed
-// with Esc, then (the evening's) again with its title bar's close box, as a director
+// with Esc, then again with its title bar's close box, as a director
 // leaves a dialog without choosing. Neither may change the event (the results
 // file saved afterwards is the one saved before) nor the settings store; the question
 // boxes (real ones) and file choosers met on the way are left the same way. While each
@@ -75,6 +75,7 @@
 
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,6 +140,8 @@ public:
     QStringList asked;
 };
 
+bool PartOfAControl(const QWidget& widget, const QWidget& window);
+
 // Where a text does not fit the widget that shows it, described; empty when it fits.
 QString TextOverflow(const QWidget& w)
 {
@@ -199,6 +202,19 @@ QString TextOverflow(const QWidget& w)
                 cut << describe(text, needed, header->sectionSize(i));
         }
         return cut.join(QStringLiteral("; "));
+    }
+    // A box's text as the program put it there: a folder or a name read from the
+    // settings is seen whole, not from the middle. A box inside another control (a
+    // spin box's, a combo box's, a cell editor) is that control's business.
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
+        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal || !w.parentWidget()
+            || PartOfAControl(w, *w.window()))
+            return {};
+        const QMargins margins = edit->textMargins();
+        const int frame = edit->hasFrame() ? 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const int has = edit->contentsRect().width() - frame - margins.left() - margins.right() - 4;
+        const int needed = metrics.horizontalAdvance(edit->text());
+        return needed > has ? describe(edit->text(), needed, has) : QString();
     }
     if (const auto* box = qobject_cast<const QGroupBox*>(&w)) {
         if (box->title().isEmpty())
@@ -563,6 +579,10 @@ public:
         opened << name;
         managed_.insert(&dialog);
         QTimer::singleShot(0, &dialog, [this, &dialog, name] {
+            if (!Settle(dialog))
+                stuck << name + QStringLiteral(" (its start-up never ended)");
+            if (!dialog.isVisible())
+                return;
             found.LookOnEveryPage(dialog, name);
             if (depth_ == 1 && tryInside)
                 TryInside(dialog, name);
@@ -581,6 +601,19 @@ public:
         if (answer == QDialog::Accepted)
             accepted << name;
         return answer;
+    }
+
+    // What a dialog does by itself as it shows (a timer of its own, once) is done before
+    // it is looked at, as it is before a director could act in it: otherwise it comes
+    // in the middle of a look, inside a menu the look opened. False when it never ends.
+    static bool Settle(QDialog& dialog)
+    {
+        const auto startingUp = [&dialog] {
+            const QList<QTimer*> timers = dialog.findChildren<QTimer*>();
+            return std::any_of(timers.begin(), timers.end(),
+                               [](const QTimer* timer) { return timer->isActive() && timer->isSingleShot(); });
+        };
+        return QTest::qWaitFor([&] { return !dialog.isVisible() || !startingUp(); }, 10000);
     }
 
     void LeaveWindow(QWidget& window, const QString& name) const
@@ -704,7 +737,7 @@ const std::map<QString, const char*> kSeenOnOpening = {
 };
 
 // The measure itself, on a dialog too narrow for its title, a caption, a frame's
-// caption and a wrapped explanation.
+// caption, a wrapped explanation and a folder in a box.
 TEST(TextFit, FindsEveryTextCut)
 {
     QDialog dialog;
@@ -718,10 +751,14 @@ TEST(TextFit, FindsEveryTextCut)
     wrapped->setGeometry(0, 60, 60, 16);
     auto* fits = new QLabel(QStringLiteral("Fits"), &dialog);
     fits->setGeometry(0, 80, 200, 20);
-    dialog.setFixedSize(120, 110);
+    auto* folder = new QLineEdit(QStringLiteral("/home/director/Documents/Bridge/Results"), &dialog);
+    folder->setGeometry(0, 100, 100, 24);
+    auto* typedIn = new QLineEdit(QStringLiteral("Fits"), &dialog);
+    typedIn->setGeometry(0, 124, 100, 24);
+    dialog.setFixedSize(120, 150);
     dialog.show();
     const QStringList cut = TextsThatDoNotFit(dialog);
-    EXPECT_EQ(cut.size(), 4) << cut.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(cut.size(), 5) << cut.join(QStringLiteral("; ")).toStdString();
     EXPECT_FALSE(cut.join(QString()).contains(QStringLiteral("\"Fits\"")));
 }
 
@@ -1055,6 +1092,11 @@ TEST_F(IndividualWalk, EveryDialogHoldsAndTheWindowKeepsWithinTheScreen)
         EXPECT_LE(window.frameGeometry().width(), screen.width());
 }
 
+TEST_F(IndividualWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
+{
+    Walk(Leave::CloseBox);
+}
+
 // An event of another kind, with results of its first session from the test
 // results generator and names; the dialogs of that kind are walked as the evening's.
 class KindWalk : public DialogWalk {
@@ -1118,6 +1160,11 @@ TEST_F(TeamsWalk, EveryDialogOfATeamsEventHolds)
     WalkAll();
 }
 
+TEST_F(TeamsWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
+{
+    Walk(Leave::CloseBox);
+}
+
 // Swiss pairs of six tables, 4 boards a match, over two sessions with results.
 class SwissPairsWalk : public KindWalk {
 protected:
@@ -1152,6 +1199,11 @@ TEST_F(SwissPairsWalk, EveryDialogOfASwissPairsEventHolds)
     WalkAll();
 }
 
+TEST_F(SwissPairsWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
+{
+    Walk(Leave::CloseBox);
+}
+
 // The same walks on a screen 1280 pixels wide at 120 dots an inch, where every text
 // is a quarter larger than at 96.
 // The walks named by filter (so many cases) again in a second process, on that screen.
@@ -1168,17 +1220,17 @@ void RerunAt120Dpi(const QString& filter, int cases)
 
 TEST(DialogWalkAt120Dpi, EveryTextFitsAndTheMainWindowKeepsWithinTheScreen)
 {
-    RerunAt120Dpi(QStringLiteral("DialogWalk.Escape*:IndividualWalk.*"), 2);
+    RerunAt120Dpi(QStringLiteral("DialogWalk.Escape*:IndividualWalk.Every*"), 2);
 }
 
 TEST(DialogWalkAt120Dpi, EveryTextOfATeamsEventFits)
 {
-    RerunAt120Dpi(QStringLiteral("TeamsWalk.*"), 1);
+    RerunAt120Dpi(QStringLiteral("TeamsWalk.Every*"), 1);
 }
 
 TEST(DialogWalkAt120Dpi, EveryTextOfASwissPairsEventFits)
 {
-    RerunAt120Dpi(QStringLiteral("SwissPairsWalk.*"), 1);
+    RerunAt120Dpi(QStringLiteral("SwissPairsWalk.Every*"), 1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -90,6 +91,8 @@ frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
     MonitorWidget(monitors_, buttons, this, kFollowCorner);
     MonitorWidget(monitors_, SectionList, this, kGrowBoth);
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
     Timer1->setInterval(100);
 
     floater = new QMenu(this);
@@ -578,6 +581,15 @@ void frmSections::reject()
 {
     // Escape and the title bar's close button leave Cancelled as it is.
     CancelClicked();
+}
+
+// A window closed before its forced review came (keys typed ahead) reviews nothing: the
+// session it was to review may be gone.
+void frmSections::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        Timer1->stop();
+    QDialog::hideEvent(event);
 }
 
 void frmSections::resizeEvent(QResizeEvent* event)

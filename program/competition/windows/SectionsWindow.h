@@ -69,7 +69,8 @@ public:
 
     // What a mouse button released over the list at pos (in the list's viewport) does.
     void ListClicked(Qt::MouseButton button, const QPoint& pos);
-    // The forced review: runs once the window is shown while ForceReview is set.
+    // The forced review: runs once, just after the window shows, while ForceReview is
+    // set; never once the window has closed.
     void TimerTick();
     // A click on the several-sections warning.
     void WhatsWrongClicked();
@@ -104,6 +105,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void reject() override;
 
 private:

@@ -50,11 +50,13 @@ frmEcats::frmEcats(EcatsSettings& settings, const UiContext& ui, const Registry&
     browse->setObjectName(QStringLiteral("Browse"));
     auto* useDefault = new QPushButton(QStringLiteral("Use last open/save folder"));
     useDefault->setObjectName(QStringLiteral("UseDefault"));
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(folder_, 1);
-    folderRow->addWidget(browse);
-    folderRow->addWidget(useDefault);
-    form->addRow(QStringLiteral("Export Folder:"), folderRow);
+    // The folder takes the whole width of the boxes, its buttons below it.
+    auto* folderButtons = new QHBoxLayout;
+    folderButtons->addStretch(1);
+    folderButtons->addWidget(browse);
+    folderButtons->addWidget(useDefault);
+    form->addRow(QStringLiteral("Export Folder:"), folder_);
+    form->addRow(QString(), folderButtons);
 
     QLineEdit* eventName = Box("EventName");
     session_ = Box("SessionNo");
@@ -124,6 +126,7 @@ void frmEcats::Initialise()
     for (const auto& [box, member] : texts_)
         box->setText(settings_.*member);
     session_->setText(settings_.sessionText);
+    WidenToText(*folder_);
     loading_ = false;
     CheckComplete();
 }
@@ -170,6 +173,7 @@ void frmEcats::CheckComplete()
 void frmEcats::SetFolder(const QString& folder)
 {
     folder_->setText(folder);
+    WidenToText(*folder_);
 }
 
 void frmEcats::Browse()

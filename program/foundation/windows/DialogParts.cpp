@@ -7,9 +7,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -124,6 +127,22 @@ void WidenToCaptions(QHeaderView& header)
         if (header.sectionSize(i) < needed)
             header.resizeSection(i, needed);
     }
+}
+
+void WidenToText(QLineEdit& box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    // The text and the cursor after it, inside the box's margins and frame.
+    const QMargins margins = box.textMargins();
+    const QSize text(box.fontMetrics().horizontalAdvance(box.text()) + margins.left() + margins.right() + 8,
+                     box.sizeHint().height());
+    int width = box.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &box).width();
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() / 2);
+    if (width > box.minimumWidth())
+        box.setMinimumWidth(width);
 }
 
 void CountUpwards(QScrollBar& bar)

@@ -7,6 +7,7 @@
 class QAction;
 class QHeaderView;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QWidget;
@@ -29,6 +30,11 @@ void OpenMenuOnShiftF10(QWidget& control);
 // Widens each column narrower than its caption needs (a stretching one takes what
 // is left): a column set from a width in twips is too narrow in a larger font.
 void WidenToCaptions(QHeaderView& header);
+// Widens a box to show the whole of the text the program put in it (a folder, a name
+// read from the settings), up to half its screen. It never narrows, and is called
+// where the program sets the text, not as it is typed: the controls beside it stay
+// where they are while the director types.
+void WidenToText(QLineEdit& box);
 // Makes a vertical scroller count upwards: the highest value at the top, and the up
 // arrow, the up key and a click above the thumb raise the value.
 void CountUpwards(QScrollBar& bar);

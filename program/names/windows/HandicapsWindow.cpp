@@ -195,6 +195,8 @@ void frmHandicaps::SetUpColumns()
     HandicapList->setColumnWidth(kHandicapNumberColumn, kHandicapNarrowColumn);
     HandicapList->setColumnWidth(kHandicapParColumn, kHandicapNarrowColumn);
     HandicapList->setColumnWidth(kHandicapNameColumn, kHandicapMinNameColumn);
+    // A narrow column is widened to its caption in a larger font.
+    WidenToCaptions(*HandicapList->horizontalHeader());
     FitColumns();
     if (!competitors_.empty())
         HandicapList->setCurrentCell(0, kHandicapParColumn);
@@ -202,7 +204,8 @@ void frmHandicaps::SetUpColumns()
 
 void frmHandicaps::FitColumns()
 {
-    const int rest = HandicapList->viewport()->width() - 2 * kHandicapNarrowColumn - kHandicapSpare;
+    const int rest = HandicapList->viewport()->width() - HandicapList->columnWidth(kHandicapNumberColumn)
+                     - HandicapList->columnWidth(kHandicapParColumn) - kHandicapSpare;
     if (rest >= kHandicapMinNameColumn)
         HandicapList->setColumnWidth(kHandicapNameColumn, rest);
     if (editRow_ >= 0)

@@ -128,19 +128,26 @@ void frmStrata::Arrange()
     busy_ = true;
     StratumList->setColumnWidth(kStrataNumberColumn, kStrataNarrowColumn);
     StratumList->setColumnWidth(kStrataStratumColumn, kStrataNarrowColumn);
-    const int rest = StratumList->viewport()->width() - 2 * kStrataNarrowColumn - kStrataSpare;
-    StratumList->setColumnWidth(kStrataNameColumn, std::max(rest, kStrataMinNameColumn));
+    // A narrow column is widened to its caption in a larger font.
+    WidenToCaptions(*StratumList->horizontalHeader());
+    StratumList->setColumnWidth(kStrataNameColumn, std::max(RestForNames(), kStrataMinNameColumn));
     busy_ = false;
     if (StratumList->rowCount() > 0)
         StratumList->setCurrentCell(0, kStrataStratumColumn);
     PlacePicker(true);
 }
 
+int frmStrata::RestForNames() const
+{
+    return StratumList->viewport()->width() - StratumList->columnWidth(kStrataNumberColumn)
+           - StratumList->columnWidth(kStrataStratumColumn) - kStrataSpare;
+}
+
 void frmStrata::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (StratumList->columnWidth(kStrataNameColumn) > 0) {
-        const int rest = StratumList->viewport()->width() - 2 * kStrataNarrowColumn - kStrataSpare;
+        const int rest = RestForNames();
         if (rest >= kStrataMinNameColumn)
             StratumList->setColumnWidth(kStrataNameColumn, rest);
     }

@@ -39,6 +39,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The width the list leaves the names beside its narrow columns.
+    int RestForNames() const;
     void Arrange();
     void PlacePicker(bool selectStratum);
     void CellChanged(int row, int column);

@@ -73,6 +73,7 @@ frmChooseTeam::frmChooseTeam(TeamChooser& chooser, const UiContext& ui, QWidget*
     auto* folderRow = new QHBoxLayout(folderFrame);
     folderRow->addWidget(DestFolder, 1);
     folderRow->addWidget(Browse);
+    WidenToText(*DestFolder);
     auto* grid = new QGridLayout(this);
     grid->addWidget(TeamList, 0, 0);
     grid->addLayout(buttons, 0, 1);
@@ -109,6 +110,7 @@ frmChooseTeam::frmChooseTeam(TeamChooser& chooser, const UiContext& ui, QWidget*
             chooser_.DestFolder = DestFolder->text();
             chooser_.Browse(*ui_.services().folderChooser);
             DestFolder->setText(chooser_.DestFolder);
+            WidenToText(*DestFolder);
         });
     });
     connect(OK, &QPushButton::clicked, this, [this] {
@@ -136,6 +138,7 @@ bool frmChooseTeam::eventFilter(QObject* watched, QEvent* event)
             chooser_.DestFolder = DestFolder->text();
             chooser_.DestFolderLeft();
             DestFolder->setText(chooser_.DestFolder);
+            WidenToText(*DestFolder);
         });
     }
     return QDialog::eventFilter(watched, event);
