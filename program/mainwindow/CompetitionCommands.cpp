@@ -180,6 +180,7 @@ void CompetitionCommands::ReviewHandicaps()
         if (answer != MsgAnswer::Yes)
             return;
         competition.IsHandicapped = true;
+        host_.SetFileChanged();
     }
     EditHandicaps(true, true);
 }
@@ -205,7 +206,12 @@ void CompetitionCommands::EvenwrightSettings()
 
 void CompetitionCommands::CompetitionName()
 {
+    const QString before = context_.Event().competition.Name();
     host_.Names().EditCompetitionName();
+    // The name heads every report and the file's default name: a new one is an
+    // unsaved change like any other.
+    if (context_.Event().competition.Name() != before)
+        host_.SetFileChanged();
     host_.SetDefaultSaveFileName();
     host_.ResetFormCaption();
 }
@@ -227,6 +233,7 @@ void CompetitionCommands::Strata()
         if (answer != MsgAnswer::OK)
             return;
         competition.SetStratified(true);
+        host_.SetFileChanged();
     }
     if (!host_.Names().EditStrata()) {
         context_.prompter().ask(
