@@ -5,6 +5,8 @@
 #include "program/competition/Result.h"
 #include "program/names/Membership.h"
 
+#include <tuple>
+
 namespace qm {
 
 namespace {
@@ -321,11 +323,16 @@ bool MembershipReview::OK()
 void MembershipReview::Apply()
 {
     const qint32 format = result_.competition().NameFormat == 10 ? 10 : 7;
+    bool changed = false;
     for (size_t k = 0; k < rows_.size(); ++k) {
         const ReviewRow& row = rows_[k];
         const CompetitorPtr c = result_.GetCompetitor(row.sectionAndNumber, row.ew);
         if (!c)
             continue;
+        const auto players = [&c] {
+            return std::tuple{c->Player1ID(), c->Player1Name, c->Player2ID(), c->Player2Name};
+        };
+        const auto before = players();
         for (int p = 0; p < PlayersPerRow(); ++p) {
             const ReviewIdentity& identity = row.players[static_cast<size_t>(p)];
             const bool second = p == 1;
@@ -351,7 +358,13 @@ void MembershipReview::Apply()
         }
         if (!Individual() && RegularState(static_cast<int>(k)) == 2 && row.makeRegular)
             membership_.AddRegularPair(c->Player1ID(), c->Player2ID());
+        changed = changed || players() != before;
     }
+    // A player made a guest, a member or a new member is a change the results file
+    // must keep.
+    if (changed)
+        if (MainWindowHooks* window = result_.services().window)
+            window->SetFileChanged();
 }
 
 }  // namespace qm

@@ -111,7 +111,7 @@ void cResult::WriteResultsToDatabase(Membership& membership, Prompter& prompter)
     if (c.IncludeInHandicaps)
         prompter.ask(QStringLiteral("Database Updated"),
                      QStringLiteral("Results successfully added to (or updated in) your membership database and marked "
-                                    "as available to be included in future handicap calculations."),
+                                    "as avaliable to be included in future handicap calculations."),
                      MsgIcon::Information);
     else
         prompter.ask(QStringLiteral("Database Updated"),

@@ -102,6 +102,8 @@ void cResult::DefaultHandicapsForAll()
     for (CompetitorPool* pool : {&northSouth_, &eastWest_})
         for (const CompetitorPtr& c : *pool)
             c->ParScore = c->GetDefaultInitialHandicap(options, -1, -1);
+    if (services_.window)
+        services_.window->SetFileChanged();
 }
 
 // ---- Seats and scores ----------------------------------------------------------------------

@@ -239,6 +239,8 @@ bool TeamEditor::OK(Prompter& prompter)
     }
     for (size_t i = 0; i < copies_.size(); ++i)
         originals_[i]->CopyNameAndMembers(*copies_[i]);
+    if (MainWindowHooks* window = result_.services().window)
+        window->SetFileChanged();
     Cancelled = false;
     return true;
 }

@@ -56,7 +56,7 @@ TEST_F(PostingTest, PostsTheLastScorableSessionAndPutsTheSessionBack)
     members.memory().onAddCompetition = [&] { postedAt = result->CurrentSession(); };
     prompter.expect(kUpdated,
                     QStringLiteral("Results successfully added to (or updated in) your membership database and "
-                                   "marked as available to be included in future handicap calculations."),
+                                   "marked as avaliable to be included in future handicap calculations."),
                     MsgAnswer::OK);
     result->UpdateDatabase(prompter);
     EXPECT_EQ(postedAt, 2);

@@ -4,6 +4,7 @@
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/foundation/EventNotifier.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/FigureBox.h"
@@ -355,8 +356,12 @@ void frmEvenwrightSettings::Confirm()
                                  + QStringLiteral("Would you would like to reset the handicaps for all current "
                                                   "competitors to the new values now in the database?"),
                              MsgIcon::Question, MsgButtons::YesNo)
-                   == MsgAnswer::Yes)
+                   == MsgAnswer::Yes) {
             results_.DefaultHandicapsForAll();
+            // The handicapped scores shown and printed follow the new handicaps.
+            if (EventNotifier* notifier = results_.services().notifier)
+                emit notifier->scoringWanted();
+        }
     }
     accept();
 }

@@ -150,6 +150,8 @@ void frmHandicaps::BuildMenus()
     connect(mnuCalculate, &QAction::triggered, this, [this] { Calculate(); });
     connect(mnuDontHandicap, &QAction::triggered, this, [this] {
         results_.competition().IsHandicapped = false;
+        if (MainWindowHooks* window = results_.services().window)
+            window->SetFileChanged();
         reject();
     });
     connect(mnuSetOptions, &QAction::triggered, this, [this] { SetOptions(); });
