@@ -55,18 +55,18 @@ TEST_P(BusyDatabaseTest, StartingUpDuringAnotherProgramsUpdateKeepsTheDatabase)
     EXPECT_GE(members->FindMember(QStringLiteral("Ann Lee"), true), 0);
 }
 
-// The director at the busy box: each answer in turn, the writer let go at a Retry
-// when asked to.
+// The director at the busy box: each answer in turn; at a Retry, when asked to, the
+// other update is let go and has ended before the answer is given.
 struct BusyAnswers : ClubDatabaseBusyHandler {
     std::vector<bool> retries;
-    OtherWriter* releaseAtRetry = nullptr;
+    OtherWriter* finishAtRetry = nullptr;
     size_t asked = 0;
     bool RetryBusy(qint64) override
     {
         const bool retry = asked < retries.size() && retries[asked];
         ++asked;
-        if (retry && releaseAtRetry)
-            releaseAtRetry->Release();
+        if (retry && finishAtRetry)
+            finishAtRetry->Finish();
         return retry;
     }
 };
@@ -83,7 +83,7 @@ TEST_P(BusyDatabaseTest, AnUpdateDuringAnotherProgramsUpdateAsksAndIsStoredOnRet
     OtherWriter writer(File(), QString::fromLatin1(GetParam()));
     ASSERT_TRUE(writer.locked());
     busy.retries = {false, true};
-    busy.releaseAtRetry = &writer;
+    busy.finishAtRetry = &writer;
 
     // Cancel: the number is not stored, and the call says why.
     EXPECT_TRUE(ExpectError([&] { members->SetEBUNumber(ann, QStringLiteral("1001")); }, kCancelledError,

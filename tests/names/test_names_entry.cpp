@@ -353,7 +353,7 @@ TEST_F(NamesWindowTest, MarkingARegularPairDuringAnotherProgramsUpdateAsksAndIsS
     // Retry once the other update has ended: stored.
     prompter.whileShown = [&](const Message& message) {
         if (message.title == kClubDatabaseBusyTitle)
-            writer.Release();
+            writer.Finish();  // the other update has ended when Retry is pressed
     };
     prompter.expect(QStringLiteral("Regular Pairings"), MsgAnswer::Yes)
         .expect(kClubDatabaseBusyTitle, kClubDatabaseBusyText, MsgAnswer::Retry);
