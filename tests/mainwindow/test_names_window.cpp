@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -180,6 +181,27 @@ INSTANTIATE_TEST_SUITE_P(Players, ReeditOnePlayer,
                          [](const ::testing::TestParamInfo<Reedit>& info) { return std::string(info.param.what); });
 
 // An accented name typed key by key is tidied without a capital in mid-word.
+// A pair entered with names longer than any listed leaves the name boxes and the
+// picker where they were: the list keeps the width it opened with.
+TEST_F(NamesWindowTest, ALongerNameEnteredMovesNothing)
+{
+    InNamesWindow([&](GetNames& w) {
+        w.layout()->activate();
+        const QPoint names = w.Names->mapTo(&w, QPoint());
+        const QPoint picker = w.KnownList->mapTo(&w, QPoint());
+        const int wide = w.width();
+        EnterPairOne(w, QStringLiteral("Bartholomew Featherstonehaugh-Cholmondeley"),
+                     QStringLiteral("Peregrine Fotheringham-Smythe"));
+        ASSERT_TRUE(w.Involved->item(0)->text().contains(QStringLiteral("Bartholomew")));
+        // Laid out again as the next pass of the event loop would.
+        QCoreApplication::sendPostedEvents();
+        w.layout()->activate();
+        EXPECT_EQ(w.Names->mapTo(&w, QPoint()), names);
+        EXPECT_EQ(w.KnownList->mapTo(&w, QPoint()), picker);
+        EXPECT_EQ(w.width(), wide);
+    });
+}
+
 TEST_F(NamesWindowTest, AnAccentedNameKeepsItsSpellingThroughToTheRanking)
 {
     const QString tomas = QStringLiteral("Tomás Kowalski");

@@ -336,7 +336,11 @@ void GetNames::ShowList()
 void GetNames::FitListToLines()
 {
     // Wide enough for its longest line beside a scroll bar, up to half the screen;
-    // a longer line is still seen whole in its tip.
+    // a longer line is still seen whole in its tip. Fitted as the window opens, not
+    // while it shows: a longer name entered would move the boxes and the picker under
+    // the director's hands.
+    if (isVisible())
+        return;
     const int lines = Involved->sizeHintForColumn(0);
     int width = std::max(lines, 0) + 2 * Involved->frameWidth() + Involved->verticalScrollBar()->sizeHint().width();
     if (const QScreen* shown = screen())
