@@ -341,7 +341,8 @@ Figure<std::pair<int, int>> ReadTeamDraw(const QString& text, int highest)
 
 Figure<QDate> ReadDate(const QString& text, const QLocale& locale, const QDate& today)
 {
-    const QString trimmed = text.trimmed();
+    // Blanks between the parts count as one, as the date selector reads them.
+    const QString trimmed = text.simplified();
     const QDate date = trimmed.isEmpty() ? QDate() : ParseAnyDate(trimmed, locale, today);
     // A year carries no sign: "2 Nov -2026" is a slip of a key, not a date before Christ.
     if (!date.isValid() || date.year() < 1)

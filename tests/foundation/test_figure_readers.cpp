@@ -181,6 +181,7 @@ TEST(FigureReaders, DatesReadInTheLocalesFormsOrTheProgramsOwn)
         {"en_GB", "3/1/12", QDate(2012, 1, 3)},
         {"C", "Mar 1, 2012", QDate(2012, 3, 1)},
         {"C", "2012-03-01", QDate(2012, 3, 1)},
+        {"C", "Mar  1,  2012", QDate(2012, 3, 1)},  // blanks between the parts count as one
         {"C", "Feb 30, 2012", QDate()},
         {"C", "Mar 1, 20122", QDate()},
         {"C", "1 Mar -2012", QDate()},

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QColor>
 #include <QDate>
 #include <QLabel>
@@ -162,20 +163,66 @@ Expected NumberList(const QString& typed, int lowest, int highest)
     return Reads(numbers.join(u','));
 }
 
-// A date as "2 Nov 2026" or "2026-11-02", blanks around it aside.
-Expected Date(const QString& typed)
+// A date as "2 Nov 2026" or "2026-11-02", blanks around it aside. The date selector
+// also takes a year of three digits (from year 100), as its calendar goes.
+Expected Date(const QString& typed, bool threeDigitYears = false)
 {
-    static const QRegularExpression named(QStringLiteral("^([0-9]{1,2}) ([A-Za-z]{3}) ([0-9]{4})$"));
+    static const QRegularExpression named(QStringLiteral("^([0-9]{1,2}) +([A-Za-z]{3}) +([0-9]{3,4})$"));
     static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
     static const QStringList months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     const QString t = typed.trimmed();
     QDate date;
-    if (const QRegularExpressionMatch m = named.match(t); m.hasMatch())
+    if (const QRegularExpressionMatch m = named.match(t); m.hasMatch()) {
+        if (m.capturedLength(3) == 3 && !threeDigitYears)
+            return Refused();
         date = QDate(m.captured(3).toInt(), static_cast<int>(months.indexOf(m.captured(2).toUpper())) + 1,
                      m.captured(1).toInt());
-    else if (const QRegularExpressionMatch i = iso.match(t); i.hasMatch())
+    } else if (const QRegularExpressionMatch i = iso.match(t); i.hasMatch()) {
         date = QDate(i.captured(1).toInt(), i.captured(2).toInt(), i.captured(3).toInt());
-    return date.isValid() ? Reads(date.toString(Qt::ISODate)) : Refused();
+    }
+    return date.isValid() && date.year() >= 100 ? Reads(date.toString(Qt::ISODate)) : Refused();
+}
+
+// A length in inches: digits with one decimal point at most, a full stop or a comma.
+Expected Inches(const QString& typed)
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    QString t = typed.trimmed();
+    if (!number.match(t).hasMatch())
+        return Refused();
+    t.replace(u',', u'.');
+    return InRange(QLocale::c().toDouble(t), kUnknown[0], kUnknown[1]);
+}
+
+// The terminals' PINs: four digits exactly, kept as typed (a leading 0 included).
+Expected FourDigitPin(const QString& typed)
+{
+    static const QRegularExpression pin(QStringLiteral("^[0-9]{4}$"));
+    const QString t = typed.trimmed();
+    return pin.match(t).hasMatch() ? Reads(t) : Refused();
+}
+
+// A rover's seat in each round, between commas: a table's number, or "-" or nothing
+// for a round it sits out. The number of tables and rounds is the window's.
+Expected SeatList(const QString& typed)
+{
+    static const QRegularExpression table(QStringLiteral("^[0-9]{1,5}$"));
+    QStringList seats;
+    bool inRange = true;
+    for (const QString& entry : typed.split(u',')) {
+        const QString t = entry.trimmed();
+        if (t.isEmpty() || t == QLatin1String("-")) {
+            seats << QStringLiteral("0");
+            continue;
+        }
+        if (!table.match(t).hasMatch())
+            return Refused();
+        inRange = inRange && t.toInt() >= 1;
+        seats << QString::number(t.toInt());
+    }
+    if (!inRange)
+        return Refused();
+    return {Expected::State::ReadsIfInRange, seats.join(u',')};
 }
 
 // A blank between two digits leaves two numbers: "1 2" is neither 1 nor 12.
@@ -295,6 +342,8 @@ const std::vector<KindTable>& Kinds()
         {figurekind::kResult, {"4SN=", "420", "3NTW-2"}, "0146NSX=+- ", WeightedLine},
         {figurekind::kWeight, {"50", "25%", "100"}, "05% .-O", Weight},
         {figurekind::kTricks, {"=", "-1", "+2", "10"}, "019=+- ", TricksOfFourSpades},
+        {figurekind::kMeasure, {"0.3", "1", "0,25"}, "019.,- O", Inches},
+        {figurekind::kPin, {"9153", "0123"}, "019 xO", FourDigitPin},
     };
     return kinds;
 }
@@ -371,6 +420,34 @@ const std::vector<BoxRule>& Rules()
         return [=](const QString& t) { return CountOrNone(t, lowest, highest); };
     };
     static const std::vector<BoxRule> rules{
+        {.where = QStringLiteral("frmMitchellRoverMovement/QGroupBox#0/RoverSeatList"),
+         .reading = SeatList,
+         .refusal = ShowsRefusalOrGreysOk},
+        // Enter tidies up to the date typed (there is nothing to tidy), and the box
+        // then shows the date as the selector writes it.
+        {.where = QStringLiteral("frmTidyFiles/qm::DateSelector#0/QLineEdit#0"),
+         .reading = [](const QString& t) { return Date(t, true); },
+         .message =
+             [](QWidget&, const Expected& e) {
+                 return e.state == Expected::State::Reads ? QStringLiteral("File Tidy-up") : QString();
+             },
+         .refusal = ShowsRefusalOrGreysOk,
+         .shown = [](QWidget&, const QString& typed, const Expected& e, bool refused) -> std::optional<QString> {
+             if (refused || e.state != Expected::State::Reads)
+                 return typed;
+             const QDate date = QDate::fromString(e.value, Qt::ISODate);
+             if (date.year() < 1000)
+                 return std::nullopt;  // a year of fewer digits is written as it has
+             return QLocale::c().toString(date, QStringLiteral("d MMM yyyy"));
+         }},
+        // The second PIN box confirms the first, which holds the PIN the options keep.
+        {.where = QStringLiteral("frmBm2Options/QLineEdit#1"),
+         .reading =
+             [](const QString& t) {
+                 const Expected pin = FourDigitPin(t);
+                 return pin.state == Expected::State::Reads && pin.value == QLatin1String("9153") ? pin : Refused();
+             },
+         .refusal = ShowsRefusalOrGreysOk},
         {.where = QStringLiteral("frmMain/QWidget#0/QWidget#0/qm::HeaderRow#0/BpsFrame/bps"),
          .reading = [](const QString& t) { return Count(t, 1, 99); },
          .stored = [](ProgramContext& program, QWidget&) -> std::optional<QString> {
@@ -576,31 +653,40 @@ protected:
         NewEventOf(*found.event);
         const std::vector<ProgramWindow> windows = ProgramWindows();
         OpenAndLook(windows[found.window], [&](QWidget& window) {
+            // A spin box is typed into as a whole; its text is its line edit's.
+            QWidget* target = nullptr;
             QLineEdit* box = nullptr;
             for (QWidget* w : TypedBoxes(window))
-                if (Where(windows[found.window].name, *w) == found.where)
-                    box = qobject_cast<QLineEdit*>(w);
+                if (Where(windows[found.window].name, *w) == found.where) {
+                    target = w;
+                    box = qobject_cast<QAbstractSpinBox*>(w) ? w->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(w);
+                }
             if (!box)
                 return fault(QStringLiteral("typed into no line edit: the box is not found again"));
             QPointer<QLineEdit> kept(box);
             if (rule && rule->prepare)
                 rule->prepare(window);
-            box->setFocus();
+            target->setFocus();
             box->selectAll();
-            QTest::keyClick(box, Qt::Key_Delete);
-            QTest::keyClicks(box, text);
+            QTest::keyClick(target, Qt::Key_Delete);
+            QTest::keyClicks(target, text);
             if (Squashed(box->text()) != Squashed(text))
                 fault(QStringLiteral("shows \"%1\" as it is typed").arg(box->text()));
             const bool refusedHere = expected.state == Expected::State::Refused;
             const QString message = rule && rule->message ? rule->message(window, expected) : QString();
             if (!message.isEmpty())
                 t.prompter.expect(message, MsgAnswer::OK);
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Return);
             if (!kept)
                 return fault(QStringLiteral("lost its box at Enter"));
-            const bool refused = rule && rule->refusal ? rule->refusal(window, *box) : ShowsRefusal(*box);
-            const std::optional<QString> shown =
-                rule && rule->shown ? rule->shown(window, text, expected, refused) : std::optional<QString>(text);
+            const bool refused =
+                rule && rule->refusal ? rule->refusal(window, *box) : ShowsRefusal(*box) || ShowsRefusal(*target);
+            // A spin box writes the number it took in its own way ("02" as "2").
+            const bool spin = qobject_cast<QAbstractSpinBox*>(target) != nullptr;
+            const std::optional<QString> shown = rule && rule->shown ? rule->shown(window, text, expected, refused)
+                                                 : spin && !refused && !refusedHere
+                                                     ? std::optional<QString>(expected.value)
+                                                     : std::optional<QString>(text);
             if (shown && Squashed(box->text()) != Squashed(*shown))
                 fault(QStringLiteral("shows \"%1\" after Enter").arg(box->text()));
             const auto* dialog = qobject_cast<QDialog*>(&window);
