@@ -4,11 +4,7 @@
 # gateway's own files, in comments, and other databases' connections where they are
 # allowed do not.
 set -euo pipefail
-check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-club-database
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-cd "$tree"
-git init -q .
+source "$(dirname "$0")/CheckTestTree.sh" check_club_database_test check-club-database
 mkdir -p program/names program/mainwindow program/wireless wirelessdb tools/ledgerhall tests/names bench
 cat > program/mainwindow/Clean.cpp <<'CPP'
 #include "program/names/Membership.h"
@@ -30,8 +26,6 @@ printf 'void Test() { SqliteMemberStore store(QStringLiteral("ClubMembers.db"));
 printf 'void Bench() { SqliteMemberStore store(folder); }\n' > bench/bench_x.cpp
 git add -A
 
-fail() { echo "check_club_database_test: $*" >&2; exit 1; }
-
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
 
 forms=(
@@ -52,12 +46,7 @@ forms=(
 )
 for form in "${forms[@]}"; do
   for file in program/mainwindow/Planted.cpp program/wireless/Planted.h wirelessdb/Planted.cpp tools/ledgerhall/Planted.cpp; do
-    printf '#include "x.h"\nvoid Planted()\n{\n    %s\n}\n' "$form" > "$file"
-    git add "$file"
-    if said=$("$check" --root "$tree" 2>&1); then fail "'$form' in $file passed"; fi
-    [[ "$said" == *"$file:"* ]] || fail "'$form' in $file was not named: $said"
-    git rm -q --cached "$file"
-    rm -f "$file"
+    plant_refused "$form" "$file"
   done
 done
 echo "check_club_database_test: passed"

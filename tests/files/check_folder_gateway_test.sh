@@ -3,11 +3,7 @@
 # operation by name planted in program/wireless fails it and is named; the same forms in
 # the gateway's own files, in comments and in strings do not.
 set -euo pipefail
-check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-folder-gateway
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-cd "$tree"
-git init -q .
+source "$(dirname "$0")/CheckTestTree.sh" check_folder_gateway_test check-folder-gateway
 mkdir -p program/wireless wirelessdb program/foundation
 cat > program/wireless/Clean.cpp <<'CPP'
 #include "program/foundation/SharedFolder.h"
@@ -27,8 +23,6 @@ for gateway in program/wireless/SharedFolderFile.cpp wirelessdb/FolderVfs.cpp; d
 done
 printf 'bool SetAside() { return true; }\n' > program/foundation/SetAside.cpp
 git add -A
-
-fail() { echo "check_folder_gateway_test: $*" >&2; exit 1; }
 
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
 
@@ -60,12 +54,7 @@ forms=(
 )
 for form in "${forms[@]}"; do
   for file in program/wireless/Planted.cpp wirelessdb/Planted.cpp program/foundation/SetAside.cpp; do
-    printf '#include "x.h"\nvoid Planted()\n{\n    %s\n}\n' "$form" > "$file"
-    git add "$file"
-    if said=$("$check" --root "$tree" 2>&1); then fail "'$form' in $file passed"; fi
-    [[ "$said" == *"$file:"* ]] || fail "'$form' in $file was not named: $said"
-    git rm -q --cached "$file"
-    rm -f "$file"
+    plant_refused "$form" "$file"
     [[ "$file" == program/foundation/SetAside.cpp ]] && printf 'bool SetAside() { return true; }\n' > "$file" && git add "$file"
   done
 done

@@ -3,11 +3,7 @@
 # fails it, in angle brackets, written from the file's own folder or in a new file not
 # yet added to git; an untracked build folder of any name inside the tree does not.
 set -euo pipefail
-check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-includes
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-cd "$tree"
-git init -q .
+source "$(dirname "$0")/CheckTestTree.sh" check_includes_test check-includes
 mkdir -p program/foundation program/names/windows program/competition platform/ui
 echo '#pragma once' > program/foundation/Text.h
 echo '#pragma once' > program/competition/Event.h
@@ -17,8 +13,6 @@ printf '#include "Text.h"\n' > program/foundation/Beside.cpp
 printf '#include "../foundation/Text.h"\n' > program/competition/Relative.cpp
 printf '#include "program/foundation/Text.h"\n#include <QtCore/QString>\n' > program/names/Names.cpp
 git add -A
-
-fail() { echo "check_includes_test: $*" >&2; exit 1; }
 
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
 

@@ -4,11 +4,7 @@
 # handler writing its own box, fails it and is named; a mention in a comment or a string,
 # a window showing its model's copy of a box and a folder named pending do not.
 set -euo pipefail
-check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-typed-figures
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-cd "$tree"
-git init -q .
+source "$(dirname "$0")/CheckTestTree.sh" check_typed_figures_test check-typed-figures
 mkdir -p program/foundation program/names/windows selectors components/picker
 printf 'void TidyPairNamesBox(EditBox& box);\n' > program/foundation/TextFilters.h
 printf 'void TidyPairNamesBox(EditBox& box) { box.SetText(ProperCaseName(box.Text())); }\n' \
@@ -27,8 +23,6 @@ void Window::Show()
 }
 CPP
 git add -A
-
-fail() { echo "check_typed_figures_test: $*" >&2; exit 1; }
 
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
 

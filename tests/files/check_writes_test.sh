@@ -4,11 +4,7 @@
 # tool itself fails it, named by line; the writer itself, other folders, comments and
 # texts do not.
 set -euo pipefail
-check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-writes
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
-cd "$tree"
-git init -q .
+source "$(dirname "$0")/CheckTestTree.sh" check_writes_test check-writes
 mkdir -p installer/windows platform program/files
 printf '// QFile::remove(path) in a comment\nconst char* kScript = "chmod 700 x; rmdir y";\n' > installer/Run.cpp
 printf 'QSaveFile file(path);\nQFile::remove(path);\n::rmdir(path);\n' > platform/TreeWriter.cpp
@@ -17,8 +13,6 @@ printf 'QProcessEnvironment env;\n' > platform/XdgFileTypes.h
 # The allowed tool run of the real list must be there, or the list is stale.
 printf 'QProcess process;\n' > platform/XdgFileTypes.cpp
 git add -A
-
-fail() { echo "check_writes_test: $*" >&2; exit 1; }
 
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused: $("$check" --root "$tree" 2>&1)"
 
