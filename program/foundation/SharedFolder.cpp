@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,12 @@ QMutex s_traceLock;
 const Trace* s_trace = nullptr;
 QMutex s_numbersLock;
 SharedFolder::NumberSource s_numbers;
+struct FolderLogEntry {
+    const void* owner = nullptr;
+    SharedFolder::FolderLog log;
+};
+QMutex s_logsLock;
+std::map<QString, FolderLogEntry> s_logs;  // by the folder's clean path
 
 quint64 RandomNumber()
 {
@@ -188,6 +195,20 @@ void SharedFolder::UnsetTrace(const Trace* trace)
         s_trace = nullptr;
 }
 
+void SharedFolder::SetFolderLog(const QString& folder, const void* owner, FolderLog log)
+{
+    QMutexLocker lock(&s_logsLock);
+    s_logs[QDir::cleanPath(folder)] = FolderLogEntry{owner, std::move(log)};
+}
+
+void SharedFolder::UnsetFolderLog(const QString& folder, const void* owner)
+{
+    QMutexLocker lock(&s_logsLock);
+    const auto found = s_logs.find(QDir::cleanPath(folder));
+    if (found != s_logs.end() && found->second.owner == owner)
+        s_logs.erase(found);
+}
+
 void SharedFolder::SetNumberSource(NumberSource source)
 {
     QMutexLocker lock(&s_numbersLock);
@@ -202,9 +223,22 @@ void SharedFolder::traceSetAside(const QString& name, const SetAsideResult& resu
     const QString line =
         QStringLiteral("File ") + name + QStringLiteral(" in ") + QDir::cleanPath(path_) + QStringLiteral(" refused: ")
         + (result.done() ? result.what() + QStringLiteral(". Kept as ") + NameOf(result.keptAs) : result.failureText());
-    QMutexLocker lock(&s_traceLock);
-    if (s_trace)
-        s_trace->TraceLine(line);
+    {
+        QMutexLocker lock(&s_traceLock);
+        if (s_trace)
+            s_trace->TraceLine(line);
+    }
+    // Called with no lock held: the log opens its file through a gateway of this folder,
+    // which may set aside what stands under the log's name and tell it so.
+    FolderLog log;
+    {
+        QMutexLocker lock(&s_logsLock);
+        const auto found = s_logs.find(QDir::cleanPath(path_));
+        if (found != s_logs.end())
+            log = found->second.log;
+    }
+    if (log)
+        log(line);
 }
 
 void SharedFolder::record(const QString& name) const
@@ -309,9 +343,7 @@ SharedFolder::Opened SharedFolder::openExisting(const QString& name, int flags, 
     }
     opened.refused = true;
     if (setAsideRefused) {
-        const SetAsideResult kept = setAside(name);
-        opened.keptAs = kept.keptAs;
-        opened.keepError = kept.error;
+        opened.kept = setAside(name);
     }
     return opened;
 }
@@ -346,15 +378,13 @@ SharedFolder::Opened SharedFolder::create(const QString& name, int flags, mode_t
                 return own;
             }
         }
-        const SetAsideResult kept = setAside(name);
-        opened.reason = kept.reason;
-        if (!kept.done()) {
+        opened.kept = setAside(name);
+        opened.reason = opened.kept.reason;
+        if (!opened.kept.done()) {
             opened.refused = true;
             opened.error = 0;
-            opened.keepError = kept.error;
             return opened;
         }
-        opened.keptAs = kept.keptAs;
     }
     opened.refused = true;
     opened.error = 0;

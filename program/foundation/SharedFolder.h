@@ -15,7 +15,8 @@
 //   random number: see SetAside.h), never over anything: renameat2 with RENAME_NOREPLACE,
 //   or a second link and the removal of the first where the file system cannot promise
 //   that (network shares); every set-aside, whichever road asked for it, is traced here
-//   (what stood there and where it went, or why it could not go);
+//   (what stood there and where it went, or why it could not go), and told in the same
+//   words to the log the folder keeps, when one is set (SetFolderLog);
 // - removal is unlinkat of a regular file of one name (never following a link); a link,
 //   a FIFO, a folder or a file of other names under the name is set aside instead.
 // A name is one component: a name holding "/" (or "." or "..") is refused.
@@ -72,9 +73,8 @@ public:
         int fd = -1;
         int error = 0;
         bool refused = false;
-        QString keptAs;
-        int keepError = 0;  // why what was in the way could not be set aside
-        QString reason;     // what was refused or set aside, as it is ("it is a FIFO")
+        SetAsideResult kept;  // what became of what was in the way, when it was set aside
+        QString reason;       // what was refused or set aside, as it is ("it is a FIFO")
     };
     // Opens an existing file (flags: the access mode, O_APPEND). A name that is not a
     // regular file of one name (with ownOnly, one of this user's) is refused, and with
@@ -110,6 +110,15 @@ public:
     static void SetTrace(const Trace* trace);
     static void UnsetTrace(const Trace* trace);
 
+    // The log a folder keeps of what happens in it (the app's exchange writes its daily
+    // log there): every set-aside in that folder, by any road, is told to it as the
+    // line the trace gets. The log may itself open files of the folder; a set-aside met
+    // then is told to it again, while it is still in the first call. UnsetFolderLog
+    // forgets it only when it is still the one set for the folder.
+    using FolderLog = std::function<void(const QString& line)>;
+    static void SetFolderLog(const QString& folder, const void* owner, FolderLog log);
+    static void UnsetFolderLog(const QString& folder, const void* owner);
+
     // Where the random numbers of the kept names come from: the system's generator, or
     // when set, the function given (a test's foreseeable numbers). Null: the system's.
     using NumberSource = std::function<quint64()>;
@@ -134,7 +143,8 @@ private:
     Opened start(const QString& name) const;
     int renameNoReplace(const QByteArray& from, const QByteArray& to) const;
     SetAsideResult setAsideUntraced(const QString& name, const QString& base);
-    // The trace's line of a set-aside: where it went, or why it could not go.
+    // The trace's line of a set-aside: where it went, or why it could not go; the
+    // folder's log gets it too.
     void traceSetAside(const QString& name, const SetAsideResult& result) const;
 
     QString path_;

@@ -48,11 +48,11 @@ void SharedFolderFile::open(SharedFolder& folder, const QString& name, Access ac
     case Access::kAppend:
         // A log of the program's own: a file of another user is set aside too.
         opened = folder.openExisting(name, O_WRONLY | O_APPEND, true, true);
-        if (opened.fd < 0 && (opened.refused ? !opened.keptAs.isEmpty() : opened.error == ENOENT)) {
+        if (opened.fd < 0 && (opened.refused ? opened.kept.done() : opened.error == ENOENT)) {
             const SharedFolder::Opened first = opened;
             opened = folder.create(name, O_WRONLY | O_APPEND, mode, false);
-            if (opened.keptAs.isEmpty()) {
-                opened.keptAs = first.keptAs;
+            if (!opened.kept.done() && opened.kept.error == 0) {
+                opened.kept = first.kept;
                 opened.reason = first.reason;
             }
         }
@@ -62,8 +62,7 @@ void SharedFolderFile::open(SharedFolder& folder, const QString& name, Access ac
         break;
     }
     fd_ = opened.fd;
-    setAside_ = opened.keptAs;
-    setAsideError_ = opened.keepError;
+    kept_ = opened.kept;
     refusal_ = opened.reason;
     if (fd_ >= 0) {
         // Owner and group whatever the umask.
@@ -95,9 +94,9 @@ QString SharedFolderFile::errorText() const
     if (error_ == kSharedFolderRefused) {
         if (outcome_ != Outcome::kRefused)
             return QString();
-        if (setAsideError_ != 0)
-            return refusalText() + QStringLiteral(", and it could not be set aside: ")
-                   + SetAsideErrorText(setAsideError_);
+        // What could not be set aside reads as the folder's gateway said it.
+        if (!kept_.done() && kept_.error != 0)
+            return kept_.failureText();
         return refusalText();
     }
     return QString::fromLocal8Bit(std::strerror(error_));

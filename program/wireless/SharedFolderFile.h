@@ -8,6 +8,8 @@
 // file opened for writing gets its mode on the descriptor (owner and group read and
 // write, whatever the umask), so a name changed meanwhile changes nothing else.
 
+#include "program/foundation/SetAside.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -48,7 +50,7 @@ public:
     QString errorText() const;
     // Where what was in the way of a file opened for writing was kept; empty when
     // nothing was.
-    const QString& setAsidePath() const { return setAside_; }
+    const QString& setAsidePath() const { return kept_.keptAs; }
     // The file's size on the descriptor (0 when not open).
     qint64 size() const;
 
@@ -77,8 +79,7 @@ private:
     int fd_ = -1;
     Outcome outcome_ = Outcome::kFailed;
     int error_ = 0;
-    QString setAside_;
-    int setAsideError_ = 0;  // why what was in the way stayed there
+    SetAsideResult kept_;  // what became of what was in the way
     QString refusal_;
 };
 

@@ -3,7 +3,6 @@
 #include "platform/Codec1252.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
-#include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/files/EventModel.h"
 #include "program/wireless/TrickpostEvent.h"
@@ -221,13 +220,9 @@ void TrickpostInterface::KeepUnreadable(const QString& original, const QString& 
 QString TrickpostInterface::SetAside(const QString& original, const QString& claimed)
 {
     // Beside what was kept before, never over it.
+    // The folder's gateway tells the log where it went, or why it could not go.
     QString why;
-    const QString kept = s_.folder->setAside(claimed, original, &why);
-    if (!kept.isEmpty())
-        WriteLogLine(QStringLiteral("Kept as ") + QFileInfo(kept).fileName());
-    else
-        WriteLogLine(QStringLiteral("Failed to rename ") + claimed + QStringLiteral(": ") + why);
-    return kept;
+    return s_.folder->setAside(claimed, original, &why);
 }
 
 void TrickpostInterface::RenameOldTempFiles()
@@ -248,16 +243,7 @@ void TrickpostInterface::RenameOldTempFiles()
         QString why;
         if (s_.folder->renameNoReplace(path, path.chopped(4), &why) != TrickpostFolder::RenameResult::kDone)
             WriteLogLine(QStringLiteral("Failed to rename ") + path + QStringLiteral(": ") + why);
-        LogSetAside(name.chopped(4));
     }
-}
-
-void TrickpostInterface::LogSetAside(const QString& name)
-{
-    const SetAsideResult kept = s_.folder->takeSetAside();
-    if (kept.done())
-        WriteLogLine(QStringLiteral("File ") + name + QStringLiteral(" refused: ") + kept.what()
-                     + QStringLiteral(". Kept as ") + QFileInfo(kept.keptAs).fileName());
 }
 
 TrickpostInterface::AppFile TrickpostInterface::ProcessDeviceFile(const QString& path, const QString& deviceID)
@@ -566,21 +552,8 @@ void TrickpostInterface::WriteDeviceErrorFile(const QString& owner, const QStrin
 
 void TrickpostInterface::AppendAuditLine(const QString& text)
 {
-    if (auditFile_.isEmpty())
-        return;
-    SharedFolderFile file(auditFile_, SharedFolderFile::Access::kAppend);
-    if (!file.isOpen()) {
-        if (file.outcome() == SharedFolderFile::Outcome::kRefused)
-            WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ") + file.errorText());
-        return;
-    }
-    if (!file.setAsidePath().isEmpty())
-        WriteLogLine(QStringLiteral("Audit file ") + auditFile_ + QStringLiteral(" refused: ") + file.refusalText()
-                     + QStringLiteral(". Kept as ") + file.setAsidePath());
-    QByteArray bytes;
-    if (file.size() == 0)
-        bytes = "Section,Board,Received,Result\r\n";
-    file.write(bytes + cp1252::Encode(text) + "\r\n");
+    if (!auditFile_.isEmpty())
+        log_.WriteAuditLine(auditFile_, text);
 }
 
 bool TrickpostInterface::HaveTableOwnersChanged(const std::optional<std::vector<bmTableOwnership>>& previous)

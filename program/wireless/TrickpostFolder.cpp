@@ -30,8 +30,6 @@ public:
         if (!file_->finish())
             throw Error(err::DeviceIOError, kTrickpostFolderSource, file_->errorText());
     }
-    QString setAside() const override { return file_->setAsidePath(); }
-    QString setAsideReason() const override { return file_->refusalText(); }
 
 private:
     std::unique_ptr<SharedFolderFile> file_;
@@ -75,8 +73,6 @@ TrickpostFolder::RenameResult DiskTrickpostFolder::renameWith(const QString& fro
     const int code = SharedFolder::FolderOf(from) == folder.path()
                          ? folder.rename(SharedFolder::NameOf(from), SharedFolder::NameOf(to), replace, &kept)
                          : EXDEV;
-    if (kept.done())
-        setAside_ = kept;
     if (code == 0)
         return RenameResult::kDone;
     if (why)
@@ -104,11 +100,6 @@ TrickpostFolder::RenameResult DiskTrickpostFolder::rename(const QString& from, c
 TrickpostFolder::RenameResult DiskTrickpostFolder::renameNoReplace(const QString& from, const QString& to, QString* why)
 {
     return renameWith(from, to, false, why);
-}
-
-SetAsideResult DiskTrickpostFolder::takeSetAside()
-{
-    return std::exchange(setAside_, SetAsideResult());
 }
 
 QStringList DiskTrickpostFolder::list(const QString& folder, const QStringList& patterns)

@@ -27,11 +27,6 @@ public:
     virtual void write(const QByteArray& bytes) = 0;
     // Flushes to disk and closes; raises an Error on failure.
     virtual void finish() = 0;
-    // Where what stood under the name when it was created was kept; empty when nothing
-    // was set aside.
-    virtual QString setAside() const { return {}; }
-    // What was set aside, as a refusal says it ("it is a symbolic link").
-    virtual QString setAsideReason() const { return SetAsideResult().what(); }
 };
 
 class TrickpostFolder {
@@ -46,19 +41,16 @@ public:
     virtual void reopen() {}
     // Creates the file anew (a regular file of that name is replaced first), readable
     // and writable by the owner and the group; a link or anything else in the way is
-    // never written through but kept as "<name>.bad". Raises an Error whose
+    // never written through but kept as "<name>.bad" (the folder's gateway tells its
+    // log so, see SharedFolder::SetFolderLog). Raises an Error whose
     // description is the system's.
     virtual std::unique_ptr<TrickpostTempFile> create(const QString& path) = 0;
     // Renames from over to (an existing file there is replaced in one step; anything
-    // there that is not a regular file of one name is set aside first, see
-    // takeSetAside).
+    // there that is not a regular file of one name is set aside first).
     virtual RenameResult rename(const QString& from, const QString& to, QString* why) = 0;
     // Renames from to to, never over anything that stands there but a link, a FIFO, a
     // folder or a file of other names, which is set aside first.
     virtual RenameResult renameNoReplace(const QString& from, const QString& to, QString* why) = 0;
-    // Where the last rename kept what stood in its way, and what it was; not done when
-    // nothing was. Cleared.
-    virtual SetAsideResult takeSetAside() { return {}; }
     // The names of the folder matching any of the wildcard patterns, sorted; links and
     // anything else under such a name are listed too.
     virtual QStringList list(const QString& folder, const QStringList& patterns) = 0;
@@ -90,7 +82,6 @@ public:
     std::unique_ptr<TrickpostTempFile> create(const QString& path) override;
     RenameResult rename(const QString& from, const QString& to, QString* why) override;
     RenameResult renameNoReplace(const QString& from, const QString& to, QString* why) override;
-    SetAsideResult takeSetAside() override;
     QStringList list(const QString& folder, const QStringList& patterns) override;
     qint64 modifiedSecs(const QString& path) override;
     QString setAside(const QString& from, const QString& name, QString* why) override;
@@ -105,7 +96,6 @@ private:
     RenameResult renameWith(const QString& from, const QString& to, bool replace, QString* why);
 
     std::map<QString, std::unique_ptr<SharedFolder>> folders_;
-    SetAsideResult setAside_;
     QString readRefusal_;
 };
 

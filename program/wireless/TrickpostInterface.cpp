@@ -97,15 +97,11 @@ void TrickpostInterface::ReportError(const QString& message, const QString& logT
 std::unique_ptr<TrickpostTempFile> TrickpostInterface::OpenTempFile(const QString& name)
 {
     // A temporary file left by an earlier run is replaced; a link or anything else
-    // planted under its name is never written through: it is kept aside, and the log
-    // says so.
+    // planted under its name is never written through: it is kept aside, and the
+    // folder's gateway tells the log so.
     const QString temp = PathOf(trickpost::TempFileName(name));
     try {
-        std::unique_ptr<TrickpostTempFile> file = s_.folder->create(temp);
-        if (!file->setAside().isEmpty())
-            WriteLogLine(QStringLiteral("Temporary file ") + temp + QStringLiteral(" refused: ")
-                         + file->setAsideReason() + QStringLiteral(". Kept as ") + file->setAside());
-        return file;
+        return s_.folder->create(temp);
     } catch (const Error& e) {
         throw TrickpostWriteFailure{
             TrickpostWriteStage::kOpen,
@@ -121,7 +117,6 @@ void TrickpostInterface::CloseAndRenameTempFile(const QString& name)
     QString why;
     for (int attempt = 1;; ++attempt) {
         const auto result = s_.folder->rename(temp, PathOf(name), &why);
-        LogSetAside(name);
         if (result == TrickpostFolder::RenameResult::kDone)
             break;
         const bool retry =

@@ -203,8 +203,6 @@ private:
     // Renames a claimed file to its name + ".bad" (".bad.1", ... beside earlier ones),
     // out of the polls' way: where it was kept, or empty when it could not be.
     QString SetAside(const QString& original, const QString& claimed);
-    // Logs what the folder's last rename set aside in the way of the file name.
-    void LogSetAside(const QString& name);
     // A claimed file that could not be read: kept for later polls, set aside at the fifth.
     void KeepUnreadable(const QString& original, const QString& claimed);
     bool ReadDeviceVersion(const QString& line, const QString& deviceID, const QString& display);

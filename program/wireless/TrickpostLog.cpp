@@ -7,9 +7,25 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+
+#include <utility>
 
 namespace qm {
+
+TrickpostLog::~TrickpostLog()
+{
+    if (!folder_.isEmpty())
+        SharedFolder::UnsetFolderLog(folder_, this);
+}
+
+void TrickpostLog::SetFolder(const QString& folder)
+{
+    if (!folder_.isEmpty())
+        SharedFolder::UnsetFolderLog(folder_, this);
+    folder_ = folder;
+    if (!folder_.isEmpty())
+        SharedFolder::SetFolderLog(folder_, this, [this](const QString& line) { WriteLogLine(line, false); });
+}
 
 QString TrickpostLog::DailyLogFileName()
 {
@@ -39,36 +55,62 @@ void TrickpostLog::WriteLogLine(const QString& text, bool toTickLog)
 {
     if (folder_.isEmpty())
         return;
+    // Told by the gateway while a file is being opened: the caller writes it.
+    if (opening_) {
+        held_ << text;
+        return;
+    }
     const QString name = toTickLog ? QStringLiteral("tpTickLog.txt") : DailyLogFileName();
-    const std::optional<QString> refusal = AppendLine(name, text, toTickLog);
-    if (!refusal || refused_.contains(name))
+    QStringList unsaid;
+    if (AppendLines(name, {text}, toTickLog, &unsaid) || unsaid.isEmpty() || refused_.contains(name))
         return;
     // Said once a run, in the other log: a link planted under a log's name would
     // otherwise say it on every line.
     refused_.insert(name);
-    AppendLine(toTickLog ? DailyLogFileName() : QStringLiteral("tpTickLog.txt"),
-               QStringLiteral("Log file ") + name + QStringLiteral(" refused: ") + *refusal, !toTickLog);
+    const bool other = !toTickLog;
+    AppendLines(other ? QStringLiteral("tpTickLog.txt") : DailyLogFileName(), unsaid, other, &unsaid);
 }
 
-std::optional<QString> TrickpostLog::AppendLine(const QString& name, const QString& text, bool toTickLog)
+std::unique_ptr<SharedFolderFile> TrickpostLog::OpenForAppending(const QString& name, QStringList* said)
 {
-    SharedFolderFile file(QDir(folder_).filePath(name), SharedFolderFile::Access::kAppend);
-    if (!file.isOpen()) {
-        if (file.outcome() == SharedFolderFile::Outcome::kRefused)
-            return file.errorText();
-        return std::nullopt;
+    opening_ = true;
+    auto file = std::make_unique<SharedFolderFile>(QDir(folder_).filePath(name), SharedFolderFile::Access::kAppend);
+    opening_ = false;
+    *said = std::exchange(held_, QStringList());
+    return file;
+}
+
+bool TrickpostLog::AppendLines(const QString& name, QStringList lines, bool toTickLog, QStringList* unsaid)
+{
+    QStringList said;
+    const std::unique_ptr<SharedFolderFile> file = OpenForAppending(name, &said);
+    if (!file->isOpen()) {
+        *unsaid = said;
+        return false;
     }
-    if (toTickLog && file.size() > kTickLogLimit)
-        file.truncate();
+    if (toTickLog && file->size() > kTickLogLimit)
+        file->truncate();
     const QString time = clock_.now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ");
     QByteArray bytes;
-    if (!file.setAsidePath().isEmpty())
-        bytes =
-            cp1252::Encode(time + QStringLiteral("Log file ") + name + QStringLiteral(" refused: ") + file.refusalText()
-                           + QStringLiteral(". Kept as ") + QFileInfo(file.setAsidePath()).fileName())
-            + "\r\n";
-    file.write(bytes + cp1252::Encode(time + text) + "\r\n");
-    return std::nullopt;
+    for (const QString& line : said + lines)
+        bytes += cp1252::Encode(time + line) + "\r\n";
+    file->write(bytes);
+    return true;
+}
+
+void TrickpostLog::WriteAuditLine(const QString& path, const QString& text)
+{
+    if (folder_.isEmpty())
+        return;
+    QStringList said;
+    {
+        const std::unique_ptr<SharedFolderFile> file = OpenForAppending(path, &said);
+        if (file->isOpen())
+            file->write((file->size() == 0 ? QByteArray("Section,Board,Received,Result\r\n") : QByteArray())
+                        + cp1252::Encode(text) + "\r\n");
+    }
+    for (const QString& line : said)
+        WriteLogLine(line, false);
 }
 
 }  // namespace qm

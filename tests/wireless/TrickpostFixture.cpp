@@ -23,8 +23,6 @@ struct FlakyTrickpostTempFile : TrickpostTempFile {
         inner->write(bytes);
     }
     void finish() override { inner->finish(); }
-    QString setAside() const override { return inner->setAside(); }
-    QString setAsideReason() const override { return inner->setAsideReason(); }
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // before the session, between two ticks while the connection is held, and from a loop
 // while it runs. No call waits on a FIFO, no file outside changes, the session goes on,
 // each plant met is set aside (or refused where it stands) and said so in the trace or
-// a log, and every name the session made, renamed or removed is one the gateway acted on.
+// a log, and every name the session made, opened, renamed or removed is one the gateway
+// acted on (the kernel's own account of the folder, inotify, says which were).
 #include "program/foundation/SharedFolder.h"
 #include "program/wireless/Seatmock.h"
 #include "program/wireless/SeatmockFiles.h"
@@ -34,12 +35,89 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <set>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
 namespace qm {
 namespace {
+
+// The kernel's account of a folder while it is watched (inotify): every name in it that
+// anything opened, made, wrote, changed the mode of, renamed or removed, the test's own
+// acts included. A thread of its own reads the events as they come, so none is lost to a
+// full queue while the session runs.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder)
+        : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), stop_(::eventfd(0, EFD_CLOEXEC))
+    {
+        constexpr uint32_t kEvents =
+            IN_OPEN | IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+        watch_ = fd_ >= 0 ? ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), kEvents) : -1;
+        reader_ = std::thread([this] { run(); });
+    }
+    ~FolderWatch()
+    {
+        stop();
+        ::close(fd_);
+        ::close(stop_);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool watching() const { return watch_ >= 0 && stop_ >= 0; }
+    // Stops watching and reads what is left: the names seen.
+    const std::set<QString>& stop()
+    {
+        if (reader_.joinable()) {
+            const uint64_t one = 1;
+            EXPECT_EQ(::write(stop_, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+            reader_.join();
+        }
+        return names_;
+    }
+    // True when the kernel dropped events (its queue ran full).
+    bool lostAny() const { return lost_; }
+
+private:
+    void run()
+    {
+        pollfd wait[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        for (;;) {
+            ::poll(wait, 2, -1);
+            drain();
+            if (wait[1].revents != 0)
+                return;
+        }
+    }
+    void drain()
+    {
+        alignas(inotify_event) char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_Q_OVERFLOW)
+                    lost_ = true;
+                else if (event->len > 0)
+                    names_.insert(QFile::decodeName(event->name));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int fd_ = -1;
+    int stop_ = -1;
+    int watch_ = -1;
+    std::set<QString> names_;
+    bool lost_ = false;
+    std::thread reader_;
+};
 
 class FolderPlantTest : public WirelessSessionTest {
 protected:
@@ -331,15 +409,23 @@ private:
     std::set<QString> recordedSincePlanted_;
 };
 
-TEST_F(FolderPlantTest, EveryNameTheSessionMadeRenamedOrRemovedWentThroughTheGateway)
+TEST_F(FolderPlantTest, EveryNameTheSessionMadeOpenedRenamedOrRemovedWentThroughTheGateway)
 {
     const std::map<QString, mode_t> before = listing();
+    FolderWatch watch(Folder());
+    ASSERT_TRUE(watch.watching());
     runSession();
     EXPECT_NE(listing(), before);
     expectOnlyRecordedChanged(before, {}, "a session without plants");
+    // What the kernel saw touched: the gateway's names and the test's own files only.
+    const std::set<QString> touched = watch.stop();
+    EXPECT_FALSE(watch.lostAny());
+    EXPECT_FALSE(touched.empty());
+    const std::set<QString> acted = recorded();
+    for (const QString& name : touched)
+        EXPECT_TRUE(acted.count(name) || written_.count(name)) << name.toStdString() << " touched around the gateway";
     // Seatmock's road and the tidy-up window were taken: the movement file was written
     // and the results files taken in.
-    const std::set<QString> acted = recorded();
     for (const char* name : {"Mar 7, 2012.skTemp", "Mar 7, 2012.skInf", "Mar 7, 2012_1_1.skResults"})
         EXPECT_TRUE(acted.count(QString::fromLatin1(name))) << name;
     EXPECT_EQ(PlantedMode(QDir(Folder()).filePath(QStringLiteral("Mar 7, 2012_1_1.skResults"))), 0u);

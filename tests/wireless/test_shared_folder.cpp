@@ -2,6 +2,8 @@
 // reads and writes, device files without a usable ID, files a stopped poll left claimed,
 // board files cut short, and the modes of the folder and its files.
 #include "program/foundation/SetAside.h"
+#include "program/foundation/SharedFolder.h"
+#include "program/wireless/Seatmock.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "tests/support/PlantedNames.h"
 #include "tests/wireless/TrickpostFixture.h"
@@ -166,14 +168,74 @@ TEST_F(SharedFolderTest, WhatIsPlantedUnderANameRenamedIntoIsSetAsideAndTheFileT
             EXPECT_TRUE(IsRegularFile(dir.filePath(c.name))) << what;
             EXPECT_TRUE(bytes(c.name).startsWith(c.startsWith)) << what;
             EXPECT_TRUE(IsPlantedKind(kind, PlantedMode(dir.filePath(c.name + QStringLiteral(".bad"))))) << what;
-            EXPECT_TRUE(logs().contains(QStringLiteral("File ") + c.name + QStringLiteral(" refused: ")
-                                        + PlantedReason(kind) + QStringLiteral(". Kept as ") + c.name
-                                        + QStringLiteral(".bad")))
+            EXPECT_TRUE(
+                logs().contains(SetAsideLine(dir.path(), c.name, PlantedReason(kind), c.name + QStringLiteral(".bad"))))
                 << what;
             for (const QString& name : {c.name, c.name + QStringLiteral(".bad")})
                 Unplant(dir.filePath(name));
         }
     }
+}
+
+// Whichever road sets aside what stands under a name of the folder (the exchange's own
+// files, Seatmock's movement file, the database's look at its companions, the logs
+// themselves), the folder's gateway tells the exchange's log, once, in the words the
+// trace gets: no road says it itself, and none is left unsaid.
+TEST_F(SharedFolderTest, EverySetAsideInTheFolderIsLoggedOnceInTheGatewaysWords)
+{
+    const QString daily = QStringLiteral("tpLog01022025.txt");
+    const struct {
+        QString name;
+        QString log;  // the log that says so
+        std::function<void()> act;
+    } roads[] = {
+        {QStringLiteral("tpInfo.xml"), daily, [&] { trickpost.WriteEventInfoFile(); }},
+        {QStringLiteral("Mar 7, 2012.skTemp"), daily,
+         [&] { EXPECT_TRUE(WriteSeatmockInfoFile(dir.filePath(QStringLiteral("Mar 7, 2012")), {}).isEmpty()); }},
+        {QStringLiteral("Other.bws-journal"), daily,
+         [&] { EXPECT_TRUE(SetAside(dir.filePath(QStringLiteral("Other.bws-journal"))).done()); }},
+        {QStringLiteral("tpTickLog.txt"), QStringLiteral("tpTickLog.txt"),
+         [&] { trickpost.WriteTickLogLine(QStringLiteral("tick")); }},
+        {QStringLiteral("audit_SpringPairs010225.txt"), daily,
+         [&] {
+             app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4S:S:=:"));
+             trickpost.PollDeviceAndResultFiles();
+         }},
+        {daily, daily, [&] { trickpost.WriteLogLine(QStringLiteral("a line")); }},
+    };
+    for (const auto& road : roads) {
+        const std::string what = road.name.toStdString();
+        plant(Planted::kSymbolicLink, road.name, "OUTSIDE");
+        road.act();
+        const QString line = SetAsideLine(dir.path(), road.name, PlantedReason(Planted::kSymbolicLink),
+                                          road.name + QStringLiteral(".bad"));
+        EXPECT_EQ(logLines(road.log).count(line), 1) << what << "\n" << bytes(road.log).toStdString();
+        EXPECT_TRUE(traced(line)) << what;
+        const QString all = logs();
+        EXPECT_EQ(all.count(road.name + QStringLiteral(".bad")), 1) << what << ": said by one place only";
+    }
+}
+
+// A file of the folder that cannot be opened because what stands under its name could
+// not be set aside says so in the words the gateway traced.
+TEST_F(SharedFolderTest, AFileWhoseNameCouldNotBeClearedSaysWhyAsTheGatewayDid)
+{
+    const QString name = QStringLiteral("tpNames.xml.tmp");
+    plant(Planted::kFifo, name, {});
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(name + QStringLiteral(".bad"))));
+    for (int n = 1; n <= kSetAsideNumberedNames; ++n)
+        ASSERT_TRUE(QDir().mkdir(dir.filePath(name + QStringLiteral(".bad.%1").arg(n))));
+    SharedFolder::SetNumberSource([] { return quint64{7}; });
+    for (const auto access : {SharedFolderFile::Access::kCreateNew, SharedFolderFile::Access::kAppend}) {
+        SharedFolderFile file(dir.filePath(name), access);
+        EXPECT_FALSE(file.isOpen());
+        const QString why =
+            QStringLiteral("it is a FIFO, and it could not be set aside: no free name to keep it under");
+        EXPECT_EQ(file.errorText(), why);
+        EXPECT_TRUE(traced(QStringLiteral("File ") + name + QStringLiteral(" in ") + dir.path()
+                           + QStringLiteral(" refused: ") + why));
+    }
+    SharedFolder::SetNumberSource(nullptr);
 }
 
 TEST_F(SharedFolderTest, ALogOfTheProgramsOwnIsAppendedTo)
@@ -195,17 +257,13 @@ TEST_F(SharedFolderTest, ALogOfAnotherAccountIsSetAsideAndSaidToBeSo)
     const struct {
         QString name;
         std::function<void()> act;
-        QString line;  // what the log that says so gives, before ". Kept as"
     } cases[] = {
-        {QStringLiteral("tpTickLog.txt"), [&] { trickpost.WriteTickLogLine(QStringLiteral("tick")); },
-         QStringLiteral("Log file tpTickLog.txt refused: it is a file of another account")},
+        {QStringLiteral("tpTickLog.txt"), [&] { trickpost.WriteTickLogLine(QStringLiteral("tick")); }},
         {QStringLiteral("audit_SpringPairs010225.txt"),
          [&] {
              app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4S:S:=:"));
              trickpost.PollDeviceAndResultFiles();
-         },
-         QStringLiteral("Audit file ") + dir.filePath(QStringLiteral("audit_SpringPairs010225.txt"))
-             + QStringLiteral(" refused: it is a file of another account")},
+         }},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(c.name);
@@ -218,7 +276,9 @@ TEST_F(SharedFolderTest, ALogOfAnotherAccountIsSetAsideAndSaidToBeSo)
         c.act();
         EXPECT_EQ(FileBytes(path + QStringLiteral(".bad")), QByteArray("THEIRS\r\n")) << c.name.toStdString();
         EXPECT_TRUE(IsRegularFile(path)) << c.name.toStdString();
-        EXPECT_TRUE(logs().contains(c.line + QStringLiteral(". Kept as "))) << logs().toStdString();
+        EXPECT_TRUE(logs().contains(SetAsideLine(dir.path(), c.name, QStringLiteral("it is a file of another account"),
+                                                 c.name + QStringLiteral(".bad"))))
+            << logs().toStdString();
         EXPECT_FALSE(logs().contains(SharedFolderFile::RefusalText())) << c.name.toStdString();
     }
 }
@@ -269,8 +329,10 @@ TEST_F(SharedFolderTest, ALogSetAsideAgainKeepsWhatWasKeptBefore)
     EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK THREE\r\n");
     ASSERT_TRUE(IsRegularFile(tick));
     EXPECT_TRUE(logLines(QStringLiteral("tpTickLog.txt")).contains(QStringLiteral("fourth")));
-    EXPECT_TRUE(bytes(QStringLiteral("tpTickLog.txt"))
-                    .contains("tpTickLog.txt refused: it is a symbolic link. Kept as tpTickLog.txt.bad."));
+    EXPECT_TRUE(
+        QString::fromLatin1(bytes(QStringLiteral("tpTickLog.txt")))
+            .contains(SetAsideLine(dir.path(), QStringLiteral("tpTickLog.txt"), QStringLiteral("it is a symbolic link"),
+                                   QStringLiteral("tpTickLog.txt.bad."))));
 }
 
 TEST_F(SharedFolderTest, ADeviceFileWithoutAUsableIDChangesNoTable)
