@@ -480,8 +480,9 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
         expectOnlyRecordedChanged(before, planted, what);
         emptyFolder();
     }
-    // A loop plants FIFOs and links under every name that stands empty while the session
-    // runs (a bounded number of times: what is set aside keeps its kept names). A plant
+    // A loop plants each kind in turn (a FIFO, a link, a link to nothing, a hard link, a
+    // folder) under every name that stands empty while the session runs (a bounded
+    // number of times: what is set aside keeps its kept names). A plant
     // under a Seatmock results file's name is put aside at the poll that meets it, and
     // the director told in a box naming it: however many the loop's timing makes.
     const QString outsideFile = outside.filePath(QStringLiteral("looped"));
@@ -492,15 +493,29 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
     }
     ::chmod(QFile::encodeName(outsideFile).constData(), 0604);
     std::atomic<bool> stop{false};
+    const QString missing = outside.filePath(QStringLiteral("looped-missing"));
     std::thread planter([&] {
         const QByteArray link = QFile::encodeName(outsideFile);
+        const QByteArray nowhere = QFile::encodeName(missing);
         for (int n = 0; !stop && n < 30; ++n)
             for (const QString& name : names) {
                 const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(name));
-                if (n % 2 == 0)
+                switch (n % 5) {
+                case 0:
                     ::mkfifo(path.constData(), 0660);
-                else
+                    break;
+                case 1:
                     ::symlink(link.constData(), path.constData());
+                    break;
+                case 2:
+                    ::symlink(nowhere.constData(), path.constData());
+                    break;
+                case 3:
+                    ::link(link.constData(), path.constData());
+                    break;
+                default:
+                    ::mkdir(path.constData(), 0770);
+                }
             }
     });
     int seatmockBoxes = 0;
@@ -516,6 +531,7 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
     planter.join();
     t.prompter.whileShown = nullptr;
     expectOutsideUnchanged(Planted::kSymbolicLink, {outsideFile}, "a loop planting under every name");
+    expectOutsideUnchanged(Planted::kDanglingLink, {missing}, "a loop planting under every name");
     expectEverySetAsideTraced("a loop planting under every name");
     // Seatmock's road met the loop's plants: each it put aside it told of.
     int seatmockKept = 0;
