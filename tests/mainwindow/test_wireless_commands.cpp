@@ -1350,6 +1350,8 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
                  {"cancelled", QString(), std::nullopt, 0, false},
                  {"unreadable, Yes", unreadable, MsgAnswer::Yes, 0, false},
                  {"unreadable, No", unreadable, MsgAnswer::No, 0, true}};
+    // The app's devices too: they read whether to validate from the app's files.
+    ChooseSystems(&WirelessSystemBox::oBridgemate2, true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         validateLead(true);
@@ -1385,6 +1387,13 @@ TEST_F(WirelessWindowTest, LeadValidationWithoutTheDaysHandsOffersTheHandsFileCh
             continue;
         }
         ASSERT_TRUE(session->Connected());
+        {
+            TrickpostInterface* trickpost = session->Trickpost();
+            ASSERT_NE(trickpost, nullptr);
+            const FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+            EXPECT_TRUE(app.read(QStringLiteral("tpInfo.xml"))
+                            .contains(c.validating ? "validatelead=\"Y\"" : "validatelead=\"N\""));
+        }
         {
             cDatabase check;
             check.SetDatabaseFilePath(session->CurrentWirelessDatabase);
