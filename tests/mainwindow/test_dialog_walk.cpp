@@ -40,7 +40,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSettings>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -55,22 +57,27 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <QWindow>
@@ -142,6 +149,67 @@ public:
 
 bool PartOfAControl(const QWidget& widget, const QWidget& window);
 
+// How a cut text is described: the widget, the text, the width it needs and has.
+using DescribeCut = std::function<QString(const QString& text, int needed, int has)>;
+
+// The texts a combo box can show that its box cuts: the one it shows and every one of
+// its list, since any of them shows there once chosen.
+QStringList ComboTextsCut(const QComboBox& combo, const DescribeCut& describe)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    // The text is drawn inside the field, a pixel in from each side.
+    const int field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width() - 2;
+    QStringList texts;
+    for (int i = 0; i < combo.count(); ++i)
+        texts << combo.itemText(i);
+    if (!texts.contains(combo.currentText()))
+        texts << combo.currentText();
+    QStringList cut;
+    for (int i = 0; i < texts.size(); ++i) {
+        const bool icon = i < combo.count() && !combo.itemIcon(i).isNull();
+        const int needed = combo.fontMetrics().horizontalAdvance(texts[i]) + (icon ? combo.iconSize().width() + 4 : 0);
+        if (!texts[i].isEmpty() && needed > field)
+            cut << describe(texts[i], needed, field);
+    }
+    return cut;
+}
+
+// The cells a list or table shows whose text its column cuts, and those of the rows
+// scrolled into view only: a cell out of view is measured when it comes into view.
+QStringList CellsCut(const QAbstractItemView& view, const DescribeCut& describe)
+{
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return {};
+    const QRect port = view.viewport()->rect();
+    QStringList cut;
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(view.rootIndex()); ++column) {
+            const QModelIndex index = model->index(row, column, view.rootIndex());
+            const QRect cell = view.visualRect(index);
+            const QString text = index.data().toString();
+            if (text.isEmpty() || !cell.isValid() || !cell.intersects(port))
+                continue;
+            const int needed = view.sizeHintForIndex(index).width();
+            if (needed <= cell.width())
+                continue;
+            // A cell that wraps between words shows whole when each word fits its width
+            // and its lines fit its height.
+            const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+            const QRect wrapped =
+                view.fontMetrics().boundingRect(QRect(0, 0, cell.width() - margin, 100000), Qt::TextWordWrap, text);
+            if (!view.property("wordWrap").toBool() || wrapped.width() > cell.width() - margin
+                || wrapped.height() > cell.height())
+                cut << describe(text, needed, cell.width());
+        }
+    }
+    return cut;
+}
+
 // Where a text does not fit the widget that shows it, described; empty when it fits.
 QString TextOverflow(const QWidget& w)
 {
@@ -203,6 +271,10 @@ QString TextOverflow(const QWidget& w)
         }
         return cut.join(QStringLiteral("; "));
     }
+    if (const auto* combo = qobject_cast<const QComboBox*>(&w))
+        return ComboTextsCut(*combo, describe).join(QStringLiteral("; "));
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(&w))
+        return CellsCut(*view, describe).join(QStringLiteral("; "));
     // A box's text as the program put it there: a folder or a name read from the
     // settings is seen whole, not from the middle. A box inside another control (a
     // spin box's, a combo box's, a cell editor) is that control's business.
@@ -230,14 +302,10 @@ QString TextOverflow(const QWidget& w)
     return {};
 }
 
-// Every text of the window that does not fit, and its title when the window is
-// narrower than the title with the title bar's buttons beside it.
-QStringList TextsThatDoNotFit(QWidget& window)
+// Every text the window's controls show that does not fit.
+QStringList ControlTextsThatDoNotFit(QWidget& window)
 {
     QStringList cut;
-    const int title = TitleBarWidth(window);
-    if (title > window.width())
-        cut << QStringLiteral("title \"%1\" needs %2, has %3").arg(window.windowTitle()).arg(title).arg(window.width());
     for (QWidget* child : window.findChildren<QWidget*>()) {
         if (child->isWindow() || !child->isVisibleTo(&window))
             continue;
@@ -246,6 +314,17 @@ QStringList TextsThatDoNotFit(QWidget& window)
             cut << overflow;
     }
     return cut;
+}
+
+// Every text of the dialog that does not fit, and its title when the dialog is
+// narrower than the title with the title bar's buttons beside it.
+QStringList TextsThatDoNotFit(QWidget& window)
+{
+    QStringList cut;
+    const int title = TitleBarWidth(window);
+    if (title > window.width())
+        cut << QStringLiteral("title \"%1\" needs %2, has %3").arg(window.windowTitle()).arg(title).arg(window.width());
+    return cut + ControlTextsThatDoNotFit(window);
 }
 
 // The dialogs whose focused control uses Esc itself, as a spreadsheet's cell does; Esc
@@ -737,7 +816,8 @@ const std::map<QString, const char*> kSeenOnOpening = {
 };
 
 // The measure itself, on a dialog too narrow for its title, a caption, a frame's
-// caption, a wrapped explanation and a folder in a box.
+// caption, a wrapped explanation, a folder in a box, a list's later choice and a
+// table's cell.
 TEST(TextFit, FindsEveryTextCut)
 {
     QDialog dialog;
@@ -755,11 +835,29 @@ TEST(TextFit, FindsEveryTextCut)
     folder->setGeometry(0, 100, 100, 24);
     auto* typedIn = new QLineEdit(QStringLiteral("Fits"), &dialog);
     typedIn->setGeometry(0, 124, 100, 24);
-    dialog.setFixedSize(120, 150);
+    // A list sized to the text it showed first, then given a longer one.
+    auto* count = new QComboBox(&dialog);
+    count->addItem(QStringLiteral("Fits"));
+    count->setGeometry(0, 150, count->sizeHint().width(), 24);
+    count->addItem(QStringLiteral("A choice added later"));
+    // A table's cells wrap between words: a word wider than its column is cut, a
+    // text whose row holds its lines is not.
+    auto* table = new QTableWidget(1, 2, &dialog);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Featherstonehaugh")));
+    table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Wraps on to lines")));
+    table->horizontalHeader()->hide();
+    table->setColumnWidth(0, 60);
+    table->setColumnWidth(1, 60);
+    table->setGeometry(0, 180, 140, 70);
+    table->resizeRowsToContents();
+    dialog.setFixedSize(150, 260);
     dialog.show();
     const QStringList cut = TextsThatDoNotFit(dialog);
-    EXPECT_EQ(cut.size(), 5) << cut.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(cut.size(), 7) << cut.join(QStringLiteral("; ")).toStdString();
     EXPECT_FALSE(cut.join(QString()).contains(QStringLiteral("\"Fits\"")));
+    EXPECT_TRUE(cut.join(QString()).contains(QStringLiteral("\"A choice added later\"")));
+    EXPECT_TRUE(cut.join(QString()).contains(QStringLiteral("\"Featherstonehaugh\"")));
+    EXPECT_FALSE(cut.join(QString()).contains(QStringLiteral("Wraps")));
 }
 
 // Each greyed control is named unless it, or the greyed frame round it, says why; the
@@ -945,6 +1043,9 @@ protected:
                 window.state().ResultsChangedSinceSave = false;
             action->trigger();
             LeaveModelessWindows(before, leave);
+            // The main window as the command left it: its header's lists and its panes.
+            // Its title names the file and the movement and may run on beyond it.
+            Findings::Add(found.notFitting, QStringLiteral("frmMain"), ControlTextsThatDoNotFit(window));
             if (kSeenOnOpening.count(name))
                 competition.P2POptionsViewed = viewed;
             if (runner.opened.size() > opened)
@@ -1048,6 +1149,52 @@ TEST_F(DialogWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
 {
     Walk(Leave::CloseBox);
     WalkListedWindows(Leave::CloseBox);
+}
+
+// The real file chooser, from File > Save As over a folder with a results file: once it
+// lists the file, its name, size, type and date show whole (at its first size the
+// chooser cut the date short), as does every other text of the chooser.
+TEST_F(DialogWalk, TheFileChooserShowsEveryColumnOfItsListWhole)
+{
+    t.app->services().fileChooser = std::make_unique<QtFileChooser>(&window);
+    // The chooser keeps its list's columns in the toolkit's own settings: a fresh
+    // store, so that no chooser of an earlier run sizes them.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("toolkit")));
+    const auto restore = qScopeGuard([] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    });
+    SavedResults();
+    window.state().DefaultDirectory = scratch.path();
+    window.state().ResultsChangedSinceSave = false;
+    bool listed = false;
+    QStringList cut;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, &look, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible())
+            return;
+        look.stop();
+        const auto* list = chooser->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const auto showsTheFile = [list] {
+            const QAbstractItemModel* model = list->model();
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+                if (model->index(row, 0, list->rootIndex()).data().toString() == QLatin1String("walk.prs")
+                    && !model->index(row, 3, list->rootIndex()).data().toString().isEmpty())
+                    return true;
+            return false;
+        };
+        listed = list && QTest::qWaitFor(showsTheFile, 10000);
+        // The columns take their widths as the list lays itself out after the rows come.
+        if (!QTest::qWaitFor([&] { return TextsThatDoNotFit(*chooser).isEmpty(); }, 5000))
+            cut = TextsThatDoNotFit(*chooser);
+        QTest::keyClick(chooser, Qt::Key_Escape);
+    });
+    look.start();
+    window.action(QStringLiteral("mnuSaveAs"))->trigger();
+    EXPECT_TRUE(listed) << "the chooser never listed the results file";
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
 }
 
 // An individual event just begun with the club database in use: named players, no
@@ -1220,7 +1367,7 @@ void RerunAt120Dpi(const QString& filter, int cases)
 
 TEST(DialogWalkAt120Dpi, EveryTextFitsAndTheMainWindowKeepsWithinTheScreen)
 {
-    RerunAt120Dpi(QStringLiteral("DialogWalk.Escape*:IndividualWalk.Every*"), 2);
+    RerunAt120Dpi(QStringLiteral("DialogWalk.Escape*:DialogWalk.TheFileChooser*:IndividualWalk.Every*"), 3);
 }
 
 TEST(DialogWalkAt120Dpi, EveryTextOfATeamsEventFits)

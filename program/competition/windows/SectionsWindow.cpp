@@ -258,6 +258,7 @@ void frmSections::FillSectionList()
         if (mode_ == 1)
             item->setCheckState(0, Qt::Unchecked);
     }
+    WidenToCells(*SectionList);
 }
 
 void frmSections::CheckCompetitorsInSeveralSections()

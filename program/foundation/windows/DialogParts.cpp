@@ -1,5 +1,6 @@
 #include "program/foundation/windows/DialogParts.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -9,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -126,6 +130,66 @@ void WidenToCaptions(QHeaderView& header)
             needed = std::max(needed, header.fontMetrics().horizontalAdvance(line) + margin);
         if (header.sectionSize(i) < needed)
             header.resizeSection(i, needed);
+    }
+}
+
+void WidenToCells(QAbstractItemView& view)
+{
+    QHeaderView* header = nullptr;
+    auto* table = qobject_cast<QTableView*>(&view);
+    auto* tree = qobject_cast<QTreeView*>(&view);
+    if (table)
+        header = table->horizontalHeader();
+    else if (tree)
+        header = tree->header();
+    const QAbstractItemModel* model = view.model();
+    if (!header || !model)
+        return;
+    WidenToCaptions(*header);
+    // A table's cell is its column less the grid line; its text lies within margins.
+    const int grid = table && table->showGrid() ? 1 : 0;
+    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const int rows = model->rowCount(view.rootIndex());
+    int stretching = 0;
+    int ownWidths = 0;
+    int longestWord = 0;  // of the stretching columns
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        if (header->sectionResizeMode(column) == QHeaderView::Stretch
+            || (header->stretchLastSection() && column == header->count() - 1)) {
+            ++stretching;
+            for (int row = 0; row < rows; ++row)
+                for (const QString& word : model->index(row, column, view.rootIndex())
+                                               .data()
+                                               .toString()
+                                               .split(QRegularExpression(QStringLiteral("\\s+"))))
+                    longestWord = std::max(longestWord, view.fontMetrics().horizontalAdvance(word) + margin + grid);
+            continue;
+        }
+        int needed = 0;
+        for (int row = 0; row < rows; ++row)
+            needed = std::max(needed, view.sizeHintForIndex(model->index(row, column, view.rootIndex())).width());
+        if (needed + grid > header->sectionSize(column))
+            header->resizeSection(column, needed + grid);
+        ownWidths += header->sectionSize(column);
+    }
+    if (stretching == 0)
+        return;
+    // The stretching columns share what is left alike: each must hold the longest word.
+    const int frame = 2 * view.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &view);
+    const int scroller = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    const int rowCaptions =
+        table && !table->verticalHeader()->isHidden() ? table->verticalHeader()->sizeHint().width() : 0;
+    const int least = ownWidths + stretching * longestWord + frame + scroller + rowCaptions;
+    if (least > view.minimumWidth())
+        view.setMinimumWidth(least);
+    if (table) {
+        table->setWordWrap(true);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    } else {
+        tree->setWordWrap(true);
+        tree->setUniformRowHeights(false);
     }
 }
 

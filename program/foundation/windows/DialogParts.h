@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QAction;
 class QHeaderView;
 class QLabel;
@@ -30,6 +31,11 @@ void OpenMenuOnShiftF10(QWidget& control);
 // Widens each column narrower than its caption needs (a stretching one takes what
 // is left): a column set from a width in twips is too narrow in a larger font.
 void WidenToCaptions(QHeaderView& header);
+// Fits a list's or table's columns to the cells it holds now, where the program fills
+// it: a column of its own width widens to its widest cell (and caption); the cells of
+// a column that stretches to the list's width wrap between words, each row as high as
+// its cells need, so a long name shows whole in a narrow window.
+void WidenToCells(QAbstractItemView& view);
 // Widens a box to show the whole of the text the program put in it (a folder, a name
 // read from the settings), up to half its screen. It never narrows, and is called
 // where the program sets the text, not as it is typed: the controls beside it stay

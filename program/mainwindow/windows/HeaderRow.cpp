@@ -58,6 +58,10 @@ HeaderRow::HeaderRow(MainState& state, Prompter& prompter, QWidget* parent)
     WhichSection = Named(new QComboBox(TotalBoardsFrame), "WhichSection");
     nmlPrompt = Named(new QLabel(QStringLiteral("Match length:"), TotalBoardsFrame), "nmlPrompt");
     NoOfBoards = Named(new QComboBox(TotalBoardsFrame), "NoOfBoards");
+    // Their choices change with the event after the row first shows: each list keeps
+    // as wide as its longest choice, not as wide as the choices it first showed.
+    for (QComboBox* list : {WhichSection, NoOfBoards})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (QWidget* w : std::initializer_list<QWidget*>{WhichSection, nmlPrompt, NoOfBoards})
         totalRow->addWidget(w);
 

@@ -149,6 +149,7 @@ bool frmDbNamesUpdate::Initialise()
         if (pairs)
             Cell(NonMemberGrid, r, 4)->setText(QStringLiteral("&"));
     }
+    WidenToCells(*NonMemberGrid);
     ShowRows();
     return filled;
 }

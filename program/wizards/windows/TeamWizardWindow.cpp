@@ -381,6 +381,7 @@ void frmTeamWizard::FillTeamList()
         const auto* members = team.get();
         TeamWizardSetCell(TeamsList, row, 1, members ? members->MemberList() : QString());
     }
+    WidenToCells(*TeamsList);
 }
 
 void frmTeamWizard::FillDrawList()
