@@ -578,6 +578,9 @@ private:
     qint16 RegistryBoardsPerBox() const;
     void ParseRoundInfo(const QString& line, int table, int version, bool individual);
     void DetectArrowSwitches(int tableCount);
+    // Whether a Mitchell's table keeps its shape in this slot: its own pair sits
+    // there, or the seat is empty, or a rover has taken its own pair's seat.
+    bool SlotKeepsMitchellShape(int table, int slot) const;
     bool CheckSwissPairsAnomalies(Prompter& prompter) const;
     // Raises why the Swiss pairs field cannot be divided after table cut.
     void CheckSwissFieldSplit(int cut) const;

@@ -667,17 +667,12 @@ void cMovement::DeriveSkipAndArrowRounds()
         return;
     }
     if (!forcedMitchell_) {
-        for (int t = 1; t <= n; ++t) {
-            const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
-            for (int s = 1; s <= table.NS.size(); ++s) {
-                const int ns = table.NS.at(s);
-                const int ew = table.EW.has(s) ? table.EW.at(s) : 0;
-                if (!(ns == t || ew == t || ns == 0 || ew == 0)) {
+        for (int t = 1; t <= n; ++t)
+            for (int s = 1; s <= tables_[static_cast<size_t>(t - 1)].NS.size(); ++s)
+                if (!SlotKeepsMitchellShape(t, s)) {
                     DetectArrowSwitches(n);
                     return;
                 }
-            }
-        }
     }
     if (n >= 2 && n % 2 == 0) {
         const TableRecord& first = tables_.front();
@@ -695,6 +690,21 @@ void cMovement::DeriveSkipAndArrowRounds()
                 break;
             }
         }
+}
+
+bool cMovement::SlotKeepsMitchellShape(int table, int slot) const
+{
+    const TableRecord& record = tables_[static_cast<size_t>(table - 1)];
+    const int ns = record.NS.at(slot);
+    const int ew = record.EW.has(slot) ? record.EW.at(slot) : 0;
+    if (ns == table || ew == table || ns == 0 || ew == 0)
+        return true;
+    // A rover sits in the seat of the pair it stands in for, and that pair sits
+    // out: the table is still that pair's. A Howell's pairs play elsewhere instead.
+    for (const TableRecord& other : tables_)
+        if ((other.NS.has(slot) && other.NS.at(slot) == table) || (other.EW.has(slot) && other.EW.at(slot) == table))
+            return false;
+    return true;
 }
 
 void cMovement::DetectArrowSwitches(int tableCount)
