@@ -226,6 +226,10 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
     BuildBoardSetGroups(card.total > 0 ? card.total : 26);
     if (card.total > 0)
         SetTotalBoards(card.total);
+    // A Swiss card gives one set's boards; a match whose boards move from table to
+    // table round by round is all of its group's sets.
+    if (card.kind == CardReading::Kind::SwissPairs && SwissBoardsMoveOn())
+        swissFlags_ = static_cast<qint16>(swissFlags_ | 2);
     MakeBoardRangeTable();
     DeriveSkipAndArrowRounds();
     return card.total > 0;
@@ -612,6 +616,15 @@ void cMovement::SetSwissTripleInstructions()
     table.EWInstructions = QStringLiteral("Switch to NS");
 }
 
+bool cMovement::SwissBoardsMoveOn() const
+{
+    for (const TableRecord& table : tables_)
+        for (int r = 2; r <= table.BoardSet.size(); ++r)
+            if (table.BoardSet.at(r) != table.BoardSet.at(1))
+                return true;
+    return false;
+}
+
 bool cMovement::CheckSwissPairsAnomalies(Prompter& prompter) const
 {
     const int limit = 2 * MaxTableNo();
@@ -790,7 +803,10 @@ QByteArray cMovement::MovementCardBytes() const
             if (LongThreesomes)
                 format += u'L';
         }
-        format += QStringLiteral(";Tot=%1;Grp=%2").arg(TotalBoards()).arg(tableGroupSize_);
+        // A Swiss match whose boards circulate is written as one set's boards, as
+        // every card has given it.
+        const int total = swissFlags_ != 0 ? TotalBoards() / SwissSetCount() : TotalBoards();
+        format += QStringLiteral(";Tot=%1;Grp=%2").arg(total).arg(tableGroupSize_);
         if (pairsPerTeam_ >= 1 && forcedMitchell_)
             format += QStringLiteral(";Mitch=Y");
         if (usesSwissTriples())

@@ -8,7 +8,6 @@
 
 #include "program/foundation/Keys.h"
 #include "program/movements/WizardSettings.h"
-#include "platform/Files.h"
 
 namespace qm {
 namespace {
@@ -509,12 +508,7 @@ TEST_F(GenerationTest, ARoverKeepsTheSkipAndArrowRoundsOfAMitchellReadBack)
 
         cMovement& fromCard = Make();
         fromCard.ParseMovementCard(made.MovementCardBytes(), prompter);
-        BinaryWriter out;
-        made.SaveMovementInfo(out, 38);
-        cMovement& fromFile = Make();
-        BinaryReader in(out.take());
-        QStringList warnings;
-        fromFile.RestoreMovementInfo(in, 38, false, warnings, 0, 3);
+        cMovement& fromFile = ReadBackFromFile(made);
         for (const cMovement* back : {&fromCard, &fromFile}) {
             EXPECT_EQ(back->m_SkipRound, c.skip) << (back == &fromCard ? "card" : "file");
             EXPECT_EQ(Ints(back->m_ArrowList), c.arrows) << (back == &fromCard ? "card" : "file");
