@@ -93,6 +93,12 @@ TEST_F(SwissTest, ACirculatingMatchCountsEveryBoardOfItsGroup)
         EXPECT_EQ(m->ConstantSetSize(), 3);
         EXPECT_EQ(m->TotalBoards(), 15);
     }
+    // A file saved before such a match was marked reads back marked: five sets of
+    // the 3 boards just set.
+    MovementBuilder(made).SwissFlags(1);
+    ASSERT_EQ(made.TotalBoards(), 3);
+    EXPECT_EQ(ReadBackFromFile(made).TotalBoards(), 15);
+
     // A one-round match is one set whatever its card.
     cMovement& oneRoundMade = Generate(Swiss(4, 2, 6, false, SwissBoardUsage::SingleBox));
     oneRoundMade.SetMovementName(QStringLiteral("Swiss"));
