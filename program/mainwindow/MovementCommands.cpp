@@ -161,8 +161,10 @@ bool MovementCommands::AssignMovementToSections(std::shared_ptr<cMovement>& move
             return false;
         chosen = *ticked;
     }
+    // Each section holds a movement of its own: a movement knows its section, its
+    // missing pairs and whom its numbers stand for.
     for (int i = 1; i <= chosen.Count(); ++i)
-        competition.SetMovement(chosen.Item(i), session, movement);
+        competition.SetMovement(chosen.Item(i), session, i == 1 ? movement : movement->CloneMovement());
     if (!chosen.IsEmpty()) {
         host_.NotifyMovementChange(chosen);
         host_.SetFileChanged();

@@ -578,7 +578,13 @@ private:
     qint16 RegistryBoardsPerBox() const;
     void ParseRoundInfo(const QString& line, int table, int version, bool individual);
     void DetectArrowSwitches(int tableCount);
+    // Whether a Mitchell's table keeps its shape in this slot: its own pair sits
+    // there, or the seat is empty, or a rover has taken its own pair's seat.
+    bool SlotKeepsMitchellShape(int table, int slot) const;
     bool CheckSwissPairsAnomalies(Prompter& prompter) const;
+    // Whether a table of a Swiss pairs movement plays another board set in a later
+    // round: the boards circulate round the group.
+    bool SwissBoardsMoveOn() const;
     // Raises why the Swiss pairs field cannot be divided after table cut.
     void CheckSwissFieldSplit(int cut) const;
     // Tables first to last of a Swiss pairs movement as a movement of their own.

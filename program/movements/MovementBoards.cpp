@@ -251,7 +251,10 @@ cIntegerList cMovement::GetPossibleBoardCounts() const
             for (int count = step; count <= kMostBoards; count += step)
                 add(count);
     };
-    if (swissFlags_ != 0) {
+    if ((swissFlags_ & 2) != 0) {
+        // Boards that circulate round the group: every set takes the same boards.
+        multiples(SwissSetCount());
+    } else if (swissFlags_ != 0) {
         cIntegerList range;
         if (tableGroupSize_ != TablesInPlay(true))
             range.SetTo(QStringLiteral("%1-16").arg(tableGroupSize_));

@@ -226,6 +226,10 @@ bool cMovement::ParseCard(const QStringList& lines, Prompter& prompter)
     BuildBoardSetGroups(card.total > 0 ? card.total : 26);
     if (card.total > 0)
         SetTotalBoards(card.total);
+    // A Swiss card gives one set's boards; a match whose boards move from table to
+    // table round by round is all of its group's sets.
+    if (card.kind == CardReading::Kind::SwissPairs && SwissBoardsMoveOn())
+        swissFlags_ = static_cast<qint16>(swissFlags_ | 2);
     MakeBoardRangeTable();
     DeriveSkipAndArrowRounds();
     return card.total > 0;
@@ -612,6 +616,15 @@ void cMovement::SetSwissTripleInstructions()
     table.EWInstructions = QStringLiteral("Switch to NS");
 }
 
+bool cMovement::SwissBoardsMoveOn() const
+{
+    for (const TableRecord& table : tables_)
+        for (int r = 2; r <= table.BoardSet.size(); ++r)
+            if (table.BoardSet.at(r) != table.BoardSet.at(1))
+                return true;
+    return false;
+}
+
 bool cMovement::CheckSwissPairsAnomalies(Prompter& prompter) const
 {
     const int limit = 2 * MaxTableNo();
@@ -667,17 +680,12 @@ void cMovement::DeriveSkipAndArrowRounds()
         return;
     }
     if (!forcedMitchell_) {
-        for (int t = 1; t <= n; ++t) {
-            const TableRecord& table = tables_[static_cast<size_t>(t - 1)];
-            for (int s = 1; s <= table.NS.size(); ++s) {
-                const int ns = table.NS.at(s);
-                const int ew = table.EW.has(s) ? table.EW.at(s) : 0;
-                if (!(ns == t || ew == t || ns == 0 || ew == 0)) {
+        for (int t = 1; t <= n; ++t)
+            for (int s = 1; s <= tables_[static_cast<size_t>(t - 1)].NS.size(); ++s)
+                if (!SlotKeepsMitchellShape(t, s)) {
                     DetectArrowSwitches(n);
                     return;
                 }
-            }
-        }
     }
     if (n >= 2 && n % 2 == 0) {
         const TableRecord& first = tables_.front();
@@ -695,6 +703,21 @@ void cMovement::DeriveSkipAndArrowRounds()
                 break;
             }
         }
+}
+
+bool cMovement::SlotKeepsMitchellShape(int table, int slot) const
+{
+    const TableRecord& record = tables_[static_cast<size_t>(table - 1)];
+    const int ns = record.NS.at(slot);
+    const int ew = record.EW.has(slot) ? record.EW.at(slot) : 0;
+    if (ns == table || ew == table || ns == 0 || ew == 0)
+        return true;
+    // A rover sits in the seat of the pair it stands in for, and that pair sits
+    // out: the table is still that pair's. A Howell's pairs play elsewhere instead.
+    for (const TableRecord& other : tables_)
+        if ((other.NS.has(slot) && other.NS.at(slot) == table) || (other.EW.has(slot) && other.EW.at(slot) == table))
+            return false;
+    return true;
 }
 
 void cMovement::DetectArrowSwitches(int tableCount)
@@ -780,7 +803,10 @@ QByteArray cMovement::MovementCardBytes() const
             if (LongThreesomes)
                 format += u'L';
         }
-        format += QStringLiteral(";Tot=%1;Grp=%2").arg(TotalBoards()).arg(tableGroupSize_);
+        // A Swiss match whose boards circulate is written as one set's boards, as
+        // every card has given it.
+        const int total = swissFlags_ != 0 ? TotalBoards() / SwissSetCount() : TotalBoards();
+        format += QStringLiteral(";Tot=%1;Grp=%2").arg(total).arg(tableGroupSize_);
         if (pairsPerTeam_ >= 1 && forcedMitchell_)
             format += QStringLiteral(";Mitch=Y");
         if (usesSwissTriples())

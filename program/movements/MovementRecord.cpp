@@ -253,6 +253,10 @@ void cMovement::RestoreMovementInfo(BinaryReader& in, int version, bool keep, QS
         RestoreRecordGroups(in, version);
     else
         RebuildRecordGroups(sizes);
+    // A Swiss match whose boards circulate, saved before such a match was marked,
+    // is all of its group's sets as well.
+    if (IsSwissPairs() && SwissBoardsMoveOn())
+        swissFlags_ = static_cast<qint16>(swissFlags_ | 2);
     MakeBoardRangeTable();
     if (version >= 1)
         RestoreMissingPlayers(in, version, warnings);

@@ -40,6 +40,12 @@ SwissRounds PlanSkipOwnBoards(const SwissWizardSettings& s)
     const int g = s.GroupSize;
     if (g < 1)
         throw Refusal(QStringLiteral("Table groupings not set"));
+    // A triple table plays its boards a third at a time within one round; boards
+    // that move on round by round would leave its pairs' parts of the match unknown.
+    if (s.Triple)
+        throw Refusal(
+            QStringLiteral("The last table cannot be a triple when players don't play the boards they "
+                           "themselves set up."));
     const int perRow = SwissHalfEven(s.TwoRows ? g / 2.0 : double(g));
     const QString cannot = QStringLiteral("%1 boards per match cannot be shared out among groups of %2 tables.")
                                .arg(s.BoardsPerMatch)
@@ -68,7 +74,9 @@ void cMovement::MakeSwissPairsMovement(const SwissWizardSettings& settings)
     if (!skip && g < 1 && settings.Usage != SwissBoardUsage::CommonSet)
         throw Refusal(QStringLiteral("Table groupings not set"));
 
-    swissFlags_ = settings.Triple ? 5 : 1;
+    // A match whose boards circulate round the group counts every set of the group
+    // in its total (value 2): the match is all the group's boards, not one set's.
+    swissFlags_ = static_cast<qint16>((settings.Triple ? 5 : 1) | (skip ? 2 : 0));
     // A table plays one set a round.
     boardSetsPerRound_ = 1;
     sharedBoardsKnown_ = false;

@@ -119,7 +119,7 @@ std::shared_ptr<cMovement> cMovement::SwissFieldPart(int first, int last, bool k
         table.EWInstructions = SwissShiftedCode(table.EWInstructions, shift);
     }
     const bool triple = usesSwissTriples() && last == MaxTableNo();
-    part->swissFlags_ = triple ? 5 : 1;
+    part->swissFlags_ = static_cast<qint16>((triple ? 5 : 1) | (swissFlags_ & 2));
     part->triplesPairNo_ = 0;
     part->sharedBoardsKnown_ = false;
     part->tableGroupSize_ = ToInt16(std::min<int>(tableGroupSize_, part->MaxTableNo()), kMovementSource);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -141,6 +143,37 @@ TEST_F(MovementMenu, SeveralSectionsAskWhichTakeTheCard)
     EXPECT_EQ(Event().competition.GetMovement(1, 1), first);
     EXPECT_EQ(Event().competition.GetMovement(2, 1), card);
     EXPECT_TRUE(state.ResultsChangedSinceSave);
+}
+
+// One card chosen for several sections gives each section a movement of its own:
+// a movement knows its section, and its missing pairs are that section's.
+TEST_F(MovementMenu, ACardForSeveralSectionsGivesEachItsOwnMovement)
+{
+    Cards({2});
+    std::shared_ptr<cMovement> movement = Mitchell();
+    movement->SetMovementName("Two tables");
+    sections->several = {Sections({1, 2})};
+    ASSERT_TRUE(Commands().AssignMovementToSections(movement));
+    const cCompetition& competition = Event().competition;
+    const auto a = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(1, 1));
+    const auto b = std::dynamic_pointer_cast<cMovement>(competition.GetMovement(2, 1));
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a.get(), b.get());
+    EXPECT_EQ(a->SectionNo(), 1);
+    EXPECT_EQ(b->SectionNo(), 2);
+    EXPECT_EQ(a->MovementName(), "Two tables");
+    EXPECT_EQ(b->MovementName(), "Two tables");
+    EXPECT_TRUE(a->Details(false, false).contains("NS=A1 EW=A4")) << a->Details(false, false).toStdString();
+
+    std::vector<int> seated;
+    for (const cCompetitorID& id : competition.CompetitorsInMovement(1, 0))
+        seated.push_back(id.SectionAndNumber());
+    std::sort(seated.begin(), seated.end());
+    EXPECT_EQ(seated, (std::vector<int>{1, 2, 3, 4, 5, 6, 1001, 1002, 1003, 1004, 1005, 1006}));
+
+    a->MissingPlayer(3, false, false);
+    EXPECT_TRUE(a->IsMissing(3, false));
+    EXPECT_FALSE(b->IsMissing(3, false)) << "section B's pair 3 still plays";
 }
 
 struct TotalCase {

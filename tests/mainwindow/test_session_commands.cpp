@@ -214,6 +214,26 @@ TEST_F(Sessions, ADifferentMatchLengthIsTakenAfterTheBoardsMoveOn)
     EXPECT_EQ(dynamic_cast<const cMovement&>(*Event().competition.GetMovement(1, 3)).TotalBoards(), 12);
 }
 
+// A Swiss match whose boards circulate round a group of three tables in two rounds:
+// the group's three sets of 4 boards, boards 1-12, make the match.
+TEST_F(Sessions, ACirculatingSwissMatchMovesOnPastAllItsSets)
+{
+    CardFile(
+        "Swiss Pairs Movement\r\nSwiss\r\n\r\nExtended Vn 6\r\n 3 ;24;;Tot=4;Grp=3;Box=24\r\n"
+        "2,1,2/3,1,2;#3;#1N;#1E\r\n3,3,4/1,3,4;#1;#2N;#2E\r\n1,5,6/2,5,6;#2;#3N;#3E\r\n");
+    Run("mnuMoveLoad");
+    Settle();
+    ASSERT_TRUE(Event().competition.IsSwissPairs());
+    EXPECT_EQ(state.GetDefaultTotalBoards(), 12);
+    PlayFirstBoard();
+    dialogs->matchLengths = {std::nullopt};
+    Run("mnuNewSessionLength");
+    EXPECT_EQ(dialogs->matchLengthStarts, (std::vector<int>{12}));
+    AddSwissSession("mnuNewSession");
+    ASSERT_EQ(Event().competition.NumberOfSessions(), 2);
+    EXPECT_EQ(FirstBoard(2), 13) << "the second session's boards follow all of the first's";
+}
+
 struct DrawCase {
     const char* name;
     int teams;

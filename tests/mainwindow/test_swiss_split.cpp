@@ -269,6 +269,7 @@ TEST_F(SwissSplit, AGroupOfCirculatingBoardsKeepsItsCodes)
         for (int table = 1; table <= 5; ++table)
             codes << Section(k).Table(table).BoardInstructions;
         EXPECT_EQ(codes, (QStringList{"#5", "#1", "#2", "#3", "#4"})) << k;
+        EXPECT_EQ(Section(k).TotalBoards(), 20) << "each half's match is still its group's five sets";
     }
 }
 

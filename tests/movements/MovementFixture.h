@@ -7,6 +7,7 @@
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/FakeMovementHost.h"
@@ -54,6 +55,19 @@ protected:
     }
 
     MovementBuilder Build() { return MovementBuilder(movement ? *movement : Make()); }
+
+    // The movement as a results file of the current version gives it back: its
+    // record written and read into a new movement of this competition.
+    cMovement& ReadBackFromFile(cMovement& source)
+    {
+        BinaryWriter out;
+        source.SaveMovementInfo(out, 38);
+        cMovement& back = Make();
+        BinaryReader in(out.take());
+        QStringList warnings;
+        back.RestoreMovementInfo(in, 38, false, warnings, source.PairsPerTeam(), 3);
+        return back;
+    }
 
     // A teams movement of pairsPerTeam pairs a team, in a competition of that many teams.
     cMovement& Teams(int pairsPerTeam, int teams, bool matchPlay)

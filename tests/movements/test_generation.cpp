@@ -477,6 +477,45 @@ TEST_F(GenerationTest, ArrowSwitchedMitchell)
         EXPECT_EQ(twice.EWAtTable(3, r, true) == 3, r == 5) << r;
 }
 
+// A Mitchell read back from its card or from the results file works out its skip
+// round and arrow-switched rounds from its seats; a rover that takes a North-South
+// pair's seat keeps the table a Mitchell's, so both come back as generated.
+TEST_F(GenerationTest, ARoverKeepsTheSkipAndArrowRoundsOfAMitchellReadBack)
+{
+    const struct {
+        const char* what;
+        int tables;
+        cSwitchSchedule switches;
+        bool roverNS;
+        std::vector<int> roverTables;
+        int skip;
+        std::vector<int> arrows;
+    } cases[] = {
+        {"skip, NS rover", 8, {}, true, {0, 1, 3}, 5, {}},
+        {"skip, EW rover", 8, {}, false, {2, 0, 4}, 5, {}},
+        {"switched, NS rover", 7, cSwitchSchedule{7}, true, {0, 1, 3}, 0, {7}},
+        {"switched, NS rover in the switched round", 7, cSwitchSchedule{7}, true, {1, 1, 0, 0, 0, 0, 2}, 0, {7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WizardSettings s = Mitchell(c.tables);
+        s.Mitchell.Switches = c.switches;
+        s.Mitchell.RoverNS = c.roverNS;
+        s.Mitchell.RoverTables = c.roverTables;
+        cMovement& made = Generate(s);
+        ASSERT_EQ(made.m_SkipRound, c.skip);
+        ASSERT_EQ(Ints(made.m_ArrowList), c.arrows);
+
+        cMovement& fromCard = Make();
+        fromCard.ParseMovementCard(made.MovementCardBytes(), prompter);
+        cMovement& fromFile = ReadBackFromFile(made);
+        for (const cMovement* back : {&fromCard, &fromFile}) {
+            EXPECT_EQ(back->m_SkipRound, c.skip) << (back == &fromCard ? "card" : "file");
+            EXPECT_EQ(Ints(back->m_ArrowList), c.arrows) << (back == &fromCard ? "card" : "file");
+        }
+    }
+}
+
 // An arrow-switched Mitchell keeps every North-South pair at its table on the card: a
 // North-South rover that plays round 1 and then leaves its table is refused with the
 // reason, while one that sits out round 1, stays for round 2 or sits East-West is made.

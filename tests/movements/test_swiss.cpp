@@ -4,6 +4,7 @@
 // who sat out.
 #include "tests/movements/MovementFixture.h"
 #include "tests/support/MovementChecker.h"
+#include "tests/support/Scripted.h"
 
 #include "program/movements/WizardSettings.h"
 
@@ -39,7 +40,7 @@ TEST_F(SwissTest, BoardsCirculateRoundGroupsOfFive)
 {
     cMovement& m = Generate(Swiss(10, 5, 20, true));
     EXPECT_TRUE(m.IsSwissPairs());
-    EXPECT_EQ(m.SwissFlags(), 1);
+    EXPECT_EQ(m.SwissFlags(), 3) << "Swiss pairs whose boards circulate";
     EXPECT_EQ(m.TableGroupSize(), 5);
     EXPECT_EQ(m.MaxRoundsPerTable(), 4);
     EXPECT_EQ(m.ConstantSetSize(), 4);
@@ -64,6 +65,47 @@ TEST_F(SwissTest, BoardsCirculateRoundGroupsOfFive)
     split.InitialiseFromWizard(2, Swiss(10, 5, 20, true));
     EXPECT_EQ(split.BoardSetsPerRound(), 1);
     EXPECT_EQ(Ints(split.Table(1).BoardSet), (std::vector<int>{2, 3, 4, 5}));
+}
+
+// A match whose boards circulate round its group is all of the group's sets: the
+// next session's first board, the match length offered for it and a new length
+// chosen all go by that total, on a movement made, read from its card or from the
+// results file. The card still gives one set's boards, as it always has.
+TEST_F(SwissTest, ACirculatingMatchCountsEveryBoardOfItsGroup)
+{
+    cMovement& made = Generate(Swiss(10, 5, 20, true));
+    made.SetMovementName(QStringLiteral("Swiss"));
+    const QByteArray card = made.MovementCardBytes();
+    EXPECT_TRUE(card.contains(";Tot=4;Grp=5;")) << card.toStdString();
+    cMovement& fromCard = Make();
+    ScriptedPrompter quiet;
+    EXPECT_TRUE(fromCard.ParseMovementCard(card, quiet));
+    cMovement& fromFile = ReadBackFromFile(made);
+    for (cMovement* m : {&made, &fromCard, &fromFile}) {
+        SCOPED_TRACE(m == &made ? "made" : m == &fromCard ? "card" : "file");
+        EXPECT_EQ(m->TotalBoards(), 20);
+        EXPECT_EQ(m->ConstantSetSize(), 4);
+        EXPECT_EQ(RangeText(*m), QStringLiteral("N1S0 1-4, N2S0 5-8, N3S0 9-12, N4S0 13-16, N5S0 17-20"));
+        const BoardCountList counts = m->PopulateTotalBoardsList();
+        ASSERT_GE(counts.selected, 0);
+        EXPECT_EQ(counts.items[static_cast<size_t>(counts.selected)].data, 20) << "the match's own total is offered";
+        m->SetTotalBoards(15);
+        EXPECT_EQ(m->ConstantSetSize(), 3);
+        EXPECT_EQ(m->TotalBoards(), 15);
+    }
+    // A file saved before such a match was marked reads back marked: five sets of
+    // the 3 boards just set.
+    MovementBuilder(made).SwissFlags(1);
+    ASSERT_EQ(made.TotalBoards(), 3);
+    EXPECT_EQ(ReadBackFromFile(made).TotalBoards(), 15);
+
+    // A one-round match is one set whatever its card.
+    cMovement& oneRoundMade = Generate(Swiss(4, 2, 6, false, SwissBoardUsage::SingleBox));
+    oneRoundMade.SetMovementName(QStringLiteral("Swiss"));
+    cMovement& oneRound = Make();
+    EXPECT_TRUE(oneRound.ParseMovementCard(oneRoundMade.MovementCardBytes(), quiet));
+    EXPECT_EQ(oneRound.SwissFlags(), 1);
+    EXPECT_EQ(oneRound.TotalBoards(), 6);
 }
 
 TEST_F(SwissTest, TwoRowsShareTheFirstRowsBoards)
@@ -115,7 +157,7 @@ TEST_F(SwissTest, OneRoundMatchesInEachBoardUsage)
 
 TEST_F(SwissTest, TripleTable)
 {
-    WizardSettings s = Swiss(6, 3, 12, true);
+    WizardSettings s = Swiss(6, 3, 12, false, SwissBoardUsage::SingleBox);
     s.Swiss.Triple = true;
     cMovement& m = Generate(s);
     EXPECT_EQ(m.SwissFlags(), 5);
@@ -123,9 +165,20 @@ TEST_F(SwissTest, TripleTable)
     EXPECT_EQ(m.Table(6).NSInstructions, QStringLiteral("Sit out next"));
     EXPECT_EQ(m.SwissTriplesPair(false), 13);
     EXPECT_EQ(cMovement::SwissTriplesBmFlagValue(), 16);
-    // Two rounds of 4 boards: each pair meets each other over a third of the 8.
-    EXPECT_EQ(m.CompWasAtTriplesTable(cCompetitorID(13, false, false)), 3);
-    EXPECT_EQ(m.CompWasAtTriplesTable(cCompetitorID(11, false, false)), 3);
+    // One round of 12 boards: each pair meets each of the others over a third of them.
+    EXPECT_EQ(m.CompWasAtTriplesTable(cCompetitorID(13, false, false)), 4);
+    EXPECT_EQ(m.CompWasAtTriplesTable(cCompetitorID(11, false, false)), 4);
+    EXPECT_EQ(Ints(m.BoardsAtTable(6, 2)), (std::vector<int>{17, 18, 19, 20}));
+
+    // Boards that circulate round the group would leave the triple table's three
+    // parts unknown: its sub-rounds would play the first set alone while the card
+    // shares out every set.
+    s.Swiss.SkipOwnBoards = true;
+    cMovement& circulating = Make();
+    EXPECT_TRUE(ExpectError([&] { circulating.InitialiseFromWizard(1, s); }, kUserError,
+                            QStringLiteral("The last table cannot be a triple when players don't play the boards "
+                                           "they themselves set up."),
+                            kMovementSource));
 }
 
 TEST_F(SwissTest, GroupsTheBoardsCannotCirculateRoundAreRefused)
