@@ -3,8 +3,8 @@
 // movements, results and names, whose windows show the boxes an empty event hides (the
 // entry grid's editor, the handicaps editor), and the windows as a director leaves
 // them after the one action that shows a box (AskBPS's More, the calculator's "b",
-// the movement wizard's Howell page, a line's result cell in the entry window, a
-// competitor's par in the handicaps window). The inventory of typed boxes and the typed-figure
+// the movement wizard's Howell page, a line's result cell and a new line's first
+// pair in the entry window, a competitor's par in the handicaps window). The inventory of typed boxes and the typed-figure
 // sweep walk the same list.
 
 #include "TwoSectionEvening.h"
@@ -101,7 +101,8 @@ inline std::vector<ProgramWindow> WalkedWindows()
             after.push_back(AfterAction(window, QStringLiteral("More"),
                                         [](QWidget& w) { static_cast<frmAskBPS&>(w).OK->click(); }));
         else if (window.name == QLatin1String("ScoreCalculator"))
-            after.push_back(AfterAction(window, QStringLiteral("b"), [](QWidget& w) { QTest::keyClick(&w, Qt::Key_B); }));
+            after.push_back(
+                AfterAction(window, QStringLiteral("b"), [](QWidget& w) { QTest::keyClick(&w, Qt::Key_B); }));
         else if (window.name == QLatin1String("Enter Scores"))
             after.push_back(AfterAction(window, QStringLiteral("a line's result"), [](QWidget& w) {
                 // The editor opens only in the window shown, as the main window shows it.
@@ -110,8 +111,21 @@ inline std::vector<ProgramWindow> WalkedWindows()
                 EntryController& c = entry.controller();
                 c.Initialise(0);
                 c.SetBoardNo(1, true);
-                if (c.grid.RowCount() > 1)
-                    c.GoToCell(1, c.columns.ResultCol);
+                // Only a stored line has a result to type over; elsewhere the editor closes.
+                const bool stored =
+                    c.grid.RowCount() > 1
+                    && !(c.grid.CellText(1, c.columns.NSScoreCol) + c.grid.CellText(1, c.columns.EWScoreCol))
+                            .trimmed()
+                            .isEmpty();
+                c.GoToCell(stored ? 1 : 0, c.columns.ResultCol);
+                entry.Sync();
+            }));
+        if (window.name == QLatin1String("Enter Scores"))
+            after.push_back(AfterAction(window, QStringLiteral("a new line"), [](QWidget& w) {
+                auto& entry = static_cast<EnterResultsWindow&>(w);
+                entry.show();
+                entry.controller().Initialise(0);
+                entry.controller().SetBoardNo(1, true);
                 entry.Sync();
             }));
         else if (window.name == QLatin1String("frmHandicaps"))

@@ -546,6 +546,23 @@ const std::vector<BoxRule>& Rules()
          .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
              return refused ? std::optional<QString>(typed) : std::nullopt;
          }},
+        // A new line's first pair: the cell takes the text as typed at Enter and the
+        // editor goes on to the line's next cell; the pair's number is read when the
+        // line is stored. A blank commits the cell as Enter does.
+        {.where = QStringLiteral("Enter Scores after a new line/QTableWidget#0/QWidget#0/QLineEdit#0"),
+         .kind = QString::fromLatin1(figurekind::kCompetitor),
+         .reading =
+             [](const QString& t) {
+                 return Expected{Expected::State::ReadsIfInRange, t};
+             },
+         .command = [](const QString& t) { return t.contains(u' '); },
+         .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
+             const EntryController& c = static_cast<EnterResultsWindow&>(window).controller();
+             return c.grid.CellText(c.EditRow, c.columns.NSCol);
+         },
+         .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
+             return refused ? std::optional<QString>(typed) : std::nullopt;
+         }},
         // A line's result cell: Enter stores the line and the editor goes on; the line's
         // scores show what was stored. A refused text stays in the cell, pink.
         {.where = QStringLiteral("Enter Scores after a line's result/QTableWidget#0/QWidget#0/QLineEdit#0"),
@@ -694,11 +711,14 @@ protected:
                         const QString kind = KindOf(*box);
                         const QString where = Where(windows[w].name, *box);
                         // A box the window shows before the action is the window's own.
-                        const QString place = Where(windows[w].name.section(QStringLiteral(" after "), 0, 0), *box);
-                        const QString key = kind == QLatin1String(figurekind::kCompetitor)
-                                                ? place + QLatin1Char('@') + QLatin1String(event.name)
-                                                : place;
-                        if (kind.isEmpty() || kind == QLatin1String(figurekind::kText) || seen.contains(key))
+                        const QString plainWindow = windows[w].name.section(QStringLiteral(" after "), 0, 0);
+                        const QString place = Where(plainWindow, *box);
+                        const QString perEvent = kind == QLatin1String(figurekind::kCompetitor)
+                                                     ? QLatin1Char('@') + QLatin1String(event.name)
+                                                     : QString();
+                        const QString key = where + perEvent;
+                        if (kind.isEmpty() || kind == QLatin1String(figurekind::kText) || seen.contains(key)
+                            || (plainWindow != windows[w].name && seen.contains(place + perEvent)))
                             continue;
                         if (!box->isVisibleTo(&window) || !box->isEnabled()) {
                             hidden_ << where;
