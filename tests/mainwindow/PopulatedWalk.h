@@ -58,7 +58,7 @@ inline void PopulateForcedMitchell(ProgramContext& program)
 }
 
 inline constexpr EventKind kPopulatedEventKinds[] = {
-    {"pairs of two sections, played", false, false, 0, 0, PopulatePairs},
+    {"pairs of two sections, played", false, false, 0, 0, PopulatePairs, 'B'},
     {"teams in match play, played", false, false, 2, 5, PopulateTeams},
     {"individual, named", true, false, 0, 0, PopulateIndividual},
     {"forced Mitchell, played", false, true, 0, 0, PopulateForcedMitchell},

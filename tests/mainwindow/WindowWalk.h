@@ -40,6 +40,7 @@ struct EventKind {
     int teams;
     // Fills the new event with sections, movements, results or names (null: left empty).
     void (*populate)(ProgramContext& program) = nullptr;
+    char lastSection = 'A';  // the letter of the event's last section once filled
 };
 
 inline constexpr EventKind kEventKinds[] = {

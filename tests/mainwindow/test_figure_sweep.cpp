@@ -522,8 +522,9 @@ const std::vector<BoxRule>& Rules()
         // A number typed where none is asked for stands for no competitor.
         {.where = QStringLiteral("GetNames/PairNo"),
          .readingIn =
-             [](const QString& t, const EventKind&) {
-                 return t.trimmed().isEmpty() ? Reads(QStringLiteral("none")) : Competitor(t, u'A', false);
+             [](const QString& t, const EventKind& event) {
+                 return t.trimmed().isEmpty() ? Reads(QStringLiteral("none"))
+                                              : Competitor(t, QChar::fromLatin1(event.lastSection), false);
              }},
         // An empty box is no teams: OK raises it to the least there can be, and says so.
         {.where = QStringLiteral("frmPlayersPerTeam/tbnTeams"),
@@ -564,10 +565,12 @@ const std::vector<BoxRule>& Rules()
              return refused ? std::optional<QString>(typed) : std::nullopt;
          }},
         // A line's result cell: Enter stores the line and the editor goes on; the line's
-        // scores show what was stored. A refused text stays in the cell, pink.
+        // scores show what was stored. A refused text stays in the cell, pink. A blank
+        // commits the cell as Enter does.
         {.where = QStringLiteral("Enter Scores after a line's result/QTableWidget#0/QWidget#0/QLineEdit#0"),
          .kind = QString::fromLatin1(figurekind::kResult),
          .reading = ResultOfBoardOne,
+         .command = [](const QString& t) { return t.contains(u' '); },
          .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
              const EntryController& c = static_cast<EnterResultsWindow&>(window).controller();
              const QString ns = c.grid.CellText(1, c.columns.NSScoreCol).trimmed();
@@ -650,8 +653,9 @@ const std::vector<BoxRule>& Rules()
         {.where = QStringLiteral("frmMissing/tbCompetitor"),
          .readingIn =
              [](const QString& t, const EventKind& event) {
-                 return t.trimmed().isEmpty() ? Reads(QStringLiteral("none"))
-                                              : Competitor(t, u'A', event.forcedMitchell);
+                 return t.trimmed().isEmpty()
+                            ? Reads(QStringLiteral("none"))
+                            : Competitor(t, QChar::fromLatin1(event.lastSection), event.forcedMitchell);
              },
          .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
              const QListWidget& list = *static_cast<frmMissing&>(window).MissingList;
