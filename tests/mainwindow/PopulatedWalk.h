@@ -4,8 +4,9 @@
 // entry grid's editor, the handicaps editor), and the windows as a director leaves
 // them after the one action that shows a box (AskBPS's More, the calculator's "b",
 // the movement wizard's Howell page, a line's result cell and a new line's first
-// pair in the entry window, a competitor's par in the handicaps window). The inventory of typed boxes and the typed-figure
-// sweep walk the same list.
+// pair in the entry window, a competitor's par in the handicaps window, a match's
+// tables or boards in the teams wizard's draw). The inventory of typed boxes and the
+// typed-figure sweep walk the same list.
 
 #include "TwoSectionEvening.h"
 #include "WindowWalk.h"
@@ -14,10 +15,13 @@
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/movements/Movement.h"
+#include "program/movements/TeamMovementInitialiser.h"
 #include "program/names/windows/HandicapsWindow.h"
 #include "program/wizards/MovementWizardState.h"
 #include "program/wizards/WizardPage.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -90,6 +94,32 @@ inline ProgramWindow AfterAction(const ProgramWindow& window, const QString& act
     return after;
 }
 
+// The teams wizard as its menu opens it in a teams event that has its movement (the
+// first section, the draw its teams make, the boards of the first movement), then a
+// cell of the draw's column clicked, as a director retypes it: its tables or its boards.
+inline ProgramWindow TeamWizardDrawCell(const ProgramWindow& window, const QString& action, int column)
+{
+    ProgramWindow after = window;
+    after.name = window.name + QStringLiteral(" after ") + action;
+    after.make = [make = window.make, column](UiContext& ui, ProgramContext& program, QWidget* owner) {
+        std::unique_ptr<QWidget> made = make(ui, program, owner);
+        cCompetition& competition = program.Event().competition;
+        const auto* first = dynamic_cast<const cMovement*>(competition.GetMovement(1, 1).get());
+        if (!made || !competition.IsTeams() || !first)
+            return made;
+        auto& wizard = static_cast<frmTeamWizard&>(*made);
+        cTeamMovementInitialiser draw;
+        draw.SectionNo = 1;
+        draw.SessionNo = 1;
+        draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false);
+        wizard.Initialise(draw, 1, 1, first->TotalBoards(), false, true);
+        if (wizard.MovementInfo->rowCount() > 0)
+            emit wizard.MovementInfo->cellClicked(0, column);  // as a click on the first match's cell
+        return made;
+    };
+    return after;
+}
+
 // Every window the walk opens: those of ProgramWindows, then those that show a box
 // only after an action.
 inline std::vector<ProgramWindow> WalkedWindows()
@@ -134,7 +164,10 @@ inline std::vector<ProgramWindow> WalkedWindows()
                 if (list.rowCount() > 0)
                     list.setCurrentCell(0, list.columnCount() - 1);
             }));
-        else if (window.name == QLatin1String("frmMovementWizard"))
+        else if (window.name == QLatin1String("frmTeamWizard")) {
+            after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's tables"), 1));
+            after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's boards"), 2));
+        } else if (window.name == QLatin1String("frmMovementWizard"))
             after.push_back(AfterAction(window, QStringLiteral("Howell"), [](QWidget& w) {
                 auto& wizard = static_cast<frmMovementWizard&>(w);
                 wizard.State().SelectPage(WizardPage::Howell);

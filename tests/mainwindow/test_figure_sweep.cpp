@@ -17,8 +17,10 @@
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/movements/TeamMovementInitialiser.h"
 #include "program/wizards/HowellPage.h"
 #include "program/wizards/windows/MissingWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
 #include "tests/entry/EntryGrammar.h"
 #include "tests/support/OneKeyTypos.h"
 
@@ -166,6 +168,48 @@ Expected NumberList(const QString& typed, int lowest, int highest)
         }
     }
     return Reads(numbers.join(u','));
+}
+
+// The first match of the walk's teams: two tables and two sets of four boards.
+constexpr int kMatchTables = 2;
+constexpr int kMatchSets = 2;
+constexpr int kMatchSetSize = 4;
+
+// A match's tables: a number list of as many tables as the match has, in any order.
+Expected MatchTables(const QString& typed)
+{
+    const Expected list = NumberList(typed, 1, 32767);
+    if (list.state == Expected::State::Refused)
+        return list;
+    QList<int> tables;
+    for (const QString& n : list.value.split(u','))
+        tables << n.toInt();
+    if (tables.size() != kMatchTables)
+        return Refused();
+    std::sort(tables.begin(), tables.end());
+    QStringList sorted;
+    for (const int table : tables)
+        sorted << QString::number(table);
+    return Reads(sorted.join(u','));
+}
+
+// A match's boards: a number list whose boards, in the order typed, are whole sets,
+// each from its first board, as many sets as the match has.
+Expected MatchBoards(const QString& typed)
+{
+    const Expected list = NumberList(typed, 1, 32767);
+    if (list.state == Expected::State::Refused)
+        return list;
+    const QStringList boards = list.value.split(u',');
+    if (boards.size() != kMatchSets * kMatchSetSize)
+        return Refused();
+    for (qsizetype at = 0; at < boards.size(); ++at) {
+        const int board = boards[at].toInt();
+        const bool opensSet = at % kMatchSetSize == 0;
+        if (opensSet ? (board - 1) % kMatchSetSize != 0 : board != boards[at - 1].toInt() + 1)
+            return Refused();
+    }
+    return list;
 }
 
 // A date as "2 Nov 2026" or "2026-11-02", blanks around it aside. The date selector
@@ -404,8 +448,9 @@ bool ShowsRefusalOrGreysOk(QWidget& window, QLineEdit& box)
 // ---- The boxes whose range or stored value the sweep knows -------------------------
 
 struct BoxRule {
-    QString where{};  // as Where names the box
-    QString kind{};   // the kind it takes once prepared, where the box takes more than one
+    QString where{};      // as Where names the box
+    QString kind{};       // the kind it takes once prepared, where the box takes more than one
+    QStringList valid{};  // texts of its own where few of its kind's are values of the box (empty: its kind's)
     std::function<Expected(const QString&)> reading{};                      // null: its kind's, range unknown
     std::function<Expected(const QString&, const EventKind&)> readingIn{};  // one that follows the event
     // Texts that are a command of the box, not a figure (null: none).
@@ -454,7 +499,40 @@ const std::vector<BoxRule>& Rules()
                        },
                        .refusal = ShowsRefusalOrGreysOk};
     };
+    // A cell of the teams wizard's draw: Enter takes the list into the first match,
+    // or shows why not.
+    const auto drawCell = [](const QString& action, const char* list, std::function<Expected(const QString&)> reading,
+                             QStringList valid, std::function<QString(const cMatchInitialiser&)> stored) {
+        return BoxRule{
+            .where = QStringLiteral("frmTeamWizard after %1/MainFrame/MovementInfo/QWidget#0/InputBox").arg(action),
+            .valid = std::move(valid),
+            .reading = std::move(reading),
+            .stored = [stored](ProgramContext&, QWidget& window) -> std::optional<QString> {
+                return stored(static_cast<frmTeamWizard&>(window).Draw().Matches.at(0));
+            },
+            .message =
+                [list](QWidget&, const Expected& e, const EventKind&) {
+                    return e.state == Expected::State::Refused ? QStringLiteral("Error in new ") + QLatin1String(list)
+                                                               : QString();
+                }};
+    };
+    const auto numbers = [](const std::vector<int>& items) {
+        QStringList shown;
+        for (const int n : items)
+            shown << QString::number(n);
+        return shown.join(u',');
+    };
     static const std::vector<BoxRule> rules{
+        drawCell(QStringLiteral("a match's tables"), "Tables", MatchTables, {"1-2", "3,4", "6 5"},
+                 [numbers](const cMatchInitialiser& match) { return numbers(match.Tables); }),
+        drawCell(QStringLiteral("a match's boards"), "Boards List", MatchBoards, {"1-8", "9-12,1-4", "17-20 21-24"},
+                 [numbers](const cMatchInitialiser& match) {
+                     std::vector<int> boards;
+                     for (const int set : match.BoardSets)
+                         for (int k = 1; k <= kMatchSetSize; ++k)
+                             boards.push_back((set - 1) * kMatchSetSize + k);
+                     return numbers(boards);
+                 }),
         {.where = QStringLiteral("frmMitchellRoverMovement/QGroupBox#0/RoverSeatList"),
          .reading = SeatList,
          .refusal = ShowsRefusalOrGreysOk},
@@ -828,7 +906,8 @@ protected:
     {
         const KindTable* kind = KindNamed(found.kind);
         ASSERT_TRUE(kind) << found.where.toStdString() << ": no reading for the kind " << found.kind.toStdString();
-        for (const QString& valid : kind->valid) {
+        const BoxRule* rule = RuleFor(found.where, found.kind);
+        for (const QString& valid : rule && !rule->valid.isEmpty() ? rule->valid : kind->valid) {
             TypeAndCommit(found, valid, true);
             const QStringList typos = OneKeyTypos(valid, kind->slips);
             for (qsizetype i = 0; i < typos.size(); i += stride)
@@ -838,8 +917,12 @@ protected:
 
     void SweepAll(int stride)
     {
-        const std::vector<FoundBox> boxes = FindFigureBoxes();
+        std::vector<FoundBox> boxes = FindFigureBoxes();
         ASSERT_FALSE(boxes.empty());
+        // QUILLMARK_SWEEP_ONLY=<part of a box's place> sweeps only the boxes it names.
+        const QString only = qEnvironmentVariable("QUILLMARK_SWEEP_ONLY");
+        if (!only.isEmpty())
+            std::erase_if(boxes, [&](const FoundBox& f) { return !f.where.contains(only); });
         for (const FoundBox& found : boxes)
             SweepBox(found, stride);
         faults_.removeDuplicates();
