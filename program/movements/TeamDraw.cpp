@@ -130,52 +130,36 @@ QString cMatchInitialiser::Boards(int boardsPerMatch, int boardSetsPerMatch, boo
     return prefix + pieces.join(QStringLiteral(", "));
 }
 
-void cMatchInitialiser::BoardSetsFromString(const QString& text, int boardsPerMatch, int boardSetsPerMatch,
+void cMatchInitialiser::BoardSetsFromBoards(const QList<int>& boards, int boardsPerMatch, int boardSetsPerMatch,
                                             bool longThreesomes)
 {
     const int size = MatchSetSize(boardsPerMatch, boardSetsPerMatch, IsTeamsThreesome(), longThreesomes);
     const int expected = NumberOfBoardSets();
     std::vector<int> sets;
-    QString rest = text;
-    while (!rest.trimmed().isEmpty()) {
-        const int from = TakeInteger(rest, -1, true);
-        if (from < 1)
+    for (qsizetype at = 0; at < boards.size(); at += size) {
+        const int from = boards[at];
+        // A set is named by its boards from its first: "2-5" is no set of four.
+        if (from < 1 || (from - 1) % size != 0)
             throw TeamDrawMatchRefusal(QStringLiteral("Illegal first board of set"));
-        int to = from;
-        if (rest.startsWith(u'-')) {
-            rest.remove(0, 1);
-            to = TakeInteger(rest, -1, true);
-        } else if (size != 1) {
-            throw TeamDrawMatchRefusal(QStringLiteral("Hyphen missing from board set specifier"));
-        }
-        if (to < from)
-            throw TeamDrawMatchRefusal(QStringLiteral("Illegal last board of set"));
-        const int count = to - from + 1;
-        const int blocks = count / size;
-        if (count != blocks * size)
-            throw TeamDrawMatchRefusal(QStringLiteral("Board set does not contain %1 boards").arg(size));
-        if (static_cast<int>(sets.size()) + blocks > expected)
+        for (int k = 1; k < size; ++k)
+            if (at + k >= boards.size() || boards[at + k] != from + k)
+                throw TeamDrawMatchRefusal(QStringLiteral("Board set does not contain %1 boards").arg(size));
+        if (static_cast<int>(sets.size()) + 1 > expected)
             throw TeamDrawMatchRefusal(QStringLiteral("Too many board sets defined (expected %1)").arg(expected));
-        // The first set is the one holding the first board, wherever in it the range starts.
-        const int firstSet = BlockNumber(ToInt16(from), ToInt16(size));
-        for (int k = 0; k < blocks; ++k)
-            sets.push_back(firstSet + k);
-        if (!rest.isEmpty())
-            rest.remove(0, 1);  // the separator, whichever character it is
+        sets.push_back(BlockNumber(ToInt16(from), ToInt16(size)));
     }
     if (static_cast<int>(sets.size()) < expected)
         throw TeamDrawMatchRefusal(QStringLiteral("Not enough board sets defined (expected %1)").arg(expected));
     BoardSets = std::move(sets);
 }
 
-void cMatchInitialiser::ChangeTables(const QString& text)
+void cMatchInitialiser::ChangeTables(const QList<int>& tables)
 {
-    cIntegerList tables;
-    tables.SetTo(text);
-    if (tables.Count() != static_cast<int>(Tables.size()))
+    if (tables.size() != static_cast<qsizetype>(Tables.size()))
         throw TeamDrawMatchRefusal(QStringLiteral("Wrong number of tables (expected %1 for this match).")
                                        .arg(static_cast<int>(Tables.size())));
-    Tables.assign(tables.items().begin(), tables.items().end());
+    Tables.assign(tables.begin(), tables.end());
+    std::sort(Tables.begin(), Tables.end());
 }
 
 void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const QString& text,

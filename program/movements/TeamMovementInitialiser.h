@@ -8,6 +8,7 @@
 
 #include "program/movements/TeamMeetings.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -58,11 +59,13 @@ struct cMatchInitialiser {
     QString Boards(int boardsPerMatch, int boardSetsPerMatch, bool longThreesomes) const;
 
     // The three edits of the draw list. Each raises a user error (source
-    // "cMatchInitialiser") for text it cannot take and then leaves the match as it was.
-    // Board ranges such as "1-12, 25-36", as many sets as the match has.
-    void BoardSetsFromString(const QString& text, int boardsPerMatch, int boardSetsPerMatch, bool longThreesomes);
-    // Tables such as "3-4" or "5,7", as many as the match has.
-    void ChangeTables(const QString& text);
+    // "cMatchInitialiser") for what it cannot take and then leaves the match as it was.
+    // The boards of a number list as read ("1-12, 25-36"), in the order typed: whole
+    // sets, each from its first board, as many sets as the match has.
+    void BoardSetsFromBoards(const QList<int>& boards, int boardsPerMatch, int boardSetsPerMatch, bool longThreesomes);
+    // The tables of a number list as read ("3-4", "5,7"), as many as the match has;
+    // kept in order of number.
+    void ChangeTables(const QList<int>& tables);
     // Teams such as "3 v 8" or "1 v 2 v 5", each a team of the match's section and,
     // when the draw names the teams it seats (a later Swiss session's ranking, which
     // leaves a withdrawn team out), one of those.

@@ -12,6 +12,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/movements/Movement.h"
+#include "program/movements/TeamMovementInitialiser.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
@@ -74,6 +75,37 @@ inline void TwoSectionEvening(EventModel& event, const Registry& registry, Movem
     cBoard& board1 = BoardOf(*result.Board(1, 0, 1, false));
     for (int line = 1; line <= board1.ScoreLines(); ++line)
         board1.ScoreLine(line)->LeadCard = QString::fromLatin1(kLeads[static_cast<size_t>(line) % kLeads.size()]);
+}
+
+// Results of the section's first session from the test results generator, dealt
+// from seed, and names for every competitor.
+inline void PlayedAndNamed(EventModel& event, int session, int sections, quint64 seed)
+{
+    SeededRandomSource random(seed);
+    BoardLineStore store;
+    TestResultsGenerator generator(event, store, random);
+    for (int section = 1; section <= sections; ++section)
+        generator.CreateTestResults(session, section);
+    generator.NameCompetitors();
+}
+
+// Five teams of four in match play, two matches and a threesome of 8 boards a match,
+// the first session played.
+inline void FiveTeamsInMatchPlay(EventModel& event, const Registry& registry, MovementHost* host)
+{
+    cCompetition& competition = event.competition;
+    competition.SetFormat(false, false, 2, 5);
+    competition.SetName(QStringLiteral("Thursday Teams"));
+    const int rounds = competition.DefaultRoundsPerMatch(-1);
+    cTeamMovementInitialiser draw;
+    draw.SetToDefault(competition, rounds, false);
+    draw.BoardsPerMatch = 8;
+    draw.DistributeBoards(8, rounds, false, 24);
+    const auto movement = std::make_shared<cMovement>(MovementContext{&competition, &registry, host, &event.env});
+    movement->MakeFromTeamMoveInitialiser(draw, 26);
+    movement->SetTotalBoards(8);
+    competition.SetMovement(1, 1, movement);
+    PlayedAndNamed(event, 1, 1, 121);
 }
 
 // A hand-record file of random deals for boards 1 to boards, dealt from seed.

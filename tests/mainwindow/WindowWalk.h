@@ -38,6 +38,9 @@ struct EventKind {
     bool forcedMitchell;
     int pairsPerTeam;
     int teams;
+    // Fills the new event with sections, movements, results or names (null: left empty).
+    void (*populate)(ProgramContext& program) = nullptr;
+    char lastSection = 'A';  // the letter of the event's last section once filled
 };
 
 inline constexpr EventKind kEventKinds[] = {
@@ -138,6 +141,8 @@ protected:
     {
         program.NewEvent();
         program.Event().competition.SetFormat(kind.individual, kind.forcedMitchell, kind.pairsPerTeam, kind.teams);
+        if (kind.populate)
+            kind.populate(program);
     }
 
     void OpenAndLook(const ProgramWindow& entry, const std::function<void(QWidget&)>& look)

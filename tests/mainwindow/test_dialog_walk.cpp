@@ -1262,15 +1262,7 @@ protected:
         return std::make_shared<cMovement>(
             MovementContext{&event.competition, &program.registry, &window.state(), &event.env});
     }
-    void PlaySession(int session, quint64 seed)
-    {
-        EventModel& event = program.Event();
-        SeededRandomSource random(seed);
-        BoardLineStore store;
-        TestResultsGenerator generator(event, store, random);
-        generator.CreateTestResults(session, 1);
-        generator.NameCompetitors();
-    }
+    void PlaySession(int session, quint64 seed) { PlayedAndNamed(program.Event(), session, 1, seed); }
     void WalkAll()
     {
         runner.tryInside = true;
@@ -1285,19 +1277,7 @@ class TeamsWalk : public KindWalk {
 protected:
     void MakeEvent() override
     {
-        cCompetition& competition = program.Event().competition;
-        competition.SetFormat(false, false, 2, 5);
-        competition.SetName(QStringLiteral("Thursday Teams"));
-        const int rounds = competition.DefaultRoundsPerMatch(-1);
-        cTeamMovementInitialiser draw;
-        draw.SetToDefault(competition, rounds, false);
-        draw.BoardsPerMatch = 8;
-        draw.DistributeBoards(8, rounds, false, 24);
-        const std::shared_ptr<cMovement> movement = NewMovement();
-        movement->MakeFromTeamMoveInitialiser(draw, 26);
-        movement->SetTotalBoards(8);
-        competition.SetMovement(1, 1, movement);
-        PlaySession(1, 121);
+        FiveTeamsInMatchPlay(program.Event(), program.registry, &window.state());
         minimumDialogs = 10;
     }
 };

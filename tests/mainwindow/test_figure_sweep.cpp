@@ -7,14 +7,20 @@
 // is not one value; and where the value can be read back, a taken text reads back as
 // the value it reads as here, never another.
 
+#include "PopulatedWalk.h"
 #include "WindowWalk.h"
 
+#include "program/entry/EntryController.h"
+#include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/movements/TeamMovementInitialiser.h"
+#include "program/wizards/HowellPage.h"
 #include "program/wizards/windows/MissingWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
 #include "tests/entry/EntryGrammar.h"
 #include "tests/support/OneKeyTypos.h"
 
@@ -22,6 +28,7 @@
 
 #include <QAbstractSpinBox>
 #include <QColor>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +170,48 @@ Expected NumberList(const QString& typed, int lowest, int highest)
     return Reads(numbers.join(u','));
 }
 
+// The first match of the walk's teams: two tables and two sets of four boards.
+constexpr int kMatchTables = 2;
+constexpr int kMatchSets = 2;
+constexpr int kMatchSetSize = 4;
+
+// A match's tables: a number list of as many tables as the match has, in any order.
+Expected MatchTables(const QString& typed)
+{
+    const Expected list = NumberList(typed, 1, 32767);
+    if (list.state == Expected::State::Refused)
+        return list;
+    QList<int> tables;
+    for (const QString& n : list.value.split(u','))
+        tables << n.toInt();
+    if (tables.size() != kMatchTables)
+        return Refused();
+    std::sort(tables.begin(), tables.end());
+    QStringList sorted;
+    for (const int table : tables)
+        sorted << QString::number(table);
+    return Reads(sorted.join(u','));
+}
+
+// A match's boards: a number list whose boards, in the order typed, are whole sets,
+// each from its first board, as many sets as the match has.
+Expected MatchBoards(const QString& typed)
+{
+    const Expected list = NumberList(typed, 1, 32767);
+    if (list.state == Expected::State::Refused)
+        return list;
+    const QStringList boards = list.value.split(u',');
+    if (boards.size() != kMatchSets * kMatchSetSize)
+        return Refused();
+    for (qsizetype at = 0; at < boards.size(); ++at) {
+        const int board = boards[at].toInt();
+        const bool opensSet = at % kMatchSetSize == 0;
+        if (opensSet ? (board - 1) % kMatchSetSize != 0 : board != boards[at - 1].toInt() + 1)
+            return Refused();
+    }
+    return list;
+}
+
 // A date as "2 Nov 2026" or "2026-11-02", blanks around it aside. The date selector
 // also takes a year of three digits (from year 100), as its calendar goes.
 Expected Date(const QString& typed, bool threeDigitYears = false)
@@ -282,6 +331,19 @@ Expected WeightedLine(const QString& typed)
     return Reads(QString::number(r.score));
 }
 
+// A line's result on board 1, as the result cell reads it: a contract and result, a
+// score, or the words of a board not played or passed out; the awards open their own
+// dialog, which the sweep types into as a box of its own.
+Expected ResultOfBoardOne(const QString& typed)
+{
+    const grammar::Reading r = grammar::Read(typed, false, 1);
+    if (r.kind == grammar::Kind::Refused)
+        return Refused();
+    if (r.kind == grammar::Kind::Award)
+        return {Expected::State::ReadsIfInRange, QString()};
+    return Reads(QString::number(r.score));
+}
+
 // The tricks a contract of 4 spades by North took, as the North-South score they give
 // when no one is vulnerable: "=", a count over or under with its sign, or the tricks
 // as one or two digits; nothing typed is "=". A blank between two digits leaves two
@@ -386,8 +448,9 @@ bool ShowsRefusalOrGreysOk(QWidget& window, QLineEdit& box)
 // ---- The boxes whose range or stored value the sweep knows -------------------------
 
 struct BoxRule {
-    QString where{};  // as Where names the box
-    QString kind{};   // the kind it takes once prepared, where the box takes more than one
+    QString where{};      // as Where names the box
+    QString kind{};       // the kind it takes once prepared, where the box takes more than one
+    QStringList valid{};  // texts of its own where few of its kind's are values of the box (empty: its kind's)
     std::function<Expected(const QString&)> reading{};                      // null: its kind's, range unknown
     std::function<Expected(const QString&, const EventKind&)> readingIn{};  // one that follows the event
     // Texts that are a command of the box, not a figure (null: none).
@@ -396,7 +459,7 @@ struct BoxRule {
     // nullopt where it cannot be told.
     std::function<std::optional<QString>(ProgramContext&, QWidget& window)> stored{};
     // The title of the message the text shows when committed, if any.
-    std::function<QString(QWidget& window, const Expected&)> message{};
+    std::function<QString(QWidget& window, const Expected&, const EventKind&)> message{};
     // What the director does before typing (null: nothing).
     std::function<void(QWidget& window)> prepare{};
     // Whether the window shows the text refused (null: the box turns pink, FigureBox.h).
@@ -404,6 +467,13 @@ struct BoxRule {
     // What the box shows after Enter (null: what was typed; nullopt: not told).
     std::function<std::optional<QString>(QWidget& window, const QString& typed, const Expected&, bool refused)> shown{};
 };
+
+// The vulnerability of a board, as the calculator's buttons name it.
+QString VulnerabilityOfBoard(int board)
+{
+    static const char* const kNames[4] = {"None", "NS", "EW", "All"};
+    return QString::fromLatin1(kNames[grammar::Vulnerability(board)]);
+}
 
 // A count where an empty box stands for none (0).
 Expected CountOrNone(const QString& typed, double lowest, double highest)
@@ -419,7 +489,50 @@ const std::vector<BoxRule>& Rules()
     const auto countOrNone = [](double lowest, double highest) {
         return [=](const QString& t) { return CountOrNone(t, lowest, highest); };
     };
+    // The boards per set typed once the box shows: OK greyed while it does not read.
+    const auto askBps = [](const QString& where) {
+        return BoxRule{.where = where,
+                       .reading = [](const QString& t) { return Count(t, 1, 32767); },
+                       .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
+                           const auto& ask = static_cast<frmAskBPS&>(window);
+                           return ask.Cancelled ? QStringLiteral("nothing") : QString::number(ask.SelectedBPS);
+                       },
+                       .refusal = ShowsRefusalOrGreysOk};
+    };
+    // A cell of the teams wizard's draw: Enter takes the list into the first match,
+    // or shows why not.
+    const auto drawCell = [](const QString& action, const char* list, std::function<Expected(const QString&)> reading,
+                             QStringList valid, std::function<QString(const cMatchInitialiser&)> stored) {
+        return BoxRule{
+            .where = QStringLiteral("frmTeamWizard after %1/MainFrame/MovementInfo/QWidget#0/InputBox").arg(action),
+            .valid = std::move(valid),
+            .reading = std::move(reading),
+            .stored = [stored](ProgramContext&, QWidget& window) -> std::optional<QString> {
+                return stored(static_cast<frmTeamWizard&>(window).Draw().Matches.at(0));
+            },
+            .message =
+                [list](QWidget&, const Expected& e, const EventKind&) {
+                    return e.state == Expected::State::Refused ? QStringLiteral("Error in new ") + QLatin1String(list)
+                                                               : QString();
+                }};
+    };
+    const auto numbers = [](const std::vector<int>& items) {
+        QStringList shown;
+        for (const int n : items)
+            shown << QString::number(n);
+        return shown.join(u',');
+    };
     static const std::vector<BoxRule> rules{
+        drawCell(QStringLiteral("a match's tables"), "Tables", MatchTables, {"1-2", "3,4", "6 5"},
+                 [numbers](const cMatchInitialiser& match) { return numbers(match.Tables); }),
+        drawCell(QStringLiteral("a match's boards"), "Boards List", MatchBoards, {"1-8", "9-12,1-4", "17-20 21-24"},
+                 [numbers](const cMatchInitialiser& match) {
+                     std::vector<int> boards;
+                     for (const int set : match.BoardSets)
+                         for (int k = 1; k <= kMatchSetSize; ++k)
+                             boards.push_back((set - 1) * kMatchSetSize + k);
+                     return numbers(boards);
+                 }),
         {.where = QStringLiteral("frmMitchellRoverMovement/QGroupBox#0/RoverSeatList"),
          .reading = SeatList,
          .refusal = ShowsRefusalOrGreysOk},
@@ -428,7 +541,7 @@ const std::vector<BoxRule>& Rules()
         {.where = QStringLiteral("frmTidyFiles/qm::DateSelector#0/QLineEdit#0"),
          .reading = [](const QString& t) { return Date(t, true); },
          .message =
-             [](QWidget&, const Expected& e) {
+             [](QWidget&, const Expected& e, const EventKind&) {
                  return e.state == Expected::State::Reads ? QStringLiteral("File Tidy-up") : QString();
              },
          .refusal = ShowsRefusalOrGreysOk,
@@ -455,33 +568,96 @@ const std::vector<BoxRule>& Rules()
          }},
         {.where = QStringLiteral("frmMain/QWidget#0/QWidget#0/qm::HeaderRow#0/CompetitionDate"),
          .message =
-             [](QWidget&, const Expected& e) {
+             [](QWidget&, const Expected& e, const EventKind&) {
                  return e.state == Expected::State::Refused ? QStringLiteral("Warning") : QString();
              }},
-        {.where = QStringLiteral("frmAskBPS with the box/QWidget#1/QLineEdit#0"),
-         .reading = [](const QString& t) { return Count(t, 1, 32767); },
+        askBps(QStringLiteral("frmAskBPS with the box/QWidget#1/QLineEdit#0")),
+        askBps(QStringLiteral("frmAskBPS after More/QWidget#1/QLineEdit#0")),
+        // While "b" has the board box edited it takes digits: any other key ends the
+        // editing, as a command. A board typed shows its vulnerability.
+        {.where = QStringLiteral("ScoreCalculator after b/BoardNoDisplay"),
+         .reading =
+             [](const QString& t) {
+                 if (t.isEmpty())
+                     return Reads(QString());
+                 const Expected board = Count(t, 1, 32767);
+                 return board.state == Expected::State::Reads ? Reads(VulnerabilityOfBoard(board.value.toInt()))
+                                                              : board;
+             },
+         .command = [](const QString& t) { return t.contains(QRegularExpression(QStringLiteral("[^0-9]"))); },
          .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
-             const auto& ask = static_cast<frmAskBPS&>(window);
-             return ask.Cancelled ? QStringLiteral("nothing") : QString::number(ask.SelectedBPS);
-         },
-         .refusal = ShowsRefusalOrGreysOk},
+             const auto& calculator = static_cast<ScoreCalculator&>(window);
+             if (calculator.BoardNoDisplay->text().isEmpty())
+                 return std::nullopt;
+             const QRadioButton* const shown[] = {calculator.LoveAll, calculator.NSVul, calculator.EWVul,
+                                                  calculator.GameAll};
+             const char* const names[] = {"None", "NS", "EW", "All"};
+             for (int i = 0; i < 4; ++i)
+                 if (shown[i]->isChecked())
+                     return QString::fromLatin1(names[i]);
+             return QStringLiteral("none chosen");
+         }},
         // A number typed where none is asked for stands for no competitor.
         {.where = QStringLiteral("GetNames/PairNo"),
          .readingIn =
-             [](const QString& t, const EventKind&) {
-                 return t.trimmed().isEmpty() ? Reads(QStringLiteral("none")) : Competitor(t, u'A', false);
+             [](const QString& t, const EventKind& event) {
+                 return t.trimmed().isEmpty() ? Reads(QStringLiteral("none"))
+                                              : Competitor(t, QChar::fromLatin1(event.lastSection), false);
              }},
         // An empty box is no teams: OK raises it to the least there can be, and says so.
         {.where = QStringLiteral("frmPlayersPerTeam/tbnTeams"),
          .reading = countOrNone(0, 999),
          .message =
-             [](QWidget&, const Expected& e) {
+             [](QWidget&, const Expected& e, const EventKind&) {
                  return e.state == Expected::State::Reads && e.value.toInt() < 2
                             ? QStringLiteral("Number of teams set to 2")
                             : QString();
              }},
         {.where = QStringLiteral("frmMovementWizard/BasicType/QStackedWidget#0/MitchellSettings/MitchellTables"),
          .reading = countOrNone(0, 99)},
+        {.where = QStringLiteral(
+             "frmMovementWizard after Howell/BasicType/QStackedWidget#0/HowellSettings/HowellPage/HowellTables"),
+         .reading = countOrNone(0, HowellPage::kMaximumTables)},
+        // A competitor's par: Enter takes it into the list and the editor goes on to
+        // the next competitor; a refused par keeps the editor where it is, pink.
+        {.where = QStringLiteral("frmHandicaps after a competitor's par/HandicapList/QWidget#0/InputBox"),
+         .reading = [](const QString& t) { return Percent(t, 0, 100); },
+         .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
+             return refused ? std::optional<QString>(typed) : std::nullopt;
+         }},
+        // A new line's first pair: the cell takes the text as typed at Enter and the
+        // editor goes on to the line's next cell; the pair's number is read when the
+        // line is stored. A blank commits the cell as Enter does.
+        {.where = QStringLiteral("Enter Scores after a new line/QTableWidget#0/QWidget#0/QLineEdit#0"),
+         .kind = QString::fromLatin1(figurekind::kCompetitor),
+         .reading =
+             [](const QString& t) {
+                 return Expected{Expected::State::ReadsIfInRange, t};
+             },
+         .command = [](const QString& t) { return t.contains(u' '); },
+         .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
+             const EntryController& c = static_cast<EnterResultsWindow&>(window).controller();
+             return c.grid.CellText(c.EditRow, c.columns.NSCol);
+         },
+         .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
+             return refused ? std::optional<QString>(typed) : std::nullopt;
+         }},
+        // A line's result cell: Enter stores the line and the editor goes on; the line's
+        // scores show what was stored. A refused text stays in the cell, pink. A blank
+        // commits the cell as Enter does.
+        {.where = QStringLiteral("Enter Scores after a line's result/QTableWidget#0/QWidget#0/QLineEdit#0"),
+         .kind = QString::fromLatin1(figurekind::kResult),
+         .reading = ResultOfBoardOne,
+         .command = [](const QString& t) { return t.contains(u' '); },
+         .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
+             const EntryController& c = static_cast<EnterResultsWindow&>(window).controller();
+             const QString ns = c.grid.CellText(1, c.columns.NSScoreCol).trimmed();
+             const QString ew = c.grid.CellText(1, c.columns.EWScoreCol).trimmed();
+             return ns.isEmpty() ? QStringLiteral("-") + ew : ns;
+         },
+         .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
+             return refused ? std::optional<QString>(typed) : std::nullopt;
+         }},
         {.where = evenwright("0/QGroupBox#0/tbWeeks"), .reading = countOrNone(0, 32767)},
         {.where = evenwright("0/QGroupBox#1/tbCount"), .reading = countOrNone(0, 32767)},
         {.where = evenwright("1/QGroupBox#0/Multiplier"),
@@ -555,8 +731,9 @@ const std::vector<BoxRule>& Rules()
         {.where = QStringLiteral("frmMissing/tbCompetitor"),
          .readingIn =
              [](const QString& t, const EventKind& event) {
-                 return t.trimmed().isEmpty() ? Reads(QStringLiteral("none"))
-                                              : Competitor(t, u'A', event.forcedMitchell);
+                 return t.trimmed().isEmpty()
+                            ? Reads(QStringLiteral("none"))
+                            : Competitor(t, QChar::fromLatin1(event.lastSection), event.forcedMitchell);
              },
          .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
              const QListWidget& list = *static_cast<frmMissing&>(window).MissingList;
@@ -566,9 +743,10 @@ const std::vector<BoxRule>& Rules()
                                       : QString::number(list.item(list.count() - 1)->data(Qt::UserRole).toInt());
          },
          .message =
-             [](QWidget& window, const Expected& e) {
+             [](QWidget& window, const Expected& e, const EventKind& event) {
                  const bool oneMissingPair = !static_cast<frmMissing&>(window).MissingList->isVisibleTo(&window);
-                 return oneMissingPair && e.state == Expected::State::Reads && e.value != QLatin1String("none")
+                 return oneMissingPair && !event.populate && e.state == Expected::State::Reads
+                                && e.value != QLatin1String("none")
                             ? QStringLiteral("Error in list")
                             : QString();
              },
@@ -605,18 +783,24 @@ protected:
     {
         std::vector<FoundBox> found;
         QSet<QString> seen;
-        const std::vector<ProgramWindow> windows = ProgramWindows();
-        for (const EventKind& event : kEventKinds) {
+        const std::vector<ProgramWindow> windows = WalkedWindows();
+        for (const EventKind* eventKind : WalkedEventKinds()) {
+            const EventKind& event = *eventKind;
             NewEventOf(event);
             for (size_t w = 0; w < windows.size(); ++w)
                 OpenAndLook(windows[w], [&](QWidget& window) {
                     for (QWidget* box : TypedBoxes(window)) {
                         const QString kind = KindOf(*box);
                         const QString where = Where(windows[w].name, *box);
-                        const QString key = kind == QLatin1String(figurekind::kCompetitor)
-                                                ? where + QLatin1Char('@') + QLatin1String(event.name)
-                                                : where;
-                        if (kind.isEmpty() || kind == QLatin1String(figurekind::kText) || seen.contains(key))
+                        // A box the window shows before the action is the window's own.
+                        const QString plainWindow = windows[w].name.section(QStringLiteral(" after "), 0, 0);
+                        const QString place = Where(plainWindow, *box);
+                        const QString perEvent = kind == QLatin1String(figurekind::kCompetitor)
+                                                     ? QLatin1Char('@') + QLatin1String(event.name)
+                                                     : QString();
+                        const QString key = where + perEvent;
+                        if (kind.isEmpty() || kind == QLatin1String(figurekind::kText) || seen.contains(key)
+                            || (plainWindow != windows[w].name && seen.contains(place + perEvent)))
                             continue;
                         if (!box->isVisibleTo(&window) || !box->isEnabled()) {
                             hidden_ << where;
@@ -651,15 +835,19 @@ protected:
         if (meantValid && kind->reading(text).state == Expected::State::Refused)
             fault(QStringLiteral("is in the kind's table but does not read as the kind"));
         NewEventOf(*found.event);
-        const std::vector<ProgramWindow> windows = ProgramWindows();
+        const std::vector<ProgramWindow> windows = WalkedWindows();
         OpenAndLook(windows[found.window], [&](QWidget& window) {
-            // A spin box is typed into as a whole; its text is its line edit's.
+            // A spin box or an editable combo box is typed into as a whole; its text is
+            // its line edit's.
             QWidget* target = nullptr;
             QLineEdit* box = nullptr;
             for (QWidget* w : TypedBoxes(window))
                 if (Where(windows[found.window].name, *w) == found.where) {
                     target = w;
-                    box = qobject_cast<QAbstractSpinBox*>(w) ? w->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(w);
+                    const auto* combo = qobject_cast<QComboBox*>(w);
+                    box = combo                                ? combo->lineEdit()
+                          : qobject_cast<QAbstractSpinBox*>(w) ? w->findChild<QLineEdit*>()
+                                                               : qobject_cast<QLineEdit*>(w);
                 }
             if (!box)
                 return fault(QStringLiteral("typed into no line edit: the box is not found again"));
@@ -667,13 +855,17 @@ protected:
             if (rule && rule->prepare)
                 rule->prepare(window);
             target->setFocus();
-            box->selectAll();
-            QTest::keyClick(target, Qt::Key_Delete);
+            // What the box holds goes first; an empty box is typed into at once (a key
+            // that is no character is a command to some boxes).
+            if (!box->text().isEmpty()) {
+                box->selectAll();
+                QTest::keyClick(target, Qt::Key_Delete);
+            }
             QTest::keyClicks(target, text);
             if (Squashed(box->text()) != Squashed(text))
                 fault(QStringLiteral("shows \"%1\" as it is typed").arg(box->text()));
             const bool refusedHere = expected.state == Expected::State::Refused;
-            const QString message = rule && rule->message ? rule->message(window, expected) : QString();
+            const QString message = rule && rule->message ? rule->message(window, expected, *found.event) : QString();
             if (!message.isEmpty())
                 t.prompter.expect(message, MsgAnswer::OK);
             QTest::keyClick(target, Qt::Key_Return);
@@ -714,7 +906,8 @@ protected:
     {
         const KindTable* kind = KindNamed(found.kind);
         ASSERT_TRUE(kind) << found.where.toStdString() << ": no reading for the kind " << found.kind.toStdString();
-        for (const QString& valid : kind->valid) {
+        const BoxRule* rule = RuleFor(found.where, found.kind);
+        for (const QString& valid : rule && !rule->valid.isEmpty() ? rule->valid : kind->valid) {
             TypeAndCommit(found, valid, true);
             const QStringList typos = OneKeyTypos(valid, kind->slips);
             for (qsizetype i = 0; i < typos.size(); i += stride)
@@ -724,8 +917,12 @@ protected:
 
     void SweepAll(int stride)
     {
-        const std::vector<FoundBox> boxes = FindFigureBoxes();
+        std::vector<FoundBox> boxes = FindFigureBoxes();
         ASSERT_FALSE(boxes.empty());
+        // QUILLMARK_SWEEP_ONLY=<part of a box's place> sweeps only the boxes it names.
+        const QString only = qEnvironmentVariable("QUILLMARK_SWEEP_ONLY");
+        if (!only.isEmpty())
+            std::erase_if(boxes, [&](const FoundBox& f) { return !f.where.contains(only); });
         for (const FoundBox& found : boxes)
             SweepBox(found, stride);
         faults_.removeDuplicates();

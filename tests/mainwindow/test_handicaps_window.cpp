@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 
 #include <optional>
 
@@ -115,6 +116,36 @@ TEST_F(HandicapsWindowTest, EscapeAndTheLastRowKeepTheirPlaces)
     EXPECT_DOUBLE_EQ(Pair(2)->ParScore, 50);
     EXPECT_FALSE(program.Event().competition.AdditiveHandicaps);
     EXPECT_EQ(AdditiveSetting(), 0);
+}
+
+// Shown as the program shows it, the window keeps Enter in the editor: released, it
+// moves the editor on to the next row, or keeps it on a refused par. It never presses
+// OK, which would close the window on the par just typed, or report a refused one as an
+// error of the whole list.
+TEST_F(HandicapsWindowTest, EnterInTheShownEditorMovesOnAndNeverPressesOK)
+{
+    Review([](frmHandicaps& d) {
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        const struct {
+            const char* typed;
+            int cell;  // the row the text was typed on
+            int row;   // where the editor is after Enter
+        } cases[] = {{"52.5", 0, 1}, {"5.2.5", 1, 1}, {"60", 1, 2}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            d.InputBox->selectAll();
+            QTest::keyClicks(d.InputBox, QString::fromLatin1(c.typed));
+            QTest::keyClick(d.InputBox, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()) << "Enter closed the window";
+            EXPECT_NE(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.HandicapList->currentRow(), c.row);
+            EXPECT_EQ(d.HandicapList->item(c.cell, 2)->text(), QString::fromLatin1(c.typed));
+        }
+        d.Cancel->click();
+        return d.result();
+    });
+    EXPECT_DOUBLE_EQ(Pair(1)->ParScore, 50) << "Cancel stores nothing";
 }
 
 // Each key typed stays in the box. At Return the whole text is read: a par score is

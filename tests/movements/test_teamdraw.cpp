@@ -2,6 +2,7 @@
 // and the three texts of a match (boards, tables, teams) with their refusals.
 #include "tests/movements/MovementFixture.h"
 
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/IntegerList.h"
 #include "program/movements/TeamMovementInitialiser.h"
 #include "program/competition/Team.h"
@@ -73,7 +74,17 @@ TEST_F(TeamDrawTest, DefaultSetupSkipsReservedTablesAndSizesAThreesome)
     EXPECT_EQ(match.Clone().BoardSets, match.BoardSets);
 }
 
-TEST_F(TeamDrawTest, BoardTextsAreReadIntoSetsOrRefused)
+// The numbers of a list as the draw list's cells read it ("1-12, 25-36").
+QList<int> ListOf(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const Figure<QList<int>> list = ReadNumberList(text, 1, 32767);
+    EXPECT_TRUE(list) << text.toStdString();
+    return list ? *list : QList<int>();
+}
+
+TEST_F(TeamDrawTest, BoardListsAreTakenAsWholeSetsOrRefused)
 {
     // 24 boards a match in two sets of 12.
     struct Case {
@@ -83,24 +94,24 @@ TEST_F(TeamDrawTest, BoardTextsAreReadIntoSetsOrRefused)
     } cases[] = {
         {"13-36", {2, 3}, ""},
         {"1-12,13-24", {1, 2}, ""},
-        {"3-14, 37-48", {1, 4}, ""},  // a range starting inside a set takes that set
+        {"37-48 1 - 12", {4, 1}, ""},
+        {"3-14, 37-48", {}, "Illegal first board of set"},  // no set, not the set holding board 3
         {"1-10", {}, "Board set does not contain 12 boards"},
-        {"1 -12", {}, "Hyphen missing from board set specifier"},
+        {"1-12, 13", {}, "Board set does not contain 12 boards"},
         {"", {}, "Not enough board sets defined (expected 2)"},
         {"1-12", {}, "Not enough board sets defined (expected 2)"},
         {"1-36", {}, "Too many board sets defined (expected 2)"},
-        {"12-1", {}, "Illegal last board of set"},
-        {"x", {}, "Illegal first board of set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         cMatchInitialiser match = Sets({5, 6});
+        const QList<int> boards = ListOf(QString::fromLatin1(c.text));
         if (c.sets.empty()) {
-            EXPECT_TRUE(ExpectError([&] { match.BoardSetsFromString(QString::fromLatin1(c.text), 24, 2, false); },
-                                    kUserError, QString::fromLatin1(c.message), QStringLiteral("cMatchInitialiser")));
+            EXPECT_TRUE(ExpectError([&] { match.BoardSetsFromBoards(boards, 24, 2, false); }, kUserError,
+                                    QString::fromLatin1(c.message), QStringLiteral("cMatchInitialiser")));
             EXPECT_EQ(match.BoardSets, (std::vector<int>{5, 6}));
         } else {
-            match.BoardSetsFromString(QString::fromLatin1(c.text), 24, 2, false);
+            match.BoardSetsFromBoards(boards, 24, 2, false);
             EXPECT_EQ(match.BoardSets, c.sets);
         }
     }
@@ -135,7 +146,7 @@ TEST_F(TeamDrawTest, BoardsAreShownAsRangesWithTheBoxPrefix)
         cMatchInitialiser again = c.match;
         QString text = c.match.Boards(c.boards, c.rounds, c.longThreesomes);
         text.remove(0, text.indexOf(u':') + 1);
-        again.BoardSetsFromString(text, c.boards, c.rounds, c.longThreesomes);
+        again.BoardSetsFromBoards(ListOf(text), c.boards, c.rounds, c.longThreesomes);
         EXPECT_EQ(again.BoardSets, c.match.BoardSets) << c.shown;
     }
 }
@@ -176,11 +187,11 @@ TEST_F(TeamDrawTest, TeamAndTableTextsAreCheckedBeforeTheyAreStored)
     }
 
     cMatchInitialiser match = Sets({1, 2});
-    match.ChangeTables(QStringLiteral("1&3"));
+    match.ChangeTables(ListOf(QStringLiteral("1 3")));
     EXPECT_EQ(match.Tables, (std::vector<int>{1, 3}));
-    match.ChangeTables(QStringLiteral("7,5"));
+    match.ChangeTables(ListOf(QStringLiteral("7,5")));
     EXPECT_EQ(match.Tables, (std::vector<int>{5, 7}));
-    EXPECT_TRUE(ExpectError([&] { match.ChangeTables(QStringLiteral("1-3")); }, kUserError,
+    EXPECT_TRUE(ExpectError([&] { match.ChangeTables(ListOf(QStringLiteral("1-3"))); }, kUserError,
                             "Wrong number of tables (expected 2 for this match).",
                             QStringLiteral("cMatchInitialiser")));
     EXPECT_EQ(match.Tables, (std::vector<int>{5, 7}));

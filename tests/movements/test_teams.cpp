@@ -289,8 +289,8 @@ TEST_F(TeamMovementTest, BoardsNoMatchPlaysKeepTheirNumbers)
     draw.SetToDefault(competition, 2, false);
     draw.BoardsPerMatch = 4;
     draw.DistributeBoards(4, 2, true, 99);
-    draw.Matches[1].BoardSetsFromString(QStringLiteral("13-16"), 4, 2, true);
-    draw.Matches[2].BoardSetsFromString(QStringLiteral("21-32"), 4, 2, true);
+    draw.Matches[1].BoardSetsFromBoards({13, 14, 15, 16}, 4, 2, true);
+    draw.Matches[2].BoardSetsFromBoards({21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}, 4, 2, true);
     m.MakeFromTeamMoveInitialiser(draw, 26);
     m.SetTotalBoards(4);
     EXPECT_EQ(BoardsAgainstTheDraw(m, draw, 2, true), QStringList());

@@ -586,6 +586,47 @@ TEST_F(TeamWizardWindowTest, DrawCellsAreRetypedInPlace)
     EXPECT_EQ(window.State().Draw.Matches[1].Tables, (std::vector<int>{3, 4}));
 }
 
+// A match's tables and boards are stored as their list reads, whatever blanks or
+// commas part its numbers, or refused with the reason: a range that does not start a
+// set ("2-25") is no set, not the set holding its first board.
+TEST_F(TeamWizardWindowTest, AMatchsTablesAndBoardsAreStoredAsTheirListReads)
+{
+    const struct {
+        int column;
+        const char* typed;
+        std::vector<int> stored;  // empty: refused with the reason
+        const char* reason;
+    } cases[] = {
+        {1, "3 4", {3, 4}, ""},
+        {1, "6,5", {5, 6}, ""},
+        {1, "5", {}, "Wrong number of tables (expected 2 for this match)."},
+        {2, "25-36, 1-12", {3, 1}, ""},
+        {2, "13-24 1-12", {2, 1}, ""},
+        {2, "1 - 12 , 13 - 24", {1, 2}, ""},
+        {2, "2-25", {}, "Illegal first board of set"},
+        {2, "1-12", {}, "Not enough board sets defined (expected 2)"},
+        {2, "1-36", {}, "Too many board sets defined (expected 2)"},
+        {2, "1-12,13-23", {}, "Board set does not contain 12 boards"},
+    };
+    Open(6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const cMatchInitialiser before = window.State().Draw.Matches[0];
+        Retype(1, c.column, QString::fromLatin1(c.typed));
+        const bool tables = c.column == 1;
+        if (c.stored.empty())
+            prompter.expect(tables ? QStringLiteral("Error in new Tables") : QStringLiteral("Error in new Boards List"),
+                            QString::fromLatin1(c.reason), MsgAnswer::OK);
+        QTest::keyClick(window.InputBox, Qt::Key_Return);
+        prompter.verifyDone();
+        const cMatchInitialiser& match = window.State().Draw.Matches[0];
+        const std::vector<int>& stored = tables ? match.Tables : match.BoardSets;
+        EXPECT_EQ(stored, c.stored.empty() ? (tables ? before.Tables : before.BoardSets) : c.stored);
+        EXPECT_EQ(window.InputBox->isVisible(), c.stored.empty());
+        QTest::keyClick(window.InputBox, Qt::Key_Escape);
+    }
+}
+
 TEST_F(TeamWizardWindowTest, OKRefusesADrawNamingATeamTwice)
 {
     Open(6);

@@ -1,6 +1,7 @@
 // The teams movement wizard without its window: the caption, the boards list as the
 // option ticks change it, the format each team count allows, and OK's checks and
 // the settings it stores.
+#include "program/foundation/FigureReaders.h"
 #include "program/wizards/TeamWizardState.h"
 #include "tests/movements/MovementFixture.h"
 #include "tests/support/Scripted.h"
@@ -212,8 +213,8 @@ TEST_F(TeamWizardTest, OKAsksAboutSharedBoardsAndRefusesBoardsOfTwoSizes)
         w.SetLongThreesomes(c.longThreesomes);
         w.SetHighestBoard(99);
         ASSERT_EQ(w.Draw.BoardsPerMatch, 24);
-        w.Draw.Matches[static_cast<size_t>(c.match)].BoardSetsFromString(QString::fromLatin1(c.boards), 24,
-                                                                         w.RoundsPerMatch, c.longThreesomes);
+        w.Draw.Matches[static_cast<size_t>(c.match)].BoardSetsFromBoards(
+            *ReadNumberList(QString::fromLatin1(c.boards), 1, 32767), 24, w.RoundsPerMatch, c.longThreesomes);
         prompter.expect(QString::fromLatin1(c.title), QString::fromLatin1(c.text), c.answer);
         EXPECT_EQ(w.Accept(), c.accepted);
         prompter.verifyDone();

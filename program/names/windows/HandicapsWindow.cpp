@@ -275,6 +275,13 @@ void frmHandicaps::CellChanged(int row, int column)
 
 bool frmHandicaps::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the editor moves it on to the next row when released; it never reaches
+    // the dialog as its OK, which would close the window on the par just typed.
+    if (watched == InputBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
     if (watched == InputBox && event->type() == QEvent::KeyRelease)
         KeyReleased(static_cast<QKeyEvent*>(event)->key());
     return QDialog::eventFilter(watched, event);

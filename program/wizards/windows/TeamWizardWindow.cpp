@@ -439,8 +439,9 @@ bool frmTeamWizard::CommitEdit()
     QString numbers = text;
     if (editCol_ != kTeamWizardTeams && editCol_ != kTeamWizardTables)
         numbers.remove(QRegularExpression(QStringLiteral("^\\s*[A-Za-z]\\s*:")));
+    Figure<QList<int>> list;
     if (editCol_ != kTeamWizardTeams) {
-        const Figure<QList<int>> list = ReadNumberList(numbers, 1, 32767);
+        list = ReadNumberList(numbers, 1, 32767);
         ShowFigureReading(*InputBox, list.reason);
         if (!list) {
             prompter_.ask(QStringLiteral("Error in new ") + kLists[std::clamp(editCol_, 0, 2)], list.reason,
@@ -454,12 +455,11 @@ bool frmTeamWizard::CommitEdit()
             match.ResetProtagonists(competition_, text, state_.Draw.Basis ? &state_.Draw.Basis->ranking : nullptr);
             break;
         case kTeamWizardTables:
-            match.ChangeTables(text);
+            match.ChangeTables(*list);
             FillDrawList();
             break;
         default:
-            match.BoardSetsFromString(numbers, state_.Draw.BoardsPerMatch, state_.RoundsPerMatch,
-                                      state_.LongThreesomes);
+            match.BoardSetsFromBoards(*list, state_.Draw.BoardsPerMatch, state_.RoundsPerMatch, state_.LongThreesomes);
             FillDrawList();
             break;
         }

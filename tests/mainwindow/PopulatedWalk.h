@@ -1,0 +1,181 @@
+#pragma once
+// What the walk of WindowWalk.h adds to the empty events: events with sections,
+// movements, results and names, whose windows show the boxes an empty event hides (the
+// entry grid's editor, the handicaps editor), and the windows as a director leaves
+// them after the one action that shows a box (AskBPS's More, the calculator's "b",
+// the movement wizard's Howell page, a line's result cell and a new line's first
+// pair in the entry window, a competitor's par in the handicaps window, a match's
+// tables or boards in the teams wizard's draw). The inventory of typed boxes and the
+// typed-figure sweep walk the same list.
+
+#include "TwoSectionEvening.h"
+#include "WindowWalk.h"
+
+#include "program/entry/EntryController.h"
+#include "program/entry/windows/EnterResultsWindow.h"
+#include "program/entry/windows/ScoreCalculator.h"
+#include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/movements/Movement.h"
+#include "program/movements/TeamMovementInitialiser.h"
+#include "program/names/windows/HandicapsWindow.h"
+#include "program/wizards/MovementWizardState.h"
+#include "program/wizards/WizardPage.h"
+#include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/TeamWizardWindow.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <iterator>
+#include <vector>
+
+namespace qm {
+
+// The evening of the dialog walk: two sections of seven-table Mitchells, played.
+inline void PopulatePairs(ProgramContext& program)
+{
+    TwoSectionEvening(program.Event(), program.registry, nullptr);
+}
+
+// The teams of the dialog walk: five teams in match play, played.
+inline void PopulateTeams(ProgramContext& program)
+{
+    FiveTeamsInMatchPlay(program.Event(), program.registry, nullptr);
+}
+
+// Eight named players, as a director begins an individual.
+inline void PopulateIndividual(ProgramContext& program)
+{
+    for (int player = 1; player <= 8; ++player)
+        program.Event()
+            .result.MakeSureCompetitorExists(player, false)
+            ->CompetitorName(QStringLiteral("Player ") + QString::number(player));
+}
+
+// A seven-table Mitchell played with its directions forced, so numbers carry NS or EW.
+inline void PopulateForcedMitchell(ProgramContext& program)
+{
+    EventModel& event = program.Event();
+    event.competition.SetMovement(1, 1, SevenTableMitchell(event, program.registry, nullptr));
+    PlayedAndNamed(event, 1, 1, 17);
+}
+
+inline constexpr EventKind kPopulatedEventKinds[] = {
+    {"pairs of two sections, played", false, false, 0, 0, PopulatePairs, 'B'},
+    {"teams in match play, played", false, false, 2, 5, PopulateTeams},
+    {"individual, named", true, false, 0, 0, PopulateIndividual},
+    {"forced Mitchell, played", false, true, 0, 0, PopulateForcedMitchell},
+};
+
+// Every event the walk opens its windows over: the empty ones first.
+inline std::vector<const EventKind*> WalkedEventKinds()
+{
+    std::vector<const EventKind*> kinds;
+    for (const EventKind& kind : kEventKinds)
+        kinds.push_back(&kind);
+    for (const EventKind& kind : kPopulatedEventKinds)
+        kinds.push_back(&kind);
+    return kinds;
+}
+
+// A window of ProgramWindows as it stands after the director's action, named by both.
+inline ProgramWindow AfterAction(const ProgramWindow& window, const QString& action,
+                                 const std::function<void(QWidget&)>& act)
+{
+    ProgramWindow after = window;
+    after.name = window.name + QStringLiteral(" after ") + action;
+    after.make = [make = window.make, act](UiContext& ui, ProgramContext& program, QWidget* owner) {
+        std::unique_ptr<QWidget> made = make(ui, program, owner);
+        if (made)
+            act(*made);
+        return made;
+    };
+    return after;
+}
+
+// The teams wizard as its menu opens it in a teams event that has its movement (the
+// first section, the draw its teams make, the boards of the first movement), then a
+// cell of the draw's column clicked, as a director retypes it: its tables or its boards.
+inline ProgramWindow TeamWizardDrawCell(const ProgramWindow& window, const QString& action, int column)
+{
+    ProgramWindow after = window;
+    after.name = window.name + QStringLiteral(" after ") + action;
+    after.make = [make = window.make, column](UiContext& ui, ProgramContext& program, QWidget* owner) {
+        std::unique_ptr<QWidget> made = make(ui, program, owner);
+        cCompetition& competition = program.Event().competition;
+        const auto* first = dynamic_cast<const cMovement*>(competition.GetMovement(1, 1).get());
+        if (!made || !competition.IsTeams() || !first)
+            return made;
+        auto& wizard = static_cast<frmTeamWizard&>(*made);
+        cTeamMovementInitialiser draw;
+        draw.SectionNo = 1;
+        draw.SessionNo = 1;
+        draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false);
+        wizard.Initialise(draw, 1, 1, first->TotalBoards(), false, true);
+        if (wizard.MovementInfo->rowCount() > 0)
+            emit wizard.MovementInfo->cellClicked(0, column);  // as a click on the first match's cell
+        return made;
+    };
+    return after;
+}
+
+// Every window the walk opens: those of ProgramWindows, then those that show a box
+// only after an action.
+inline std::vector<ProgramWindow> WalkedWindows()
+{
+    std::vector<ProgramWindow> windows = ProgramWindows();
+    std::vector<ProgramWindow> after;
+    for (const ProgramWindow& window : windows) {
+        if (window.name == QLatin1String("frmAskBPS"))
+            after.push_back(AfterAction(window, QStringLiteral("More"),
+                                        [](QWidget& w) { static_cast<frmAskBPS&>(w).OK->click(); }));
+        else if (window.name == QLatin1String("ScoreCalculator"))
+            after.push_back(
+                AfterAction(window, QStringLiteral("b"), [](QWidget& w) { QTest::keyClick(&w, Qt::Key_B); }));
+        else if (window.name == QLatin1String("Enter Scores"))
+            after.push_back(AfterAction(window, QStringLiteral("a line's result"), [](QWidget& w) {
+                // The editor opens only in the window shown, as the main window shows it.
+                auto& entry = static_cast<EnterResultsWindow&>(w);
+                entry.show();
+                EntryController& c = entry.controller();
+                c.Initialise(0);
+                c.SetBoardNo(1, true);
+                // Only a stored line has a result to type over; elsewhere the editor closes.
+                const bool stored =
+                    c.grid.RowCount() > 1
+                    && !(c.grid.CellText(1, c.columns.NSScoreCol) + c.grid.CellText(1, c.columns.EWScoreCol))
+                            .trimmed()
+                            .isEmpty();
+                c.GoToCell(stored ? 1 : 0, c.columns.ResultCol);
+                entry.Sync();
+            }));
+        if (window.name == QLatin1String("Enter Scores"))
+            after.push_back(AfterAction(window, QStringLiteral("a new line"), [](QWidget& w) {
+                auto& entry = static_cast<EnterResultsWindow&>(w);
+                entry.show();
+                entry.controller().Initialise(0);
+                entry.controller().SetBoardNo(1, true);
+                entry.Sync();
+            }));
+        else if (window.name == QLatin1String("frmHandicaps"))
+            after.push_back(AfterAction(window, QStringLiteral("a competitor's par"), [](QWidget& w) {
+                QTableWidget& list = *static_cast<frmHandicaps&>(w).HandicapList;
+                if (list.rowCount() > 0)
+                    list.setCurrentCell(0, list.columnCount() - 1);
+            }));
+        else if (window.name == QLatin1String("frmTeamWizard")) {
+            after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's tables"), 1));
+            after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's boards"), 2));
+        } else if (window.name == QLatin1String("frmMovementWizard"))
+            after.push_back(AfterAction(window, QStringLiteral("Howell"), [](QWidget& w) {
+                auto& wizard = static_cast<frmMovementWizard&>(w);
+                wizard.State().SelectPage(WizardPage::Howell);
+                wizard.ShowState();
+            }));
+    }
+    windows.insert(windows.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+    return windows;
+}
+
+}  // namespace qm
