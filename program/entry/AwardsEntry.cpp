@@ -73,6 +73,10 @@ AwardBoxReading ReadAwardBox(const QString& typed, int box, const CompetitionVie
     const int number = ok ? text.toInt(&ok) : 0;
     if (!ok || number > most || number < -most)
         return refuse(QStringLiteral("An assigned score is at most ") + QString::number(most));
+    // An aggregate code tells a negative score by a distance from zero that is not a
+    // multiple of 10, so any other score would come back as another one (55 as -50).
+    if (competition.Scoring() == ScoringMethod::kAggregate && !IsMultipleOf10(number))
+        return refuse(QStringLiteral("At aggregate scoring an assigned score is a multiple of 10"));
     try {
         return {AwardedScoreToCode(competition, number), {}};
     } catch (const Error& e) {

@@ -18,7 +18,8 @@ int ParseCard(const QString& text, QString& suit, QString& rank)
     rank.clear();
     if (upper.contains(u'X')) {
         rank = QStringLiteral("x");
-    } else if (upper.contains(u'1')) {
+    } else if (upper.contains(u'1') || upper.contains(u'T')) {
+        // A ten keyed at a table comes as "T" ("HT"); typed, it reads "10H".
         rank = QStringLiteral("10");
     } else {
         for (QChar ch : upper) {

@@ -6,7 +6,7 @@
 namespace qm {
 
 // Suit index 0 clubs, 1 diamonds, 2 hearts, 3 spades, -1 none; suit gets "C", "D",
-// "H", "S" or "", rank "x", "10", one of "AKQJ98765432" or "".
+// "H", "S" or "", rank "x", "10" (for a "1" or a "T"), one of "AKQJ98765432" or "".
 int ParseCard(const QString& text, QString& suit, QString& rank);
 
 // A lead card's whole text read: one suit letter and one rank in either order, blanks

@@ -88,38 +88,48 @@ TEST_F(Awards, TheDialogShowsTheBoardAndTheSeats)
 
 TEST_F(Awards, ABoxKeepsWhatIsTypedAndABlankPartnerTakesTheComplement)
 {
+    constexpr ScoringMethod mp = ScoringMethod::kMatchPoints;
+    constexpr ScoringMethod imps = ScoringMethod::kImps;
+    constexpr ScoringMethod aggregate = ScoringMethod::kAggregate;
     struct Case {
         const char* typed;
-        bool imps;
+        ScoringMethod scoring;
         const char* shown;
         const char* partner;  // the blank East-West box afterwards
         qint16 code;          // North-South's code on OK; 0: OK refused
     };
     const Case cases[] = {
         // At match points a sign alone is the average it stands for.
-        {"+", false, "+", "A-", 10152},
-        {"-", false, "-", "A+", 10150},
-        {"a", false, "a", "A", 10151},
-        {"A+", false, "A+", "A-", 10152},
-        {"60%", false, "60%", "40%", 10060},
+        {"+", mp, "+", "A-", 10152},
+        {"-", mp, "-", "A+", 10150},
+        {"a", mp, "a", "A", 10151},
+        {"A+", mp, "A+", "A-", 10152},
+        {"60%", mp, "60%", "40%", 10060},
         // Nothing typed is dropped to make another award: such a box leaves OK off.
-        {"150%", false, "150%", "", 0},
-        {"100%", false, "100%", "0%", 10100},
-        {"-5", false, "-5", "", 0},  // no negative award at pairs
-        {"-5", true, "-5", "", 25005},
-        {"NX", false, "NX", "", 0},
-        {"5.5", false, "5.5", "", 0},
-        {"1e3", false, "1e3", "", 0},
-        {"w", false, "w", "", 10153},
-        {"12", false, "12", "", 20012},
-        {"4999", true, "4999", "", 24999},
-        {"5000", true, "5000", "", 0},  // would read as a negative score
-        {"10000", false, "10000", "", 0},
-        {"A5+", false, "A5+", "", 0},
+        {"150%", mp, "150%", "", 0},
+        {"100%", mp, "100%", "0%", 10100},
+        {"-5", mp, "-5", "", 0},  // no negative award at pairs
+        {"-5", imps, "-5", "", 25005},
+        {"NX", mp, "NX", "", 0},
+        {"5.5", mp, "5.5", "", 0},
+        {"1e3", mp, "1e3", "", 0},
+        {"w", mp, "w", "", 10153},
+        {"12", mp, "12", "", 20012},
+        {"4999", imps, "4999", "", 24999},
+        {"5000", imps, "5000", "", 0},  // would read as a negative score
+        {"10000", mp, "10000", "", 0},
+        {"A5+", mp, "A5+", "", 0},
+        // At aggregate the code's last digit carries the sign: only tens can be held.
+        {"-50", aggregate, "-50", "", 20051},
+        {"50", aggregate, "50", "", 20050},
+        {"9990", aggregate, "9990", "", 29990},
+        {"55", aggregate, "55", "", 0},  // would score as -50
+        {"-55", aggregate, "-55", "", 0},
+        {"5", aggregate, "5", "", 0},  // would score as 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        event.result.SetScoring(c.imps ? ScoringMethod::kImps : ScoringMethod::kMatchPoints);
+        event.result.SetScoring(c.scoring);
         AwardsEntry& a = Open();
         Clear(0);
         TypeInto(0, QString::fromLatin1(c.typed));
@@ -131,6 +141,8 @@ TEST_F(Awards, ABoxKeepsWhatIsTypedAndABlankPartnerTakesTheComplement)
         if (c.code != 0) {
             EXPECT_EQ(a.Awards(1), c.code);
             EXPECT_EQ(a.Awards(2), c.code);
+            if (ScoreKind(c.code) == kKindAssigned)  // scored as the number typed
+                EXPECT_EQ(CodeToAwardedScore(event.competition, c.code), QString::fromLatin1(c.typed).toInt());
         }
     }
 }

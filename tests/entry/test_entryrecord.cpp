@@ -43,8 +43,8 @@ TEST(EntryRecord, LeadReadsBackAsCardThenSuit)
         const char* card;
         const char* shown;
     };
-    const Case cases[] = {{"s10", "S", "10", "10S"}, {"ST", "S", "", "xS"}, {"hq", "H", "Q", "QH"},
-                          {"dx", "D", "x", "xD"},    {"Q", "", "Q", ""},    {"", "", "", ""}};
+    const Case cases[] = {{"s10", "S", "10", "10S"}, {"ST", "S", "10", "10S"}, {"hq", "H", "Q", "QH"},
+                          {"dx", "D", "x", "xD"},    {"Q", "", "Q", ""},       {"", "", "", ""}};
     for (const Case& c : cases) {
         cResultEntryData line;
         line.SetLeadString(QString::fromLatin1(c.typed));

@@ -8,6 +8,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace qm {
 namespace {
@@ -138,6 +139,40 @@ TEST_F(AnomaliesWindowTest, ButtonsSetCancelledAndClearResetsIt)
     list.Cancelled = true;
     window.ShowModal(runner);
     EXPECT_FALSE(list.Cancelled);
+}
+
+// Esc and the close box answer as the buttons shown: beside Cancel they cancel (a print
+// or report stops), with OK alone they acknowledge the list (it goes on).
+TEST_F(AnomaliesWindowTest, EscAndTheCloseBoxAnswerAsTheButtonsShown)
+{
+    const struct {
+        bool cancelShown;
+        bool closeBox;  // else Esc
+        bool cancelled;
+        int result;
+    } cases[] = {
+        {true, false, true, QDialog::Rejected},
+        {true, true, true, QDialog::Rejected},
+        {false, false, false, QDialog::Accepted},
+        {false, true, false, QDialog::Accepted},
+    };
+    list.AddItem(QStringLiteral("Team 4 played twice"), 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Cancel shown " << c.cancelShown << ", close box " << c.closeBox);
+        list.CancelVisible = c.cancelShown;
+        list.Cancelled = !c.cancelled;
+        runner.on(QStringLiteral("AnomaliesWindow"), [&](QDialog&) {
+            window.show();
+            if (c.closeBox)
+                window.close();
+            else
+                QTest::keyClick(&window, Qt::Key_Escape);
+            return window.result();
+        });
+        EXPECT_EQ(window.ShowModal(runner), c.result);
+        EXPECT_EQ(list.Cancelled, c.cancelled);
+        EXPECT_TRUE(window.isHidden());
+    }
 }
 
 TEST_F(AnomaliesWindowTest, HiddenCancelComesBackAfterClear)

@@ -5,6 +5,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
+#include "program/scoring/ResultEntryData.h"
 #include "program/scoring/ScoreLine.h"
 #include "platform/Error.h"
 #include "program/files/LinDataStore.h"
@@ -190,6 +191,28 @@ TEST_F(WirelessPollTest, ARowIsStoredAsItReadsOrAskedAbout)
             continue;
         EXPECT_EQ(line->NSScore(), k.score);
         EXPECT_EQ(line->LeadCard.isEmpty(), !k.leadKept) << line->LeadCard.toStdString();
+    }
+}
+
+// A lead is kept as the terminal keyed it; the board's rows (the traveller, the entry
+// grid) read it back as the card it is, a ten keyed as "T" included.
+TEST_F(WirelessPollTest, ALeadKeyedAtTheTableReadsBackAsTheCardKeyed)
+{
+    const struct {
+        const char* keyed;
+        const char* shown;
+    } cases[] = {{"HT", "10H"}, {"TH", "10H"}, {"H10", "10H"}, {"SQ", "QS"}, {"CX", "xC"}};
+    int board = 1;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.keyed);
+        Sent(1, board, 1, 4, QStringLiteral("3NT"), QStringLiteral("="), QStringLiteral("N"),
+             QString::fromLatin1(k.keyed));
+        session->ProcessResults();
+        BoardPtr b = event->result.Board(board++, 0, 1, false);
+        ASSERT_TRUE(b);
+        const std::optional<cResultEntryData> row = BoardOf(*b).GetResultData(1, 0, false);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->LeadString(), QString::fromLatin1(k.shown));
     }
 }
 

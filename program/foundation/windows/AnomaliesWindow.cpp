@@ -34,10 +34,7 @@ AnomaliesWindow::AnomaliesWindow(Anomalies& anomalies, QWidget* parent)
         anomalies_.Cancelled = false;
         accept();
     });
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        anomalies_.Cancelled = true;
-        reject();
-    });
+    connect(cancel_, &QPushButton::clicked, this, &AnomaliesWindow::reject);
     anomalies_.SetClearedHandler([this] {
         MakeDisplayList();
         cancel_->setVisible(anomalies_.CancelVisible);
@@ -61,6 +58,19 @@ void AnomaliesWindow::MakeDisplayList()
     QFont font = list_->font();
     font.setBold(style.bold);
     list_->setFont(font);
+}
+
+void AnomaliesWindow::reject()
+{
+    // A director who closes the window where only OK is offered has read the list; one
+    // who closes it beside Cancel has not agreed to go on.
+    if (cancel_->isHidden()) {
+        anomalies_.Cancelled = false;
+        accept();
+        return;
+    }
+    anomalies_.Cancelled = true;
+    TextListWindow::reject();
 }
 
 int AnomaliesWindow::ShowModal(DialogRunner& runner)

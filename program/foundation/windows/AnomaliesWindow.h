@@ -12,7 +12,8 @@ namespace qm {
 class DialogRunner;
 
 // "Anomalies noted during scoring." over the program's anomalies list. OK clears
-// the list's Cancelled flag and Cancel sets it; either closes the window.
+// the list's Cancelled flag and Cancel sets it; either closes the window, and so do
+// Esc and the close box, as the buttons shown.
 class AnomaliesWindow : public TextListWindow {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
     int ShowModal(DialogRunner& runner);
 
     QPushButton* cancelButton() const { return cancel_; }
+
+    // Esc and the close box answer as the buttons on show: Cancel while it is shown,
+    // else OK, the window's only answer.
+    void reject() override;
 
 private:
     Anomalies& anomalies_;
