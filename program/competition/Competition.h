@@ -19,9 +19,11 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -201,9 +203,15 @@ public:
     int MaxTeamNo() const;
     int NumberOfTeams(int session, int section) const;
     void SetNumberOfTeams(int session, int section, int count);
-    // Adds a team with default members under the lowest number of the section that no
-    // team holds, so a number freed by a team taken out is used again; returns it.
-    int AddNextTeam(int section);
+    // Adds a team with default members to the section under the section's next number
+    // that no team holds, so a number freed by a team taken out is used again; returns it.
+    int AddNextTeam(int session, int section);
+    // Makes a team with default members for the section of the session and adds it.
+    TeamPtr AddTeamToSection(int session, int section, int teamNumber);
+    // The section of the session a team plays in: every question of a team's section
+    // comes here. With section letters its number says; with numbers running on across
+    // sections the section whose draw seats the team does.
+    int GetTeamsSection(int teamNumber, int session) const;
     // Takes one team out of the list (nothing when there is no such team).
     void RemoveTeam(int teamNumber);
     std::vector<TeamPtr> TeamsInSection(int session, int section) const;
@@ -255,6 +263,13 @@ public:
     TeamPtr NewTeam() const;
 
 private:
+    // A team number taken out or added anew is no longer one made here for a section.
+    void ForgetTeamsSection(int teamNumber);
+    // Unique numbers, by section of the session: the teams its draw seats that no earlier
+    // section's draw seats, ascending.
+    static std::vector<std::vector<int>> OwnDrawnTeams(const cSessionInfo& session);
+    // Unique numbers: the section of a team that no draw of the session seats.
+    static int UndrawnTeamsSection(const std::vector<std::vector<int>>& own, int teamNumber);
     // Unique numbers: the section whose competitors include the number (1 when none do).
     void FindSectionOfUniqueNumber(int number, int session, int& section, int& numberWithinSection) const;
     void SetUpFormat(bool individual, bool forcedMitchell, int pairsPerTeam, int numberOfTeams);
@@ -293,6 +308,8 @@ private:
     mutable bool teamIndexStale_ = true;
     mutable int teamIndexSize_ = -1;
     mutable bool teamIndexForced_ = false;
+    // (session, team) -> section, for teams made here for a section that no draw seats yet.
+    std::map<std::pair<int, int>, int> teamSections_;
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace qm {
 
@@ -27,6 +28,12 @@ void cCompetition::AddTeam(const TeamPtr& team)
 {
     AllTeams.add(TeamKey(team->TeamNo()), team);
     teamIndexStale_ = true;
+    ForgetTeamsSection(team->TeamNo());
+}
+
+void cCompetition::ForgetTeamsSection(int teamNumber)
+{
+    std::erase_if(teamSections_, [&](const auto& note) { return note.first.second == teamNumber; });
 }
 
 int cCompetition::MaxTeamNo() const
@@ -43,53 +50,49 @@ int cCompetition::NumberOfTeams(int session, int section) const
         return AllTeams.size();
     int count = 0;
     for (const TeamPtr& team : AllTeams)
-        if (GetPlayersSection(team->TeamNo(), session) == section)
+        if (GetTeamsSection(team->TeamNo(), session) == section)
             ++count;
     return count;
 }
 
 void cCompetition::SetNumberOfTeams(int session, int section, int count)
 {
-    int n = NumberOfTeams(session, section);
+    const int n = NumberOfTeams(session, section);
     if (count <= n) {
-        teamIndexStale_ = true;
         // The section's own last teams go: a later section's numbers need not run from 1
         // (they run on from the section before when numbers are unique across sections).
         const std::vector<TeamPtr> teams = TeamsByNumber(session, section);
         for (size_t k = teams.size(); k > static_cast<size_t>(std::max(count, 0)); --k)
-            AllTeams.remove(TeamKey(teams[k - 1]->TeamNo()));
+            RemoveTeam(teams[k - 1]->TeamNo());
         return;
     }
-    teamIndexStale_ = true;
-    // New teams take the section's next numbers, passing over any a team holds. With
-    // numbers running on across sections the section's numbers start at its first
-    // team (in a section without teams, after the event's highest), not at 1.
-    int next = n;
-    if (uniqueNumbers_) {
-        const std::vector<TeamPtr> own = TeamsByNumber(session, section);
-        next = own.empty() ? MaxTeamNo() : own.front()->TeamNo() - 1 + n;
-    }
-    for (int k = n + 1; k <= count; ++k) {
-        do
-            ++next;
-        while (Team(MakeSectionAndNumber(section, next)));
-        TeamPtr team = NewTeam();
-        team->SetTeamNo(MakeSectionAndNumber(section, next));
-        team->GetDefaultMembers();
-        AddTeam(team);
-    }
+    for (int k = n + 1; k <= count; ++k)
+        AddNextTeam(session, section);
 }
 
-int cCompetition::AddNextTeam(int section)
+int cCompetition::AddNextTeam(int session, int section)
 {
-    int within = 1;
-    while (Team(MakeSectionAndNumber(section, within)))
-        ++within;
+    // The section's next number that no team holds. With numbers running on across
+    // sections the section's numbers start at its first team (in a section without
+    // teams, after the event's highest), not at 1.
+    int next = 1;
+    if (uniqueNumbers_) {
+        const std::vector<TeamPtr> own = TeamsByNumber(session, section);
+        next = own.empty() ? MaxTeamNo() + 1 : own.front()->TeamNo();
+    }
+    while (Team(MakeSectionAndNumber(section, next)))
+        ++next;
+    return AddTeamToSection(session, section, MakeSectionAndNumber(section, next))->TeamNo();
+}
+
+TeamPtr cCompetition::AddTeamToSection(int session, int section, int teamNumber)
+{
     TeamPtr team = NewTeam();
-    team->SetTeamNo(MakeSectionAndNumber(section, within));
+    team->SetTeamNo(teamNumber);
     team->GetDefaultMembers();
     AddTeam(team);
-    return team->TeamNo();
+    teamSections_[{session, teamNumber}] = section;
+    return team;
 }
 
 void cCompetition::RemoveTeam(int teamNumber)
@@ -98,11 +101,79 @@ void cCompetition::RemoveTeam(int teamNumber)
         return;
     AllTeams.remove(TeamKey(teamNumber));
     teamIndexStale_ = true;
+    ForgetTeamsSection(teamNumber);
+}
+
+int cCompetition::GetTeamsSection(int teamNumber, int session) const
+{
+    if (!uniqueNumbers_)
+        return GetPlayersSection(teamNumber, session);
+    // A team's number says nothing of its section here. The section's draw does: the
+    // results file keeps it with the section's movement.
+    const cSessionInfo& target = GetSession(session);
+    if (target.NumberOfSections() == 1)
+        return 1;
+    const std::vector<std::vector<int>> own = OwnDrawnTeams(target);
+    for (size_t k = 1; k < own.size(); ++k)
+        if (std::binary_search(own[k].begin(), own[k].end(), teamNumber))
+            return static_cast<int>(k);
+    // A team made here for a section, not drawn yet.
+    const auto noted = teamSections_.find({session, teamNumber});
+    if (noted != teamSections_.end() && noted->second <= target.NumberOfSections())
+        return noted->second;
+    if (std::any_of(own.begin(), own.end(), [](const std::vector<int>& teams) { return !teams.empty(); }))
+        return UndrawnTeamsSection(own, teamNumber);
+    // Movements that seat no team by number: a team's pairs carry its number.
+    for (int k = target.NumberOfSections(); k >= 2; --k) {
+        const MovementPtr& movement = target.Section(k).Movement();
+        if (movement && movement->InvolvesCompetitor(teamNumber, false))
+            return k;
+    }
+    return 1;
+}
+
+std::vector<std::vector<int>> cCompetition::OwnDrawnTeams(const cSessionInfo& session)
+{
+    // A draw copied to a later section (a section added, a file read so) seats the teams
+    // of the section it came from: they stay there, and the copy holds none of its own.
+    std::vector<std::vector<int>> own(static_cast<size_t>(session.NumberOfSections()) + 1);
+    std::set<int> seatedBefore;
+    for (int k = 1; k <= session.NumberOfSections(); ++k) {
+        const MovementPtr& movement = session.Section(k).Movement();
+        if (!movement)
+            continue;
+        for (const int team : movement->TeamsSeated())
+            if (seatedBefore.insert(team).second)
+                own[static_cast<size_t>(k)].push_back(team);
+    }
+    return own;
+}
+
+int cCompetition::UndrawnTeamsSection(const std::vector<std::vector<int>>& own, int teamNumber)
+{
+    // Numbers run on from section to section, so a team no draw seats (one added since
+    // the draw) goes with the drawn team numbered just before it; or, when a later
+    // section has no draw of its own yet, to the first such section, whose teams follow.
+    int below = 0;
+    size_t owner = 1;
+    for (size_t k = 1; k < own.size(); ++k) {
+        const auto at = std::lower_bound(own[k].begin(), own[k].end(), teamNumber);
+        if (at != own[k].begin() && *(at - 1) > below) {
+            below = *(at - 1);
+            owner = k;
+        }
+    }
+    if (below == 0)
+        return 1;
+    for (size_t k = owner + 1; k < own.size(); ++k)
+        if (own[k].empty())
+            return static_cast<int>(k);
+    return static_cast<int>(owner);
 }
 
 bool cCompetition::TeamPlaysInSession(int teamNumber, int session) const
 {
-    const int section = GetPlayersSection(teamNumber, session);
+    const int section = GetTeamsSection(teamNumber, session);
     const MovementPtr& movement = GetMovement(section, session);
     if (!movement)
         return true;
@@ -144,7 +215,7 @@ std::vector<TeamPtr> cCompetition::TeamsInSection(int session, int section) cons
 {
     std::vector<TeamPtr> teams;
     for (const TeamPtr& team : AllTeams)
-        if (GetPlayersSection(team->TeamNo(), session) == section)
+        if (GetTeamsSection(team->TeamNo(), session) == section)
             teams.push_back(team);
     return teams;
 }
@@ -253,6 +324,7 @@ void cCompetition::RestoreTeamList(BinaryReader& in, int fileVersion, bool merge
     teamIndexStale_ = true;
     if (!merge) {
         AllTeams = std::move(fresh);
+        teamSections_.clear();
         return;
     }
     for (const auto& [held, copy] : merged)

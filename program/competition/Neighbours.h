@@ -155,6 +155,9 @@ public:
     virtual std::optional<bool> SeatsTeam(int /*team*/) const { return std::nullopt; }
     // Match play: whether the team sits at a table of a three-team round.
     virtual bool SeatsTeamInThreesome(int /*team*/) const { return false; }
+    // The team numbers of the movement's team-and-pair seats, ascending, each once;
+    // empty when it seats no team by number.
+    virtual std::vector<int> TeamsSeated() const { return {}; }
 };
 
 using MovementPtr = std::shared_ptr<MovementView>;

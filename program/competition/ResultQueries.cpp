@@ -233,7 +233,11 @@ void cResult::ResetWsIndex()
     std::stable_sort(wsBoards_.begin(), wsBoards_.end(), [](const BoardPtr& a, const BoardPtr& b) {
         return std::pair(a->boxNo(), a->boardNo()) < std::pair(b->boxNo(), b->boardNo());
     });
+    // Every walk starts at the first line: one left part-way (the printed results stop
+    // at the block they print) must not hide the sets before where it stopped.
     wsBoard_ = 0;
+    wsLine_ = 1;
+    wsSeat_ = 0;
 }
 
 bool cResult::NextWs()

@@ -168,12 +168,9 @@ void cSessionInfo::AddSection(cCompetition& competition)
     sections_.push_back(std::move(section));
 
     if (teams) {
-        for (int k = 1; k <= teamCount; ++k) {
-            TeamPtr team = competition.NewTeam();
-            team->SetTeamNo(competition.MakeSectionAndNumber(last + 1, firstTeam + k));
-            team->GetDefaultMembers();
-            competition.AddTeam(team);
-        }
+        const int added = last + 1;
+        for (int k = 1; k <= teamCount; ++k)
+            competition.AddTeamToSection(SessionNo, added, competition.MakeSectionAndNumber(added, firstTeam + k));
     } else if (!swiss && competition.UniqueNumbersAcrossSections()) {
         // A Swiss pairs field's pairs keep the numbers they had.
         movement->SetContiguousBlock(highest + 1);

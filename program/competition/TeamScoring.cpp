@@ -151,7 +151,7 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
     for (const CompetitorPtr& member : members)
         member->DoFinalTeamsScoring();
     const int s = results->CurrentSession();
-    const MovementPtr movement = competition_->GetMovement(competition_->GetPlayersSection(teamNo_, s), s);
+    const MovementPtr movement = competition_->GetMovement(competition_->GetTeamsSection(teamNo_, s), s);
     const bool matchPlay = movement && movement->MatchPlay();
 
     // Later sessions are scored afresh after this one.

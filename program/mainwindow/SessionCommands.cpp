@@ -309,7 +309,7 @@ std::vector<int> SessionCommands::RankedTeams(int section, std::vector<int>& res
     std::set<int> drawn;
     std::vector<int> teams;
     const auto take = [&](const TeamPtr& team) {
-        if (team && competition.GetPlayersSection(team->TeamNo(), session) == section
+        if (team && competition.GetTeamsSection(team->TeamNo(), session) == section
             && competition.TeamPlaysInSession(team->TeamNo(), session) && !goingOn.contains(team->TeamNo())
             && drawn.insert(team->TeamNo()).second)
             teams.push_back(team->TeamNo());

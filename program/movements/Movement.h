@@ -188,6 +188,7 @@ public:
     bool IsTeamsThreesome(int table) const override { return IsTeamsThreesome(table, false); }
     std::optional<bool> SeatsTeam(int team) const override;
     bool SeatsTeamInThreesome(int team) const override;
+    std::vector<int> TeamsSeated() const override;
     int NumberOfWinners() const;
     int RoundRobinTeamCount() const;
     // The number step places on from n within n's block of PairsPerTeam numbers,

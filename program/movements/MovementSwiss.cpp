@@ -13,6 +13,8 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -205,6 +207,21 @@ std::optional<bool> cMovement::SeatsTeam(int team) const
             }
     // A movement read without its team pairs says nothing about who plays.
     return anyTeam ? std::optional<bool>(false) : std::nullopt;
+}
+
+std::vector<int> cMovement::TeamsSeated() const
+{
+    std::vector<int> teams;
+    if (pairsPerTeam_ < 1)
+        return teams;
+    for (const TableRecord& table : tables_)
+        for (const OneBased<TeamPair>* side : {&table.NSTeamPair, &table.EWTeamPair})
+            for (int r = 1; r <= side->size(); ++r)
+                if (side->at(r).Team != 0)
+                    teams.push_back(side->at(r).Team);
+    std::sort(teams.begin(), teams.end());
+    teams.erase(std::unique(teams.begin(), teams.end()), teams.end());
+    return teams;
 }
 
 bool cMovement::SeatsTeamInThreesome(int team) const

@@ -185,7 +185,7 @@ void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const
         // refused like one out of range. A withdrawn team keeps its number in the
         // competition but has no place in the draw.
         const auto ofSection = [&](int team) {
-            return team >= 1 && competition.Team(team) && competition.GetPlayersSection(team, SessionNo) == SectionNo;
+            return team >= 1 && competition.Team(team) && competition.GetTeamsSection(team, SessionNo) == SectionNo;
         };
         int number = 0;
         if (ok && ofSection(typed))
@@ -313,9 +313,9 @@ cTeamMovementInitialiser cTeamMovementInitialiser::Clone() const
 
 void cTeamMovementInitialiser::AddTeam(cCompetition& competition, int roundsPerMatch)
 {
-    // The lowest free number: after a team added and dropped again, the next one
-    // takes its number instead of one that is still held.
-    const int team = competition.AddNextTeam(SectionNo);
+    // The section's lowest free number: after a team added and dropped again, the next
+    // one takes its number instead of one that is still held.
+    const int team = competition.AddNextTeam(SessionNo, SectionNo);
     if (!Basis)
         return SetToDefault(competition, roundsPerMatch, false);
     // The new team has no ranking yet: it is drawn after the ranked teams.

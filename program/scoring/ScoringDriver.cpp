@@ -712,7 +712,7 @@ std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsInSession(int
     // A team added for a later session, or withdrawn from one, is not ranked in a
     // session it did not play.
     return TeamsWhere(c, [&](int team) {
-        return (section == 0 || c.GetPlayersSection(team, session) == section) && c.TeamPlaysInSession(team, session);
+        return (section == 0 || c.GetTeamsSection(team, session) == section) && c.TeamPlaysInSession(team, session);
     });
 }
 
@@ -721,7 +721,7 @@ std::vector<std::shared_ptr<CompetitionTeam>> cScoringDriver::TeamsToDate(int se
     const cCompetition& c = r_.competition();
     const int section = r_.SectionFilter;
     const auto playsIn = [&](int team, int s) {
-        return (section == 0 || c.GetPlayersSection(team, s) == section) && c.TeamPlaysInSession(team, s);
+        return (section == 0 || c.GetTeamsSection(team, s) == section) && c.TeamPlaysInSession(team, s);
     };
     return TeamsWhere(c, [&](int team) {
         if (playsIn(team, session))

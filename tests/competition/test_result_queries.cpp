@@ -261,6 +261,20 @@ TEST_F(QueriesTest, TheWalkVisitsEachSetByBoxBoardLineAndSeat)
     while (result->NextWs())
         seen.push_back(result->GetWs());
     EXPECT_EQ(seen, (std::vector<cWeightedScores*>{&a, &b, &c}));
+
+    // A walk stopped at each set in turn, as the printed results pick their blocks,
+    // starts again at the first set every time.
+    for (size_t stop = 0; stop < 3; ++stop) {
+        SCOPED_TRACE(stop);
+        result->ResetWsIndex();
+        for (size_t k = 0; k <= stop; ++k)
+            ASSERT_TRUE(result->NextWs());
+        seen.clear();
+        result->ResetWsIndex();
+        while (result->NextWs())
+            seen.push_back(result->GetWs());
+        EXPECT_EQ(seen, (std::vector<cWeightedScores*>{&a, &b, &c}));
+    }
 }
 
 // ---- Per-session records -------------------------------------------------------------------------

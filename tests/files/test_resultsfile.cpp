@@ -6,12 +6,14 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptionBits.h"
+#include "program/movements/TeamMovementInitialiser.h"
 #include "program/scoring/Board.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -474,6 +476,70 @@ TEST_F(ResultsFileTest, TwoSectionTeamsEventReadsBack)
             read.push_back(team->TeamNo());
         EXPECT_EQ(read, filed);
         EXPECT_EQ(Event().competition.NumberOfTeams(1, 2), teamsB);
+        EXPECT_EQ(Write(), first);
+    }
+}
+
+// A teams event of two sections, each drawn in turn, saved and opened again: each
+// section keeps its own teams, however numbers run and however many pairs a team has
+// (no pair of a four-pair team carries the team's number). The counts, the team lists
+// and a fresh draw of section B all ask for a team's section.
+TEST_F(ResultsFileTest, TwoSectionTeamsKeepTheirSectionsSavedAndReopened)
+{
+    struct Case {
+        bool unique;
+        int pairsPerTeam;
+        std::vector<int> teamsB;
+    };
+    const std::vector<int> teamsA{1, 2, 3, 4};
+    for (const Case& k : {Case{true, 2, {5, 6, 7, 8}}, Case{true, 4, {5, 6, 7, 8}},
+                          Case{false, 2, {1001, 1002, 1003, 1004}}, Case{false, 4, {1001, 1002, 1003, 1004}}}) {
+        SCOPED_TRACE(testing::Message() << (k.unique ? "numbers unique across sections, " : "section letters, ")
+                                        << k.pairsPerTeam << " pairs a team");
+        program.NewEvent();
+        cCompetition& c = Event().competition;
+        c.SetFormat(false, false, k.pairsPerTeam, 4);
+        c.SetUniqueNumbersAcrossSections(k.unique);
+        const auto draw = [&](cCompetition& of, int section) {
+            cTeamMovementInitialiser made;
+            made.SectionNo = section;
+            made.SetToDefault(of, of.DefaultRoundsPerMatch(-1), false);
+            return made;
+        };
+        const auto seat = [&](int section) {
+            auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &Event().env});
+            m->MakeFromTeamMoveInitialiser(draw(c, section), 24);
+            c.SetMovement(section, 1, m);
+        };
+        seat(1);
+        c.AddNewSection(1);
+        seat(2);
+        const auto expectSections = [&](const cCompetition& of) {
+            for (const auto& [section, own] : {std::pair{1, teamsA}, std::pair{2, k.teamsB}}) {
+                SCOPED_TRACE(section);
+                std::vector<int> listed;
+                for (const TeamPtr& team : of.TeamsByNumber(1, section))
+                    listed.push_back(team->TeamNo());
+                EXPECT_EQ(listed, own);
+                EXPECT_EQ(of.NumberOfTeams(1, section), 4);
+                for (const int team : own) {
+                    EXPECT_EQ(of.GetTeamsSection(team, 1), section) << "team " << team;
+                    EXPECT_TRUE(of.TeamPlaysInSession(team, 1)) << "team " << team;
+                }
+            }
+        };
+        expectSections(c);
+        const QByteArray first = Write();
+
+        program.NewEvent();
+        ASSERT_TRUE(Read(first));
+        cCompetition& read = Event().competition;
+        expectSections(read);
+        std::vector<int> redrawn;
+        for (const cMatchInitialiser& match : draw(read, 2).Matches)
+            redrawn.insert(redrawn.end(), match.Teams.begin(), match.Teams.end());
+        std::sort(redrawn.begin(), redrawn.end());
+        EXPECT_EQ(redrawn, k.teamsB);
         EXPECT_EQ(Write(), first);
     }
 }

@@ -357,6 +357,32 @@ TEST_F(TeamDrawTest, ALaterSwissDrawIsMadeAgainFromItsRanking)
     EXPECT_EQ(draw.TeamNumbers(competition), (std::vector<int>{5, 6}));
 }
 
+// A team added to a later section's draw is that section's, numbered after its own
+// teams, even when a lower number is free in the first section.
+TEST_F(TeamDrawTest, ATeamAddedToALaterSectionIsItsOwn)
+{
+    struct Case {
+        const char* name;
+        bool unique;
+        std::vector<int> teamsB;  // as held; section A holds teams 1 to 3
+        std::vector<int> drawnB;  // section B's draw after a team is added
+    };
+    for (const Case& k : {Case{"numbers unique across sections", true, {4, 5}, {4, 5, 6}},
+                          Case{"each section numbered from 1", false, {1001, 1002}, {1001, 1002, 1003}}}) {
+        SCOPED_TRACE(k.name);
+        cCompetition c{CompetitionServices{&registry, nullptr}};
+        TwoSectionTeams(c, 3, k.unique, k.teamsB);
+        c.RemoveTeam(2);  // section A's team 2 left the event
+        cTeamMovementInitialiser draw;
+        draw.SectionNo = 2;
+        draw.SetToDefault(c, 2, false);
+        draw.AddTeam(c, 2);
+        EXPECT_EQ(draw.TeamNumbers(c), k.drawnB);
+        EXPECT_EQ(c.NumberOfTeams(1, 1), 2);
+        EXPECT_EQ(c.NumberOfTeams(1, 2), 3);
+    }
+}
+
 // Two teams added to a later Swiss draw and the first of them withdrawn: the next
 // team added takes the number freed, never one still held, and the members it gets
 // are pairs no other team holds.
