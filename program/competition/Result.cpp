@@ -458,6 +458,8 @@ void cResult::SetDefaultSortOrder()
 void cResult::ToggleSortOrder(bool save)
 {
     SetSortOrder(sortOrder_ == 1 ? 0 : 1);
+    // The results file holds the order, whether the session shown has scores yet or not.
+    MarkChanged();
     if (save)
         SaveSortOrderAsDefaultInRegistry();
 }

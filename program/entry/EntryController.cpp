@@ -460,7 +460,8 @@ void EntryController::ShowPrecedent(int precedent)
 
 void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
 {
-    const int session = s_.result->CurrentSession();
+    // The session the window shows, which need not be the main window's.
+    const int session = SessionValue;
     const int filter = s_.result->SectionFilter;
     cBoardIndex index(*s_.env);
     for (cBoard* b = index.BOF(session, true, 0, filter, 0, false); !index.AtEOF(); b = index.NextBoard()) {
@@ -480,6 +481,7 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
         SetBoardNo(std::max(highest, 1), goFirstEmptyLine);
         return;
     }
+    // Only a one-session event goes without a movement: its session is the one shown.
     SetBoardNo(s_.result->MaxBoardNo(0, 0, false) + 1, goFirstEmptyLine);
 }
 
@@ -825,7 +827,7 @@ bool EntryController::CheckLineScore(TypedLine& line, const cResultEntryData& re
 bool EntryController::CheckLineSeats(TypedLine& line)
 {
     cCompetition& competition = *s_.competition;
-    const int session = s_.result->CurrentSession();
+    const int session = SessionValue;  // the line goes to the session shown
     if (!line.competitors.ns) {
         if (!line.mayBeMissing)
             return RefuseLine(line.row, columns.NSCol,

@@ -192,7 +192,7 @@ void EntryController::SwapLine(bool keepScoreColumn)
 
 BoxChoiceRequest EntryController::BoxRequestFor(const cResultEntryData& record) const
 {
-    const int session = s_.result->CurrentSession();
+    const int session = SessionValue;
     const cIntegerList used = s_.competition->BoxNos(session, true);
     int largest = 0;
     for (int i = 1; i <= used.Count(); ++i)

@@ -383,10 +383,13 @@ void cReport::WeightedScoresReport()
     const bool html = kind_ == ReportKind::kHtmlFile;
     const int perRow = html && html_ ? std::max(1, html_->ResultsPerLine) : 4;
     PrintTextOrHTML(QString(), QStringLiteral("<table>"));
+    // Every session's boards, as the board details above list them, whichever
+    // session is shown.
     const int current = result_.CurrentSession();
+    const int sessions = std::max<int>(competition_.NumberOfSessions(), current);
     int count = 0;
     cBoardIndex index(Env());
-    for (int session = 1; session <= current; ++session) {
+    for (int session = 1; session <= sessions; ++session) {
         result_.SetCurrentSession(session);
         for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard()) {
             const QString summary = board ? board->WeightedScoresSummary(html) : QString();

@@ -534,7 +534,8 @@ bool cBoard::AllScoresPresent(int expectedScores) const
     const cCompetition& competition = *env_->competition;
     if (competition.MovementType() == MovementKind::kNone)
         return ScoreLines(env_->results->SectionFilter) >= expectedScores;
-    return AllScoresPresent(expectedScores, cSectionsByBox(*env_, competition.CurrentSession()));
+    // Its own session's movements expect its results, whichever session is current.
+    return AllScoresPresent(expectedScores, cSectionsByBox(*env_, SessionNo));
 }
 
 bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const

@@ -105,6 +105,48 @@ TEST_F(EntryController_, SectionsAndBoxes)
     ASSERT_NE(BoardIn(*event.env.results, 1, 27, 1, false), nullptr);
 }
 
+// Numbers run on across sections, and the field that played as one section in the
+// first session is split in two for the second, which the main window shows. Entry of
+// the first session's lines works by the first session's seating: a pair's section,
+// and the board that End finds.
+TEST_F(EntryController_, AnEarlierSessionShownIsCheckedAndWalkedByItsOwnSeating)
+{
+    event.competition.SetUniqueNumbersAcrossSections(true);
+    event.competition.SetMovement(1, 1, FakeMovement::Pairs(1, 2));  // 1 v 2 and 3 v 4, boards 1-2
+    SessionPtr second;
+    event.competition.AddSession(second);
+    event.competition.SetNumberOfSections(2, 2);
+    event.competition.SetMovement(1, 2, FakeMovement::Pairs(1, 1));  // 1 v 2
+    event.competition.SetMovement(2, 2, FakeMovement::Pairs(3, 1));  // 3 v 4
+    ASSERT_EQ(event.competition.GetPlayersSection(4, 2), 2);
+    ASSERT_EQ(event.competition.GetPlayersSection(4, 1), 1);
+    event.result.SetCurrentSession(2);
+
+    entry = std::make_unique<EntryController>(Services());
+    entry->Load();
+    entry->Initialise(1);
+    EntryController& e = *entry;
+    e.SetBoardNo(1, false);
+    // 1 v 4 sat at one table of the first session's single section.
+    Fill(e, 1, "1", "4", "420");
+    EXPECT_TRUE(e.CheckAndStoreLine(1)) << e.ErrorMessage.toStdString();
+    const cBoard* first = BoardIn(*event.env.results, 1, 0, 1, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ScoreLines(), 1);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 0, 2, false), nullptr);
+
+    // Every board of the first session complete; the second not begun: End goes to the
+    // first session's last board, not to the second's first.
+    ASSERT_TRUE(Board(1).DeleteScore(1));
+    for (int board = 1; board <= 2; ++board) {
+        Store(board, 1, 2, 420);
+        Store(board, 3, 4, 400);
+    }
+    e.SetBoardNo(1, false);
+    Key(Qt::Key_End);
+    EXPECT_EQ(e.CurrentBoard, 2);
+}
+
 TEST_F(EntryController_, PairsPlayingDifferentBoxesAreRefusedAtEW)
 {
     auto movement = FakeMovement::Pairs(1, 1, 1, 2);  // 1 v 2 play boards 1 and 2 in box 1

@@ -6,6 +6,10 @@
 #include "TeamsEventFixture.h"
 
 #include "program/competition/Team.h"
+#include "program/files/ResultsFile.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/names/windows/CompNameWindow.h"
 #include "program/names/windows/DbNamesUpdateWindow.h"
 #include "program/names/windows/EditTeamWindow.h"
@@ -20,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -157,6 +162,44 @@ TEST_F(UnsavedChanges, EveryStoreOfTheCompetitionWindowsInAPairsEvent)
         {"membership reviewed, a member made a guest", [&] { review(true); },
          [&] { return Pair(1)->Player1ID() == -1; }, true},
     });
+}
+
+// Board > "Results Sorted by NS pair": the results file holds the order of the lines,
+// so each switch leaves the results to be saved, whether the session shown has scores
+// yet or not, and the file saved afterwards differs by it.
+TEST_F(UnsavedChanges, TheBoardMenusLineOrderIsMarkedForSavingWhicheverSessionIsShown)
+{
+    EventModel& event = program.Event();
+    for (int pair = 1; pair <= 4; ++pair)
+        event.result.MakeSureCompetitorExists(pair, false)->CompetitorName(QStringLiteral("Pair %1").arg(pair));
+    const auto saved = [&] { return WriteResultsFile(event, 38, window.state().Commands().Services()); };
+    const auto sortTwice = [&] {
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            window.state().ResultsChangedSinceSave = false;
+            const QByteArray before = saved();
+            Trigger("mnuBoardSortByPair");
+            EXPECT_NE(saved(), before);
+            EXPECT_TRUE(window.state().ResultsChangedSinceSave);
+        }
+    };
+    {
+        SCOPED_TRACE("named pairs, no score yet");
+        sortTwice();
+    }
+    SessionPtr second;
+    Competition().AddSession(second);
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    ASSERT_EQ(
+        BoardOf(*event.result.Board(1, 0, 1, true)).AddScore(1, 2, 420, QString(), kPlayed, true, 0, 0, 0, QString()),
+        boardcode::kStored);
+    event.result.SetCurrentSession(2);
+    window.Refresh();
+    {
+        SCOPED_TRACE("scores in the first session, the second shown");
+        sortTwice();
+    }
 }
 
 TEST_F(UnsavedChanges, TheTeamEditorsOKInATeamsEvent)

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -201,6 +202,22 @@ TEST_F(CardWindow, WhiteGivesWhiteColoursAndKeepsTheStoredOnes)
     EXPECT_EQ(StoredLong(true, "Background Colour"), 0x112233);
     EXPECT_EQ(StoredLong(true, "Last Use Colour"), 0xFF0000);
     EXPECT_EQ(StoredLong(true, "Monochrome"), 1);
+}
+
+// The last-use note appears beside its box once ticked, in a window already shown: what
+// is typed in it can be read there.
+TEST_F(CardWindow, TheLastUseNoteHasRoomForWhatIsTyped)
+{
+    const auto m = Mitchell(3, 9);
+    window.Initialise(event->competition, *m, true);
+    window.show();
+    window.White()->setChecked(false);
+    window.LastUseDifferent()->setChecked(true);
+    QLineEdit* note = window.LastUseNote();
+    QTest::keyClicks(note, QStringLiteral("Return the boards"));
+    window.layout()->activate();
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()) + 8) << note->width();
 }
 
 TEST_F(CardWindow, AnArrowColourUntickedFollowsTheNormalColourAgain)

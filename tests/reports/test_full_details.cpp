@@ -126,6 +126,30 @@ TEST_F(FullDetailsTest, TheWeightedScoresSummaryClosesEveryTableItOpens)
     EXPECT_EQ(page.count(QStringLiteral("<table")), page.count(QStringLiteral("</table>"))) << page.toStdString();
 }
 
+// The details list the boards of every session, whichever the main window shows, and
+// so do the weighted scores after them.
+TEST_F(FullDetailsTest, TheWeightedScoresOfEverySessionFollowWhicheverSessionIsShown)
+{
+    Scored(2, 2);
+    AddSession();
+    const auto second = Seat(2, 1, 2, 2, 0);
+    Play(*second, 2, 1, [](int, int, int) -> std::optional<qint16> { return 420; });
+    ASSERT_TRUE(Driver().ScoreUp());
+    Board(1).ContainsWeightedScores = true;
+    Board(3, 0, 2).ContainsWeightedScores = true;
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE(shown);
+        result.SetCurrentSession(shown);
+        const QString page = Html().join(QStringLiteral("\r\n"));
+        const qsizetype weighted = page.indexOf(QStringLiteral("Weighted Scores</h2>"));
+        ASSERT_GE(weighted, 0) << page.toStdString();
+        const QString summaries = page.mid(weighted);
+        EXPECT_TRUE(summaries.contains(QStringLiteral("<th>1st Session, Board 1</th>"))) << summaries.toStdString();
+        EXPECT_TRUE(summaries.contains(QStringLiteral("<th>2nd Session, Board 3</th>"))) << summaries.toStdString();
+        EXPECT_EQ(result.CurrentSession(), shown);
+    }
+}
+
 TEST_F(FullDetailsTest, NoScoredBoardWritesNoTable)
 {
     Scored(3, 1);

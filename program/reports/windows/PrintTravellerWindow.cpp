@@ -140,6 +140,9 @@ void PrintTravellerWindow::BuildColours(QWidget* parent, QVBoxLayout* layout)
     lastUsePrompt_ = TravellerWindowNamed(new QLabel(QStringLiteral("Last use note:")), "LUNPrompt");
     lastUseText_ = TravellerWindowNamed(new QLineEdit, "LUNText");
     SetFigureKind(*lastUseText_, figurekind::kText);
+    // The note shows only once its box is ticked, in a row already laid out: it keeps
+    // room for a note of a few words.
+    lastUseText_->setMinimumWidth(lastUseText_->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 16);
     ReadOnCommit(*overfill_, *this, figurekind::kMeasure, MeasurementRefusal, [this] { GreyOk(); });
     lastUseRow_ = TravellerWindowRow(parent, {lastUseDifferent_, lastUse_, lastUsePrompt_, lastUseText_});
     layout->addWidget(lastUseRow_);
