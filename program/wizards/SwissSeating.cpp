@@ -134,9 +134,12 @@ bool SwissSeating::BelongsToSection(const cCompetitor& c) const
 void SwissSeating::BuildPool()
 {
     std::set<const cCompetitor*> pooled;
+    // Pairs another section of the session has seated are not this section's to seat.
+    const cIntegerList elsewhere = cMovement::SeatedInOtherSections(competition_, section_, session_, 1);
     if (const std::shared_ptr<RankingPool> ranking = result_.RankingList(session_ - 1, true, false, true)) {
         for (const CompetitorPtr& c : *ranking) {
-            if (!c || !BelongsToSection(*c) || !pooled.insert(c.get()).second)
+            if (!c || !BelongsToSection(*c) || elsewhere.Contains(c->SectionAndNumber)
+                || !pooled.insert(c.get()).second)
                 continue;
             c->SwissSeatCode = kSwissNotYetSeated;
             pool_.push_back(c);
@@ -148,7 +151,7 @@ void SwissSeating::BuildPool()
     // The movement's competitors nobody ranked come after the ranked ones.
     for (const cCompetitorID& id : movement_->AllCompetitorsInMovement()) {
         const CompetitorPtr c = result_.MakeSureCompetitorExists(id.SectionAndNumber(), id.EW());
-        if (!c || !pooled.insert(c.get()).second)
+        if (!c || elsewhere.Contains(c->SectionAndNumber) || !pooled.insert(c.get()).second)
             continue;
         c->SwissSeatCode = kSwissNotYetSeated;
         pool_.push_back(c);

@@ -211,6 +211,36 @@ TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
     }
 }
 
+// A field of twelve pairs numbered across two sections of three tables, reseated for
+// session 2 section after section, as the sections window does: section B's pool
+// leaves out the pairs section A has just seated, on either priority, so that every
+// pair of the field sits once.
+TEST_F(SwissSeatingTest, ASecondSectionSeatsOnlyThePairsTheFirstHasNot)
+{
+    competition->SetUniqueNumbersAcrossSections(true);
+    competition->MakeSureSectionExists(2, 2);
+    Rank(1, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+    for (const bool fewestReplays : {false, true}) {
+        SCOPED_TRACE(fewestReplays ? "fewest replays" : "nearest scores");
+        result->SetSwissAvoidRematches(fewestReplays);
+        cMovement& a = SwissMatch(2, 3, false, 1);
+        cMovement& b = SwissMatch(2, 3, false, 2);
+        SwissSeating seating(*result, *competition);
+        seating.Initialise(1, 2);
+        seating.ReseatFrom(1, 1);
+        a.ApplyCompetitorMapping(*seating.BuildCompetitorMap());
+        seating.Initialise(2, 2);
+        EXPECT_EQ(PoolNumbers(seating), (std::vector<int>{6, 5, 4, 3, 2, 1}));
+        seating.ReseatFrom(1, 1);
+        b.ApplyCompetitorMapping(*seating.BuildCompetitorMap());
+        std::set<int> seated;
+        for (const cMovement* m : {&a, &b})
+            for (int t = 1; t <= 3; ++t)
+                seated.insert({m->NSAtTable(t, 1, false), m->EWAtTable(t, 1, false)});
+        EXPECT_EQ(seated, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    }
+}
+
 TEST_F(SwissSeatingTest, ARestartAtTheSitOutTablesEastWestSeatsNoOne)
 {
     // Seven pairs at four tables in ranking order; the director puts pair 5 at the
