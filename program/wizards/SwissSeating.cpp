@@ -172,14 +172,25 @@ void SwissSeating::CheckMissingSeat() const
 
 void SwissSeating::AddEarlierSessions()
 {
+    const bool unique = competition_.UniqueNumbersAcrossSections();
     for (int s = 1; s < session_; ++s) {
-        // An earlier session may have had fewer sections.
-        if (section_ > competition_.NumberOfSections(static_cast<qint16>(s)))
-            continue;
-        const auto earlier = std::dynamic_pointer_cast<cMovement>(competition_.GetMovement(section_, s));
-        if (!earlier)
-            continue;
-        replays_.AddSession(MovementSwissQueries(*earlier), pool_, s, trace_);
+        // With numbers running on across sections a pair may have played an earlier
+        // session in another section: its meetings and sit-outs are in that section's
+        // movement. Otherwise the pairs are the section's own (and an earlier session
+        // may have had fewer sections).
+        const int sections = competition_.NumberOfSections(static_cast<qint16>(s));
+        for (int k = 1; k <= sections; ++k) {
+            if (!unique && k != section_)
+                continue;
+            const auto earlier = std::dynamic_pointer_cast<cMovement>(competition_.GetMovement(k, s));
+            if (!earlier)
+                continue;
+            std::vector<CompetitorPtr> played;
+            for (const CompetitorPtr& c : pool_)
+                if (!unique || c->SectionNo(s) == k)
+                    played.push_back(c);
+            replays_.AddSession(MovementSwissQueries(*earlier), played, s, trace_);
+        }
     }
 }
 
