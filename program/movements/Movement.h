@@ -366,6 +366,12 @@ public:
     // seat marked missing takes the placeholder -n. Nothing happens in session 1
     // or when the seating was set by hand.
     void SetByRanking(cResult& results);
+    // With numbers running on across sections, the competitors of one side (1 NS, 2 EW)
+    // that other sections of the session have seated: the sections before this one,
+    // whose seats are settled first, and any seated by hand. A section's seating
+    // leaves them out, so that no competitor sits in two sections. Empty when each
+    // section numbers its own.
+    static cIntegerList SeatedInOtherSections(const cCompetition& competition, int section, int session, int side);
     // Each movement number stands for the competitor the map chose for it. A number
     // the map leaves without a competitor, or two numbers given one competitor,
     // raise and leave the movement as it was.

@@ -99,6 +99,19 @@ CompetitorIDCollection cMovement::SeatsFromList(cResult& results, bool ew, const
     return mapping;
 }
 
+cIntegerList cMovement::SeatedInOtherSections(const cCompetition& c, int section, int session, int side)
+{
+    cIntegerList seated;
+    if (!c.UniqueNumbersAcrossSections())
+        return seated;
+    for (int k = 1; k <= c.NumberOfSections(ToInt16(session, kMovementSource)); ++k) {
+        const cMovement* other = k == section ? nullptr : MovementAt(c, k, session);
+        if (other && (other->SeatingSetByUser || k < section))
+            AddAll(seated, other->PlayerNumberSet(side, true));
+    }
+    return seated;
+}
+
 void cMovement::SetByRanking(cResult& results)
 {
     const int session = sessionNo_;
@@ -106,19 +119,8 @@ void cMovement::SetByRanking(cResult& results)
         return;
     const cCompetition& c = Competition();
 
-    // Numbers other sections of the session have taken: those seated by hand and
-    // those seated before this one.
-    cIntegerList usedNS;
-    cIntegerList usedEW;
-    if (c.UniqueNumbersAcrossSections())
-        for (int k = 1; k <= c.NumberOfSections(ToInt16(session, kMovementSource)); ++k) {
-            const cMovement* other = k == sectionNo_ ? nullptr : MovementAt(c, k, session);
-            if (!other || (!other->SeatingSetByUser && k > sectionNo_))
-                continue;
-            AddAll(usedNS, other->PlayerNumberSet(1, true));
-            if (forcedMitchell_)
-                AddAll(usedEW, other->PlayerNumberSet(2, true));
-        }
+    const cIntegerList usedNS = SeatedInOtherSections(c, sectionNo_, session, 1);
+    const cIntegerList usedEW = forcedMitchell_ ? SeatedInOtherSections(c, sectionNo_, session, 2) : cIntegerList();
 
     // Everyone who played in the session before is in the pools.
     for (int k = 1; k <= c.NumberOfSections(ToInt16(session - 1, kMovementSource)); ++k) {

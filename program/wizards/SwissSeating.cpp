@@ -134,9 +134,12 @@ bool SwissSeating::BelongsToSection(const cCompetitor& c) const
 void SwissSeating::BuildPool()
 {
     std::set<const cCompetitor*> pooled;
+    // Pairs another section of the session has seated are not this section's to seat.
+    const cIntegerList elsewhere = cMovement::SeatedInOtherSections(competition_, section_, session_, 1);
     if (const std::shared_ptr<RankingPool> ranking = result_.RankingList(session_ - 1, true, false, true)) {
         for (const CompetitorPtr& c : *ranking) {
-            if (!c || !BelongsToSection(*c) || !pooled.insert(c.get()).second)
+            if (!c || !BelongsToSection(*c) || elsewhere.Contains(c->SectionAndNumber)
+                || !pooled.insert(c.get()).second)
                 continue;
             c->SwissSeatCode = kSwissNotYetSeated;
             pool_.push_back(c);
@@ -148,7 +151,7 @@ void SwissSeating::BuildPool()
     // The movement's competitors nobody ranked come after the ranked ones.
     for (const cCompetitorID& id : movement_->AllCompetitorsInMovement()) {
         const CompetitorPtr c = result_.MakeSureCompetitorExists(id.SectionAndNumber(), id.EW());
-        if (!c || !pooled.insert(c.get()).second)
+        if (!c || elsewhere.Contains(c->SectionAndNumber) || !pooled.insert(c.get()).second)
             continue;
         c->SwissSeatCode = kSwissNotYetSeated;
         pool_.push_back(c);
@@ -169,14 +172,25 @@ void SwissSeating::CheckMissingSeat() const
 
 void SwissSeating::AddEarlierSessions()
 {
+    const bool unique = competition_.UniqueNumbersAcrossSections();
     for (int s = 1; s < session_; ++s) {
-        // An earlier session may have had fewer sections.
-        if (section_ > competition_.NumberOfSections(static_cast<qint16>(s)))
-            continue;
-        const auto earlier = std::dynamic_pointer_cast<cMovement>(competition_.GetMovement(section_, s));
-        if (!earlier)
-            continue;
-        replays_.AddSession(MovementSwissQueries(*earlier), pool_, s, trace_);
+        // With numbers running on across sections a pair may have played an earlier
+        // session in another section: its meetings and sit-outs are in that section's
+        // movement. Otherwise the pairs are the section's own (and an earlier session
+        // may have had fewer sections).
+        const int sections = competition_.NumberOfSections(static_cast<qint16>(s));
+        for (int k = 1; k <= sections; ++k) {
+            if (!unique && k != section_)
+                continue;
+            const auto earlier = std::dynamic_pointer_cast<cMovement>(competition_.GetMovement(k, s));
+            if (!earlier)
+                continue;
+            std::vector<CompetitorPtr> played;
+            for (const CompetitorPtr& c : pool_)
+                if (!unique || c->SectionNo(s) == k)
+                    played.push_back(c);
+            replays_.AddSession(MovementSwissQueries(*earlier), played, s, trace_);
+        }
     }
 }
 

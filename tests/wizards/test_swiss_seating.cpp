@@ -211,6 +211,62 @@ TEST_F(SwissSeatingTest, TheMapSeatsTheProposal)
     }
 }
 
+// A field of twelve pairs numbered across two sections of three tables, reseated for
+// session 2 section after section, as the sections window does: section B's pool
+// leaves out the pairs section A has just seated, on either priority, so that every
+// pair of the field sits once.
+TEST_F(SwissSeatingTest, ASecondSectionSeatsOnlyThePairsTheFirstHasNot)
+{
+    competition->SetUniqueNumbersAcrossSections(true);
+    competition->MakeSureSectionExists(2, 2);
+    Rank(1, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+    for (const bool fewestReplays : {false, true}) {
+        SCOPED_TRACE(fewestReplays ? "fewest replays" : "nearest scores");
+        result->SetSwissAvoidRematches(fewestReplays);
+        cMovement& a = SwissMatch(2, 3, false, 1);
+        cMovement& b = SwissMatch(2, 3, false, 2);
+        SwissSeating seating(*result, *competition);
+        seating.Initialise(1, 2);
+        seating.ReseatFrom(1, 1);
+        a.ApplyCompetitorMapping(*seating.BuildCompetitorMap());
+        seating.Initialise(2, 2);
+        EXPECT_EQ(PoolNumbers(seating), (std::vector<int>{6, 5, 4, 3, 2, 1}));
+        seating.ReseatFrom(1, 1);
+        b.ApplyCompetitorMapping(*seating.BuildCompetitorMap());
+        std::set<int> seated;
+        for (const cMovement* m : {&a, &b})
+            for (int t = 1; t <= 3; ++t)
+                seated.insert({m->NSAtTable(t, 1, false), m->EWAtTable(t, 1, false)});
+        EXPECT_EQ(seated, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    }
+}
+
+// The same field after a session in which its sections played different boards:
+// pairs 7 and 8 met on section B's boards 7 to 12, then both rank for section A. Their
+// meeting is read from the section they played it in, so the proposal knows of it.
+TEST_F(SwissSeatingTest, AMeetingInAnotherSectionCountsAsAReplay)
+{
+    competition->SetUniqueNumbersAcrossSections(true);
+    competition->MakeSureSectionExists(1, 2);
+    competition->MakeSureSectionExists(2, 2);
+    SwissMatch(1, 3, false, 1);
+    cMovement& b = SwissMatch(1, 3, false, 2);
+    b.SetContiguousBlock(7);
+    b.SetFirstBoardNo(7);
+    ASSERT_EQ(Pair(8)->SectionNo(1), 2);
+    Meet(*Pair(7), *Pair(8), 1, {7, 8, 9, 10, 11, 12});
+    SwissMatch(2, 3, false, 1);
+    SwissMatch(2, 3, false, 2);
+    Rank(1, {7, 8, 1, 2, 3, 4, 9, 10, 11, 12, 5, 6});
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 2);
+    EXPECT_EQ(seating.GetReplayCount(Pair(7).get(), Pair(8).get()), 6);
+    seating.ReseatFrom(1, 1);
+    EXPECT_NE(Grid(seating).substr(0, 3), "7v8") << "the leaders are kept apart, as another order allows";
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(seating.Pairing(r).RawReplayCount(), 0) << r;
+}
+
 TEST_F(SwissSeatingTest, ARestartAtTheSitOutTablesEastWestSeatsNoOne)
 {
     // Seven pairs at four tables in ranking order; the director puts pair 5 at the
