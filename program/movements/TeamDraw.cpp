@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -165,6 +166,10 @@ void cMatchInitialiser::ChangeTables(const QList<int>& tables)
 void cMatchInitialiser::ResetProtagonists(const cCompetition& competition, const QString& text,
                                           const std::vector<int>* drawnTeams)
 {
+    // A blank between two digits leaves two numbers: "1 2" is neither team 1 nor 12.
+    static const QRegularExpression split(QStringLiteral("[0-9]\\s+[0-9]"));
+    if (const QRegularExpressionMatch blank = split.match(text); blank.hasMatch())
+        throw TeamDrawMatchRefusal(QStringLiteral("Invalid team number ") + blank.captured());
     QString compact = text;
     compact.remove(u' ');
     compact = compact.toLower().replace(QStringLiteral("v."), QStringLiteral("v"));

@@ -5,7 +5,7 @@
 // them after the one action that shows a box (AskBPS's More, the calculator's "b",
 // the movement wizard's Howell page, a line's result cell and a new line's first
 // pair in the entry window, a competitor's par in the handicaps window, a match's
-// tables or boards in the teams wizard's draw). The inventory of typed boxes and the
+// teams, tables or boards in the teams wizard's draw). The inventory of typed boxes and the
 // typed-figure sweep walk the same list.
 
 #include "TwoSectionEvening.h"
@@ -96,7 +96,7 @@ inline ProgramWindow AfterAction(const ProgramWindow& window, const QString& act
 
 // The teams wizard as its menu opens it in a teams event that has its movement (the
 // first section, the draw its teams make, the boards of the first movement), then a
-// cell of the draw's column clicked, as a director retypes it: its tables or its boards.
+// cell of the draw's column clicked, as a director retypes it: its teams, tables or boards.
 inline ProgramWindow TeamWizardDrawCell(const ProgramWindow& window, const QString& action, int column)
 {
     ProgramWindow after = window;
@@ -165,6 +165,7 @@ inline std::vector<ProgramWindow> WalkedWindows()
                     list.setCurrentCell(0, list.columnCount() - 1);
             }));
         else if (window.name == QLatin1String("frmTeamWizard")) {
+            after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's teams"), 0));
             after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's tables"), 1));
             after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's boards"), 2));
         } else if (window.name == QLatin1String("frmMovementWizard"))

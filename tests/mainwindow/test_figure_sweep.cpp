@@ -170,10 +170,33 @@ Expected NumberList(const QString& typed, int lowest, int highest)
     return Reads(numbers.join(u','));
 }
 
-// The first match of the walk's teams: two tables and two sets of four boards.
+// The first match of the walk's teams, of five: two teams, two tables and two sets of
+// four boards.
+constexpr int kTeams = 5;
 constexpr int kMatchTables = 2;
 constexpr int kMatchSets = 2;
 constexpr int kMatchSetSize = 4;
+
+bool BlankSplitsDigits(const QString& typed);
+
+// A match's teams: two team numbers parted by "v" ("v." too), blanks and letter case
+// aside, each a team of the event and not the other.
+Expected MatchTeams(const QString& typed)
+{
+    if (BlankSplitsDigits(typed))
+        return Refused();
+    QString t = typed.toLower();
+    t.remove(u' ');
+    t.replace(QStringLiteral("v."), QStringLiteral("v"));
+    const QStringList parts = t.split(u'v');
+    if (parts.size() != 2)
+        return Refused();
+    const std::optional<qint64> first = Whole(parts[0]);
+    const std::optional<qint64> second = Whole(parts[1]);
+    if (!first || !second || *first < 1 || *first > kTeams || *second < 1 || *second > kTeams || *first == *second)
+        return Refused();
+    return Reads(QStringLiteral("%1 v %2").arg(*first).arg(*second));
+}
 
 // A match's tables: a number list of as many tables as the match has, in any order.
 Expected MatchTables(const QString& typed)
@@ -523,6 +546,8 @@ const std::vector<BoxRule>& Rules()
         return shown.join(u',');
     };
     static const std::vector<BoxRule> rules{
+        drawCell(QStringLiteral("a match's teams"), "Team List", MatchTeams, {"1 v 2", "3v5", "4 V. 1"},
+                 [](const cMatchInitialiser& match) { return match.Protagonists(); }),
         drawCell(QStringLiteral("a match's tables"), "Tables", MatchTables, {"1-2", "3,4", "6 5"},
                  [numbers](const cMatchInitialiser& match) { return numbers(match.Tables); }),
         drawCell(QStringLiteral("a match's boards"), "Boards List", MatchBoards, {"1-8", "9-12,1-4", "17-20 21-24"},
@@ -832,8 +857,10 @@ protected:
             faults_
                 << QStringLiteral("%1 (%2): \"%3\" %4").arg(found.where, QLatin1String(found.event->name), text, what);
         };
-        if (meantValid && kind->reading(text).state == Expected::State::Refused)
-            fault(QStringLiteral("is in the kind's table but does not read as the kind"));
+        // A box's own valid texts must read as the box reads them; the kind's, as the kind.
+        const bool ownTexts = rule && !rule->valid.isEmpty();
+        if (meantValid && (ownTexts ? expected : kind->reading(text)).state == Expected::State::Refused)
+            fault(QStringLiteral("is in the table of valid texts but does not read"));
         NewEventOf(*found.event);
         const std::vector<ProgramWindow> windows = WalkedWindows();
         OpenAndLook(windows[found.window], [&](QWidget& window) {

@@ -169,6 +169,7 @@ TEST_F(TeamDrawTest, TeamAndTableTextsAreCheckedBeforeTheyAreStored)
         {"0 v 1", false, {}, "Invalid team number 0"},
         {"3v", false, {}, "Invalid team number "},
         {"3 vs 8", false, {}, "Invalid team number s8"},
+        {"1 v 2 3", false, {}, "Invalid team number 2 3"},  // not team 23
         {"3", false, {}, "For normal matches you must specify two team numbers separated by a v character"},
         {"1 v 2", true, {}, "For threesomes you must specify three team numbers separated by v characters"},
     };
