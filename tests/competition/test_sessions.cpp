@@ -187,9 +187,9 @@ TEST_F(SessionsTest, AddedTeamsSectionGetsItsOwnTeams)
     EXPECT_EQ(c.NumberOfTeams(1, 2), 2);
     ASSERT_TRUE(c.Team(1001));
     ASSERT_TRUE(c.Team(1002));
-    // The new section's teams take the first pairs of section 1 that no team holds.
-    EXPECT_EQ(MembersOf(*c.Team(1001)), (std::vector<int>{5, 6}));
-    EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{7, 8}));
+    // The new section's teams take the first pairs of their own section.
+    EXPECT_EQ(MembersOf(*c.Team(1001)), (std::vector<int>{1001, 1002}));
+    EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{1003, 1004}));
 }
 
 TEST_F(SessionsTest, AddingNeedsEverySectionToHaveAMovement)

@@ -34,9 +34,9 @@ TEST_F(TeamsTest, CountsPerSectionCreateAndRemoveFromTheTop)
     EXPECT_EQ(c.NumberOfTeams(1, 2), 2);
     EXPECT_EQ(c.MaxTeamNo(), 1002);
     EXPECT_EQ(c.TeamsInSection(1, 2).size(), 2u);
-    // A new team takes the first pairs of section 1 that no team holds.
-    EXPECT_EQ(MembersOf(*c.Team(1001)), (std::vector<int>{5, 6}));
-    EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{7, 8}));
+    // A new team takes the first pairs of its own section that no team holds.
+    EXPECT_EQ(MembersOf(*c.Team(1001)), (std::vector<int>{1001, 1002}));
+    EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{1003, 1004}));
 }
 
 // A later section's team count changes that section's own teams, however the event
@@ -67,6 +67,36 @@ TEST_F(TeamsTest, ASectionsTeamCountChangesOnlyItsOwnTeams)
         EXPECT_EQ(held, k.held);
         EXPECT_EQ(c.NumberOfTeams(1, 1), 3);
         EXPECT_EQ(c.NumberOfTeams(1, 2), k.count);
+    }
+}
+
+// A team of a later section takes its pairs from that section, on every road that gives
+// a team its first members: with section letters section A's numbers would put its pairs
+// in A's lists, reports and score entry. Numbers running on across sections take the
+// first free numbers of the event, as before.
+TEST_F(TeamsTest, DefaultMembersAreTheTeamsOwnSectionsPairs)
+{
+    struct Case {
+        const char* name;
+        bool unique;
+        std::vector<int> teamsB;
+        std::vector<int> firstB;  // the members of section B's first team
+        int added;                // the team section B's next team takes
+        std::vector<int> addedMembers;
+    };
+    for (const Case& k : {Case{"each section numbered from 1", false, {1001, 1002}, {1001, 1002}, 1003, {1005, 1006}},
+                          Case{"numbers unique across sections", true, {4, 5}, {7, 8}, 6, {11, 12}}}) {
+        SCOPED_TRACE(k.name);
+        cCompetition& c = Make();
+        TwoSectionTeams(c, 3, k.unique, k.teamsB);
+        EXPECT_EQ(MembersOf(*c.Team(k.teamsB[0])), k.firstB);
+        EXPECT_EQ(c.AddNextTeam(2), k.added);
+        EXPECT_EQ(MembersOf(*c.Team(k.added)), k.addedMembers);
+        // Leaving forced Mitchell gives every team its defaults again.
+        c.SetForcedMitchell(true);
+        c.SetForcedMitchell(false);
+        EXPECT_EQ(MembersOf(*c.Team(1)), (std::vector<int>{1, 2}));
+        EXPECT_EQ(MembersOf(*c.Team(k.teamsB[0])), k.firstB);
     }
 }
 
