@@ -90,7 +90,7 @@ TEST_F(TeamsTest, DefaultMembersAreTheTeamsOwnSectionsPairs)
         cCompetition& c = Make();
         TwoSectionTeams(c, 3, k.unique, k.teamsB);
         EXPECT_EQ(MembersOf(*c.Team(k.teamsB[0])), k.firstB);
-        EXPECT_EQ(c.AddNextTeam(2), k.added);
+        EXPECT_EQ(c.AddNextTeam(1, 2), k.added);
         EXPECT_EQ(MembersOf(*c.Team(k.added)), k.addedMembers);
         // Leaving forced Mitchell gives every team its defaults again.
         c.SetForcedMitchell(true);
