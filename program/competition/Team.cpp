@@ -46,7 +46,8 @@ void CompetitionTeam::GetDefaultMembers()
     competition_->TeamMembershipChanged();
     // A team takes pairs of its own section: with section letters a later section's
     // team holding section A's numbers would list, score and print them as A's pairs.
-    const int section = competition_->UniqueNumbersAcrossSections() ? 1 : competition_->GetPlayersSection(teamNo_, 1);
+    // Numbers running on across sections are the event's first free ones.
+    const int section = competition_->UniqueNumbersAcrossSections() ? 1 : competition_->GetTeamsSection(teamNo_, 1);
     for (int i = 1; i <= 999 && Size() < competition_->PairsPerTeam(); ++i) {
         const int number = competition_->MakeSectionAndNumber(section, i);
         if (!competition_->FindTeamContaining(number))
