@@ -214,6 +214,11 @@ public:
     int GetTeamsSection(int teamNumber, int session) const;
     // Takes one team out of the list (nothing when there is no such team).
     void RemoveTeam(int teamNumber);
+    // With numbers running on across sections, a team added since its section was drawn
+    // has no number of its own to show its section. The results file keeps each section's
+    // team count: given those counts (index = section), the session's undrawn teams are
+    // placed so that each section holds its count again.
+    void PlaceUndrawnTeams(int session, const std::vector<int>& sectionCounts);
     std::vector<TeamPtr> TeamsInSection(int session, int section) const;
     // The teams of one section of the session (section 0: every team) in the order of
     // their numbers. A section's teams are numbered from 1 within it, or run on from the

@@ -104,6 +104,47 @@ void cCompetition::RemoveTeam(int teamNumber)
     ForgetTeamsSection(teamNumber);
 }
 
+void cCompetition::PlaceUndrawnTeams(int session, const std::vector<int>& sectionCounts)
+{
+    if (!uniqueNumbers_ || session < 1 || session > NumberOfSessions())
+        return;
+    const cSessionInfo& target = GetSession(session);
+    const int sections = target.NumberOfSections();
+    if (sections < 2)
+        return;
+    const std::vector<std::vector<int>> own = OwnDrawnTeams(target);
+    std::vector<int> wanting(static_cast<size_t>(sections) + 1, 0);
+    std::set<int> drawn;
+    for (int k = 1; k <= sections; ++k) {
+        const auto at = static_cast<size_t>(k);
+        const int filed = at < sectionCounts.size() ? sectionCounts[at] : 0;
+        wanting[at] = filed - static_cast<int>(own[at].size());
+        drawn.insert(own[at].begin(), own[at].end());
+    }
+    // A team stays where its number puts it while that section wants teams; the others
+    // go, lowest number first, to the sections still short of their count.
+    std::vector<int> unplaced;
+    for (const TeamPtr& team : TeamsByNumber(session, 0)) {
+        const int number = team->TeamNo();
+        if (drawn.contains(number))
+            continue;
+        const auto section = static_cast<size_t>(GetTeamsSection(number, session));
+        if (section < wanting.size() && wanting[section] > 0)
+            --wanting[section];
+        else
+            unplaced.push_back(number);
+    }
+    size_t section = 1;
+    for (const int number : unplaced) {
+        while (section < wanting.size() && wanting[section] <= 0)
+            ++section;
+        if (section == wanting.size())
+            return;
+        teamSections_[{session, number}] = static_cast<int>(section);
+        --wanting[section];
+    }
+}
+
 int cCompetition::GetTeamsSection(int teamNumber, int session) const
 {
     if (!uniqueNumbers_)

@@ -26,9 +26,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -274,6 +276,7 @@ struct Stage {
     QStringList warnings;
     std::vector<CommitAction> commits;
     const std::vector<TeamCaptain>* captains = nullptr;  // the captains the file names
+    std::map<int, std::vector<int>> teamCounts;          // session -> each section's filed team count
 };
 
 void ReadOldCompetitorList(BinaryReader& in, EventModel& e, int version, bool forcedMitchell)
@@ -610,6 +613,9 @@ void ReadMovements(BinaryReader& in, EventModel& e, Stage& st, const ResultsFile
     const int v = st.version;
     cCompetition& c = e.competition;
     auto one = [&](int session, int section, int teams) {
+        std::vector<int>& counts = st.teamCounts[session];
+        counts.resize(std::max(counts.size(), static_cast<size_t>(section) + 1), 0);
+        counts[static_cast<size_t>(section)] = teams;
         const QString place = SessionPlace(session, section);
         InPiece(in, place, [&] {
             if (ReadResults(in, v, session, section, st.merging, c.PairsPerTeam(), st.boardsPerSet, teams, st.warnings,
@@ -696,6 +702,9 @@ void ReadBody(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServi
         InPiece(in, QStringLiteral("The team list"), [&] {
             e.competition.RestoreTeamList(in, v, st.merging);
             TakeFiledCaptains(e.competition, st);
+            if (!st.merging)
+                for (const auto& [session, counts] : st.teamCounts)
+                    e.competition.PlaceUndrawnTeams(session, counts);
         });
     // Movements file their seats as team pairs from version 19; the pair numbers
     // follow from them once the teams are known. Older files hold the pair numbers

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace qm {
 namespace {
@@ -482,20 +483,25 @@ TEST_F(ResultsFileTest, TwoSectionTeamsEventReadsBack)
 
 // A teams event of two sections, each drawn in turn, saved and opened again: each
 // section keeps its own teams, however numbers run and however many pairs a team has
-// (no pair of a four-pair team carries the team's number). The counts, the team lists
-// and a fresh draw of section B all ask for a team's section.
+// (no pair of a four-pair team carries the team's number). A team added to a section
+// after the draws (numbers running on, so above the later section's teams) stays in
+// the section it was added to. The counts, the team lists and a fresh draw of each
+// section all ask for a team's section.
 TEST_F(ResultsFileTest, TwoSectionTeamsKeepTheirSectionsSavedAndReopened)
 {
     struct Case {
         bool unique;
         int pairsPerTeam;
         std::vector<int> teamsB;
+        std::vector<int> raised;  // the sections whose team count is raised after the draws, in turn
     };
-    const std::vector<int> teamsA{1, 2, 3, 4};
-    for (const Case& k : {Case{true, 2, {5, 6, 7, 8}}, Case{true, 4, {5, 6, 7, 8}},
-                          Case{false, 2, {1001, 1002, 1003, 1004}}, Case{false, 4, {1001, 1002, 1003, 1004}}}) {
+    const std::vector<int> four{5, 6, 7, 8};
+    const std::vector<int> lettered{1001, 1002, 1003, 1004};
+    for (const Case& k : {Case{true, 2, four, {}}, Case{true, 4, four, {}}, Case{false, 2, lettered, {}},
+                          Case{false, 4, lettered, {}}, Case{true, 2, four, {1}}, Case{true, 2, four, {1, 1}},
+                          Case{true, 2, four, {2, 1}}, Case{false, 2, lettered, {1, 2}}}) {
         SCOPED_TRACE(testing::Message() << (k.unique ? "numbers unique across sections, " : "section letters, ")
-                                        << k.pairsPerTeam << " pairs a team");
+                                        << k.pairsPerTeam << " pairs a team, " << k.raised.size() << " raised");
         program.NewEvent();
         cCompetition& c = Event().competition;
         c.SetFormat(false, false, k.pairsPerTeam, 4);
@@ -514,19 +520,26 @@ TEST_F(ResultsFileTest, TwoSectionTeamsKeepTheirSectionsSavedAndReopened)
         seat(1);
         c.AddNewSection(1);
         seat(2);
+        std::map<int, std::vector<int>> teams{{1, {1, 2, 3, 4}}, {2, k.teamsB}};
+        std::vector<int> drawn = teams[1];
+        drawn.insert(drawn.end(), k.teamsB.begin(), k.teamsB.end());
+        for (const int section : k.raised) {
+            c.SetNumberOfTeams(1, section, c.NumberOfTeams(1, section) + 1);
+            teams[section].push_back(c.TeamsByNumber(1, section).back()->TeamNo());
+        }
         const auto expectSections = [&](const cCompetition& of) {
-            for (const auto& [section, own] : {std::pair{1, teamsA}, std::pair{2, k.teamsB}}) {
+            for (const auto& [section, own] : teams) {
                 SCOPED_TRACE(section);
                 std::vector<int> listed;
                 for (const TeamPtr& team : of.TeamsByNumber(1, section))
                     listed.push_back(team->TeamNo());
                 EXPECT_EQ(listed, own);
-                EXPECT_EQ(of.NumberOfTeams(1, section), 4);
-                for (const int team : own) {
+                EXPECT_EQ(of.NumberOfTeams(1, section), static_cast<int>(own.size()));
+                for (const int team : own)
                     EXPECT_EQ(of.GetTeamsSection(team, 1), section) << "team " << team;
-                    EXPECT_TRUE(of.TeamPlaysInSession(team, 1)) << "team " << team;
-                }
             }
+            for (const int team : drawn)
+                EXPECT_TRUE(of.TeamPlaysInSession(team, 1)) << "team " << team;
         };
         expectSections(c);
         const QByteArray first = Write();
@@ -535,11 +548,13 @@ TEST_F(ResultsFileTest, TwoSectionTeamsKeepTheirSectionsSavedAndReopened)
         ASSERT_TRUE(Read(first));
         cCompetition& read = Event().competition;
         expectSections(read);
-        std::vector<int> redrawn;
-        for (const cMatchInitialiser& match : draw(read, 2).Matches)
-            redrawn.insert(redrawn.end(), match.Teams.begin(), match.Teams.end());
-        std::sort(redrawn.begin(), redrawn.end());
-        EXPECT_EQ(redrawn, k.teamsB);
+        for (const auto& [section, own] : teams) {
+            std::vector<int> redrawn;
+            for (const cMatchInitialiser& match : draw(read, section).Matches)
+                redrawn.insert(redrawn.end(), match.Teams.begin(), match.Teams.end());
+            std::sort(redrawn.begin(), redrawn.end());
+            EXPECT_EQ(redrawn, own) << "section " << section;
+        }
         EXPECT_EQ(Write(), first);
     }
 }
