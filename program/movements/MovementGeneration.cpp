@@ -227,8 +227,6 @@ void cMovement::MakeMitchellMovement(MitchellWizardSettings& settings)
         throw Refusal(QStringLiteral("A Mitchell movement needs at least 3 tables."));
     if (settings.SamePairNos && settings.Switches.Count() != 0)
         throw Refusal(QStringLiteral("Arrow switches cannot be used with the same pair numbers for NS and EW."));
-    m_ArrowList.Clear();
-    m_ArrowList = settings.Switches.ToIntegerList().Clone();
     const int tables = settings.Tables;
     bool shared = false;
     if (tables % 2 != 0) {
@@ -242,6 +240,12 @@ void cMovement::MakeMitchellMovement(MitchellWizardSettings& settings)
         m_SkipRound = ToInt16(tables / 2 + 1, kMovementSource);
         maxRoundsPerTable_ = ToInt16(settings.Replay ? tables : tables - 1, kMovementSource);
     }
+    // The rounds played switched, as a card read back shows them (and as the wireless
+    // terminals take them); the table cards' codes list the rounds that switch.
+    m_ArrowList.Clear();
+    for (int r = 1; r <= maxRoundsPerTable_; ++r)
+        if (settings.Switches.Switched(r))
+            m_ArrowList.Add(static_cast<qint16>(r));
     name_ = QString::number(tables)
             + (settings.Switches.Count() != 0 ? QStringLiteral("-Table Arrow Switched Mitchell")
                                               : QStringLiteral("-Table Mitchell"));
@@ -755,11 +759,8 @@ void cMovement::AdvanceThreeTablePairs(OneBased<qint16>& column) const
 
 void cMovement::SwitchPairs(TableRecord& table, const cSwitchSchedule& schedule)
 {
-    bool switched = false;
     for (int r = 1; r <= table.NS.size() && r <= table.EW.size(); ++r) {
-        if (schedule.SwitchRound(r))
-            switched = !switched;
-        if (switched) {
+        if (schedule.Switched(r)) {
             const qint16 ns = table.NS.at(r);
             table.NS.set(r, table.EW.at(r));
             table.EW.set(r, ns);

@@ -30,6 +30,15 @@ bool cSwitchSchedule::SwitchRound(int round) const
            && rounds_.Contains(static_cast<qint16>(round));
 }
 
+bool cSwitchSchedule::Switched(int round) const
+{
+    bool switched = false;
+    for (const qint16 listed : rounds_.items())
+        if (listed <= round)
+            switched = !switched;
+    return switched;
+}
+
 void cSwitchSchedule::SwitchRound(int round, bool on)
 {
     const qint16 value = ToInt16(round, kSwitchScheduleSource);

@@ -31,6 +31,9 @@ public:
     void AppliesToByDefault(const QString& pairs);
     int Count() const { return rounds_.Count(); }
     bool SwitchRound(int round) const;
+    // Whether the pairs play the round switched: from a listed round on, until the next
+    // listed round switches them back.
+    bool Switched(int round) const;
     // Adds (on) or removes the round; a round beyond 16 bits raises overflow.
     void SwitchRound(int round, bool on);
     // Both hold the same rounds.

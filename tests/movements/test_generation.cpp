@@ -472,7 +472,7 @@ TEST_F(GenerationTest, ArrowSwitchedMitchell)
     s.Mitchell.Switches = cSwitchSchedule{5, 6};
     cMovement& twice = Generate(s);
     EXPECT_EQ(twice.Table(3).NSInstructions, QStringLiteral("#A3~5&6"));
-    EXPECT_EQ(Ints(twice.m_ArrowList), (std::vector<int>{5, 6}));
+    EXPECT_EQ(Ints(twice.m_ArrowList), (std::vector<int>{5}));
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(twice.EWAtTable(3, r, true) == 3, r == 5) << r;
 }
@@ -495,6 +495,8 @@ TEST_F(GenerationTest, ARoverKeepsTheSkipAndArrowRoundsOfAMitchellReadBack)
         {"skip, EW rover", 8, {}, false, {2, 0, 4}, 5, {}},
         {"switched, NS rover", 7, cSwitchSchedule{7}, true, {0, 1, 3}, 0, {7}},
         {"switched, NS rover in the switched round", 7, cSwitchSchedule{7}, true, {1, 1, 0, 0, 0, 0, 2}, 0, {7}},
+        {"switched in round 5 and back in round 6", 7, cSwitchSchedule{5, 6}, true, {}, 0, {5}},
+        {"switched from round 5 on", 7, cSwitchSchedule{5}, true, {}, 0, {5, 6, 7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
