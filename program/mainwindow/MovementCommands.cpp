@@ -27,21 +27,6 @@ cIntegerList SectionOneList()
 
 }  // namespace
 
-int MovementCommands::NearestTotal(const cIntegerList& counts, int previous)
-{
-    int upper = previous;
-    int lower = previous;
-    for (int i = 1; i <= counts.Count(); ++i) {
-        const int count = counts.Item(i);
-        if (count > previous) {
-            upper = count;
-            lower = i > 1 ? counts.Item(i - 1) : count;
-            break;
-        }
-    }
-    return upper - previous <= previous - lower ? upper : lower;
-}
-
 void MovementCommands::RegisterCommands(MenuBarModel& menus)
 {
     CommandRegistry& commands = menus.commands;
@@ -102,19 +87,8 @@ std::shared_ptr<cMovement> MovementCommands::PromptForNewMovement()
     try {
         auto movement = std::make_shared<cMovement>(
             MovementContext{&competition, &context_.registry(), &host_.MovementsHost(), &event.env});
-        if (!movement->ReadMovementFile(fileName, prompter)) {
-            const int session = event.result.CurrentSession();
-            if (session <= 1) {
-                movement->SetTotalBoards(movement->IsSwissPairs() ? 6 : 26);
-            } else {
-                const auto* previous =
-                    dynamic_cast<const cMovement*>(competition.GetMovement(host_.SelectedSection(), session - 1).get());
-                if (!previous)
-                    throw Error::User(QStringLiteral("PromptForNewMovement"),
-                                      QStringLiteral("The previous session has no movement for this section."));
-                movement->SetTotalBoards(NearestTotal(movement->GetPossibleBoardCounts(), previous->TotalBoards()));
-            }
-        }
+        if (!movement->ReadMovementFile(fileName, prompter))
+            movement->TakeDefaultTotal(host_.SelectedSection(), event.result.CurrentSession());
         if (!movement->IsFullMovement()
             && (competition.NumberOfSections(1) > 1 || competition.NumberOfSessions() > 1)) {
             prompter.warn(QStringLiteral("Invalid Movement"),

@@ -89,8 +89,6 @@ public:
     std::shared_ptr<cMovement> MovementFromDraw(const cTeamMovementInitialiser& draw);
     // One line per board set of each box: who does not play it.
     QString WhoCanStackBoardsText() const;
-    // The card's possible total nearest to the previous session's, ties to the larger.
-    static int NearestTotal(const cIntegerList& counts, int previous);
 
 private:
     // The section's movement in the current session; raises when it has none.

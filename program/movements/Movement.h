@@ -408,6 +408,14 @@ public:
     bool ReadMovementFile(const QString& fileName, Prompter& prompter);
     // The same on the card's bytes (Windows-1252, any line ends).
     bool ParseMovementCard(const QByteArray& bytes, Prompter& prompter);
+    // The total of boards of a card that gave none, for the section of the session: in
+    // the first session 6 for Swiss pairs and 26 for any other; in a later one the total
+    // the card allows nearest the section's total in the session before (ties to the
+    // larger). Raises when the session before has no movement for the section.
+    void TakeDefaultTotal(int section, int session);
+    // Of the ascending counts, the one nearest the previous total, ties to the larger;
+    // the previous total itself when no count lies above it.
+    static int NearestTotal(const cIntegerList& counts, int previous);
     // Writes the movement as a card, replacing any file of that name; failures are
     // shown in message boxes and a failed save keeps the old file.
     void SaveAsMovementFile(const QString& fileName, Prompter& prompter) const;

@@ -144,6 +144,34 @@ bool cMovement::ReadMovementFile(const QString& fileName, Prompter& prompter)
     return ParseMovementCard(bytes, prompter);
 }
 
+void cMovement::TakeDefaultTotal(int section, int session)
+{
+    if (session <= 1) {
+        SetTotalBoards(IsSwissPairs() ? 6 : 26);
+        return;
+    }
+    const auto* previous = dynamic_cast<const cMovement*>(Competition().GetMovement(section, session - 1).get());
+    if (!previous)
+        throw Error::User(QStringLiteral("PromptForNewMovement"),
+                          QStringLiteral("The previous session has no movement for this section."));
+    SetTotalBoards(NearestTotal(GetPossibleBoardCounts(), previous->TotalBoards()));
+}
+
+int cMovement::NearestTotal(const cIntegerList& counts, int previous)
+{
+    int upper = previous;
+    int lower = previous;
+    for (int i = 1; i <= counts.Count(); ++i) {
+        const int count = counts.Item(i);
+        if (count > previous) {
+            upper = count;
+            lower = i > 1 ? counts.Item(i - 1) : count;
+            break;
+        }
+    }
+    return upper - previous <= previous - lower ? upper : lower;
+}
+
 bool cMovement::ParseMovementCard(const QByteArray& bytes, Prompter& prompter)
 {
     try {

@@ -7,6 +7,7 @@
 #include "tests/support/Scripted.h"
 #include "program/foundation/GreyedReasons.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/movements/Movement.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -343,6 +344,36 @@ TEST_F(SectionsWindowTest, AMovementFileReplacesTheSectionsMovement)
     // A cancelled file choice changes nothing.
     RightClick(QStringLiteral("A"), QStringLiteral("mnuMoveLoad"));
     EXPECT_EQ(competition->GetMovement(1, 1), movements[0]);
+}
+
+// A card that gives no total of boards, loaded for a later session, takes the total it
+// allows nearest the section's total in the session before, as the main window's Load
+// does; not the first session's default.
+TEST_F(SectionsWindowTest, ACardWithoutATotalTakesTheTotalNearestTheSessionBefore)
+{
+    SecondSessionOfOneSection();
+    const QByteArray card =
+        "Pairs Movement\r\n3-Table Mitchell\r\n\r\nExtended Vn 6\r\n 3 ;;Grp=0\r\n"
+        "1,1,4/2,1,6/3,1,5;#3;#1N;#2E\r\n2,2,5/3,2,4/1,2,6;#1;#2N;#3E\r\n"
+        "3,3,6/1,3,5/2,3,4;#2;#3N;#1E\r\n\r\n";
+    ScriptedPrompter quiet;
+    auto before = std::make_shared<cMovement>(MovementContext{competition.get(), &registry, nullptr, nullptr});
+    ASSERT_FALSE(before->ParseMovementCard(card, quiet));
+    before->SetTotalBoards(27);
+    competition->SetMovement(1, 1, before);
+    const QString file = QDir(qEnvironmentVariable("QUILLMARK_HOME")).filePath(QStringLiteral("untotalled.movement"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(card);
+    }
+    hooks.movementFiles << file;
+    Review(2);
+    RightClick(QStringLiteral("A"), QStringLiteral("mnuMoveLoad"));
+    const auto loaded = std::dynamic_pointer_cast<cMovement>(competition->GetMovement(1, 2));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->TotalBoards(), 27);
+    EXPECT_EQ(Chosen(), std::vector<int>{1});
 }
 
 // Each item of the list's menus greyed in a state gives its reason as its tip, as the

@@ -189,7 +189,7 @@ TEST_P(NearestTotals, KeepTheNearestCountTiesToTheLarger)
     cIntegerList counts;
     for (int c : GetParam().counts)
         counts.Add(static_cast<qint16>(c));
-    EXPECT_EQ(MovementCommands::NearestTotal(counts, GetParam().previous), GetParam().total);
+    EXPECT_EQ(cMovement::NearestTotal(counts, GetParam().previous), GetParam().total);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, NearestTotals,

@@ -427,7 +427,8 @@ void frmSections::LoadMovement()
     if (fileName.isEmpty())
         return;
     auto movement = std::make_shared<cMovement>(services_.movementContext);
-    movement->ReadMovementFile(fileName, *services_.prompter);
+    if (!movement->ReadMovementFile(fileName, *services_.prompter))
+        movement->TakeDefaultTotal(s, sessionNo_);
     competition_.SetMovement(s, sessionNo_, movement);
     ChosenSections.Add(static_cast<qint16>(s));
     FillSectionList();
