@@ -347,8 +347,9 @@ private:
     double HandicappedPercentage(double percentage) const;
     qint32 MaximumToCurrentSession() const;
     QString MatchWonText(int opponent) const;
-    // The adjustments of the pair's team; 0, noted as an anomaly, for a pair in no team.
-    double TeamAdjustments() const;
+    // The adjustments of the pair's team in the session; 0, noted as an anomaly, for a
+    // pair in no team.
+    double TeamAdjustments(int session) const;
     void StoreAward(const cMasterPointAward& award, bool add);
 
     qint32 player1ID_ = -1;

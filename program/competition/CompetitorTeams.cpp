@@ -142,10 +142,10 @@ QString cCompetitor::TeamName(bool fullNames, bool) const
     return QStringLiteral("Team ") + c.CompetitorIDString(team->TeamNo(), false, 0, QString());
 }
 
-double cCompetitor::TeamAdjustments() const
+double cCompetitor::TeamAdjustments(int session) const
 {
     if (const TeamPtr team = Team())
-        return team->AdjustmentsTotal();
+        return team->SessionAdjustments(session);
     // Without a team there is nothing to adjust; the director hears of it once.
     if (Anomalies* anomalies = results_->services().anomalies) {
         const QString text = QStringLiteral("Pair ") + IDString(0) + QStringLiteral(" belongs to no team");
@@ -168,7 +168,7 @@ double cCompetitor::TeamIMPs(int session)
     double total = SumOverMatches(*this, session, results_->CurrentSession(),
                                   [](const cMatchResult& match) { return double(match.TotalIMP()); });
     if (competition().IsTeams() && results_->BasicScoringMethod() == BasicScoring::kTeamsImps)
-        total += TeamAdjustments();
+        total += TeamAdjustments(session);
     return total;
 }
 
@@ -189,7 +189,7 @@ int cCompetitor::VictoryPts(int session)
     double total = SumOverMatches(*this, session, results_->CurrentSession(),
                                   [](const cMatchResult& match) { return double(match.VPScore); });
     if (results_->BasicScoringMethod() == BasicScoring::kTeamsVps)
-        total = RoundHalfEven(total + TeamAdjustments());
+        total = RoundHalfEven(total + TeamAdjustments(session));
     return RoundToInt16(total, kCompetitorTeamsSource);
 }
 

@@ -100,6 +100,9 @@ public:
     int AdjustmentPlace(int index) const;
     // Each amount joins a running whole total, made whole at once (halves to even).
     double AdjustmentsTotal() const;
+    // The total the session was scored with (each scoring run applies its own session's
+    // adjustments); for a session not scored since, the total applied now.
+    double SessionAdjustments(int session) const;
     void ClearAdjustments();
     // Keeps an adjustment of the final score (kind 0) with its place in the event's
     // list (0 when it has none); refuses any other kind.
@@ -166,6 +169,7 @@ private:
     std::optional<std::vector<double>> adjustments_;
     std::vector<int> adjustmentPlaces_;          // beside adjustments_
     std::vector<CompetitorPtr> scoringMembers_;  // sessions 1.. at index 0..
+    std::vector<double> sessionAdjustments_;     // beside scoringMembers_
 };
 
 }  // namespace qm

@@ -54,6 +54,13 @@ CompetitorPtr CompetitionTeam::ScoringMember(int session)
     return scoringMembers_[static_cast<size_t>(session) - 1];
 }
 
+double CompetitionTeam::SessionAdjustments(int session) const
+{
+    if (session < 1 || session > static_cast<int>(sessionAdjustments_.size()))
+        return AdjustmentsTotal();
+    return sessionAdjustments_[static_cast<size_t>(session) - 1];
+}
+
 RankingDataPtr CompetitionTeam::GetSessionScore(int session, bool cumulative)
 {
     if (session < 1 || session > static_cast<int>(scoringMembers_.size()))
@@ -156,6 +163,7 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
 
     // Later sessions are scored afresh after this one.
     scoringMembers_.resize(static_cast<size_t>(s));
+    sessionAdjustments_.resize(static_cast<size_t>(s), 0);
     CompetitorPtr scorer = members.front();
     for (const CompetitorPtr& member : members) {
         if (member->MatchResults(s).size() > 0) {
@@ -248,8 +256,14 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
 
     const RankingDataPtr previous = s > 1 ? scorer->CumulativeScoreTo(s - 1) : nullptr;
     const MatchScoring how = HowToScoreMatches(s);
+    // The event to date carries every session's adjustments, each once; the session
+    // alone its own.
     const double adjustments = AdjustmentsTotal();
-    event->ScoreMatches(threesome, shortThreesome, adjustments, previous.get(), how);
+    sessionAdjustments_[static_cast<size_t>(s) - 1] = adjustments;
+    double toDate = 0;
+    for (const double earlier : sessionAdjustments_)
+        toDate += earlier;
+    event->ScoreMatches(threesome, shortThreesome, toDate, previous.get(), how);
     own->ScoreMatches(threesome, shortThreesome, adjustments, nullptr, how);
 }
 

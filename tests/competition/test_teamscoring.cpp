@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <map>
+
 namespace qm {
 namespace {
 
@@ -326,6 +328,46 @@ TEST_F(TeamScoringTest, EarlierSessionsAndScoringAnEarlierSessionAgain)
     team->ScoreUp(threesomes);
     EXPECT_TRUE(team->GetSessionScore(1, true));
     EXPECT_FALSE(team->GetSessionScore(2, true)) << "session 2 waits to be scored again";
+}
+
+// Each scoring run applies its own session's adjustments: the event to date carries
+// every session's once, a session's own score only its own, and the team's IMPs of a
+// session or of the event (as the team ranking list prints them) the same.
+TEST_F(TeamScoringTest, EachSessionsAdjustmentsCountOnceInTheEventToDate)
+{
+    Sessions(2);
+    result->SetBasicScoringMethod(BasicScoring::kTeamsImps);
+    // The event's two teams (pairs 1 and 2, 3 and 4): team 1 is given +5 in session 1,
+    // team 2 in session 2; each scores 6 IMPs in session 1 and 2 in session 2.
+    const std::map<int, TeamPtr> teams{{1, competition->Team(1)}, {2, competition->Team(2)}};
+    cIntegerList threesomes;
+    for (const int s : {1, 2}) {
+        result->SetCurrentSession(s);
+        if (s == 2)
+            Seat(2, 1, 1, 8);
+        for (const auto& [adjusted, team] : teams) {
+            team->ClearAdjustments();
+            if (s == adjusted)
+                team->ApplyAdjustment(0, 5);
+            const cIntegerList members = team->MemberNumbers();
+            for (const int pair : members.items())
+                Played(pair, Against(5, 2, s == 1 ? 3 : 1));
+            team->ScoreUp(threesomes);
+        }
+    }
+    for (const auto& [adjusted, team] : teams) {
+        SCOPED_TRACE(testing::Message() << "+5 in session " << adjusted);
+        const double own1 = 6 + (adjusted == 1 ? 5 : 0);
+        const double own2 = 2 + (adjusted == 2 ? 5 : 0);
+        EXPECT_DOUBLE_EQ(team->GetSessionScore(2, true)->RankingScore(), 6 + 2 + 5);
+        EXPECT_DOUBLE_EQ(team->GetSessionScore(1, true)->RankingScore(), own1);
+        EXPECT_DOUBLE_EQ(team->GetSessionScore(2, false)->RankingScore(), own2);
+        const CompetitorPtr scorer = team->ScoringMember(2);
+        ASSERT_TRUE(scorer);
+        EXPECT_DOUBLE_EQ(scorer->TeamIMPs(1), own1);
+        EXPECT_DOUBLE_EQ(scorer->TeamIMPs(2), own2);
+        EXPECT_DOUBLE_EQ(scorer->TeamIMPs(-1), 6 + 2 + 5);
+    }
 }
 
 TEST_F(TeamScoringTest, ABoardsLinesOfTheTeamAreThoseHoldingItsPairs)
