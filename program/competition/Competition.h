@@ -122,11 +122,14 @@ public:
     bool MultiSectionInAnySession() const;
     int MaxSectionNo() const;
     void AddNewSection(int session);
+    // Keeps sections 1 to n of the session. In a one-session event the teams of the
+    // sections dropped go with them.
     void DeleteSectionsAfter(int session, int n);
     // Takes back sections just added to the session, down to n, leaving the numbering
     // scheme as it is; section n gets back the movement it had (a Swiss pairs field
-    // gave half its tables to the section added after it).
-    void UndoAddSections(int session, int n, const MovementPtr& movementBefore);
+    // gave half its tables to the section added after it). The teams made for them
+    // (those of the dropped sections beyond the first teamsBefore of the list) go too.
+    void UndoAddSections(int session, int n, const MovementPtr& movementBefore, int teamsBefore);
     void SetMovement(int section, int session, const MovementPtr& movement);
     // The section's movement in the session, held by the section (null when none).
     const MovementPtr& GetMovement(int section, int session) const;
@@ -273,6 +276,9 @@ private:
     // Unique numbers, by section of the session: the teams its draw seats that no earlier
     // section's draw seats, ascending.
     static std::vector<std::vector<int>> OwnDrawnTeams(const cSessionInfo& session);
+    // The teams, from the first-th of the list on, that play in a section of the
+    // session after n (asked before those sections go).
+    std::vector<int> TeamsOfSectionsAfter(int session, int n, int first) const;
     // Unique numbers: the section of a team that no draw of the session seats.
     static int UndrawnTeamsSection(const std::vector<std::vector<int>>& own, int teamNumber);
     // Unique numbers: the section whose competitors include the number (1 when none do).

@@ -115,15 +115,24 @@ void cCompetition::AddNewSection(int session)
 void cCompetition::DeleteSectionsAfter(int session, int n)
 {
     cSessionInfo& target = GetSession(session);
+    // A team of the event's one session plays nowhere once its section is gone; it
+    // would otherwise count with section A.
+    const std::vector<int> dropped =
+        NumberOfSessions() == 1 ? TeamsOfSectionsAfter(session, std::max(n, 1), 0) : std::vector<int>{};
     target.DeleteSectionsAfter(n);
+    for (const int team : dropped)
+        RemoveTeam(team);
     if (target.NumberOfSections() == 1)
         uniqueNumbers_ = true;
 }
 
-void cCompetition::UndoAddSections(int session, int n, const MovementPtr& movementBefore)
+void cCompetition::UndoAddSections(int session, int n, const MovementPtr& movementBefore, int teamsBefore)
 {
     cSessionInfo& target = GetSession(session);
+    const std::vector<int> made = TeamsOfSectionsAfter(session, std::max(n, 1), teamsBefore);
     target.DeleteSectionsAfter(n);
+    for (const int team : made)
+        RemoveTeam(team);
     if (movementBefore && n >= 1 && n <= target.NumberOfSections()) {
         cSectionInfo& section = target.Section(n);
         if (section.Movement() != movementBefore) {

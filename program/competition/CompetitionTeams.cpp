@@ -145,6 +145,19 @@ void cCompetition::PlaceUndrawnTeams(int session, const std::vector<int>& sectio
     }
 }
 
+std::vector<int> cCompetition::TeamsOfSectionsAfter(int session, int n, int first) const
+{
+    std::vector<int> teams;
+    if (session < 1 || session > NumberOfSessions() || n >= GetSession(session).NumberOfSections())
+        return teams;
+    for (int k = std::max(first, 0); k < AllTeams.size(); ++k) {
+        const int number = AllTeams.items()[static_cast<size_t>(k)]->TeamNo();
+        if (GetTeamsSection(number, session) > n)
+            teams.push_back(number);
+    }
+    return teams;
+}
+
 int cCompetition::GetTeamsSection(int teamNumber, int session) const
 {
     if (!uniqueNumbers_)

@@ -40,6 +40,7 @@ void SectionCommands::Split()
         return;
     const int session = event.result.CurrentSession();
     const int sectionsBefore = competition.NumberOfSections(static_cast<qint16>(session));
+    const int teamsBefore = competition.NumberOfTeams(session, 0);
     const bool uniqueBefore = competition.UniqueNumbersAcrossSections();
     // A Swiss pairs field gives half its tables to the new section.
     const MovementPtr lastBefore = competition.GetMovement(sectionsBefore, session);
@@ -70,7 +71,7 @@ void SectionCommands::Split()
         host_.SetFileChanged();
         return;
     }
-    competition.UndoAddSections(session, sectionsBefore, lastBefore);
+    competition.UndoAddSections(session, sectionsBefore, lastBefore, teamsBefore);
     RestoreScheme(uniqueBefore);
     SectionsChanged();
 }

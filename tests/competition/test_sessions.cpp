@@ -4,7 +4,19 @@
 namespace qm {
 namespace {
 
-class SessionsTest : public CompetitionTest {};
+class SessionsTest : public CompetitionTest {
+protected:
+    // A teams event of two teams of two pairs, their movement in section A.
+    std::shared_ptr<FakeMovement> TwoTeams(cCompetition& c, bool unique)
+    {
+        c.SetFormat(false, false, 2, 2);
+        c.SetUniqueNumbersAcrossSections(unique);
+        auto movement = FakeMovement::Pairs(1, 2);
+        movement->pairsPerTeam = 2;
+        c.SetMovement(1, 1, movement);
+        return movement;
+    }
+};
 
 TEST_F(SessionsTest, MakeSureSectionExistsGrowsOnlyWhatIsNeeded)
 {
@@ -178,11 +190,7 @@ TEST_F(SessionsTest, AddedLetteredSectionKeepsItsNumbersAndDropsMissingPairs)
 TEST_F(SessionsTest, AddedTeamsSectionGetsItsOwnTeams)
 {
     cCompetition& c = Make();
-    c.SetFormat(false, false, 2, 2);
-    c.SetUniqueNumbersAcrossSections(false);
-    auto movement = FakeMovement::Pairs(1, 2);
-    movement->pairsPerTeam = 2;
-    c.SetMovement(1, 1, movement);
+    TwoTeams(c, false);
     c.AddNewSection(1);
     EXPECT_EQ(c.NumberOfTeams(1, 2), 2);
     ASSERT_TRUE(c.Team(1001));
@@ -190,6 +198,33 @@ TEST_F(SessionsTest, AddedTeamsSectionGetsItsOwnTeams)
     // The new section's teams take the first pairs of their own section.
     EXPECT_EQ(MembersOf(*c.Team(1001)), (std::vector<int>{1001, 1002}));
     EXPECT_EQ(MembersOf(*c.Team(1002)), (std::vector<int>{1003, 1004}));
+}
+
+// The teams of a section go with it, whether the section is deleted or its addition
+// taken back: left behind, they would count with section A (one section) and join its
+// draw and its results.
+TEST_F(SessionsTest, ADroppedSectionTakesItsTeamsWithIt)
+{
+    for (const bool unique : {false, true}) {
+        SCOPED_TRACE(unique ? "numbers unique across sections" : "section letters");
+        cCompetition& c = Make();
+        const auto movement = TwoTeams(c, unique);
+        for (const bool undo : {false, true}) {
+            SCOPED_TRACE(undo ? "addition taken back" : "deleted");
+            const int before = c.NumberOfTeams(1, 0);
+            c.AddNewSection(1);
+            ASSERT_EQ(c.NumberOfTeams(1, 2), 2);
+            if (undo)
+                c.UndoAddSections(1, 1, movement, before);
+            else
+                c.DeleteSectionsAfter(1, 1);
+            EXPECT_EQ(c.NumberOfSections(1), 1);
+            EXPECT_EQ(c.NumberOfTeams(1, 0), 2);
+            EXPECT_EQ(c.NumberOfTeams(1, 1), 2);
+            EXPECT_TRUE(c.Team(1) && c.Team(2));
+            c.SetUniqueNumbersAcrossSections(unique);
+        }
+    }
 }
 
 TEST_F(SessionsTest, AddingNeedsEverySectionToHaveAMovement)
