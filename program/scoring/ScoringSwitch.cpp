@@ -39,6 +39,16 @@ QString ScoringSwitchRefusal(const cResult& result, ScoringMethod to)
     return refusal;
 }
 
+qint16 CarriedAwardCode(qint16 code, ScoringMethod from, ScoringMethod to)
+{
+    if (from == to || ScoreKind(code) != kKindAssigned)
+        return code;
+    const int score = CodeToAwardedScore(from, code);
+    if (const QString refusal = AssignedScoreRefusal(to, score); !refusal.isEmpty())
+        throw Error::User(kScoringSwitchSource, refusal);
+    return AwardedScoreToCode(to, score);
+}
+
 void SwitchScoringMethod(cResult& result, ScoringMethod to, int impMethod)
 {
     const ScoringMethod from = result.Scoring();
@@ -49,7 +59,7 @@ void SwitchScoringMethod(cResult& result, ScoringMethod to, int impMethod)
         result.SetIMPCalculationMethod(impMethod);
     if (from != to)
         ForEachAssignedScore(result, [&](cScoreLine& line, int seat, qint16 code) {
-            line.SetAward(seat, AwardedScoreToCode(to, CodeToAwardedScore(from, code)));
+            line.SetAward(seat, CarriedAwardCode(code, from, to));
             return true;
         });
     result.SetScoring(to);

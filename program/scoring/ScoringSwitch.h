@@ -8,11 +8,13 @@
 // scoring, one beyond the new method's range) is refused before anything changes.
 // Percentage, average and weighted awards mean the same under every method and stay.
 // Reading a results file takes the method the file was written under, with its codes as
-// they are, and does not come here (scripts/check-scoring-switch).
+// they are, and does not come here (scripts/check-scoring-switch); a merge carries the
+// file's assigned scores to the event's method.
 
 #include "program/foundation/ScoringMethods.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace qm {
 
@@ -21,6 +23,11 @@ class cResult;
 // Why the event's assigned scores cannot all be held under the method: the first
 // refusal met, "" when they can (always, when the method stays).
 QString ScoringSwitchRefusal(const cResult& result, ScoringMethod to);
+
+// The code of the same award under another scoring method: an assigned score is read
+// under from and written under to; any other code stays as it is. Raises the refusal
+// (a user error) when to cannot hold the score. A merged file's lines come through it.
+qint16 CarriedAwardCode(qint16 code, ScoringMethod from, ScoringMethod to);
 
 // Sets the scoring method, with the IMP method under IMPs, and carries the assigned
 // scores across. A refused switch raises the refusal (a user error) and changes nothing.
