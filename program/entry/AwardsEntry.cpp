@@ -13,10 +13,8 @@ namespace qm {
 namespace {
 
 constexpr qint16 kInvalid = awardentry::kInvalidBox;
-// Assigned scores beyond these would take codes of another meaning (under IMPs a
-// positive score past 4999 reads as a negative one).
-constexpr int kMostImpAward = 4999;
-constexpr int kMostAward = 9999;
+// Beyond every method's range of assigned scores: a number too long to read.
+constexpr int kTooLarge = 1000000;
 
 bool IsDigitChar(QChar c)
 {
@@ -68,15 +66,12 @@ AwardBoxReading ReadAwardBox(const QString& typed, int box, const CompetitionVie
     }
     if (!IsWholeNumber(text, true))
         return refuse(QStringLiteral("Not an award of the kinds listed above"));
-    const int most = imps ? kMostImpAward : kMostAward;
     bool ok = text.size() <= 6;
     const int number = ok ? text.toInt(&ok) : 0;
-    if (!ok || number > most || number < -most)
-        return refuse(QStringLiteral("An assigned score is at most ") + QString::number(most));
-    // An aggregate code tells a negative score by a distance from zero that is not a
-    // multiple of 10, so any other score would come back as another one (55 as -50).
-    if (competition.Scoring() == ScoringMethod::kAggregate && !IsMultipleOf10(number))
-        return refuse(QStringLiteral("At aggregate scoring an assigned score is a multiple of 10"));
+    const ScoringMethod scoring = competition.Scoring();
+    const QString why = ok ? AssignedScoreRefusal(scoring, number) : AssignedScoreRefusal(scoring, kTooLarge);
+    if (!why.isEmpty())
+        return refuse(why);
     try {
         return {AwardedScoreToCode(competition, number), {}};
     } catch (const Error& e) {

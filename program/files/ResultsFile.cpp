@@ -21,6 +21,7 @@
 #include "program/files/ResultsFileExtras.h"
 #include "program/movements/Movement.h"
 #include "program/names/Membership.h"
+#include "program/scoring/ScoringSwitch.h"
 
 #include <QFileInfo>
 
@@ -267,6 +268,7 @@ struct Stage {
     QString filedClub;
     QString pastClubName;  // recorded as a past name of the club
     std::optional<int> teamsScoring;
+    std::optional<ScoringMethod> filedScoring;  // the method the file's codes were written under
     cCompTypeRegSettings typeSettings;
     std::optional<QDate> date;
     std::optional<bool> swissAvoidRematches;
@@ -383,6 +385,7 @@ void ReadFiledFlags(BinaryReader& in, Stage& st, FiledHeader& h)
     h.sortOrder = v >= 2 ? in.readI32() : 0;
     h.flags = v >= 4 ? static_cast<quint16>(RestoreInteger(in)) : 0;
     h.nameFormat = v >= 26 ? RestoreInteger(in) : (h.flags & 0x10 ? 10 : 9);
+    st.filedScoring = ScoringFromStored(h.flags & 3);
 
     // Files with the extended options carry the director's codes there; the flags
     // then say only how this event was left out, which also happens without a club
@@ -547,6 +550,26 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
     RestoreString(in);  // the date as it was shown
 }
 
+// A merged file's assigned scores, written under another scoring method than the
+// event's, are carried to the event's; one the event's method cannot hold refuses the
+// merge. Nothing to do for an open, which takes the file's method.
+template <class P>
+std::function<void(cScoreLine&)> MergedLineCarry(const EventModel& e, const Stage& st, const P& place)
+{
+    const ScoringMethod held = e.result.Scoring();
+    if (!st.merging || !st.filedScoring || *st.filedScoring == held)
+        return {};
+    return [from = *st.filedScoring, held, &place](cScoreLine& line) {
+        try {
+            for (int seat = 1; seat <= 4; ++seat)
+                line.SetAward(seat, CarriedAwardCode(line.Award(seat), from, held));
+        } catch (const Error& refusal) {
+            throw Error::User(kFrame, QStringLiteral("You cannot merge the filed results into the existing ones.  ")
+                                          + place() + QStringLiteral(": ") + refusal.description());
+        }
+    };
+}
+
 void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileServices& s, int sessions)
 {
     const int v = st.version;
@@ -598,7 +621,7 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
                 return;
             }
             cBoard& target = BoardOf(*board);
-            target.Recover(in, keep, v, st.warnings, &texts);
+            target.Recover(in, keep, v, st.warnings, &texts, MergedLineCarry(e, st, place));
             // Competitor numbers are never negative; the competitor list and the writer
             // rely on it.
             if (const auto bad = target.LineNamingNegativeNumber())

@@ -11,6 +11,10 @@ namespace qm {
 namespace {
 
 const QString kScoreCodesSource = QStringLiteral("Globals");
+const QString kNegativeAtPairs = QStringLiteral("Negative awards not allowed at pairs");
+// Assigned scores beyond these would take codes of another meaning.
+constexpr int kMostImpAward = 4999;
+constexpr int kMostAward = 9999;
 
 QString AverageText(qint16 code)
 {
@@ -47,11 +51,16 @@ qint16 PercentToAverageCode(qint16 code)
 
 qint16 AwardedScoreToCode(const CompetitionView& competition, int score)
 {
+    return AwardedScoreToCode(competition.Scoring(), score);
+}
+
+qint16 AwardedScoreToCode(ScoringMethod scoring, int score)
+{
     if (score >= 0)
         return ToInt16(qint64(award::kAssignedFirst) + score, kScoreCodesSource);
-    switch (competition.Scoring()) {
+    switch (scoring) {
     case ScoringMethod::kMatchPoints:
-        throw Error::User(kScoreCodesSource, QStringLiteral("Negative awards not allowed at pairs"));
+        throw Error::User(kScoreCodesSource, kNegativeAtPairs);
     case ScoringMethod::kImps:
         return ToInt16(qint64(25000) - score, kScoreCodesSource);
     case ScoringMethod::kAggregate:
@@ -63,9 +72,14 @@ qint16 AwardedScoreToCode(const CompetitionView& competition, int score)
 
 qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code)
 {
+    return CodeToAwardedScore(competition.Scoring(), code);
+}
+
+qint16 CodeToAwardedScore(ScoringMethod scoring, qint16 code)
+{
     // In 16 bits, as everywhere: a code far from the assigned range overflows.
     const int x = code - award::kAssignedFirst;
-    switch (competition.Scoring()) {
+    switch (scoring) {
     case ScoringMethod::kMatchPoints:
         return ToInt16(x, kScoreCodesSource);
     case ScoringMethod::kImps:
@@ -79,6 +93,18 @@ qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code)
     default:
         return 0;
     }
+}
+
+QString AssignedScoreRefusal(ScoringMethod scoring, int score)
+{
+    const int most = scoring == ScoringMethod::kImps ? kMostImpAward : kMostAward;
+    if (score > most || score < -most)
+        return QStringLiteral("An assigned score is at most ") + QString::number(most);
+    if (scoring == ScoringMethod::kAggregate && !IsMultipleOf10(score))
+        return QStringLiteral("At aggregate scoring an assigned score is a multiple of 10");
+    if (scoring == ScoringMethod::kMatchPoints && score < 0)
+        return kNegativeAtPairs;
+    return {};
 }
 
 bool IsMultipleOf10(int score)

@@ -3,6 +3,8 @@
 // bridge score, the encoding of director-assigned scores under each scoring method,
 // and the texts of a competitor's board score on screen, in reports and in HTML.
 
+#include "program/foundation/ScoringMethods.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -65,8 +67,16 @@ qint16 PercentToAverageCode(qint16 code);
 // score under match points raises "Negative awards not allowed at pairs" (source
 // "Globals"); a code beyond 16 bits raises overflow.
 qint16 AwardedScoreToCode(const CompetitionView& competition, int score);
+qint16 AwardedScoreToCode(ScoringMethod scoring, int score);
 // The assigned score a code stands for (the inverse of AwardedScoreToCode).
 qint16 CodeToAwardedScore(const CompetitionView& competition, qint16 code);
+qint16 CodeToAwardedScore(ScoringMethod scoring, qint16 code);
+// Why an assigned score cannot be held under the scoring method, "" when it can: one
+// beyond the method's range would take a code of another meaning (under IMPs a score
+// past 4999 reads as a negative one), an aggregate code tells a negative score by a
+// distance from zero that is not a multiple of 10, and match points take no negative
+// score. The award boxes and a change of scoring method refuse with it.
+QString AssignedScoreRefusal(ScoringMethod scoring, int score);
 
 bool IsMultipleOf10(int score);
 // The two differ by less than 0.00001.

@@ -1,5 +1,6 @@
 #include "program/mainwindow/CompetitionCommands.h"
 
+#include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
@@ -12,6 +13,7 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/OptionsDialog.h"
 #include "program/names/NamesWindows.h"
+#include "program/scoring/ScoringSwitch.h"
 
 namespace qm {
 
@@ -106,10 +108,12 @@ void CompetitionCommands::EditHandicaps(bool complain, bool rescore)
 
 void CompetitionCommands::SetScoringMethod(ScoringMethod method, int impMethod)
 {
-    cResult& result = context_.Event().result;
-    result.SetScoring(method);
-    if (method == ScoringMethod::kImps)
-        result.SetIMPCalculationMethod(impMethod);
+    try {
+        SwitchScoringMethod(context_.Event().result, method, impMethod);
+    } catch (const Error& e) {
+        context_.prompter().warn(QStringLiteral("Scoring method not changed"), e.description());
+        return;
+    }
     host_.CompetitionFormatChange();
     RescoreIfResults();
 }

@@ -8,6 +8,7 @@
 // a missing autosave folder) are asked, and that folder made, before anything is
 // stored.
 
+#include "program/foundation/ScoringMethods.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/MasterPointOptions.h"
 #include "program/mainwindow/OptionControls.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace qm {
@@ -104,6 +106,13 @@ private:
     void BuildPages();
     void SetUp();
     BasicScoring ChosenType() const;
+    // The scoring method and IMP method the pages choose; none for a teams event,
+    // whose method its format sets.
+    struct ChosenMethod {
+        ScoringMethod scoring;
+        int impMethod;
+    };
+    std::optional<ChosenMethod> ChosenScoring() const;
     void FillEvent();
     void FillSettings();
     void FillScoringMethod();

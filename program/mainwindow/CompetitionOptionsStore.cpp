@@ -12,6 +12,7 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/names/NamesWindows.h"
+#include "program/scoring/ScoringSwitch.h"
 
 #include <QDir>
 
@@ -46,6 +47,14 @@ qint32 WithBit(qint32 word, int bit, bool on)
 // anything is stored, so a stop leaves the event and the settings as they were.
 bool CompetitionOptions::AskBeforeStoring()
 {
+    // A method the assigned scores cannot be carried to is refused; the pages stay open.
+    if (const std::optional<ChosenMethod> chosen = ChosenScoring()) {
+        const QString refusal = ScoringSwitchRefusal(main_.program.Event().result, chosen->scoring);
+        if (!refusal.isEmpty()) {
+            prompter_.warn(QStringLiteral("Competition options"), refusal);
+            return false;
+        }
+    }
     OptionControl& rateable = controls_[QStringLiteral("cbRateable")];
     if (rateable.checked && main_.program.Event().competition.IsHandicapped) {
         const MsgAnswer answer = prompter_.ask(
@@ -204,20 +213,8 @@ void CompetitionOptions::StoreCompetition()
             c.SetStratified(controls_[QStringLiteral("cbStratified")].checked);
         }
     }
-    if (!c.IsTeams()) {
-        const QString method = controls_.chosen(QStringLiteral("method"));
-        if (method == QLatin1String("smAggregate")) {
-            result.SetScoring(ScoringMethod::kAggregate);
-        } else if (method.isEmpty() || method == QLatin1String("smStandard")) {
-            result.SetScoring(ScoringMethod::kMatchPoints);
-        } else {
-            result.SetScoring(ScoringMethod::kImps);
-            const bool ignore = controls_[QStringLiteral("IgnoreExtremes")].checked;
-            result.SetIMPCalculationMethod(method == QLatin1String("smAverageButler")   ? (ignore ? 3 : 2)
-                                           : method == QLatin1String("smHalfwayButler") ? 4
-                                                                                        : 1);
-        }
-    }
+    if (const std::optional<ChosenMethod> chosen = ChosenScoring())
+        SwitchScoringMethod(result, chosen->scoring, chosen->impMethod);
     result.SetExtremesToIgnore(controls_[QStringLiteral("ExtremeSpin")].value);
     SetUserLong(main_, "Ignore", result.ExtremesToIgnore());
     c.IsHandicapped = controls_[QStringLiteral("cbHandicapped")].checked;
@@ -230,6 +227,21 @@ void CompetitionOptions::StoreCompetition()
     SetUserLong(main_, "Name Format", c.NameFormat);
     c.TransferSurname = controls_[QStringLiteral("TransferSurnames")].checked;
     masterPoints_.Store(c, result, registry);
+}
+
+std::optional<CompetitionOptions::ChosenMethod> CompetitionOptions::ChosenScoring() const
+{
+    if (main_.program.Event().competition.IsTeams())
+        return std::nullopt;
+    const QString method = controls_.chosen(QStringLiteral("method"));
+    if (method == QLatin1String("smAggregate"))
+        return ChosenMethod{ScoringMethod::kAggregate, 0};
+    if (method.isEmpty() || method == QLatin1String("smStandard"))
+        return ChosenMethod{ScoringMethod::kMatchPoints, 0};
+    const bool ignore = controls_[QStringLiteral("IgnoreExtremes")].checked;
+    return ChosenMethod{ScoringMethod::kImps, method == QLatin1String("smAverageButler")   ? (ignore ? 3 : 2)
+                                              : method == QLatin1String("smHalfwayButler") ? 4
+                                                                                           : 1};
 }
 
 // The autosave folder serves the rest of the run, and the next one starts with it.

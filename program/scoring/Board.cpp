@@ -695,7 +695,7 @@ std::shared_ptr<LineBlock> ReadLines(const ScoringEnv& env, BinaryReader& in, in
 }  // namespace
 
 void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings,
-                     RestoredTexts* texts)
+                     RestoredTexts* texts, const std::function<void(cScoreLine&)>& adapt)
 {
     QStringList newWarnings;
     RestoredTexts own;
@@ -717,6 +717,8 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
         for (cScoreLine& read : *lines) {
             const ScoreLinePtr line(lines, &read);
             line->SessionNo = SessionNo;
+            if (adapt)
+                adapt(*line);
             if (AddScoreLine(line))
                 continue;
             // A line naming one competitor twice clashes with no other line: it says so.

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <optional>
@@ -199,9 +200,11 @@ public:
     static BoardRecordKey RecoverKey(BinaryReader& in, int formatNumber);
     // Reads the line count and the lines. A damaged record raises and leaves the board
     // as it was; lines dropped because they clash with an earlier one are reported in
-    // warnings. texts, when given, is shared by the records of one file.
+    // warnings. texts, when given, is shared by the records of one file. adapt, when
+    // given, sees each line read before it is added; what it raises leaves the board as
+    // it was.
     void Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings,
-                 RestoredTexts* texts = nullptr);
+                 RestoredTexts* texts = nullptr, const std::function<void(cScoreLine&)>& adapt = {});
     void IgnoreResult(BinaryReader& in, int formatNumber) const;
     // Adds a line read from a file; false when it clashes and was dropped.
     bool AddScoreLine(const ScoreLinePtr& line);

@@ -22,3 +22,16 @@ plant_refused() {
   git rm -q --cached "$2"
   rm -f "$2"
 }
+
+# plant_each_refused "FILE..." FORM...: every FORM in every FILE, each alone, fails the
+# check and is named (plant_refused), with the FILE's folder made first.
+plant_each_refused() {
+  local files=$1 form file
+  shift
+  for form in "$@"; do
+    for file in $files; do
+      mkdir -p "$(dirname "$file")"
+      plant_refused "$form" "$file"
+    done
+  done
+}

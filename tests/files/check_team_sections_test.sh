@@ -35,9 +35,5 @@ forms=(
   'FindSectionOfUniqueNumber(opposingTeam, 1, section, within);'
   'c.GetPlayersSection(TeamOf(pair)->TeamNo(),'
 )
-for form in "${forms[@]}"; do
-  for file in program/scoring/Planted.cpp program/competition/Planted.h; do
-    plant_refused "$form" "$file"
-  done
-done
+plant_each_refused "program/scoring/Planted.cpp program/competition/Planted.h" "${forms[@]}"
 echo "check_team_sections_test: passed"

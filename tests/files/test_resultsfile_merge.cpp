@@ -152,6 +152,64 @@ TEST_F(MergeTest, AnotherNumberingSchemeAnsweredYesMergesTheFiledBoards)
     EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
 }
 
+// A merged file's assigned scores, written under another scoring method than the
+// event's, keep their meaning under the event's: an IMP -3 is no 5003 match points.
+// One the event's method cannot hold refuses the merge, and the event stays.
+TEST_F(MergeTest, AssignedScoresOfAFileScoredAnotherWayKeepTheirMeaning)
+{
+    const ScoringMethod mp = ScoringMethod::kMatchPoints;
+    const ScoringMethod imps = ScoringMethod::kImps;
+    const ScoringMethod aggregate = ScoringMethod::kAggregate;
+    struct Case {
+        ScoringMethod filed;
+        std::array<int, 2> assigned;  // under filed
+        ScoringMethod held;
+        std::array<qint16, 2> codes;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {imps, {-30, 30}, aggregate, {20031, 20030}, ""},
+        {aggregate, {-50, 50}, imps, {25050, 20050}, ""},
+        {imps, {7, 0}, mp, {20007, 20000}, ""},
+        {imps, {-3, 3}, mp, {}, "Negative awards not allowed at pairs"},
+    };
+    // Under IMPs with its IMP method, which a file keeps beside it.
+    auto scoreBy = [this](ScoringMethod method) {
+        Event().result.SetScoring(method);
+        if (method == ScoringMethod::kImps)
+            Event().result.SetIMPCalculationMethod(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.assigned[0]);
+        program.NewEvent();
+        scoreBy(c.filed);
+        Line(BoardOf(*Event().result.Board(1, 0, 1, true)), 3, 4, nsscore::kAwarded, QString(),
+             {AwardedScoreToCode(c.filed, c.assigned[0]), AwardedScoreToCode(c.filed, c.assigned[1])});
+        const QByteArray file = Write(38);
+        program.NewEvent();
+        scoreBy(c.held);
+        Fill({{2, 1, 2, 50}});
+        const bool refused = *c.refusal != 0;
+        if (refused)
+            t.prompter.expect("File Read Error", MsgAnswer::OK);
+        EXPECT_EQ(Read(file, ReadMode::Merge), !refused);
+        EXPECT_EQ(Event().result.Scoring(), c.held);
+        EXPECT_EQ(LinesOf(2), (Lines{{1, 2}}));
+        if (refused) {
+            EXPECT_TRUE(t.prompter.last().text.endsWith(
+                QStringLiteral("You cannot merge the filed results into the existing ones.  Board 1 of session 1: ")
+                + QLatin1String(c.refusal)))
+                << t.prompter.last().text.toStdString();
+            EXPECT_EQ(LinesOf(1), Lines{});
+            continue;
+        }
+        const BoardPtr board = Event().result.Board(1, 0, 1, false);
+        ASSERT_TRUE(board);
+        const cScoreLine& line = *BoardOf(*board).ScoreLine(1);
+        EXPECT_EQ((std::array<qint16, 2>{line.Award(1), line.Award(2)}), c.codes);
+    }
+}
+
 TEST_F(MergeTest, IndividualFileIsRefusedByAPairsEventWithoutAsking)
 {
     program.NewEvent();

@@ -372,7 +372,7 @@ TEST_F(CompetitionCommandsTest, TheThreeOptionsItemsRunTheSameDialog)
     EXPECT_EQ(options->runs, 3);
 }
 
-TEST_F(CompetitionCommandsTest, SetScoringMethodTakesTheImpMethodOnlyUnderImps)
+TEST_F(CompetitionCommandsTest, SetScoringMethodCarriesAssignedScoresAndTakesTheImpMethodOnlyUnderImps)
 {
     EnterResults();
     state.Competition().SetScoringMethod(ScoringMethod::kImps, 2);
@@ -382,6 +382,21 @@ TEST_F(CompetitionCommandsTest, SetScoringMethodTakesTheImpMethodOnlyUnderImps)
     state.Competition().SetScoringMethod(ScoringMethod::kAggregate, 3);
     EXPECT_EQ(Event().result.Scoring(), ScoringMethod::kAggregate);
     EXPECT_EQ(rescores, 2);
+
+    // An assigned -50 is carried to IMPs; at match points it cannot be held, so the
+    // method stays, with the reason, and nothing is rescored.
+    const std::array<qint16, 2> assigned{20051, 20050};
+    cBoard& board = BoardOf(*Event().result.Board(3, 0, 1, true));
+    ASSERT_EQ(board.AddScore(1, 4, nsscore::kAwarded, QString(), assigned, false, 0, 0, 3, QString()),
+              boardcode::kStored);
+    state.Competition().SetScoringMethod(ScoringMethod::kImps, 1);
+    EXPECT_EQ(board.ScoreLine(1)->Award(1), 25050);
+    EXPECT_EQ(board.ScoreLine(1)->Award(2), 20050);
+    t.prompter.expect({"Scoring method not changed", "Negative awards not allowed at pairs", MsgAnswer::OK});
+    state.Competition().SetScoringMethod(ScoringMethod::kMatchPoints, 0);
+    EXPECT_EQ(Event().result.Scoring(), ScoringMethod::kImps);
+    EXPECT_EQ(board.ScoreLine(1)->Award(1), 25050);
+    EXPECT_EQ(rescores, 3);
 }
 
 // ---- What is registered ----

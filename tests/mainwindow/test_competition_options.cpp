@@ -5,6 +5,9 @@
 #include "program/files/EventModel.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Credentials.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/wireless/windows/Bm2OptionsWindow.h"
 #include "tests/mainwindow/OptionsFixture.h"
 #include "tests/support/MemorySecretBackend.h"
@@ -397,6 +400,67 @@ TEST_F(OptionsTest, AStopAtAQuestionStoresNothing)
     EXPECT_EQ(Machine(QStringLiteral("Public Options")), 7);
     EXPECT_EQ(UserLong(QStringLiteral("Ignore")), 1);
     EXPECT_FALSE(FolderExists(t.root() + QStringLiteral("/nowhere")));
+}
+
+// Each assigned score keeps its meaning when OK changes the scoring method: read
+// under the old method, written under the new. A method that cannot hold one is
+// refused with the award box's own reason, and the method and the codes stay.
+// Percentage and average awards mean the same under every method and stay too.
+TEST_F(OptionsTest, AChangedScoringMethodCarriesTheAssignedScoresAcross)
+{
+    const ScoringMethod mp = ScoringMethod::kMatchPoints;
+    const ScoringMethod imps = ScoringMethod::kImps;
+    const ScoringMethod aggregate = ScoringMethod::kAggregate;
+    struct Case {
+        ScoringMethod from;
+        std::array<int, 2> assigned;  // North-South's and East-West's, under from
+        const char* chosen;
+        std::array<qint16, 2> codes;  // what the line holds afterwards
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {imps, {-30, 30}, "smAggregate", {20031, 20030}, ""},
+        {aggregate, {-50, 50}, "smFieldButler", {25050, 20050}, ""},
+        {aggregate, {-50, 50}, "smHalfwayButler", {25050, 20050}, ""},
+        {mp, {12, 4999}, "smAverageButler", {20012, 24999}, ""},
+        {imps, {4, 0}, "smStandard", {20004, 20000}, ""},
+        {imps, {-3, 3}, "smStandard", {25003, 20003}, "Negative awards not allowed at pairs"},
+        {aggregate, {-50, 50}, "smStandard", {20051, 20050}, "Negative awards not allowed at pairs"},
+        {mp, {12, 60}, "smAggregate", {20012, 20060}, "At aggregate scoring an assigned score is a multiple of 10"},
+        {imps, {-3, 3}, "smAggregate", {25003, 20003}, "At aggregate scoring an assigned score is a multiple of 10"},
+        {aggregate, {6000, 0}, "smFieldButler", {26000, 20000}, "An assigned score is at most 4999"},
+    };
+    const std::array<qint16, 4> averages{award::kAveragePlus, 10040, award::kPlayed, award::kPlayed};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + " from " + std::to_string(int(c.from)) + " of "
+                     + std::to_string(c.assigned[0]));
+        Event().result.DeleteBoard(1, 0, true);
+        Event().result.SetScoring(c.from);
+        cBoard& board = NewBoardIn(Event().result, 1, 0, 1);
+        const std::array<qint16, 4> assigned{AwardedScoreToCode(c.from, c.assigned[0]),
+                                             AwardedScoreToCode(c.from, c.assigned[1]), award::kPlayed, award::kPlayed};
+        ASSERT_EQ(board.AddScore(1, 2, nsscore::kAwarded, QString(), assigned, true, 0, 0, 0, QString()),
+                  boardcode::kStored);
+        ASSERT_EQ(board.AddScore(3, 4, nsscore::kAwarded, QString(), averages, true, 0, 0, 0, QString()),
+                  boardcode::kStored);
+        Opened();
+        Widget<QAbstractButton>(QLatin1String(c.chosen))->click();
+        const bool refused = *c.refusal != 0;
+        if (refused)
+            t.prompter.expect({"Competition options", c.refusal, MsgAnswer::OK});
+        Widget<QAbstractButton>(QStringLiteral("OK"))->click();
+        t.prompter.verifyDone();
+        EXPECT_EQ(Options().Cancelled, refused);
+        if (refused)
+            EXPECT_EQ(Event().result.Scoring(), c.from);
+        else
+            EXPECT_NE(Event().result.Scoring(), c.from);
+        const cScoreLine& line = *board.ScoreLine(1);
+        EXPECT_EQ((std::array<qint16, 2>{line.Award(1), line.Award(2)}), c.codes);
+        EXPECT_EQ(board.ScoreLine(2)->getAwardArray(), averages);
+        for (int seat = 1; seat <= 2 && !refused; ++seat)
+            EXPECT_EQ(CodeToAwardedScore(Event().result.Scoring(), line.Award(seat)), c.assigned[seat - 1]);
+    }
 }
 
 TEST_F(OptionsTest, TheAutosaveFolderMadeByOKServesThisRunAndTheNext)
