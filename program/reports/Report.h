@@ -23,6 +23,7 @@ class AtomicWriter;
 class EventPaneQueries;
 class PositionsProducer;
 class cCompetitor;
+class cHand;
 class HtmlReportOptions;
 class ScoreTextParser;
 struct ScoringEnv;
@@ -189,6 +190,12 @@ private:
     void PrintBoardText(const cBoard& board, bool first, const QString& datum);
     void PrintBoardHtml(const cBoard& board, const QString& datum);
     void PrintBoardHeading(const cBoard& board);
+    // Where the deals of a file that names no box or session belong: the session
+    // shown and the lowest box of its boards in the details (every session's in a
+    // Swiss event, whose deals are those of session 1).
+    void PlaceDealsOfOneBox(int session);
+    // The board's deal of the options' hand set, keyed as the board; null when none.
+    std::shared_ptr<cHand> DealOf(const cBoard& board) const;
     void PrintTravellerHtml(const cBoard& board);
     QString ContractCellText(const cBoard& board, int line) const;
     QString LeadCardText(const QString& lead) const;
@@ -237,6 +244,8 @@ private:
     int rowsOnPage_ = 0;
     int cellWidthPercent_ = 33;
     bool boardTableOpen_ = false;
+    int dealsSession_ = 1;
+    int dealsBox_ = 0;
 };
 
 }  // namespace qm

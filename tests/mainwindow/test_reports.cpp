@@ -23,6 +23,8 @@
 #include "program/reports/TeamChooser.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
+#include "program/hands/DealFiles.h"
+#include "program/hands/Hand.h"
 
 #include <gtest/gtest.h>
 
@@ -753,6 +755,71 @@ TEST_F(ReportsTest, EveryPageOfATwoSectionEventIsValidAndEveryLinkGoesUpWithIt)
     EXPECT_TRUE(Read(folder + "/ScoreCardIndex.htm").contains(QStringLiteral("Zo&#235;")));
     EXPECT_TRUE(all.contains(reason));
     EXPECT_TRUE(Read(folder + "/Pair  Movements.htm").contains(QStringLiteral("&lt;Jones&gt;")));
+}
+
+// A hand file of the dealing machine or PBN names no box and no session: its deals
+// are those of the boards the report is made for, whichever box they come from.
+TEST_F(ReportsTest, AHandFileGivesItsDealsToTheBoardsOfTheSessionAndBoxReported)
+{
+    // Session 1: section A plays the boards of box 0, section B those of box B;
+    // session 2: both sections share box 0.
+    cCompetition& competition = Event().competition;
+    competition.SetUniqueNumbersAcrossSections(false);
+    competition.MakeSureSectionExists(1, 2);
+    for (const int section : {1, 2}) {
+        const MovementPtr boxed = SevenTableMitchell(Event(), program.registry, &state);
+        boxed->SetFirstBoxNo(section == 1 ? 0 : 2);
+        competition.SetMovement(section, 1, boxed);
+    }
+    PlayedAndNamed(Event(), 1, 2, 5);
+    SessionPtr second;
+    competition.AddSession(second);
+    competition.MakeSureSectionExists(2, 2);
+    for (const int section : {1, 2})
+        competition.SetMovement(section, 2, SevenTableMitchell(Event(), program.registry, &state));
+    PlayedAndNamed(Event(), 2, 2, 6);
+    const QString deals = t.root() + "/deals.pbn";
+    WriteRandomDeals(deals, 21, 88);
+    cHandSet file;
+    ReadHandFile(deals, file, nullptr, nullptr);
+
+    struct Case {
+        int session, filter;
+        const char* box;  // the letters of the box whose boards show the deals
+    };
+    for (const Case& c : {Case{1, 0, ""}, Case{1, 2, "B:"}, Case{2, 0, ""}}) {
+        SCOPED_TRACE(c.session * 10 + c.filter);
+        Event().result.SetCurrentSession(c.session);
+        Event().result.SectionFilter = c.filter;
+        if (c.filter != 0)
+            t.prompter.expect("Apply section filter?", QString(), MsgAnswer::Yes);
+        windows.edit = [&](HtmlReportOptions& o) {
+            o.SetAllDetails(true);
+            o.FullResultSuffix = "_boards";
+            o.SetIncludeHands(true);
+            o.HMFileName = deals;
+        };
+        const QString page = t.root() + "/Club" + QString::number(c.session * 10 + c.filter) + ".htm";
+        t.files.answer(page);
+        commands.mnuHTML_Click();
+        t.prompter.verifyDone();
+        const QString details = Read(QString(page).replace(".htm", "_boards.htm"));
+
+        static const QRegularExpression dealt("<font color=yellow>([^<]*)<br>(Board [^<]*)<br>");
+        QStringList shown, expected;
+        for (auto it = dealt.globalMatch(details); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            shown << m.captured(1) + ' ' + m.captured(2);
+        }
+        for (int board = 1; board <= 21; ++board) {
+            expected << OrdinalSuffix(c.session, true) + " Session Board " + c.box + QString::number(board);
+            cHand deal = *file.GetHand(static_cast<qint16>(board), 0, 1);
+            deal.SessionNo = static_cast<qint16>(c.session);
+            deal.boxNo = static_cast<qint16>(QByteArray(c.box).isEmpty() ? 0 : c.box[0] - 'A' + 1);
+            EXPECT_TRUE(details.contains(deal.WriteAsHTML(true))) << "the file's board " << board;
+        }
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 // ---- The commands ----
