@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace qm {
@@ -175,19 +177,20 @@ void cReport::PlaceDealsOfOneBox(int session)
 {
     dealsSession_ = session;
     dealsBox_ = 0;
+    dealsBoards_.clear();
     if (!html_ || !html_->Hands || !html_->HandsOfOneBox)
         return;
     const int filter = result_.SectionFilter;
     const bool swiss = competition_.IsSwiss();
-    bool found = false;
+    std::map<int, std::set<int>> boardsByBox;
     cBoardIndex index(Env());
-    for (cBoard* board = index.BOF(-1, false, 0, filter, 0, false); !index.AtEOF(); board = index.NextBoard()) {
-        if (!board || board->ScoreLines(filter) < 1 || (!swiss && board->SessionNo != session))
-            continue;
-        if (!found || board->boxNo < dealsBox_)
-            dealsBox_ = board->boxNo;
-        found = true;
-    }
+    for (cBoard* board = index.BOF(-1, false, 0, filter, 0, false); !index.AtEOF(); board = index.NextBoard())
+        if (board && board->ScoreLines(filter) >= 1 && (swiss || board->SessionNo == session))
+            boardsByBox[board->boxNo].insert(board->boardNo);
+    if (boardsByBox.empty())
+        return;
+    dealsBox_ = boardsByBox.begin()->first;
+    dealsBoards_ = std::move(boardsByBox.begin()->second);
 }
 
 std::shared_ptr<cHand> cReport::DealOf(const cBoard& board) const
@@ -197,7 +200,10 @@ std::shared_ptr<cHand> cReport::DealOf(const cBoard& board) const
     const qint16 session = competition_.IsSwiss() ? qint16(1) : board.SessionNo;
     if (!html_->HandsOfOneBox)
         return html_->Hands->GetHand(board.boardNo, board.boxNo, session);
-    if (board.boxNo != dealsBox_ || (!competition_.IsSwiss() && board.SessionNo != dealsSession_))
+    // Another session's board takes the file's deal only when the session shown plays
+    // no board of its number: boards numbered on through the sessions.
+    const bool otherSession = !competition_.IsSwiss() && board.SessionNo != dealsSession_;
+    if (board.boxNo != dealsBox_ || (otherSession && dealsBoards_.count(board.boardNo) != 0))
         return {};
     const HandPtr read = html_->Hands->GetHand(board.boardNo, 0, 1);
     if (!read)

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -190,9 +191,10 @@ private:
     void PrintBoardText(const cBoard& board, bool first, const QString& datum);
     void PrintBoardHtml(const cBoard& board, const QString& datum);
     void PrintBoardHeading(const cBoard& board);
-    // Where the deals of a file that names no box or session belong: the session
-    // shown and the lowest box of its boards in the details (every session's in a
-    // Swiss event, whose deals are those of session 1).
+    // Where the deals of a file that names no box or session belong: the boards of
+    // the session shown in the lowest box of its boards in the details (every
+    // session's in a Swiss event, whose deals are those of session 1), and another
+    // session's boards of that box whose numbers the session shown does not play.
     void PlaceDealsOfOneBox(int session);
     // The board's deal of the options' hand set, keyed as the board; null when none.
     std::shared_ptr<cHand> DealOf(const cBoard& board) const;
@@ -246,6 +248,7 @@ private:
     bool boardTableOpen_ = false;
     int dealsSession_ = 1;
     int dealsBox_ = 0;
+    std::set<int> dealsBoards_;  // the numbers of the session shown's boards in that box
 };
 
 }  // namespace qm
