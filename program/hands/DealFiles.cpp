@@ -58,6 +58,11 @@ qint16 DealFileType(const QString& fileName)
     return kNativeHandsFile;
 }
 
+bool DealFileNamesBoxes(qint16 kind)
+{
+    return kind != kPbnFile && kind != kDupFile && kind != kDlmFile;
+}
+
 void ReadHandFile(const QString& path, cHandSet& set, ErrorListWindow* errorWindow, Prompter* prompter)
 {
     const qint16 kind = DealFileType(path);

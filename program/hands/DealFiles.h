@@ -35,8 +35,12 @@ enum DealFileKind : qint16 {
     kHtmlFile = 5,  // holds no deals
 };
 qint16 DealFileType(const QString& fileName);
+// Whether a file of that kind names each deal's box and session. PBN and the dealing
+// machine's files do not: they hold the deals of one box in one session.
+bool DealFileNamesBoxes(qint16 kind);
 
-// Reads a hand file into set with the reader of its kind, into box 0 and session 1.
+// Reads a hand file into set with the reader of its kind; deals of a file that names
+// no box or session go into box 0 and session 1.
 // An HTML file raises "You cannot read hands information from an HTML file" (the
 // caller shows it titled "Invalid file type"). PBN problems go to errorWindow, DLM
 // problems to prompter, when given.

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace qm {
@@ -110,8 +112,10 @@ void cReport::FullDetailsReport(const QString& returnLink)
     const int remembered = result_.CurrentSession();
     fullDetails_ = true;
     const bool html = kind_ == ReportKind::kHtmlFile;
-    if (html)
+    if (html) {
         ChooseBoardLayout(remembered);
+        PlaceDealsOfOneBox(remembered);
+    }
     boardsInRow_ = 0;
     rowsOnPage_ = 0;
     boardTableOpen_ = false;
@@ -167,6 +171,47 @@ void cReport::ChooseBoardLayout(int lastSession)
     boardsPerRow_ = layout.boardsPerRow;
     rowsThisPage_ = layout.rowsThisPage;
     rowsPerPage_ = layout.rowsPerPage;
+}
+
+void cReport::PlaceDealsOfOneBox(int session)
+{
+    dealsSession_ = session;
+    dealsBox_ = 0;
+    dealsBoards_.clear();
+    if (!html_ || !html_->Hands || !html_->HandsOfOneBox)
+        return;
+    const int filter = result_.SectionFilter;
+    const bool swiss = competition_.IsSwiss();
+    std::map<int, std::set<int>> boardsByBox;
+    cBoardIndex index(Env());
+    for (cBoard* board = index.BOF(-1, false, 0, filter, 0, false); !index.AtEOF(); board = index.NextBoard())
+        if (board && board->ScoreLines(filter) >= 1 && (swiss || board->SessionNo == session))
+            boardsByBox[board->boxNo].insert(board->boardNo);
+    if (boardsByBox.empty())
+        return;
+    dealsBox_ = boardsByBox.begin()->first;
+    dealsBoards_ = std::move(boardsByBox.begin()->second);
+}
+
+std::shared_ptr<cHand> cReport::DealOf(const cBoard& board) const
+{
+    if (!html_ || !html_->Hands)
+        return {};
+    const qint16 session = competition_.IsSwiss() ? qint16(1) : board.SessionNo;
+    if (!html_->HandsOfOneBox)
+        return html_->Hands->GetHand(board.boardNo, board.boxNo, session);
+    // Another session's board takes the file's deal only when the session shown plays
+    // no board of its number: boards numbered on through the sessions.
+    const bool otherSession = !competition_.IsSwiss() && board.SessionNo != dealsSession_;
+    if (board.boxNo != dealsBox_ || (otherSession && dealsBoards_.count(board.boardNo) != 0))
+        return {};
+    const HandPtr read = html_->Hands->GetHand(board.boardNo, 0, 1);
+    if (!read)
+        return {};
+    auto deal = std::make_shared<cHand>(*read);
+    deal->boxNo = board.boxNo;
+    deal->SessionNo = session;
+    return deal;
 }
 
 void cReport::PrintBoardFullDetails(const cBoard& board, bool& first)
@@ -279,13 +324,9 @@ void cReport::PrintBoardHtml(const cBoard& board, const QString& datum)
 
 void cReport::PrintBoardHeading(const cBoard& board)
 {
-    HandPtr deal;
-    if (html_ && html_->Hands) {
-        const qint16 session = competition_.IsSwiss() ? qint16(1) : board.SessionNo;
-        deal = html_->Hands->GetHand(board.boardNo, board.boxNo, session);
-        if (deal && (deal->IsEmpty() || !deal->IsValid(false)))
-            deal.reset();
-    }
+    HandPtr deal = DealOf(board);
+    if (deal && (deal->IsEmpty() || !deal->IsValid(false)))
+        deal.reset();
     const bool sessions = competition_.NumberOfSessions() > 1;
     if (deal) {
         Print(deal->WriteAsHTML(sessions), false);

@@ -220,6 +220,7 @@ bool HtmlReportOptions::Ok(Prompter& prompter)
         }
     }
     Hands = hands;
+    HandsOfOneBox = hands && !DealFileNamesBoxes(DealFileType(HMFileName));
 
     if (FullResultSuffix.isEmpty())
         registry_.DeleteRegValue(Hive::CurrentUser, kProgramKey, kSuffixValue);

@@ -55,6 +55,9 @@ public:
     bool SymbolsForSuits = false;
     // The deals read at the last successful OK; null when hands are not included.
     std::shared_ptr<cHandSet> Hands;
+    // The file read names no box or session (PBN, the dealing machine's): its deals,
+    // kept in box 0 of session 1, are those of the boards the report is made for.
+    bool HandsOfOneBox = false;
 
     // Fills every field from the stored settings. duplimateHandsPath, when not
     // empty, is the hand file of a dealing-machine session and is taken instead of

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ class AtomicWriter;
 class EventPaneQueries;
 class PositionsProducer;
 class cCompetitor;
+class cHand;
 class HtmlReportOptions;
 class ScoreTextParser;
 struct ScoringEnv;
@@ -189,6 +191,13 @@ private:
     void PrintBoardText(const cBoard& board, bool first, const QString& datum);
     void PrintBoardHtml(const cBoard& board, const QString& datum);
     void PrintBoardHeading(const cBoard& board);
+    // Where the deals of a file that names no box or session belong: the boards of
+    // the session shown in the lowest box of its boards in the details (every
+    // session's in a Swiss event, whose deals are those of session 1), and another
+    // session's boards of that box whose numbers the session shown does not play.
+    void PlaceDealsOfOneBox(int session);
+    // The board's deal of the options' hand set, keyed as the board; null when none.
+    std::shared_ptr<cHand> DealOf(const cBoard& board) const;
     void PrintTravellerHtml(const cBoard& board);
     QString ContractCellText(const cBoard& board, int line) const;
     QString LeadCardText(const QString& lead) const;
@@ -237,6 +246,9 @@ private:
     int rowsOnPage_ = 0;
     int cellWidthPercent_ = 33;
     bool boardTableOpen_ = false;
+    int dealsSession_ = 1;
+    int dealsBox_ = 0;
+    std::set<int> dealsBoards_;  // the numbers of the session shown's boards in that box
 };
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
+#include "program/foundation/Keys.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/Text.h"
@@ -23,6 +24,8 @@
 #include "program/reports/TeamChooser.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
+#include "program/hands/DealFiles.h"
+#include "program/hands/Hand.h"
 
 #include <gtest/gtest.h>
 
@@ -753,6 +756,123 @@ TEST_F(ReportsTest, EveryPageOfATwoSectionEventIsValidAndEveryLinkGoesUpWithIt)
     EXPECT_TRUE(Read(folder + "/ScoreCardIndex.htm").contains(QStringLiteral("Zo&#235;")));
     EXPECT_TRUE(all.contains(reason));
     EXPECT_TRUE(Read(folder + "/Pair  Movements.htm").contains(QStringLiteral("&lt;Jones&gt;")));
+}
+
+// Export > HTML with the board details apart and the deals of a hand file: the
+// boards whose cells show a deal, as "2nd Session Board B:3", and the details page.
+struct DealtDetails {
+    QStringList boards;
+    QString page;
+};
+
+// A hand file of the dealing machine or PBN names no box and no session: its deals
+// are those of the boards the report is made for, whichever box they come from.
+class HandFileReportsTest : public ReportsTest {
+protected:
+    DealtDetails ExportWithHands(const QString& deals, const QString& page)
+    {
+        windows.edit = [&](HtmlReportOptions& o) {
+            o.SetAllDetails(true);
+            o.FullResultSuffix = "_boards";
+            o.SetIncludeHands(true);
+            o.HMFileName = deals;
+        };
+        t.files.answer(page);
+        commands.mnuHTML_Click();
+        t.prompter.verifyDone();
+        DealtDetails details{{}, Read(QString(page).replace(".htm", "_boards.htm"))};
+        static const QRegularExpression dealt("<font color=yellow>([^<]*)<br>(Board [^<]*)<br>");
+        for (auto it = dealt.globalMatch(details.page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            details.boards << m.captured(1) + ' ' + m.captured(2);
+        }
+        return details;
+    }
+    // The file's deal of a board as the details show it on the board of that session and box.
+    static QString DealShownAs(const cHandSet& file, int board, int session, int box)
+    {
+        cHand deal = *file.GetHand(static_cast<qint16>(board), 0, 1);
+        deal.SessionNo = static_cast<qint16>(session);
+        deal.boxNo = static_cast<qint16>(box);
+        return deal.WriteAsHTML(true);
+    }
+    static QString Heading(int session, const QString& box, int board)
+    {
+        return OrdinalSuffix(session, true) + " Session Board " + box + QString::number(board);
+    }
+};
+
+TEST_F(HandFileReportsTest, TheDealsGoToTheBoardsOfTheSessionShownInTheBoxReported)
+{
+    // Session 1: section A plays the boards of box 0, section B those of box B;
+    // session 2: both sections share box 0.
+    cCompetition& competition = Event().competition;
+    competition.SetUniqueNumbersAcrossSections(false);
+    competition.MakeSureSectionExists(1, 2);
+    for (const int section : {1, 2}) {
+        const MovementPtr boxed = SevenTableMitchell(Event(), program.registry, &state);
+        boxed->SetFirstBoxNo(section == 1 ? 0 : 2);
+        competition.SetMovement(section, 1, boxed);
+    }
+    PlayedAndNamed(Event(), 1, 2, 5);
+    SessionPtr second;
+    competition.AddSession(second);
+    competition.MakeSureSectionExists(2, 2);
+    for (const int section : {1, 2})
+        competition.SetMovement(section, 2, SevenTableMitchell(Event(), program.registry, &state));
+    PlayedAndNamed(Event(), 2, 2, 6);
+    const QString deals = t.root() + "/deals.pbn";
+    WriteRandomDeals(deals, 21, 88);
+    cHandSet file;
+    ReadHandFile(deals, file, nullptr, nullptr);
+
+    struct Case {
+        int session, filter;
+        int box;  // the box whose boards show the deals
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{1, 2, 2}, Case{2, 0, 0}}) {
+        SCOPED_TRACE(c.session * 10 + c.filter);
+        Event().result.SetCurrentSession(c.session);
+        Event().result.SectionFilter = c.filter;
+        if (c.filter != 0)
+            t.prompter.expect("Apply section filter?", QString(), MsgAnswer::Yes);
+        const DealtDetails details =
+            ExportWithHands(deals, t.root() + "/Club" + QString::number(c.session * 10 + c.filter) + ".htm");
+        QStringList expected;
+        for (int board = 1; board <= 21; ++board) {
+            expected << Heading(c.session, c.box == 0 ? QString() : SectionLetters(c.box) + ':', board);
+            EXPECT_TRUE(details.page.contains(DealShownAs(file, board, c.session, c.box))) << board;
+        }
+        EXPECT_EQ(details.boards, expected);
+    }
+}
+
+TEST_F(HandFileReportsTest, BoardsNumberedOnThroughTheSessionsKeepTheirDeals)
+{
+    // One section; session 2 plays boards 22 to 42, and the file holds all 42.
+    cCompetition& competition = Event().competition;
+    competition.SetMovement(1, 1, SevenTableMitchell(Event(), program.registry, &state));
+    PlayedAndNamed(Event(), 1, 1, 5);
+    SessionPtr second;
+    competition.AddSession(second);
+    const MovementPtr later = SevenTableMitchell(Event(), program.registry, &state);
+    later->SetFirstBoardNo(22);
+    competition.SetMovement(1, 2, later);
+    PlayedAndNamed(Event(), 2, 1, 6);
+    const QString deals = t.root() + "/deals.pbn";
+    WriteRandomDeals(deals, 42, 88);
+    cHandSet file;
+    ReadHandFile(deals, file, nullptr, nullptr);
+
+    Event().result.SetCurrentSession(2);
+    const DealtDetails details = ExportWithHands(deals, t.root() + "/Club.htm");
+    QStringList expected;
+    for (int board = 1; board <= 42; ++board) {
+        const int session = board <= 21 ? 1 : 2;
+        expected << Heading(session, QString(), board);
+        EXPECT_TRUE(details.page.contains(DealShownAs(file, board, session, 0))) << board;
+    }
+    EXPECT_EQ(details.boards, expected);
 }
 
 // ---- The commands ----
