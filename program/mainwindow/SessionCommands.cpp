@@ -60,10 +60,17 @@ private:
 
 }  // namespace
 
-int SessionCommands::NextFirstBoard(int firstBoard, int totalBoards, int boardsPerBox)
+int SessionCommands::NextFirstBoard(int firstBoard, int playedBoards, int comingBoards, int boardsPerBox)
 {
-    const int next = firstBoard + totalBoards;
-    return next + totalBoards - 1 > boardsPerBox ? 1 : next;
+    const int next = firstBoard + playedBoards;
+    return next + comingBoards - 1 > boardsPerBox ? 1 : next;
+}
+
+int SessionCommands::PlayableMatchLength(const cMovement& movement, int boardsPerMatch)
+{
+    if (!movement.usesSwissTriples())
+        return boardsPerMatch;
+    return std::max(3, boardsPerMatch / 3 * 3);
 }
 
 void SessionCommands::RegisterCommands(MenuBarModel& menus)
@@ -200,10 +207,12 @@ void SessionCommands::AddNewSession(int boardsPerMatch)
         std::shared_ptr<cMovement> copy = source->CloneMovement();
         copy->SetSectionNo(k);
         copy->SetSessionNo(last + 1);
-        if (copy->IsSwissPairs() && !copy->UsesMultipleBoxes())
-            copy->SetFirstBoardNo(NextFirstBoard(copy->FirstBoardNo(), copy->TotalBoards(), copy->BoardsPerBox()));
+        const int played = copy->TotalBoards();
         if (boardsPerMatch > 0 && competition.IsSwiss())
-            copy->SetTotalBoards(boardsPerMatch);
+            copy->SetTotalBoards(PlayableMatchLength(*copy, boardsPerMatch));
+        if (copy->IsSwissPairs() && !copy->UsesMultipleBoxes())
+            copy->SetFirstBoardNo(
+                NextFirstBoard(copy->FirstBoardNo(), played, copy->TotalBoards(), copy->BoardsPerBox()));
         session->Section(k).SetMovement(copy);
         copies.push_back(copy);
     }

@@ -18,6 +18,7 @@ class EventModel;
 class MainState;
 class MenuBarModel;
 class MovementCommands;
+class cMovement;
 class cSessionInfo;
 
 class SessionCommands {
@@ -51,8 +52,12 @@ public:
     cTeamMovementInitialiser MakeNextRoundDraw(int section) const;
 
     // A Swiss pairs movement from one box moves on to the next boards: the first
-    // board after this session's, or 1 when those would run past the box.
-    static int NextFirstBoard(int firstBoard, int totalBoards, int boardsPerBox);
+    // board after the played ones, or 1 when the coming match's boards would run past
+    // the box from there.
+    static int NextFirstBoard(int firstBoard, int playedBoards, int comingBoards, int boardsPerBox);
+    // The boards of a new match length that the movement can play: a triple table's
+    // three pairs play them a third at a time, so a multiple of 3, at least 3.
+    static int PlayableMatchLength(const cMovement& movement, int boardsPerMatch);
 
 private:
     // The warning before a session is added to an unfinished one; "" when none.

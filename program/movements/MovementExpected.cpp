@@ -39,17 +39,26 @@ void cMovement::GetExpectedResults(ExpectedResults& expected) const
     for (int t = 1; t <= MaxTableNo(); ++t) {
         const TableRecord& record = Table(t);
         // A round is a round: its seats are those of its first slot, its boards those
-        // of every slot.
-        for (int r = 1; r <= RoundsFromSlots(t); ++r) {
+        // of every slot. The three pairs of a Swiss triple table play theirs in three
+        // parts, each with its own two pairs and a third of the boards.
+        const bool triple = isSwissPairsTripleTable(t);
+        for (int r = 1; r <= (triple ? RoundsAtTable(t) : RoundsFromSlots(t)); ++r) {
             try {
-                const int s = FirstSlotOfRound(r);
-                if (SeatsMissing(record, s))
-                    continue;
-                WirelessExpectedSeats seats{CompetitorNoForSeat(record.NS.at(s), false, false),
-                                            CompetitorNoForSeat(record.EW.at(s), true, false)};
-                if (individual) {
-                    seats.south = CompetitorNoForSeat(record.South.at(s), false, false);
-                    seats.west = CompetitorNoForSeat(record.West.at(s), true, false);
+                WirelessExpectedSeats seats;
+                if (triple) {
+                    seats = {NSAtTable(t, r, false), EWAtTable(t, r, false)};
+                    if (seats.ns < 1 || seats.ew < 1)
+                        continue;
+                } else {
+                    const int s = FirstSlotOfRound(r);
+                    if (SeatsMissing(record, s))
+                        continue;
+                    seats = {CompetitorNoForSeat(record.NS.at(s), false, false),
+                             CompetitorNoForSeat(record.EW.at(s), true, false)};
+                    if (individual) {
+                        seats.south = CompetitorNoForSeat(record.South.at(s), false, false);
+                        seats.west = CompetitorNoForSeat(record.West.at(s), true, false);
+                    }
                 }
                 const cIntegerList boards = BoardsAtTable(t, r);
                 for (const qint16 board : boards.items()) {

@@ -157,7 +157,8 @@ TEST_F(Sessions, DeletingTheLastSessionTakesOnlyItsBoards)
 
 struct FirstBoardCase {
     int first;
-    int total;
+    int played;
+    int coming;
     int box;
     int next;
 };
@@ -166,13 +167,14 @@ class SwissFirstBoards : public testing::TestWithParam<FirstBoardCase> {};
 
 TEST_P(SwissFirstBoards, MoveOnThroughTheBoxAndBackToOne)
 {
-    EXPECT_EQ(SessionCommands::NextFirstBoard(GetParam().first, GetParam().total, GetParam().box), GetParam().next);
+    const FirstBoardCase& c = GetParam();
+    EXPECT_EQ(SessionCommands::NextFirstBoard(c.first, c.played, c.coming, c.box), c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(EightARound, SwissFirstBoards,
-                         testing::Values(FirstBoardCase{1, 8, 24, 9}, FirstBoardCase{9, 8, 24, 17},
-                                         FirstBoardCase{17, 8, 24, 1}, FirstBoardCase{1, 8, 20, 9},
-                                         FirstBoardCase{9, 8, 20, 1}));
+                         testing::Values(FirstBoardCase{1, 8, 8, 24, 9}, FirstBoardCase{9, 8, 8, 24, 17},
+                                         FirstBoardCase{17, 8, 8, 24, 1}, FirstBoardCase{1, 8, 8, 20, 9},
+                                         FirstBoardCase{9, 8, 8, 20, 1}));
 
 TEST_F(Sessions, SwissPairsSessionsMoveThroughTheBoxAndBackToOne)
 {
@@ -213,6 +215,39 @@ TEST_F(Sessions, ADifferentMatchLengthIsTakenAfterTheBoardsMoveOn)
     EXPECT_EQ(FirstBoard(3), 1);
     EXPECT_EQ(dynamic_cast<const cMovement&>(*Event().competition.GetMovement(1, 3)).TotalBoards(), 12);
 }
+
+// A new match length through the menu: the boards move on only when the longer
+// match still fits in the box, and a triple table plays its boards in thirds.
+struct MatchLengthCase {
+    const char* card;
+    int asked;
+    int first;
+    int total;
+};
+
+class NewMatchLengths : public Sessions, public testing::WithParamInterface<MatchLengthCase> {};
+
+TEST_P(NewMatchLengths, TheSecondSessionPlaysBoardsTheBoxAndTheTablesHold)
+{
+    const MatchLengthCase& c = GetParam();
+    CardFile(SwissCard(c.card));
+    Run("mnuMoveLoad");
+    Settle();
+    ASSERT_TRUE(Event().competition.IsSwissPairs());
+    PlayFirstBoard();
+    dialogs->matchLengths = {c.asked};
+    AddSwissSession("mnuNewSessionLength");
+    ASSERT_EQ(Event().competition.NumberOfSessions(), 2);
+    const auto& second = dynamic_cast<const cMovement&>(*Event().competition.GetMovement(1, 2));
+    EXPECT_EQ(second.FirstBoardNo(), c.first);
+    EXPECT_EQ(second.TotalBoards(), c.total);
+    EXPECT_LE(second.FirstBoardNo() + second.TotalBoards() - 1, second.BoardsPerBox());
+}
+
+INSTANTIATE_TEST_SUITE_P(Swiss, NewMatchLengths,
+                         testing::Values(MatchLengthCase{"Tot=8", 20, 1, 20}, MatchLengthCase{"Tot=8", 16, 9, 16},
+                                         MatchLengthCase{"Tot=6;Tri=y", 7, 7, 6},
+                                         MatchLengthCase{"Tot=6;Tri=y", 2, 7, 3}));
 
 // A Swiss match whose boards circulate round a group of three tables in two rounds:
 // the group's three sets of 4 boards, boards 1-12, make the match.

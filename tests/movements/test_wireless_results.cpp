@@ -198,6 +198,28 @@ TEST_F(WirelessResultsTest, FirstIncompleteRoundAtATable)
     EXPECT_EQ(empty->GetFirstIncompleteRoundAtTable(2, expected), 0);
 }
 
+// The three pairs of a Swiss triple table play the match in three parts, each part
+// two of them on a third of the boards: every part is expected and followed.
+TEST_F(WirelessResultsTest, EachPartAtASwissTripleTableIsExpected)
+{
+    WizardSettings swiss;
+    swiss.Choice = WizardChoice::SwissPairs;
+    swiss.Swiss = {.Tables = 3, .BoardsPerMatch = 6, .GroupSize = 3, .Triple = true};
+    movement = event.NewMovement();
+    movement->InitialiseFromWizard(1, swiss);
+    event.competition.SetMovement(1, 1, movement);
+    const cMovement& m = *movement;
+    m.GetExpectedResults(expected);
+    EXPECT_EQ(expected.Count(), 2 * 6 + 3 * 2);
+    EXPECT_EQ(m.GetFirstIncompleteRoundAtTable(3, expected), 1);
+    Receive(m, 3, 1);
+    EXPECT_EQ(m.GetFirstIncompleteRoundAtTable(3, expected), 2);
+    Receive(m, 3, 2);
+    Receive(m, 3, 3);
+    EXPECT_EQ(m.GetFirstIncompleteRoundAtTable(3, expected), 4);
+    EXPECT_EQ(expected.NotReceived(), 2 * 6);
+}
+
 TEST_F(WirelessResultsTest, RoundStatus)
 {
     cMovement& m = Howell();
