@@ -9,6 +9,8 @@
 #include "program/foundation/Keys.h"
 #include "program/scoring/Adjustments.h"
 #include "program/exports/UsebioImport.h"
+#include "program/movements/Movement.h"
+#include "program/movements/TeamMovementInitialiser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -613,6 +615,81 @@ TEST_F(P2PTest, ASwissTeamsEventWritesItsTeamsAndEachMatchOnceAndIsValid)
                                "<TEAM>3</TEAM> <OPPOSING_TEAM>4</OPPOSING_TEAM> <TEAM_SCORE>15</TEAM_SCORE>"};
     EXPECT_EQ(matches.join("\n").toStdString(), expected.join("\n").toStdString()) << "each match once, team by team";
     EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+// Two sections of two teams of two pairs, each section drawn as the program draws it:
+// round 1 pairs 1 v 3 and 4 v 2 on boards 1 and 2, round 2 pairs 2 v 3 and 4 v 1 on
+// boards 3 and 4; section B's scores are A's with the sign turned, so its first team
+// loses 1 + 12 IMPs. Each match names its teams as the TEAM elements of its own block
+// name them, however the sections number their teams.
+TEST_F(P2PTest, EachSectionsMatchNamesTheTeamsOfItsOwnBlock)
+{
+    struct Case {
+        bool unique;
+        QStringList matches;
+    };
+    for (const Case& k :
+         {Case{true, {"teams 1 2 3 4: 1 v 2 13 -13 first NS 1", "teams 1 2 3 4: 3 v 4 -13 13 first NS 5"}},
+          Case{false, {"teams 1 2: 1 v 2 13 -13 first NS A1", "teams 1 2: 1 v 2 -13 13 first NS B1"}}}) {
+        SCOPED_TRACE(k.unique ? "numbers unique across sections" : "each section numbered from 1");
+        program.NewEvent();
+        cCompetition& c = Event().competition;
+        c.AttachMainWindow(&main);
+        c.SetFormat(false, false, 2, 2);
+        c.SetUniqueNumbersAcrossSections(k.unique);
+        for (const int section : {1, 2}) {
+            if (section == 2)
+                c.AddNewSection(1);
+            cTeamMovementInitialiser draw;
+            draw.SectionNo = section;
+            draw.SetToDefault(c, c.DefaultRoundsPerMatch(-1), false);
+            auto movement = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &Event().env});
+            movement->MakeFromTeamMoveInitialiser(draw, 4);
+            c.SetMovement(section, 1, movement);
+        }
+        Event().result.SetScoring(ScoringMethod::kImps);
+        Event().result.SetIMPCalculationMethod(5);
+        for (const int section : {1, 2})
+            for (const auto& [board, ns, ew, score] : std::vector<std::array<int, 4>>{{1, 1, 3, 420},
+                                                                                      {1, 4, 2, 400},
+                                                                                      {2, 1, 3, -100},
+                                                                                      {2, 4, 2, -100},
+                                                                                      {3, 2, 3, 620},
+                                                                                      {3, 4, 1, -100},
+                                                                                      {4, 2, 3, 50},
+                                                                                      {4, 4, 1, 50}}) {
+                const int nsPair = k.unique ? ns + (section - 1) * 4 : c.MakeSectionAndNumber(section, ns);
+                const int ewPair = k.unique ? ew + (section - 1) * 4 : c.MakeSectionAndNumber(section, ew);
+                Add(board, nsPair, ewPair, static_cast<qint16>(section == 1 ? score : -score), 1, QString(),
+                    c.BoxPlayedBy(nsPair, false, 1));
+            }
+        Score();
+        P2PInfoSources sources;
+        sources.registry = &program.registry;
+        sources.competition = &c;
+        info.Initialise(sources, true, false, QString(), false);
+
+        const QStringList lines = ReportLines();
+        const auto text = [](const QString& line) { return line.section(u'>', 1).section(u'<', 0, 0); };
+        QStringList matches, block;
+        for (qsizetype at = 0; at < lines.size(); ++at) {
+            if (lines[at] == "  <PARTICIPANTS>")
+                block.clear();
+            else if (lines[at].startsWith("    <TEAM TEAM_ID="))
+                block << lines[at].section(u'"', 1, 1);
+            if (lines[at] != "  <MATCH>")
+                continue;
+            const QStringList match = Block(lines, "<MATCH>", "<NS_PAIR_NUMBER>", static_cast<int>(at));
+            matches << "teams " + block.join(u' ') + ": " + text(match.value(1)) + " v " + text(match.value(2)) + " "
+                           + text(match.value(5)) + " " + text(match.value(6)) + " first NS " + text(match.last());
+        }
+        EXPECT_EQ(matches.join("\n").toStdString(), k.matches.join("\n").toStdString());
+        EXPECT_EQ(DtdProblems(Report()), "");
+    }
 }
 
 }  // namespace qm
