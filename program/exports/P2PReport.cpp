@@ -169,7 +169,8 @@ void P2PReport::WriteBody()
                 WriteAllSessionSection(section);
         };
         if (c.UniqueNumbersAcrossSections()) {
-            unit(0);
+            // One block of every team, or of the filtered section's teams alone.
+            unit(filter);
         } else {
             for (int section = 1; section <= c.MaxSectionNo(); ++section)
                 if (filter == 0 || filter == section)
@@ -331,6 +332,9 @@ void P2PReport::WriteTeams(int session, int section, const QString& indent)
     if (section == 0)
         for (const TeamPtr& team : c.AllTeams)
             teams.push_back(team);
+    else if (session == -1 && c.UniqueNumbersAcrossSections())
+        // A running number tells no section; the draw of the session on view does.
+        teams = c.TeamsInSection(event.result.CurrentSession(), section);
     else
         teams = c.TeamsInSection(session, section);
     TeamReportSeams seams;

@@ -625,16 +625,21 @@ namespace qm {
 // round 1 pairs 1 v 3 and 4 v 2 on boards 1 and 2, round 2 pairs 2 v 3 and 4 v 1 on
 // boards 3 and 4; section B's scores are A's with the sign turned, so its first team
 // loses 1 + 12 IMPs. Each match names its teams as the TEAM elements of its own block
-// name them, however the sections number their teams.
+// name them, however the sections number their teams; viewed for section B alone, the
+// report holds only B's teams and match.
 TEST_F(P2PTest, EachSectionsMatchNamesTheTeamsOfItsOwnBlock)
 {
     struct Case {
         bool unique;
         QStringList matches;
+        QString sectionB;
     };
-    for (const Case& k :
-         {Case{true, {"teams 1 2 3 4: 1 v 2 13 -13 first NS 1", "teams 1 2 3 4: 3 v 4 -13 13 first NS 5"}},
-          Case{false, {"teams 1 2: 1 v 2 13 -13 first NS A1", "teams 1 2: 1 v 2 -13 13 first NS B1"}}}) {
+    for (const Case& k : {Case{true,
+                               {"teams 1 2 3 4: 1 v 2 13 -13 first NS 1", "teams 1 2 3 4: 3 v 4 -13 13 first NS 5"},
+                               "teams 3 4: 3 v 4 -13 13 first NS 5"},
+                          Case{false,
+                               {"teams 1 2: 1 v 2 13 -13 first NS A1", "teams 1 2: 1 v 2 -13 13 first NS B1"},
+                               "teams 1 2: 1 v 2 -13 13 first NS B1"}}) {
         SCOPED_TRACE(k.unique ? "numbers unique across sections" : "each section numbered from 1");
         program.NewEvent();
         cCompetition& c = Event().competition;
@@ -673,21 +678,33 @@ TEST_F(P2PTest, EachSectionsMatchNamesTheTeamsOfItsOwnBlock)
         sources.competition = &c;
         info.Initialise(sources, true, false, QString(), false);
 
-        const QStringList lines = ReportLines();
-        const auto text = [](const QString& line) { return line.section(u'>', 1).section(u'<', 0, 0); };
-        QStringList matches, block;
-        for (qsizetype at = 0; at < lines.size(); ++at) {
-            if (lines[at] == "  <PARTICIPANTS>")
-                block.clear();
-            else if (lines[at].startsWith("    <TEAM TEAM_ID="))
-                block << lines[at].section(u'"', 1, 1);
-            if (lines[at] != "  <MATCH>")
-                continue;
-            const QStringList match = Block(lines, "<MATCH>", "<NS_PAIR_NUMBER>", static_cast<int>(at));
-            matches << "teams " + block.join(u' ') + ": " + text(match.value(1)) + " v " + text(match.value(2)) + " "
-                           + text(match.value(5)) + " " + text(match.value(6)) + " first NS " + text(match.last());
-        }
-        EXPECT_EQ(matches.join("\n").toStdString(), k.matches.join("\n").toStdString());
+        // Each match: the TEAM_IDs of the block before it, its teams, scores and first line.
+        const auto matchesOf = [&](const QStringList& lines) {
+            const auto text = [](const QString& line) { return line.section(u'>', 1).section(u'<', 0, 0); };
+            QStringList matches, block;
+            for (qsizetype at = 0; at < lines.size(); ++at) {
+                if (lines[at] == "  <PARTICIPANTS>")
+                    block.clear();
+                else if (lines[at].startsWith("    <TEAM TEAM_ID="))
+                    block << lines[at].section(u'"', 1, 1);
+                if (lines[at] != "  <MATCH>")
+                    continue;
+                const QStringList match = Block(lines, "<MATCH>", "<NS_PAIR_NUMBER>", static_cast<int>(at));
+                matches << "teams " + block.join(u' ') + ": " + text(match.value(1)) + " v " + text(match.value(2))
+                               + " " + text(match.value(5)) + " " + text(match.value(6)) + " first NS "
+                               + text(match.last());
+            }
+            return matches.join("\n").toStdString();
+        };
+        EXPECT_EQ(matchesOf(ReportLines()), k.matches.join("\n").toStdString());
+        EXPECT_EQ(DtdProblems(Report()), "");
+
+        // Viewed for section B alone, the report holds B's teams and match and no other.
+        Event().result.SectionFilter = 2;
+        Score();
+        const QStringList filtered = ReportLines();
+        EXPECT_TRUE(filtered.contains("  <SECTION_COUNT>1</SECTION_COUNT>"));
+        EXPECT_EQ(matchesOf(filtered), k.sectionB.toStdString());
         EXPECT_EQ(DtdProblems(Report()), "");
     }
 }
