@@ -258,8 +258,10 @@ void P2PReport::WriteParticipants(int session, int section, const QString& inden
     const cCompetition& c = sources_.event->competition;
     const int chosen = c.UniqueNumbersAcrossSections() && session == -1 ? 0 : section;
     const CompetitorSet set = sources_.event->result.GetCompetitorSet(0, 0, chosen, session, false);
+    // Over the whole event a running number tells no section; the session on view does.
+    const int sectionSession = session == -1 ? sources_.event->result.CurrentSession() : session;
     for (const CompetitorPtr& competitor : set) {
-        if (session != -1 && section != 0 && competitor->SectionNo(session) != section)
+        if ((session != -1 || chosen != section) && section != 0 && competitor->SectionNo(sectionSession) != section)
             continue;
         WriteCompetitor(*competitor, session, indent);
     }

@@ -710,3 +710,35 @@ TEST_F(P2PTest, EachSectionsMatchNamesTheTeamsOfItsOwnBlock)
 }
 
 }  // namespace qm
+namespace qm {
+
+// Swiss pairs in two sections numbered on from A to B, viewed for section B alone:
+// the report holds B's pairs and B's lines, as the director was told.
+TEST_F(P2PTest, AFilteredSwissPairsEventWithRunningNumbersWritesThatSectionAlone)
+{
+    cCompetition& c = Event().competition;
+    c.SetUniqueNumbersAcrossSections(true);
+    c.MakeSureSectionExists(1, 2);
+    Seat(1, 1, 0)->swissPairs = true;
+    const std::shared_ptr<FakeMovement> b = Seat(1, 2, 4);
+    b->swissPairs = true;
+    b->boxForTables = 2;
+    Add(1, 1, 2, 420, 1, QString(), 1);
+    Add(1, 3, 4, 450, 1, QString(), 1);
+    Add(1, 5, 6, 420, 1, QString(), 2);
+    Add(1, 7, 8, 450, 1, QString(), 2);
+    ASSERT_TRUE(c.IsSwissPairs());
+    Event().result.SectionFilter = 2;
+    Score();
+    QStringList numbers;
+    for (const QString& line : ReportLines())
+        if (line.contains("PAIR_NUMBER>"))
+            numbers << line.trimmed();
+    EXPECT_EQ(numbers.join(" ").toStdString(),
+              "<PAIR_NUMBER>5</PAIR_NUMBER> <PAIR_NUMBER>6</PAIR_NUMBER> <PAIR_NUMBER>7</PAIR_NUMBER> "
+              "<PAIR_NUMBER>8</PAIR_NUMBER> <NS_PAIR_NUMBER>5</NS_PAIR_NUMBER> <EW_PAIR_NUMBER>6</EW_PAIR_NUMBER> "
+              "<NS_PAIR_NUMBER>7</NS_PAIR_NUMBER> <EW_PAIR_NUMBER>8</EW_PAIR_NUMBER>");
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
