@@ -153,8 +153,10 @@ void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int sect
             continue;
         const cIntegerList boards = member->BoardsPlayedAgainstTeam(opponent, session);
         Line(out, indent, QStringLiteral("<MATCH>"));
-        Line(out, in1, XmlElement(QStringLiteral("TEAM"), QString::number(teamNo_)));
-        Line(out, in1, XmlElement(QStringLiteral("OPPOSING_TEAM"), QString::number(opponent)));
+        // Both teams by their numbers in the section, as their TEAM elements name them.
+        Line(out, in1, XmlElement(QStringLiteral("TEAM"), QString::number(competition_->GetRawPairNumber(teamNo_))));
+        Line(out, in1,
+             XmlElement(QStringLiteral("OPPOSING_TEAM"), QString::number(competition_->GetRawPairNumber(opponent))));
         Line(out, in1,
              XmlElement(QStringLiteral("START_BOARD_NUMBER"),
                         boards.Count() > 0 ? QString::number(boards.Item(1)) : QString()));

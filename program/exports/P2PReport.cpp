@@ -169,7 +169,8 @@ void P2PReport::WriteBody()
                 WriteAllSessionSection(section);
         };
         if (c.UniqueNumbersAcrossSections()) {
-            unit(0);
+            // One block of every team, or of the filtered section's teams alone.
+            unit(filter);
         } else {
             for (int section = 1; section <= c.MaxSectionNo(); ++section)
                 if (filter == 0 || filter == section)
@@ -257,8 +258,10 @@ void P2PReport::WriteParticipants(int session, int section, const QString& inden
     const cCompetition& c = sources_.event->competition;
     const int chosen = c.UniqueNumbersAcrossSections() && session == -1 ? 0 : section;
     const CompetitorSet set = sources_.event->result.GetCompetitorSet(0, 0, chosen, session, false);
+    // Over the whole event a running number tells no section; the session on view does.
+    const int sectionSession = session == -1 ? sources_.event->result.CurrentSession() : session;
     for (const CompetitorPtr& competitor : set) {
-        if (session != -1 && section != 0 && competitor->SectionNo(session) != section)
+        if ((session != -1 || chosen != section) && section != 0 && competitor->SectionNo(sectionSession) != section)
             continue;
         WriteCompetitor(*competitor, session, indent);
     }
@@ -331,6 +334,9 @@ void P2PReport::WriteTeams(int session, int section, const QString& indent)
     if (section == 0)
         for (const TeamPtr& team : c.AllTeams)
             teams.push_back(team);
+    else if (session == -1 && c.UniqueNumbersAcrossSections())
+        // A running number tells no section; the draw of the session on view does.
+        teams = c.TeamsInSection(event.result.CurrentSession(), section);
     else
         teams = c.TeamsInSection(session, section);
     TeamReportSeams seams;

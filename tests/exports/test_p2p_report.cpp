@@ -9,6 +9,8 @@
 #include "program/foundation/Keys.h"
 #include "program/scoring/Adjustments.h"
 #include "program/exports/UsebioImport.h"
+#include "program/movements/Movement.h"
+#include "program/movements/TeamMovementInitialiser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -612,6 +614,130 @@ TEST_F(P2PTest, ASwissTeamsEventWritesItsTeamsAndEachMatchOnceAndIsValid)
                                "<TEAM>2</TEAM> <OPPOSING_TEAM>4</OPPOSING_TEAM> <TEAM_SCORE>16</TEAM_SCORE>",
                                "<TEAM>3</TEAM> <OPPOSING_TEAM>4</OPPOSING_TEAM> <TEAM_SCORE>15</TEAM_SCORE>"};
     EXPECT_EQ(matches.join("\n").toStdString(), expected.join("\n").toStdString()) << "each match once, team by team";
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm
+
+namespace qm {
+
+// Two sections of two teams of two pairs, each section drawn as the program draws it:
+// round 1 pairs 1 v 3 and 4 v 2 on boards 1 and 2, round 2 pairs 2 v 3 and 4 v 1 on
+// boards 3 and 4; section B's scores are A's with the sign turned, so its first team
+// loses 1 + 12 IMPs. Each match names its teams as the TEAM elements of its own block
+// name them, however the sections number their teams; viewed for section B alone, the
+// report holds only B's teams and match.
+TEST_F(P2PTest, EachSectionsMatchNamesTheTeamsOfItsOwnBlock)
+{
+    struct Case {
+        bool unique;
+        QStringList matches;
+        QString sectionB;
+    };
+    for (const Case& k : {Case{true,
+                               {"teams 1 2 3 4: 1 v 2 13 -13 first NS 1", "teams 1 2 3 4: 3 v 4 -13 13 first NS 5"},
+                               "teams 3 4: 3 v 4 -13 13 first NS 5"},
+                          Case{false,
+                               {"teams 1 2: 1 v 2 13 -13 first NS A1", "teams 1 2: 1 v 2 -13 13 first NS B1"},
+                               "teams 1 2: 1 v 2 -13 13 first NS B1"}}) {
+        SCOPED_TRACE(k.unique ? "numbers unique across sections" : "each section numbered from 1");
+        program.NewEvent();
+        cCompetition& c = Event().competition;
+        c.AttachMainWindow(&main);
+        c.SetFormat(false, false, 2, 2);
+        c.SetUniqueNumbersAcrossSections(k.unique);
+        for (const int section : {1, 2}) {
+            if (section == 2)
+                c.AddNewSection(1);
+            cTeamMovementInitialiser draw;
+            draw.SectionNo = section;
+            draw.SetToDefault(c, c.DefaultRoundsPerMatch(-1), false);
+            auto movement = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &Event().env});
+            movement->MakeFromTeamMoveInitialiser(draw, 4);
+            c.SetMovement(section, 1, movement);
+        }
+        Event().result.SetScoring(ScoringMethod::kImps);
+        Event().result.SetIMPCalculationMethod(5);
+        for (const int section : {1, 2})
+            for (const auto& [board, ns, ew, score] : std::vector<std::array<int, 4>>{{1, 1, 3, 420},
+                                                                                      {1, 4, 2, 400},
+                                                                                      {2, 1, 3, -100},
+                                                                                      {2, 4, 2, -100},
+                                                                                      {3, 2, 3, 620},
+                                                                                      {3, 4, 1, -100},
+                                                                                      {4, 2, 3, 50},
+                                                                                      {4, 4, 1, 50}}) {
+                const int nsPair = k.unique ? ns + (section - 1) * 4 : c.MakeSectionAndNumber(section, ns);
+                const int ewPair = k.unique ? ew + (section - 1) * 4 : c.MakeSectionAndNumber(section, ew);
+                Add(board, nsPair, ewPair, static_cast<qint16>(section == 1 ? score : -score), 1, QString(),
+                    c.BoxPlayedBy(nsPair, false, 1));
+            }
+        Score();
+        P2PInfoSources sources;
+        sources.registry = &program.registry;
+        sources.competition = &c;
+        info.Initialise(sources, true, false, QString(), false);
+
+        // Each match: the TEAM_IDs of the block before it, its teams, scores and first line.
+        const auto matchesOf = [&](const QStringList& lines) {
+            const auto text = [](const QString& line) { return line.section(u'>', 1).section(u'<', 0, 0); };
+            QStringList matches, block;
+            for (qsizetype at = 0; at < lines.size(); ++at) {
+                if (lines[at] == "  <PARTICIPANTS>")
+                    block.clear();
+                else if (lines[at].startsWith("    <TEAM TEAM_ID="))
+                    block << lines[at].section(u'"', 1, 1);
+                if (lines[at] != "  <MATCH>")
+                    continue;
+                const QStringList match = Block(lines, "<MATCH>", "<NS_PAIR_NUMBER>", static_cast<int>(at));
+                matches << "teams " + block.join(u' ') + ": " + text(match.value(1)) + " v " + text(match.value(2))
+                               + " " + text(match.value(5)) + " " + text(match.value(6)) + " first NS "
+                               + text(match.last());
+            }
+            return matches.join("\n").toStdString();
+        };
+        EXPECT_EQ(matchesOf(ReportLines()), k.matches.join("\n").toStdString());
+        EXPECT_EQ(DtdProblems(Report()), "");
+
+        // Viewed for section B alone, the report holds B's teams and match and no other.
+        Event().result.SectionFilter = 2;
+        Score();
+        const QStringList filtered = ReportLines();
+        EXPECT_TRUE(filtered.contains("  <SECTION_COUNT>1</SECTION_COUNT>"));
+        EXPECT_EQ(matchesOf(filtered), k.sectionB.toStdString());
+        EXPECT_EQ(DtdProblems(Report()), "");
+    }
+}
+
+}  // namespace qm
+namespace qm {
+
+// Swiss pairs in two sections numbered on from A to B, viewed for section B alone:
+// the report holds B's pairs and B's lines, as the director was told.
+TEST_F(P2PTest, AFilteredSwissPairsEventWithRunningNumbersWritesThatSectionAlone)
+{
+    cCompetition& c = Event().competition;
+    c.SetUniqueNumbersAcrossSections(true);
+    c.MakeSureSectionExists(1, 2);
+    Seat(1, 1, 0)->swissPairs = true;
+    const std::shared_ptr<FakeMovement> b = Seat(1, 2, 4);
+    b->swissPairs = true;
+    b->boxForTables = 2;
+    Add(1, 1, 2, 420, 1, QString(), 1);
+    Add(1, 3, 4, 450, 1, QString(), 1);
+    Add(1, 5, 6, 420, 1, QString(), 2);
+    Add(1, 7, 8, 450, 1, QString(), 2);
+    ASSERT_TRUE(c.IsSwissPairs());
+    Event().result.SectionFilter = 2;
+    Score();
+    QStringList numbers;
+    for (const QString& line : ReportLines())
+        if (line.contains("PAIR_NUMBER>"))
+            numbers << line.trimmed();
+    EXPECT_EQ(numbers.join(" ").toStdString(),
+              "<PAIR_NUMBER>5</PAIR_NUMBER> <PAIR_NUMBER>6</PAIR_NUMBER> <PAIR_NUMBER>7</PAIR_NUMBER> "
+              "<PAIR_NUMBER>8</PAIR_NUMBER> <NS_PAIR_NUMBER>5</NS_PAIR_NUMBER> <EW_PAIR_NUMBER>6</EW_PAIR_NUMBER> "
+              "<NS_PAIR_NUMBER>7</NS_PAIR_NUMBER> <EW_PAIR_NUMBER>8</EW_PAIR_NUMBER>");
     EXPECT_EQ(DtdProblems(Report()), "");
 }
 
