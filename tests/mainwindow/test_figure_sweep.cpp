@@ -14,6 +14,8 @@
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
 #include "program/entry/windows/WeightedScoresWindow.h"
+#include "program/files/ResultsFile.h"
+#include "program/files/ResultsFileNeighbours.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
@@ -48,6 +50,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -799,8 +803,49 @@ struct FoundBox {
     QString kind;
 };
 
+// The program as a results file read sees it: the walk's own event, no club check,
+// no wireless session.
+class WalkReaderHost : public ReaderHost {
+public:
+    explicit WalkReaderHost(ProgramContext& program) : program_(program) {}
+
+    EventModel& Event() override { return program_.Event(); }
+    std::unique_ptr<EventModel> NewEvent() override { return program_.StagedEvent(); }
+    void ReplaceEvent(std::unique_ptr<EventModel> event) override { program_.ReplaceEvent(std::move(event)); }
+    void SettleMembership(EventModel&, int, bool) override {}
+    BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Ignore, false}; }
+    QString ConnectedWirelessDatabase() const override { return QString(); }
+    QString GetCurrentBridgemateFile() const override { return QString(); }
+    void ResumeWireless() override {}
+
+private:
+    ProgramContext& program_;
+};
+
 class FigureSweepTest : public WindowWalkTest {
 protected:
+    // A new event of the kind for one text. Filling an event costs far more than the
+    // text it is typed for, so a filled one is built once, saved, and read back from
+    // its bytes for every text, the first included: each text meets the same event.
+    void FreshEventOf(const EventKind& kind)
+    {
+        if (!kind.populate)
+            return NewEventOf(kind);
+        ResultsFileServices services;
+        services.registry = &program.registry;
+        services.prompter = &t.prompter;
+        services.host = &readerHost_;
+        services.report = &program.p2pReport;
+        services.playRecords = &program.playRecords;
+        services.anomalies = &program.anomalies;
+        auto saved = savedEvents_.find(&kind);
+        if (saved == savedEvents_.end()) {
+            NewEventOf(kind);
+            saved = savedEvents_.emplace(&kind, WriteResultsFile(program.Event(), kResultsFileVersion, services)).first;
+        }
+        ASSERT_TRUE(ReadResultsBytes(saved->second, QStringLiteral("walk.prs"), ReadMode::Open, services)) << kind.name;
+    }
+
     // Every visible box of every window that names a figure's kind. A competitor's
     // number is read by the event's sections and directions: its boxes are found in
     // each kind of event, every other box once, in the first event that shows it.
@@ -861,7 +906,7 @@ protected:
         const bool ownTexts = rule && !rule->valid.isEmpty();
         if (meantValid && (ownTexts ? expected : kind->reading(text)).state == Expected::State::Refused)
             fault(QStringLiteral("is in the table of valid texts but does not read"));
-        NewEventOf(*found.event);
+        FreshEventOf(*found.event);
         const std::vector<ProgramWindow> windows = WalkedWindows();
         OpenAndLook(windows[found.window], [&](QWidget& window) {
             // A spin box or an editable combo box is typed into as a whole; its text is
@@ -967,6 +1012,8 @@ protected:
 
     QStringList hidden_;
     QStringList faults_;
+    WalkReaderHost readerHost_{program};
+    std::map<const EventKind*, QByteArray> savedEvents_;
 };
 
 // A sample of every box's typos, in every run.

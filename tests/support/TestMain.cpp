@@ -14,6 +14,38 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// A test never loses power, so no test can see whether a file reached the disk; what
+// it waits for is the disk. A sync of a regular file or a folder returns at once, as
+// one that succeeded; of anything else (a pipe, a socket, a closed descriptor) it asks
+// the kernel as ever, with its errors.
+int SyncWithoutDisk(int fd, long call)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
+        return 0;
+    return static_cast<int>(::syscall(call, fd));
+}
+
+}  // namespace
+
+// In place of the C library's for the whole test process: the program's code, Qt's
+// files and the SQLite engine all come here.
+extern "C" int fsync(int fd)
+{
+    return SyncWithoutDisk(fd, SYS_fsync);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    return SyncWithoutDisk(fd, SYS_fdatasync);
+}
+
 namespace {
 
 class FreshStart : public ::testing::EmptyTestEventListener {
