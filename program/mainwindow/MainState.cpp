@@ -703,11 +703,6 @@ void MainState::CompetitionFormatChange()
     for (const char* name : {"mnuTeamResult", "mnuCompTeamNames", "mnuMoveTeamMembers"})
         Menus.Item(QString::fromLatin1(name)).visible = teams;
     SetSectionDependentMenus();
-    const int session = program.Event().result.CurrentSession();
-    Menus.Item(QStringLiteral("mnuMoveMissing")).caption =
-        competition.Individual()                                          ? QStringLiteral("&Missing Players")
-        : competition.NumberOfSections(static_cast<qint16>(session)) == 1 ? QStringLiteral("&Missing Pair")
-                                                                          : QStringLiteral("&Missing Pairs");
     mnuSessionSelect_Click(competition.NumberOfSessions());
     emit program.notifier.formatChanged();
 }
