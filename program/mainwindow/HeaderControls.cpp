@@ -89,6 +89,16 @@ void HeaderControls::ShowCompetitionDate(const QDate& date)
         dateText = CompetitionDate::Format(date);
         dateRefusal.clear();
     });
+    // The weekday and the day buttons go with the date shown, not with the one before.
+    ShowWeekday(date);
+}
+
+void HeaderControls::ShowWeekday(const QDate& date)
+{
+    dowText = date.isValid()
+                  ? QStringLiteral("(") + QLocale::c().toString(date, QStringLiteral("ddd")) + QStringLiteral(")")
+                  : QString();
+    dayButtonsVisible = date.isValid();
 }
 
 void HeaderControls::CompetitionDate_Change(const QString& text)
@@ -99,11 +109,7 @@ void HeaderControls::CompetitionDate_Change(const QString& text)
         return;
     // The weekday and the day buttons follow the text; the date is stored when the
     // box is left.
-    const QDate date = ParseTypedDate(text);
-    dowText = date.isValid()
-                  ? QStringLiteral("(") + QLocale::c().toString(date, QStringLiteral("ddd")) + QStringLiteral(")")
-                  : QString();
-    dayButtonsVisible = date.isValid();
+    ShowWeekday(ParseTypedDate(text));
 }
 
 void HeaderControls::CompetitionDate_LostFocus()

@@ -251,6 +251,29 @@ TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItKeepsTheEventsDate)
     EXPECT_EQ(date->toolTip(), "");
 }
 
+// A date the program sets (a new event, a results file read) shows its own weekday,
+// and the day buttons, hidden while the box held no date, come back with it.
+TEST_F(HeaderWindow, ADateThatTheProgramSetsShowsItsWeekdayAndTheDayButtons)
+{
+    QLineEdit* date = Header().CompetitionDate;
+    Type(date, "Feb 28, 2012");
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(Header().dow->text(), "(Tue)");
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    ASSERT_TRUE(Header().Later->isHidden());
+
+    window.action(QStringLiteral("mnuNewPairs"))->trigger();  // today is Monday 5 March 2012
+    EXPECT_EQ(date->text(), "Mar 5, 2012");
+    EXPECT_EQ(Header().dow->text(), "(Mon)");
+    for (QPushButton* day : {Header().Earlier, Header().Later}) {
+        EXPECT_FALSE(day->isHidden());
+        EXPECT_TRUE(day->isEnabled());
+    }
+    Click(Header().Later);
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 3, 6));
+}
+
 TEST_F(HeaderWindow, TheSectionSelectorFollowsTheFilter)
 {
     cCompetition& c = Competition();
