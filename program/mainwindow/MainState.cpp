@@ -503,8 +503,10 @@ bool MainState::DatabaseMode() const
     return program.membership && program.membership->DatabaseMode();
 }
 
-void MainState::ShowBoardsPerSet(const QString& text)
+void MainState::ShowBoardsPerSet()
 {
+    const int boards = program.Event().competition.DefaultBoardsPerSet();
+    const QString text = boards >= 1 ? QString::number(boards) : QStringLiteral("?");
     const bool was = Header.PopulatingControls();
     Header.PopulatingControls() = true;
     Header.bpsText = text;

@@ -116,6 +116,23 @@ TEST_F(HeaderWindow, BoardsPerSetAreStoredWhenLeftAsTheyReadOrRefused)
     EXPECT_EQ(Competition().DefaultBoardsPerSet(), 2);
 }
 
+// The box shows the event's own boards per set: a new event's is not known, and
+// leaving the box then stores nothing left from the event before.
+TEST_F(HeaderWindow, ANewEventShowsItsBoardsPerSetUnknown)
+{
+    QLineEdit* bps = Header().bps;
+    Type(bps, "3");
+    QTest::keyClick(bps, Qt::Key_Tab);
+    ASSERT_EQ(Competition().DefaultBoardsPerSet(), 3);
+
+    window.action(QStringLiteral("mnuNewPairs"))->trigger();
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 0);
+    EXPECT_EQ(bps->text(), "?");
+    bps->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(bps, Qt::Key_Tab);
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 0);
+}
+
 TEST_F(HeaderWindow, TheDayButtonsStepOverMonthEnds)
 {
     QLineEdit* date = Header().CompetitionDate;
