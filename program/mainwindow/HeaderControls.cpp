@@ -89,8 +89,11 @@ void HeaderControls::ShowCompetitionDate(const QDate& date)
         dateText = CompetitionDate::Format(date);
         dateRefusal.clear();
     });
-    // The weekday and the day buttons go with the date shown, not with the one before.
-    ShowWeekday(date);
+    // Nothing of the date shown before stays: its weekday goes (the label shows a
+    // weekday again once the box is typed in, as at start-up), and the day buttons come
+    // back with a date.
+    dowText.clear();
+    dayButtonsVisible = date.isValid();
 }
 
 void HeaderControls::ShowWeekday(const QDate& date)

@@ -61,8 +61,8 @@ public:
     void bpsDown_Click() { StepBoardsPerSet(-1); }
 
     // ---- The date ----
-    // Shows the date, time cut off, with its weekday and the day buttons, without
-    // running the change handler.
+    // Shows the date, time cut off, with the day buttons and no weekday of another
+    // date, without running the change handler.
     void ShowCompetitionDate(const QDate& date);
     // The box's text after a change: a date shows its weekday and the day buttons; any
     // other text blanks the weekday and hides the buttons. Nothing is stored yet.

@@ -400,8 +400,8 @@ TEST_F(FileCommandsTest, OpenReplacesTheEventAndRemembersTheFolderAndTheFile)
 }
 
 // The header shows what the file read holds: its boards per set, and its date with
-// that date's weekday.
-TEST_F(FileCommandsTest, OpenShowsTheFilesBoardsPerSetAndTheWeekdayOfItsDate)
+// no weekday of the date shown before.
+TEST_F(FileCommandsTest, OpenShowsTheFilesBoardsPerSetAndDate)
 {
     const QString path = PathOf(QStringLiteral("bps.prs"));
     Event().competition.SetDefaultBoardsPerSet(4);
@@ -410,12 +410,14 @@ TEST_F(FileCommandsTest, OpenShowsTheFilesBoardsPerSetAndTheWeekdayOfItsDate)
     Event().competition.SetDefaultBoardsPerSet(0);
     state.ShowBoardsPerSet();
     state.SetCompetitionDate(QDate(2012, 3, 5));
+    state.Header.CompetitionDate_Change(QStringLiteral("Mar 5, 2012"));  // as typed: "(Mon)"
+    ASSERT_EQ(state.Header.dowText, "(Mon)");
 
     EXPECT_TRUE(Files().OpenResultsFile(path));
     EXPECT_EQ(Event().competition.DefaultBoardsPerSet(), 4);
     EXPECT_EQ(state.Header.bpsText, "4");
     EXPECT_EQ(state.Header.dateText, "Mar 7, 2012");
-    EXPECT_EQ(state.Header.dowText, "(Wed)");
+    EXPECT_EQ(state.Header.dowText, "");
 }
 
 TEST_F(FileCommandsTest, RecentResultsOpenTheirFileOrReportAnEmptySlot)

@@ -268,9 +268,9 @@ TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItKeepsTheEventsDate)
     EXPECT_EQ(date->toolTip(), "");
 }
 
-// A date the program sets (a new event, a results file read) shows its own weekday,
-// and the day buttons, hidden while the box held no date, come back with it.
-TEST_F(HeaderWindow, ADateThatTheProgramSetsShowsItsWeekdayAndTheDayButtons)
+// A date the program sets (a new event, a results file read) shows no weekday of the
+// date before, and the day buttons, hidden while the box held no date, come back.
+TEST_F(HeaderWindow, ADateThatTheProgramSetsShowsTheDayButtonsAndNoOtherWeekday)
 {
     QLineEdit* date = Header().CompetitionDate;
     Type(date, "Feb 28, 2012");
@@ -282,7 +282,7 @@ TEST_F(HeaderWindow, ADateThatTheProgramSetsShowsItsWeekdayAndTheDayButtons)
 
     window.action(QStringLiteral("mnuNewPairs"))->trigger();  // today is Monday 5 March 2012
     EXPECT_EQ(date->text(), "Mar 5, 2012");
-    EXPECT_EQ(Header().dow->text(), "(Mon)");
+    EXPECT_EQ(Header().dow->text(), "");
     for (QPushButton* day : {Header().Earlier, Header().Later}) {
         EXPECT_FALSE(day->isHidden());
         EXPECT_TRUE(day->isEnabled());
