@@ -440,7 +440,8 @@ bool NamesEntry::AskIfEnteredElsewhere(qint32 id, const QString& name, int numbe
             continue;
         const QString text = QStringLiteral("\"") + name + QStringLiteral("\" is already in ")
                              + (Individual() ? QStringLiteral("player ") : QStringLiteral("pair "))
-                             + QString::number(other.SectionAndNumber) + QStringLiteral(".\r\n\r\n")
+                             + competition().CompetitorIDString(other.SectionAndNumber, ew_, 2, QString())
+                             + QStringLiteral(".\r\n\r\n")
                              + QStringLiteral("Click OK to enter them here as well, or Cancel to choose again.");
         return prompter_.ask(QStringLiteral("Member already entered"), text, MsgIcon::Exclamation, MsgButtons::OKCancel)
                != MsgAnswer::Cancel;

@@ -82,12 +82,9 @@ void CompetitionCommands::DoDataEntry()
         if (!boards)
             return;
         // Unknown leaves the competition as it was, to be asked again next time.
-        if (*boards != 0) {
+        if (*boards != 0)
             competition.SetDefaultBoardsPerSet(*boards);
-            host_.ShowBoardsPerSet(QString::number(*boards));
-        } else {
-            host_.ShowBoardsPerSet(QStringLiteral("?"));
-        }
+        host_.ShowBoardsPerSet();
     }
     host_.Windows().OpenResultEntry();
 }

@@ -190,6 +190,7 @@ bool MainFileCommands::ReadInto(const QString& fileName, ReadMode mode, std::opt
     services.failure = failure;
     if (!ReadResultsFile(fileName, mode, services))
         return false;
+    state_.ShowBoardsPerSet();
     // The report information read with the file says whether the event is rateable.
     if (mode == ReadMode::Open && report.optionsConfirmed)
         state_.program.Event().competition.IsRateable = report.fields.rateable != 0;
@@ -938,6 +939,7 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
     emit state_.program.notifier.resultsChanged();
     emit state_.program.notifier.scoringWanted();
     c.SetDefaultBoardsPerSet(0);
+    state_.ShowBoardsPerSet();
     state_.SetCompetitionDate(state_.program.app.clock().now().date());
     state_.SetDefaultSaveFileName();
     return true;

@@ -89,6 +89,19 @@ void HeaderControls::ShowCompetitionDate(const QDate& date)
         dateText = CompetitionDate::Format(date);
         dateRefusal.clear();
     });
+    // Nothing of the date shown before stays: its weekday goes (the label shows a
+    // weekday again once the box is typed in, as at start-up), and the day buttons come
+    // back with a date.
+    dowText.clear();
+    dayButtonsVisible = date.isValid();
+}
+
+void HeaderControls::ShowWeekday(const QDate& date)
+{
+    dowText = date.isValid()
+                  ? QStringLiteral("(") + QLocale::c().toString(date, QStringLiteral("ddd")) + QStringLiteral(")")
+                  : QString();
+    dayButtonsVisible = date.isValid();
 }
 
 void HeaderControls::CompetitionDate_Change(const QString& text)
@@ -99,11 +112,7 @@ void HeaderControls::CompetitionDate_Change(const QString& text)
         return;
     // The weekday and the day buttons follow the text; the date is stored when the
     // box is left.
-    const QDate date = ParseTypedDate(text);
-    dowText = date.isValid()
-                  ? QStringLiteral("(") + QLocale::c().toString(date, QStringLiteral("ddd")) + QStringLiteral(")")
-                  : QString();
-    dayButtonsVisible = date.isValid();
+    ShowWeekday(ParseTypedDate(text));
 }
 
 void HeaderControls::CompetitionDate_LostFocus()

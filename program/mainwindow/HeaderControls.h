@@ -61,7 +61,8 @@ public:
     void bpsDown_Click() { StepBoardsPerSet(-1); }
 
     // ---- The date ----
-    // Shows the date, time cut off, without running the change handler.
+    // Shows the date, time cut off, with the day buttons and no weekday of another
+    // date, without running the change handler.
     void ShowCompetitionDate(const QDate& date);
     // The box's text after a change: a date shows its weekday and the day buttons; any
     // other text blanks the weekday and hides the buttons. Nothing is stored yet.
@@ -89,6 +90,8 @@ public:
 private:
     // ParseDate under the program's locale and clock.
     QDate ParseTypedDate(const QString& text) const;
+    // The weekday of a date and the day buttons; blank and hidden for no date.
+    void ShowWeekday(const QDate& date);
     void StepBoardsPerSet(int step);
     void StepDate(int days);
 

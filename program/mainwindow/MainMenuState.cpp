@@ -30,6 +30,9 @@ void MainState::SetSectionDependentMenus()
     item("mnuCompResultsBySection").enabled = !oneSection;
     item("mnuCompResults").caption =
         oneSection ? QStringLiteral("&Results") : QStringLiteral("&Results - all sections");
+    item("mnuMoveMissing").caption = competition.Individual() ? QStringLiteral("&Missing Players")
+                                     : oneSection             ? QStringLiteral("&Missing Pair")
+                                                              : QStringLiteral("&Missing Pairs");
     if (oneSection) {
         split.enabled = loaded;
         item("mnuMovePrint").enabled = competition.MovementType() == MovementKind::kFullCards;
@@ -92,8 +95,9 @@ void MainState::SetMovementDependentMenus()
             ShowSectionInSelector(std::min(kept, sections));
         }
         Header.sectionSelectorVisible = sections >= 2;
+        const cMovement* first = FullMovementOf(competition, 1, session);
         Header.nmlPromptVisible =
-            !Header.sectionSelectorVisible && competition.MovementFormat(1, session) == SeatingFormat::kTeamMatches;
+            !Header.sectionSelectorVisible && first && first->MovementFormat() == SeatingFormat::kTeamMatches;
     }
     // The list shows the total of the movement a choice in it changes: the shown
     // section's in the session on show.
@@ -160,6 +164,10 @@ void MainState::mnuSessionSelect_Click(int session)
     if (session == event.result.CurrentSession())
         return;
     event.result.SetCurrentSession(session);
+    // Sessions may differ in their sections (a later one split on its own): the menus,
+    // the section selector and the caption follow the session on show.
+    SetSectionDependentMenus();
+    SetMovementDependentMenus();
     Menus.Item(QStringLiteral("mnuViewSections")).visible = event.competition.NumberOfSections(1) > 1 || session > 1;
     emit program.notifier.scoringWanted();
     WhichSection_Click();

@@ -503,8 +503,10 @@ bool MainState::DatabaseMode() const
     return program.membership && program.membership->DatabaseMode();
 }
 
-void MainState::ShowBoardsPerSet(const QString& text)
+void MainState::ShowBoardsPerSet()
 {
+    const int boards = program.Event().competition.DefaultBoardsPerSet();
+    const QString text = boards >= 1 ? QString::number(boards) : QStringLiteral("?");
     const bool was = Header.PopulatingControls();
     Header.PopulatingControls() = true;
     Header.bpsText = text;
@@ -703,11 +705,6 @@ void MainState::CompetitionFormatChange()
     for (const char* name : {"mnuTeamResult", "mnuCompTeamNames", "mnuMoveTeamMembers"})
         Menus.Item(QString::fromLatin1(name)).visible = teams;
     SetSectionDependentMenus();
-    const int session = program.Event().result.CurrentSession();
-    Menus.Item(QStringLiteral("mnuMoveMissing")).caption =
-        competition.Individual()                                          ? QStringLiteral("&Missing Players")
-        : competition.NumberOfSections(static_cast<qint16>(session)) == 1 ? QStringLiteral("&Missing Pair")
-                                                                          : QStringLiteral("&Missing Pairs");
     mnuSessionSelect_Click(competition.NumberOfSessions());
     emit program.notifier.formatChanged();
 }

@@ -261,7 +261,8 @@ public:
     CompetitionOptionsDialog* OptionsDialog() { return optionsDialog.get(); }
     CompetitionWindows& Windows() { return *competitionWindows; }
     bool DatabaseMode() const;
-    void ShowBoardsPerSet(const QString& text);
+    // The boards-per-set box shows the event's count, "?" while it is not known.
+    void ShowBoardsPerSet();
 
     // ---- What the tools commands ask ----
     QString DataDirectory() const { return QuillmarkDefaultDataDirectory; }

@@ -399,6 +399,27 @@ TEST_F(FileCommandsTest, OpenReplacesTheEventAndRemembersTheFolderAndTheFile)
     EXPECT_EQ(User("File Folder"), "kept");
 }
 
+// The header shows what the file read holds: its boards per set, and its date with
+// no weekday of the date shown before.
+TEST_F(FileCommandsTest, OpenShowsTheFilesBoardsPerSetAndDate)
+{
+    const QString path = PathOf(QStringLiteral("bps.prs"));
+    Event().competition.SetDefaultBoardsPerSet(4);
+    state.SetCompetitionDate(QDate(2012, 3, 7));  // a Wednesday
+    SaveResultsFile(path, Event(), 38, Files().Services());
+    Event().competition.SetDefaultBoardsPerSet(0);
+    state.ShowBoardsPerSet();
+    state.SetCompetitionDate(QDate(2012, 3, 5));
+    state.Header.CompetitionDate_Change(QStringLiteral("Mar 5, 2012"));  // as typed: "(Mon)"
+    ASSERT_EQ(state.Header.dowText, "(Mon)");
+
+    EXPECT_TRUE(Files().OpenResultsFile(path));
+    EXPECT_EQ(Event().competition.DefaultBoardsPerSet(), 4);
+    EXPECT_EQ(state.Header.bpsText, "4");
+    EXPECT_EQ(state.Header.dateText, "Mar 7, 2012");
+    EXPECT_EQ(state.Header.dowText, "");
+}
+
 TEST_F(FileCommandsTest, RecentResultsOpenTheirFileOrReportAnEmptySlot)
 {
     const QString path = SaveAtVersion(QStringLiteral("recent.prs"), 38);

@@ -116,6 +116,23 @@ TEST_F(HeaderWindow, BoardsPerSetAreStoredWhenLeftAsTheyReadOrRefused)
     EXPECT_EQ(Competition().DefaultBoardsPerSet(), 2);
 }
 
+// The box shows the event's own boards per set: a new event's is not known, and
+// leaving the box then stores nothing left from the event before.
+TEST_F(HeaderWindow, ANewEventShowsItsBoardsPerSetUnknown)
+{
+    QLineEdit* bps = Header().bps;
+    Type(bps, "3");
+    QTest::keyClick(bps, Qt::Key_Tab);
+    ASSERT_EQ(Competition().DefaultBoardsPerSet(), 3);
+
+    window.action(QStringLiteral("mnuNewPairs"))->trigger();
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 0);
+    EXPECT_EQ(bps->text(), "?");
+    bps->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(bps, Qt::Key_Tab);
+    EXPECT_EQ(Competition().DefaultBoardsPerSet(), 0);
+}
+
 TEST_F(HeaderWindow, TheDayButtonsStepOverMonthEnds)
 {
     QLineEdit* date = Header().CompetitionDate;
@@ -249,6 +266,29 @@ TEST_F(HeaderWindow, AnEmptiedDateHidesTheButtonsAndLeavingItKeepsTheEventsDate)
     QTest::keyClick(date, Qt::Key_Tab);
     EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 29));
     EXPECT_EQ(date->toolTip(), "");
+}
+
+// A date the program sets (a new event, a results file read) shows no weekday of the
+// date before, and the day buttons, hidden while the box held no date, come back.
+TEST_F(HeaderWindow, ADateThatTheProgramSetsShowsTheDayButtonsAndNoOtherWeekday)
+{
+    QLineEdit* date = Header().CompetitionDate;
+    Type(date, "Feb 28, 2012");
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(Header().dow->text(), "(Tue)");
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    ASSERT_TRUE(Header().Later->isHidden());
+
+    window.action(QStringLiteral("mnuNewPairs"))->trigger();  // today is Monday 5 March 2012
+    EXPECT_EQ(date->text(), "Mar 5, 2012");
+    EXPECT_EQ(Header().dow->text(), "");
+    for (QPushButton* day : {Header().Earlier, Header().Later}) {
+        EXPECT_FALSE(day->isHidden());
+        EXPECT_TRUE(day->isEnabled());
+    }
+    Click(Header().Later);
+    EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 3, 6));
 }
 
 TEST_F(HeaderWindow, TheSectionSelectorFollowsTheFilter)

@@ -53,6 +53,7 @@ TEST_F(SectionMenu, OneSessionAsksTheNumberingSchemeOnce)
     EXPECT_TRUE(Event().competition.UniqueNumbersAcrossSections());
     ASSERT_EQ(sections->reviewCalls.size(), 1u);
     EXPECT_FALSE(Item("mnuGoMultiSection").visible);
+    EXPECT_EQ(Item("mnuMoveMissing").caption, "&Missing Pairs");
 }
 
 TEST_F(SectionMenu, ARefusedSchemeAddsNoSection)
@@ -131,6 +132,39 @@ TEST_F(SectionMenu, DeletedSectionsAreNotNotified)
     EXPECT_EQ(rescores, 0);
     EXPECT_TRUE(Item("mnuGoMultiSection").visible);
     EXPECT_EQ(Item("mnuCompResults").caption, "&Results");
+    EXPECT_EQ(Item("mnuMoveMissing").caption, "&Missing Pair");
+}
+
+// A later session split on its own: whichever session is shown, after a file is read or
+// from the session menu, the menus and the section selector are those of its sections,
+// and a section filter left from a session of two does not carry into a session of one.
+TEST_F(SectionMenu, EachSessionShowsTheMenusOfItsOwnSections)
+{
+    Cards({1, 2});
+    Settle();  // as after the file is read: its last session shown
+    ASSERT_EQ(Event().result.CurrentSession(), 2);
+    auto expectSections = [this](int sections) {
+        const bool several = sections > 1;
+        EXPECT_EQ(Item("mnuViewBySection").visible, several);
+        EXPECT_EQ(Item("mnuCompResultsBySection").enabled, several);
+        EXPECT_EQ(Item("mnuGoMultiSection").visible, !several);
+        EXPECT_EQ(Item("mnuMoveMake").enabled, !several);
+        EXPECT_EQ(Item("mnuMoveIncomplete").enabled, !several);
+        EXPECT_EQ(Item("mnuCompResults").caption, several ? "&Results - all sections" : "&Results");
+        EXPECT_EQ(Item("mnuMoveMissing").caption, several ? "&Missing Pairs" : "&Missing Pair");
+        EXPECT_EQ(state.Header.sectionSelectorVisible, several);
+        EXPECT_EQ(state.Header.sectionEntries.size(), sections);
+    };
+    expectSections(2);
+
+    Event().result.SectionFilter = 2;  // Results by Section, B chosen
+    state.ShowSectionInSelector(2);
+    Run("mnuSessionSelect1");
+    expectSections(1);
+    EXPECT_EQ(Event().result.SectionFilter, 0);
+
+    Run("mnuSessionSelect2");
+    expectSections(2);
 }
 
 }  // namespace

@@ -140,21 +140,40 @@ TEST_F(NamesWindowTest, KeysPickAPairAndCancelAtTheVisitorQuestionKeepsTheStored
     EXPECT_EQ(w.PairNo->text(), "2");
 }
 
+// The question names the other pair as the director knows it: by its letter in a
+// lettered two-section event, not by the number the event keeps.
 TEST_F(NamesWindowTest, AMemberAlreadyInAnotherPairIsNotEnteredAgainWhenTheDirectorCancels)
 {
-    Named(2, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
-    GetNames& w = Open();
-    Type(QStringLiteral("Cy"));
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Return);
-    const QStringList before = Lines();
-    Type(QStringLiteral("Bob"));
-    Key(Qt::Key_Down);
-    prompter.expect(QStringLiteral("Member already entered"), QStringLiteral("\"Bob Ray\" is already in pair 2."),
-                    MsgAnswer::Cancel);
-    Key(Qt::Key_Return);
-    EXPECT_EQ(Lines(), before);
-    EXPECT_EQ(w.PairNo->text(), "1");
+    struct Case {
+        bool lettered;
+        int other;
+        const char* named;
+        const char* first;
+    };
+    for (const Case& c : {Case{false, 2, "pair 2.", "1"}, Case{true, 1002, "pair B2.", "A1"}}) {
+        SCOPED_TRACE(c.named);
+        window.reset();
+        MakeResult();
+        ForcedMitchell();
+        Seat(1, 1, 1, 4);
+        if (c.lettered) {
+            competition->SetFormat(false, false, 0, 0);
+            Sectioned(2);
+        }
+        Named(c.other, false, QStringLiteral("Ann Lee"), 12, QStringLiteral("Bob Ray"), 40);
+        GetNames& w = Open();
+        Type(QStringLiteral("Cy"));
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Return);
+        const QStringList before = Lines();
+        Type(QStringLiteral("Bob"));
+        Key(Qt::Key_Down);
+        prompter.expect(QStringLiteral("Member already entered"),
+                        QStringLiteral("\"Bob Ray\" is already in ") + QLatin1String(c.named), MsgAnswer::Cancel);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(Lines(), before);
+        EXPECT_EQ(w.PairNo->text(), c.first);
+    }
 }
 
 // The pair a director means by a number typed: digits only, 1 to 9999.
