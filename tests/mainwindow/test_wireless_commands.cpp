@@ -440,6 +440,39 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
     EXPECT_EQ(program.Event().env.trickpost, nullptr);
 }
 
+// With the app, the director looks back at session 1 while session 2 is played: the
+// rescore of the session shown and the results coming in raise no error box (the app's
+// ranking is the last session's, which a run up to session 1 has not made).
+TEST_F(WirelessWindowTest, WithTheAppAnEarlierSessionCanBeShownWhileTheLastIsPlayed)
+{
+    Mitchell(3, 6);
+    ConfigureServer();
+    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    MitchellAt(1, 2, 3, 6);
+    program.Event().result.ResetSessionScoringInfo(2);
+    program.Event().result.SetCurrentSession(2);
+    SessionsChanged();
+    Trigger("mnuAddSessionBridgemate");
+    ASSERT_EQ(session->Link().LastSessionInDatabase(), 2);
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+
+    Trigger("mnuSessionSelect1");
+    ASSERT_EQ(program.Event().result.CurrentSession(), 1);
+    // Board 1 at table 1 in session 2's first round, the fourth of the evening.
+    app.sendResult(QStringLiteral("1"), QStringLiteral("1:1:4:1:1:4:0:0:3NT:N:=:"));
+    window.state().Commands().TimerTick();
+    EXPECT_EQ(program.Event().result.CurrentSession(), 1);
+    const BoardPtr played = program.Event().result.Board(1, 0, 2, false);
+    ASSERT_TRUE(played);
+    EXPECT_EQ(BoardOf(*played).ScoreLines(), 1);
+    Trigger("mnuSessionSelect2");
+    t.prompter.verifyDone();
+}
+
 // Reconnected with the app, the app learns where each table is from the results already
 // in: table 1 finished round 1 before the break, so round 2 is next there.
 TEST_F(WirelessWindowTest, ReconnectedWithTheAppATableWithItsRoundInIsOnItsNextRound)
