@@ -491,8 +491,14 @@ void TrickpostInterface::StoreAppResult(const QString& competitionID, const QStr
         contract = QStringLiteral("A") + contract;
         declarer.clear();
     }
-    link.SetResultEx(section, s_.host->Event().competition.CurrentSession(), round, table, board, ns, ew, declarerPair,
-                     declarer, contract, result, lead);
+    // The app numbers its rounds on across the sessions, as the event file gave them; a
+    // number no session has there is taken as a round of the session shown.
+    const cCompetition& competition = s_.host->Event().competition;
+    const auto played = trickpost::SessionOfAppRound(competition, section, table, round);
+    const qint16 session = played ? static_cast<qint16>(played->first) : competition.CurrentSession();
+    const qint16 roundInSession = played ? static_cast<qint16>(played->second) : round;
+    link.SetResultEx(section, session, roundInSession, table, board, ns, ew, declarerPair, declarer, contract, result,
+                     lead);
 }
 
 void TrickpostInterface::SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID)

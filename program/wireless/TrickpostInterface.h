@@ -229,6 +229,8 @@ private:
                            const QString& writeFailure);
     void WriteEventLines(TrickpostLines& out, const QDate& date);
     void WriteEventTable(TrickpostLines& out, Tabulink& link, int section, int table, const cMovement& movement);
+    // One session's rounds of a table, numbered on from the app's first round of it.
+    void WriteEventRounds(TrickpostLines& out, int table, cMovement& played, int firstRound);
 
     TrickpostServices s_;
     TrickpostLog log_;

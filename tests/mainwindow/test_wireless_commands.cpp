@@ -440,10 +440,11 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
     EXPECT_EQ(program.Event().env.trickpost, nullptr);
 }
 
-// With the app, the director looks back at session 1 while session 2 is played: the
-// rescore of the session shown and the results coming in raise no error box (the app's
-// ranking is the last session's, which a run up to session 1 has not made).
-TEST_F(WirelessWindowTest, WithTheAppAnEarlierSessionCanBeShownWhileTheLastIsPlayed)
+// With the app, session 2 is played while the director shows either session: the app
+// numbers its rounds on from session 1, as the event file gives them, and each result
+// goes into session 2's round at its table; showing session 1 raises no error box (the
+// app's ranking is the last session's, which a run up to session 1 has not made).
+TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsShown)
 {
     Mitchell(3, 6);
     ConfigureServer();
@@ -459,17 +460,38 @@ TEST_F(WirelessWindowTest, WithTheAppAnEarlierSessionCanBeShownWhileTheLastIsPla
     TrickpostInterface* trickpost = session->Trickpost();
     ASSERT_NE(trickpost, nullptr);
     FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    const auto* second = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 2).get());
+    ASSERT_NE(second, nullptr);
 
-    Trigger("mnuSessionSelect1");
-    ASSERT_EQ(program.Event().result.CurrentSession(), 1);
-    // Board 1 at table 1 in session 2's first round, the fourth of the evening.
-    app.sendResult(QStringLiteral("1"), QStringLiteral("1:1:4:1:1:4:0:0:3NT:N:=:"));
-    window.state().Commands().TimerTick();
-    EXPECT_EQ(program.Event().result.CurrentSession(), 1);
-    const BoardPtr played = program.Event().result.Board(1, 0, 2, false);
-    ASSERT_TRUE(played);
-    EXPECT_EQ(BoardOf(*played).ScoreLines(), 1);
-    Trigger("mnuSessionSelect2");
+    // Round 4 of the evening is session 2's round 1; table 1 sends while session 2 is
+    // shown, table 2 while session 1 is.
+    for (const auto& [table, shown] : {std::pair{1, 2}, std::pair{2, 1}}) {
+        Trigger(shown == 1 ? "mnuSessionSelect1" : "mnuSessionSelect2");
+        ASSERT_EQ(program.Event().result.CurrentSession(), shown);
+        const cIntegerList boards = second->BoardsAtTable(table, 1);
+        for (int i = 1; i <= boards.Count(); ++i)
+            app.sendResult(QStringLiteral("%1-%2").arg(table).arg(i), QStringLiteral("1:%1:4:%2:%3:%4:0:0:3NT:N:=:")
+                                                                          .arg(table)
+                                                                          .arg(boards.Item(i))
+                                                                          .arg(second->NSAtTable(table, 1, false))
+                                                                          .arg(second->EWAtTable(table, 1, false)));
+        window.state().Commands().TimerTick();
+        EXPECT_EQ(program.Event().result.CurrentSession(), shown);
+        for (int i = 1; i <= boards.Count(); ++i) {
+            const BoardPtr played = program.Event().result.Board(boards.Item(i), 0, 2, false);
+            ASSERT_TRUE(played) << table;
+            EXPECT_EQ(BoardOf(*played).ScoreLines(), 1) << table;
+        }
+        EXPECT_EQ(session->Link().FirstIncompleteRound(1, static_cast<qint16>(table), 2), 2) << table;
+    }
+    cDatabase check;
+    check.SetDatabaseFilePath(session->CurrentWirelessDatabase);
+    cDatabase::Hold hold(check);
+    Recordset rounds = check.OpenRecordset(QStringLiteral("SELECT DISTINCT Round FROM ReceivedData"));
+    ASSERT_FALSE(rounds.AtEnd());
+    EXPECT_EQ(rounds.ValueAt(0).toInt(), 4);
+    rounds.MoveNext();
+    EXPECT_TRUE(rounds.AtEnd());
     t.prompter.verifyDone();
 }
 
