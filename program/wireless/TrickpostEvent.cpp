@@ -10,11 +10,6 @@
 
 namespace qm::trickpost {
 
-int SectionsNow(const cCompetition& competition)
-{
-    return competition.NumberOfSections(competition.CurrentSession());
-}
-
 int AtTable(const cMovement& movement, int table, int round, int seat)
 {
     std::array<int, 4> seats{};
@@ -56,12 +51,11 @@ std::optional<std::pair<int, int>> SessionOfAppRound(const cCompetition& competi
     return found;
 }
 
-std::vector<cBoard*> CurrentSessionBoards(const EventModel& event)
+std::vector<cBoard*> SessionBoards(const EventModel& event, int session)
 {
     std::vector<cBoard*> boards;
     cBoardIndex index(event.env);
-    for (cBoard* board = index.BOF(event.competition.CurrentSession(), false, 0, 0, 0, false); !index.AtEOF();
-         board = index.NextBoard()) {
+    for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard()) {
         if (board)
             boards.push_back(board);
     }

@@ -18,8 +18,6 @@ class cMovement;
 
 namespace trickpost {
 
-// The sections of the current session.
-int SectionsNow(const cCompetition& competition);
 // The competitor in a seat (1 North or North-South, 2 East-West or East, 3 South,
 // 4 West) at the table in the round; tables and rounds count from 1.
 int AtTable(const cMovement& movement, int table, int round, int seat);
@@ -36,8 +34,8 @@ void WalkAppRounds(const cCompetition& competition, int section, int table, int 
 // session of the event plays a round of that number there.
 std::optional<std::pair<int, int>> SessionOfAppRound(const cCompetition& competition, int section, int table,
                                                      int appRound);
-// The boards of the current session, in the board index's order.
-std::vector<cBoard*> CurrentSessionBoards(const EventModel& event);
+// The boards of a session, in the board index's order.
+std::vector<cBoard*> SessionBoards(const EventModel& event, int session);
 
 }  // namespace trickpost
 }  // namespace qm

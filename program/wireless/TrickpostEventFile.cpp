@@ -144,8 +144,8 @@ void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
                              TrickpostAttribute(QStringLiteral("dirkey"), options_.directorKey)}
                      .join(u' ')
                + QStringLiteral("/>"));
-    const int session = competition.CurrentSession();
-    for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
+    const int session = PlayedSession();
+    for (int section = 1; section <= competition.NumberOfSections(session); ++section) {
         const cMovement* movement = FullMovementOf(competition, section, session);
         if (!movement)
             continue;
@@ -182,11 +182,10 @@ void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, in
     }
     out.line(XmlElementIndented(3, QStringLiteral("boardmove"), movement.BoardMovementInstructions(table)));
     // Rounds count on across the sessions so far.
-    trickpost::WalkAppRounds(competition, section, table, competition.CurrentSession(),
-                             [&](int, cMovement& played, int firstRound) {
-                                 WriteEventRounds(out, table, played, firstRound);
-                                 return false;
-                             });
+    trickpost::WalkAppRounds(competition, section, table, PlayedSession(), [&](int, cMovement& played, int firstRound) {
+        WriteEventRounds(out, table, played, firstRound);
+        return false;
+    });
     out.line(2, QStringLiteral("</table>"));
 }
 

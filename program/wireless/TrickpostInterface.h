@@ -144,6 +144,9 @@ public:
 
     // ---- tables and devices
     Tabulink& GetBridgeMateObject();
+    // The session the tables play, which every file and result of the exchange follows
+    // whichever session the director shows: the host's, else the session shown.
+    int PlayedSession() const;
     // Logs the table on for the owner (off for an empty one), or tells the requester
     // who holds it.
     void SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID);

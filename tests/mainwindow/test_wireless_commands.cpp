@@ -442,8 +442,9 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
 
 // With the app, session 2 is played while the director shows either session: the app
 // numbers its rounds on from session 1, as the event file gives them, and each result
-// goes into session 2's round at its table; showing session 1 raises no error box (the
-// app's ranking is the last session's, which a run up to session 1 has not made).
+// goes into session 2's round at its table; the files the app reads stay session 2's
+// (rounds, next rounds, travellers); showing session 1 raises no error box (the app's
+// ranking is the last session's, which a run up to session 1 has not made).
 TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsShown)
 {
     Mitchell(3, 6);
@@ -483,6 +484,26 @@ TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsSho
             EXPECT_EQ(BoardOf(*played).ScoreLines(), 1) << table;
         }
         EXPECT_EQ(session->Link().FirstIncompleteRound(1, static_cast<qint16>(table), 2), 2) << table;
+    }
+    // Session 1 still shown, a device takes table 3: it is given session 2's rounds, the
+    // tables that finished round 4 go on to round 5, and both tables' travellers hold
+    // their results.
+    app.requestTable(QStringLiteral("dev1"), QStringLiteral("#1:3"));
+    window.state().Commands().TimerTick();
+    ASSERT_EQ(trickpost->GetTableOwnerID(1, 3), QStringLiteral("dev1"));
+    const QByteArray info = app.read(QStringLiteral("tpInfo.xml"));
+    EXPECT_TRUE(info.contains("<table number=\"3\" owner=\"dev1\">")) << info.constData();
+    EXPECT_TRUE(info.contains("<round number=\"6\"")) << info.constData();
+    const QByteArray state = app.read(QStringLiteral("tpCompState.xml"));
+    for (const char* table : {"<table number=\"1\" nextround=\"5\"/>", "<table number=\"2\" nextround=\"5\"/>",
+                              "<table number=\"3\" nextround=\"4\"/>"})
+        EXPECT_TRUE(state.contains(table)) << state.constData();
+    for (int table = 1; table <= 2; ++table) {
+        const cIntegerList boards = second->BoardsAtTable(table, 1);
+        for (int i = 1; i <= boards.Count(); ++i) {
+            const QByteArray traveller = app.read(QStringLiteral("tpResults-%1.xml").arg(boards.Item(i)));
+            EXPECT_TRUE(traveller.contains("<result ")) << traveller.constData();
+        }
     }
     cDatabase check;
     check.SetDatabaseFilePath(session->CurrentWirelessDatabase);
