@@ -416,6 +416,10 @@ std::shared_ptr<RankingPool> cResult::RankingList(int session, bool overall, boo
 std::optional<std::vector<cRankingListStrings>> cResult::GetRankingListStrings(bool ew)
 {
     const cCompetition& c = competition();
+    // A run up to an earlier session (the one the director shows) has not ranked the
+    // last session: there is no ranking of the event to give yet.
+    if (ScoredSessions() < c.NumberOfSessions())
+        return std::nullopt;
     const std::shared_ptr<RankingPool> list = RankingList(c.NumberOfSessions(), true, ew, true);
     if (!list)
         return std::nullopt;

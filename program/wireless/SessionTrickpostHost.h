@@ -29,6 +29,8 @@ public:
     // The program's current event.
     EventModel& Event() override;
     Membership* MembershipList() override;
+    // The last session the session put into its database.
+    int PlayedSession() override;
 
 private:
     WirelessSession& session_;

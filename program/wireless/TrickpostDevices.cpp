@@ -410,7 +410,7 @@ void TrickpostInterface::TellOtherTablesOfMember(qint32 member, qint16 section, 
 
 QString TrickpostInterface::TableLabel(qint16 section, qint16 table) const
 {
-    if (trickpost::SectionsNow(s_.host->Event().competition) >= 2)
+    if (s_.host->Event().competition.NumberOfSections(PlayedSession()) >= 2)
         return Tabulink::SectionLetter(section) + QString::number(table);
     return QString::number(table);
 }
@@ -491,8 +491,14 @@ void TrickpostInterface::StoreAppResult(const QString& competitionID, const QStr
         contract = QStringLiteral("A") + contract;
         declarer.clear();
     }
-    link.SetResultEx(section, s_.host->Event().competition.CurrentSession(), round, table, board, ns, ew, declarerPair,
-                     declarer, contract, result, lead);
+    // The app numbers its rounds on across the sessions, as the event file gave them; a
+    // number no session has there is taken as a round of the session played.
+    const cCompetition& competition = s_.host->Event().competition;
+    const auto played = trickpost::SessionOfAppRound(competition, section, table, round);
+    const qint16 session = static_cast<qint16>(played ? played->first : PlayedSession());
+    const qint16 roundInSession = played ? static_cast<qint16>(played->second) : round;
+    link.SetResultEx(section, session, roundInSession, table, board, ns, ew, declarerPair, declarer, contract, result,
+                     lead);
 }
 
 void TrickpostInterface::SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID)

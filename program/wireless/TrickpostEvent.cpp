@@ -10,11 +10,6 @@
 
 namespace qm::trickpost {
 
-int SectionsNow(const cCompetition& competition)
-{
-    return competition.NumberOfSections(competition.CurrentSession());
-}
-
 int AtTable(const cMovement& movement, int table, int round, int seat)
 {
     std::array<int, 4> seats{};
@@ -28,12 +23,39 @@ int TeamContaining(const cCompetition& competition, int competitorNumber)
     return team ? team->TeamNo() : 0;
 }
 
-std::vector<cBoard*> CurrentSessionBoards(const EventModel& event)
+void WalkAppRounds(const cCompetition& competition, int section, int table, int lastSession,
+                   const std::function<bool(int session, cMovement& movement, int firstRound)>& visit)
+{
+    int offset = 0;
+    for (int session = 1; session <= lastSession; ++session) {
+        cMovement* played = FullMovementOf(competition, section, session);
+        if (!played)
+            continue;
+        if (visit(session, *played, offset + 1))
+            return;
+        offset += played->RoundsAtTable(table);
+    }
+}
+
+std::optional<std::pair<int, int>> SessionOfAppRound(const cCompetition& competition, int section, int table,
+                                                     int appRound)
+{
+    std::optional<std::pair<int, int>> found;
+    WalkAppRounds(competition, section, table, competition.NumberOfSessions(),
+                  [&](int session, cMovement& movement, int firstRound) {
+                      const int round = appRound - firstRound + 1;
+                      if (round >= 1 && round <= movement.RoundsAtTable(table))
+                          found = std::make_pair(session, round);
+                      return found.has_value();
+                  });
+    return found;
+}
+
+std::vector<cBoard*> SessionBoards(const EventModel& event, int session)
 {
     std::vector<cBoard*> boards;
     cBoardIndex index(event.env);
-    for (cBoard* board = index.BOF(event.competition.CurrentSession(), false, 0, 0, 0, false); !index.AtEOF();
-         board = index.NextBoard()) {
+    for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard()) {
         if (board)
             boards.push_back(board);
     }

@@ -144,8 +144,8 @@ void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
                              TrickpostAttribute(QStringLiteral("dirkey"), options_.directorKey)}
                      .join(u' ')
                + QStringLiteral("/>"));
-    const int session = competition.CurrentSession();
-    for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
+    const int session = PlayedSession();
+    for (int section = 1; section <= competition.NumberOfSections(session); ++section) {
         const cMovement* movement = FullMovementOf(competition, section, session);
         if (!movement)
             continue;
@@ -182,37 +182,38 @@ void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, in
     }
     out.line(XmlElementIndented(3, QStringLiteral("boardmove"), movement.BoardMovementInstructions(table)));
     // Rounds count on across the sessions so far.
-    int offset = 0;
-    for (int session = 1; session <= competition.CurrentSession(); ++session) {
-        cMovement* played = FullMovementOf(competition, section, session);
-        if (!played)
-            continue;
-        const int rounds = played->RoundsAtTable(table);
-        for (int round = 1; round <= rounds; ++round) {
-            const bool warn =
-                options_.booWarning == 1 || (options_.booWarning != 0 && !played->usingSharedBoards(table, round));
-            out.line(3, QStringLiteral("<round ")
-                            + TrickpostAttribute(QStringLiteral("number"), QString::number(offset + round)) + u' '
-                            + TrickpostAttribute(QStringLiteral("boowarning"),
-                                                 warn ? QStringLiteral("y") : QStringLiteral("n"))
-                            + u'>');
-            out.line(XmlElementIndented(4, QStringLiteral("ns"),
-                                        QString::number(trickpost::AtTable(*played, table, round, 1))));
-            out.line(XmlElementIndented(4, QStringLiteral("ew"),
-                                        QString::number(trickpost::AtTable(*played, table, round, 2))));
-            if (individual) {
-                out.line(XmlElementIndented(4, QStringLiteral("south"),
-                                            QString::number(trickpost::AtTable(*played, table, round, 3))));
-                out.line(XmlElementIndented(4, QStringLiteral("west"),
-                                            QString::number(trickpost::AtTable(*played, table, round, 4))));
-            }
-            out.line(
-                XmlElementIndented(4, QStringLiteral("boards"), played->BoardsAtTable(table, round).ToPrettyString()));
-            out.line(3, QStringLiteral("</round>"));
-        }
-        offset += rounds;
-    }
+    trickpost::WalkAppRounds(competition, section, table, PlayedSession(), [&](int, cMovement& played, int firstRound) {
+        WriteEventRounds(out, table, played, firstRound);
+        return false;
+    });
     out.line(2, QStringLiteral("</table>"));
+}
+
+void TrickpostInterface::WriteEventRounds(TrickpostLines& out, int table, cMovement& played, int firstRound)
+{
+    const bool individual = s_.host->Event().competition.Individual();
+    const int rounds = played.RoundsAtTable(table);
+    for (int round = 1; round <= rounds; ++round) {
+        const bool warn =
+            options_.booWarning == 1 || (options_.booWarning != 0 && !played.usingSharedBoards(table, round));
+        out.line(
+            3, QStringLiteral("<round ")
+                   + TrickpostAttribute(QStringLiteral("number"), QString::number(firstRound - 1 + round)) + u' '
+                   + TrickpostAttribute(QStringLiteral("boowarning"), warn ? QStringLiteral("y") : QStringLiteral("n"))
+                   + u'>');
+        out.line(
+            XmlElementIndented(4, QStringLiteral("ns"), QString::number(trickpost::AtTable(played, table, round, 1))));
+        out.line(
+            XmlElementIndented(4, QStringLiteral("ew"), QString::number(trickpost::AtTable(played, table, round, 2))));
+        if (individual) {
+            out.line(XmlElementIndented(4, QStringLiteral("south"),
+                                        QString::number(trickpost::AtTable(played, table, round, 3))));
+            out.line(XmlElementIndented(4, QStringLiteral("west"),
+                                        QString::number(trickpost::AtTable(played, table, round, 4))));
+        }
+        out.line(XmlElementIndented(4, QStringLiteral("boards"), played.BoardsAtTable(table, round).ToPrettyString()));
+        out.line(3, QStringLiteral("</round>"));
+    }
 }
 
 }  // namespace qm

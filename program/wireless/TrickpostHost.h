@@ -1,7 +1,7 @@
 #pragma once
 // What the Trickpost exchange asks of the program around it: the session's wireless
-// database object, the error window, the results the session expects, and the event
-// and membership lists whose facts its files carry.
+// database object, the error window, the results the session expects, the session the
+// tables play, and the event and membership lists whose facts its files carry.
 
 #include <QString>
 
@@ -26,6 +26,9 @@ public:
     virtual EventModel& Event() = 0;
     // The club's and the national membership lists; null without one.
     virtual Membership* MembershipList() = 0;
+    // The session the tables play; 0 when the host keeps none, and the session shown
+    // is taken.
+    virtual int PlayedSession() { return 0; }
 };
 
 }  // namespace qm

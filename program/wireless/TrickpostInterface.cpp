@@ -1,6 +1,8 @@
 #include "program/wireless/TrickpostInterface.h"
 
 #include "platform/Interaction.h"
+#include "program/competition/Competition.h"
+#include "program/files/EventModel.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostHost.h"
@@ -77,6 +79,13 @@ void TrickpostInterface::SetCompetitionID(const QDate& date, const QString& name
 Tabulink& TrickpostInterface::GetBridgeMateObject()
 {
     return s_.host->WirelessObject(databasePath_);
+}
+
+int TrickpostInterface::PlayedSession() const
+{
+    const cCompetition& competition = s_.host->Event().competition;
+    const int played = s_.host->PlayedSession();
+    return played >= 1 && played <= competition.NumberOfSessions() ? played : competition.CurrentSession();
 }
 
 void TrickpostInterface::ReportError(const QString& message, const QString& logText, bool display)

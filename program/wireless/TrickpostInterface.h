@@ -144,6 +144,9 @@ public:
 
     // ---- tables and devices
     Tabulink& GetBridgeMateObject();
+    // The session the tables play, which every file and result of the exchange follows
+    // whichever session the director shows: the host's, else the session shown.
+    int PlayedSession() const;
     // Logs the table on for the owner (off for an empty one), or tells the requester
     // who holds it.
     void SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID);
@@ -229,6 +232,8 @@ private:
                            const QString& writeFailure);
     void WriteEventLines(TrickpostLines& out, const QDate& date);
     void WriteEventTable(TrickpostLines& out, Tabulink& link, int section, int table, const cMovement& movement);
+    // One session's rounds of a table, numbered on from the app's first round of it.
+    void WriteEventRounds(TrickpostLines& out, int table, cMovement& played, int firstRound);
 
     TrickpostServices s_;
     TrickpostLog log_;

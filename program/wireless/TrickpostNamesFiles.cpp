@@ -135,10 +135,11 @@ void TrickpostInterface::WriteCompetitorsFile()
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
             out.line(QStringLiteral("<competitors ") + TrickpostNamesAttribute(QStringLiteral("compid"), competitionID_)
                      + u'>');
-            for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
+            const int session = PlayedSession();
+            for (int section = 1; section <= competition.NumberOfSections(session); ++section) {
                 out.line(1, QStringLiteral("<section ")
                                 + TrickpostNamesAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
-                if (const cMovement* movement = FullMovementOf(competition, section, competition.CurrentSession())) {
+                if (const cMovement* movement = FullMovementOf(competition, section, session)) {
                     const CompetitorIDCollection seated = movement->AllCompetitorsInMovement();
                     for (const cCompetitorID& id : seated.items())
                         WriteCompetitorLines(out, id, players, movement->ForcedMitchell());

@@ -44,7 +44,7 @@ std::vector<cResultEntryData> TrickpostIncludedLines(const cBoard& board)
 
 void TrickpostInterface::MarkBoardsUnpublished()
 {
-    for (cBoard* board : trickpost::CurrentSessionBoards(s_.host->Event()))
+    for (cBoard* board : trickpost::SessionBoards(s_.host->Event(), PlayedSession()))
         board->MarkAsPublished(false);
 }
 
@@ -127,7 +127,7 @@ void TrickpostInterface::RetryBoardRename(const QString& name, QString failure)
 void TrickpostInterface::WriteUnpublishedBoardResults()
 {
     QString failures;
-    for (cBoard* board : trickpost::CurrentSessionBoards(s_.host->Event())) {
+    for (cBoard* board : trickpost::SessionBoards(s_.host->Event(), PlayedSession())) {
         if (board->IsPublished())
             continue;
         try {
@@ -202,13 +202,13 @@ void TrickpostInterface::WriteCompetitionStateFile(bool onlyIfChanged)
         return;
     const cCompetition& competition = s_.host->Event().competition;
     const ExpectedResults& expected = s_.host->Expected();
-    const int session = competition.CurrentSession();
+    const int session = PlayedSession();
     try {
         WriteExchangeFile(QStringLiteral("tpCompState.xml"), [&](TrickpostLines& out) {
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
             out.line(QStringLiteral("<compstate ") + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_)
                      + u'>');
-            for (int section = 1; section <= trickpost::SectionsNow(competition); ++section) {
+            for (int section = 1; section <= competition.NumberOfSections(session); ++section) {
                 out.line(1, QStringLiteral("<section ")
                                 + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
                 if (const cMovement* movement = FullMovementOf(competition, section, session)) {

@@ -164,6 +164,7 @@ std::optional<int> WirelessResume::CheckDatabase(WirelessSession& session)
         c.SetUniqueNumbersAcrossSections(info.UniqueCompetitorNumbering);
         first = bm.FirstSessionInDatabase();
         last = bm.LastSessionInDatabase();
+        session.SetPlayedSession(last);
         // Reading one movement proves the tables readable. The competition details
         // carry no flags: a Swiss triple is marked in the movement's.
         if (const std::optional<bmSectionInfo> movement = bm.GetMovement(1, 1))

@@ -554,6 +554,7 @@ void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int
             bm.SetMovement(*info);
         }
     }
+    playedSession_ = LastSession;
 }
 
 // ---- Players' names

@@ -166,6 +166,10 @@ public:
     void RebuildExpectedResults();
     qint16 FirstWirelessSession = 1;
     QString CurrentWirelessDatabase;
+    // The session the tables play: the last one started, added or found in the database
+    // reconnected to, whichever session the director shows; 0 before any.
+    int PlayedSession() const { return playedSession_; }
+    void SetPlayedSession(int session) { playedSession_ = session; }
     // The start-up log as the window shows it.
     const QString& StartupLog() const { return log_; }
     // A line of the diagnostics trace.
@@ -224,6 +228,7 @@ private:
     QString version_;
     ExpectedResults ExpectedResults_;
     bool connected_ = false;
+    int playedSession_ = 0;
     bool serverStarted_ = false;  // a terminal server was started in this run
     bool EndOfSessionAsked = false;
     QString log_;

@@ -59,6 +59,11 @@ Membership* SessionTrickpostHost::MembershipList()
     return &host_.Members();
 }
 
+int SessionTrickpostHost::PlayedSession()
+{
+    return session_.PlayedSession();
+}
+
 // ---- Start and stop
 
 void WirelessSession::SetTrickpostFolder(std::unique_ptr<TrickpostFolder> folder)

@@ -440,6 +440,82 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
     EXPECT_EQ(program.Event().env.trickpost, nullptr);
 }
 
+// With the app, session 2 is played while the director shows either session: the app
+// numbers its rounds on from session 1, as the event file gives them, and each result
+// goes into session 2's round at its table; the files the app reads stay session 2's
+// (rounds, next rounds, travellers); showing session 1 raises no error box (the app's
+// ranking is the last session's, which a run up to session 1 has not made).
+TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsShown)
+{
+    Mitchell(3, 6);
+    ConfigureServer();
+    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    MitchellAt(1, 2, 3, 6);
+    program.Event().result.ResetSessionScoringInfo(2);
+    program.Event().result.SetCurrentSession(2);
+    SessionsChanged();
+    Trigger("mnuAddSessionBridgemate");
+    ASSERT_EQ(session->Link().LastSessionInDatabase(), 2);
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    const auto* second = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 2).get());
+    ASSERT_NE(second, nullptr);
+
+    // Round 4 of the evening is session 2's round 1; table 1 sends while session 2 is
+    // shown, table 2 while session 1 is.
+    for (const auto& [table, shown] : {std::pair{1, 2}, std::pair{2, 1}}) {
+        Trigger(shown == 1 ? "mnuSessionSelect1" : "mnuSessionSelect2");
+        ASSERT_EQ(program.Event().result.CurrentSession(), shown);
+        const cIntegerList boards = second->BoardsAtTable(table, 1);
+        for (int i = 1; i <= boards.Count(); ++i)
+            app.sendResult(QStringLiteral("%1-%2").arg(table).arg(i), QStringLiteral("1:%1:4:%2:%3:%4:0:0:3NT:N:=:")
+                                                                          .arg(table)
+                                                                          .arg(boards.Item(i))
+                                                                          .arg(second->NSAtTable(table, 1, false))
+                                                                          .arg(second->EWAtTable(table, 1, false)));
+        window.state().Commands().TimerTick();
+        EXPECT_EQ(program.Event().result.CurrentSession(), shown);
+        for (int i = 1; i <= boards.Count(); ++i) {
+            const BoardPtr played = program.Event().result.Board(boards.Item(i), 0, 2, false);
+            ASSERT_TRUE(played) << table;
+            EXPECT_EQ(BoardOf(*played).ScoreLines(), 1) << table;
+        }
+        EXPECT_EQ(session->Link().FirstIncompleteRound(1, static_cast<qint16>(table), 2), 2) << table;
+    }
+    // Session 1 still shown, a device takes table 3: it is given session 2's rounds, the
+    // tables that finished round 4 go on to round 5, and both tables' travellers hold
+    // their results.
+    app.requestTable(QStringLiteral("dev1"), QStringLiteral("#1:3"));
+    window.state().Commands().TimerTick();
+    ASSERT_EQ(trickpost->GetTableOwnerID(1, 3), QStringLiteral("dev1"));
+    const QByteArray info = app.read(QStringLiteral("tpInfo.xml"));
+    EXPECT_TRUE(info.contains("<table number=\"3\" owner=\"dev1\">")) << info.constData();
+    EXPECT_TRUE(info.contains("<round number=\"6\"")) << info.constData();
+    const QByteArray state = app.read(QStringLiteral("tpCompState.xml"));
+    for (const char* table : {"<table number=\"1\" nextround=\"5\"/>", "<table number=\"2\" nextround=\"5\"/>",
+                              "<table number=\"3\" nextround=\"4\"/>"})
+        EXPECT_TRUE(state.contains(table)) << state.constData();
+    for (int table = 1; table <= 2; ++table) {
+        const cIntegerList boards = second->BoardsAtTable(table, 1);
+        for (int i = 1; i <= boards.Count(); ++i) {
+            const QByteArray traveller = app.read(QStringLiteral("tpResults-%1.xml").arg(boards.Item(i)));
+            EXPECT_TRUE(traveller.contains("<result ")) << traveller.constData();
+        }
+    }
+    cDatabase check;
+    check.SetDatabaseFilePath(session->CurrentWirelessDatabase);
+    cDatabase::Hold hold(check);
+    Recordset rounds = check.OpenRecordset(QStringLiteral("SELECT DISTINCT Round FROM ReceivedData"));
+    ASSERT_FALSE(rounds.AtEnd());
+    EXPECT_EQ(rounds.ValueAt(0).toInt(), 4);
+    rounds.MoveNext();
+    EXPECT_TRUE(rounds.AtEnd());
+    t.prompter.verifyDone();
+}
+
 // Reconnected with the app, the app learns where each table is from the results already
 // in: table 1 finished round 1 before the break, so round 2 is next there.
 TEST_F(WirelessWindowTest, ReconnectedWithTheAppATableWithItsRoundInIsOnItsNextRound)
