@@ -26,9 +26,5 @@ forms=(
   'for (int s = 1; s <= c.NumberOfSections(c.CurrentSession()); ++s) {}'
   'index.BOF(event.competition.CurrentSession (), false, 0, 0, 0, false);'
 )
-for form in "${forms[@]}"; do
-  for file in program/wireless/TrickpostPlanted.cpp program/wireless/TrickpostPlanted.h; do
-    plant_refused "$form" "$file"
-  done
-done
+plant_each_refused "program/wireless/TrickpostPlanted.cpp program/wireless/TrickpostPlanted.h" "${forms[@]}"
 echo "check_played_session_test: passed"
