@@ -185,7 +185,7 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
         TraceLine(QStringLiteral("cBoard::AddScore Returned OK from ResetPlayersAndScore"));
         TraceLine(QStringLiteral("cBoard::AddScore Removing from expected results"));
         if (ExpectedResults* expected = env_->desk ? env_->desk->ExpectedResultList() : nullptr)
-            expected->MarkReceived(ExpectedKey(*line), true);
+            expected->MarkReceived(SessionNo, ExpectedKey(*line), true);
         TraceLine(QStringLiteral("cBoard::AddScore returning ok"));
         return boardcode::kStored;
     }
@@ -350,7 +350,7 @@ bool cBoard::DeleteScore(int scoreLineNo)
     if (env_->trickpost)
         env_->trickpost->SetCompetitionStateChanged();
     if (ExpectedResults* expected = env_->desk ? env_->desk->ExpectedResultList() : nullptr)
-        expected->MarkReceived(key, false);
+        expected->MarkReceived(SessionNo, key, false);
     published_ = false;
     Changed();
     return true;
@@ -856,7 +856,7 @@ void cBoard::NoteExpectedResults()
     if (!expected)
         return;
     for (const ScoreLinePtr& line : lines_)
-        expected->MarkReceived(ExpectedKey(*line), true);
+        expected->MarkReceived(SessionNo, ExpectedKey(*line), true);
 }
 
 bool cBoard::SatNS(int competitorNo) const

@@ -58,8 +58,10 @@ int ExpectedResults::NotReceived() const
     return count;
 }
 
-void ExpectedResults::MarkReceived(const QString& key, bool received)
+void ExpectedResults::MarkReceived(int session, const QString& key, bool received)
 {
+    if (!Expects(session))
+        return;
     if (cExpectedResult* item = Find(key))
         item->Received = received;
 }

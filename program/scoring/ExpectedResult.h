@@ -35,9 +35,16 @@ private:
     QString key_;
 };
 
-// The wireless session's expected results, keyed by their keys.
+// The wireless session's expected results, keyed by their keys. Their keys name no
+// session, so the list keeps the session it was built for: a board of another session
+// (one the director shows while the tables play on) never marks it.
 class ExpectedResults {
 public:
+    // The session the results are expected in; 0 when the list names none.
+    int Session() const { return session_; }
+    void SetSession(int session) { session_ = session; }
+    // Whether the results of a board of that session are this list's.
+    bool Expects(int session) const { return session_ == 0 || session_ == session; }
     // Adds or replaces the item under its key.
     void Add(const cExpectedResult& item) { items_[item.getKey()] = item; }
     // The item of that key; nullptr when the list does not hold it.
@@ -46,11 +53,13 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     // The items not received yet.
     int NotReceived() const;
-    // Sets Received of the item of that key, when there is one.
-    void MarkReceived(const QString& key, bool received);
+    // Sets Received of the item of that key, when there is one, for a result of a board
+    // of that session; a board of another session changes nothing.
+    void MarkReceived(int session, const QString& key, bool received);
 
 private:
     std::map<QString, cExpectedResult> items_;
+    int session_ = 0;
 };
 
 }  // namespace qm

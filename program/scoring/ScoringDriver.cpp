@@ -14,6 +14,7 @@
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
+#include "program/scoring/ExpectedResult.h"
 #include "program/scoring/MasterPointRun.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
@@ -67,8 +68,11 @@ bool cScoringDriver::ScoreUp()
     cCompetition& c = r_.competition();
     const int lastSession = r_.CurrentSession();
     if (ScoringDesk* desk = env_.desk; desk && desk->ExpectedResultList()) {
+        // The session the results are expected in, which need not be the one shown.
+        const int expectedSession = desk->ExpectedResultList()->Session();
         cBoardIndex index(env_);
-        for (cBoard* board = index.BOF(lastSession, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
+        for (cBoard* board = index.BOF(expectedSession >= 1 ? expectedSession : lastSession, false, 0, 0, 0, false);
+             !index.AtEOF(); board = index.NextBoard())
             if (board)
                 board->NoteExpectedResults();
         if (s_.trickpost && s_.trickpost->TrickpostMode())

@@ -39,6 +39,7 @@ void WirelessSession::RebuildExpectedResults()
     EventModel& event = host_.Event();
     ExpectedResults expected;
     const int session = event.result.CurrentSession();
+    expected.SetSession(session);
     for (int section = 1; section <= event.competition.NumberOfSections(static_cast<qint16>(session)); ++section)
         if (const auto* m = dynamic_cast<const cMovement*>(event.competition.GetMovement(section, session).get()))
             m->GetExpectedResults(expected);

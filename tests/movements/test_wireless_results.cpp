@@ -76,7 +76,7 @@ protected:
             const QString key = cExpectedResult::MakeKey(board, m.NSAtTable(table, round, false),
                                                          m.EWAtTable(table, round, false), false, false, 0, 0);
             ASSERT_TRUE(expected.Find(key)) << key.toStdString();
-            expected.MarkReceived(key, true);
+            expected.MarkReceived(1, key, true);
         }
     }
 

@@ -520,7 +520,7 @@ TEST_F(TrickpostResultsTest, StateFileCountsRoundsAcrossSessions)
         for (bool mitchell : {false, true}) {
             cExpectedResult item;
             item.Create(0, round, 1, 2, mitchell, false, 0, 0, round);
-            host.expected.MarkReceived(item.getKey(), true);
+            host.expected.MarkReceived(1, item.getKey(), true);
         }
     ASSERT_EQ(host.expected.NotReceived(), 4);
     start();

@@ -26,7 +26,9 @@
 #include <QFileInfo>
 
 #include <array>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -154,6 +156,61 @@ TEST_F(TrickpostRescoreTest, TwoRescoresWithoutChangeWriteTheBoardsOnceAndTheRan
         FileBytes(folder + QStringLiteral("/") + QDir(folder).entryList({QStringLiteral("tpResults-*2.xml")}).value(0));
     EXPECT_TRUE(board2.contains("<result ns=\"4\"  ew=\"2\" contract=\"4S\" score=\"-50\"/>")) << board2.constData();
     EXPECT_FALSE(trickpost.CompetitionStateChanged());
+}
+
+TEST_F(TrickpostRescoreTest, TheTablesSessionsResultsAreMarkedOnlyByItsOwnBoards)
+{
+    // The tables play session 2, where pairs 1 and 2 meet on board 1 again, while the
+    // director shows session 1; the keys name no session.
+    const auto* first = dynamic_cast<const cMovement*>(Event().competition.GetMovement(1, 1).get());
+    ASSERT_NE(first, nullptr);
+    SessionPtr second;
+    Event().competition.AddSession(second);
+    Event().competition.SetMovement(1, 2, first->Clone());
+    // A first scoring settles how the event keys its results (by NS pair alone here).
+    EventScoring scoring(program);
+    scoring.ScoreUp();
+    ExpectedResults expected;
+    expected.SetSession(2);
+    cExpectedResult item;
+    item.Create(1, 1, 1, 2, Event().result.Mitchell(), false, 0, 0, 1);
+    expected.Add(item);
+    const QString key = item.getKey();
+    desk.expected = &expected;
+    Event().env.desk = &desk;
+    cBoard& shown = BoardOf(*Event().result.Board(1, 1, 1, true));
+    cBoard& played = BoardOf(*Event().result.Board(1, 1, 2, true));
+    static constexpr std::array<qint16, 4> kPlayed{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool received;
+    };
+    const std::vector<Step> steps = {
+        {"a rescore with session 1 shown", [&] { scoring.ScoreUp(); }, false},
+        {"session 1's line deleted and typed again",
+         [&] {
+             ASSERT_TRUE(shown.DeleteScore(1));
+             ASSERT_EQ(shown.AddScore(1, 2, 420, QStringLiteral("4S"), kPlayed, true, 0, 0, 0, QString()),
+                       boardcode::kStored);
+         },
+         false},
+        {"session 2's result comes in",
+         [&] {
+             ASSERT_EQ(played.AddScore(1, 2, 620, QStringLiteral("4S"), kPlayed, true, 0, 0, 0, QString()),
+                       boardcode::kStored);
+         },
+         true},
+        {"session 1's line deleted", [&] { ASSERT_TRUE(shown.DeleteScore(1)); }, true},
+        {"a rescore with session 1 shown, session 2's result kept", [&] { scoring.ScoreUp(); }, true},
+        {"session 2's result deleted", [&] { ASSERT_TRUE(played.DeleteScore(1)); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(expected.Find(key)->Received, step.received);
+    }
 }
 
 }  // namespace
