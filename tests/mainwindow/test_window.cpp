@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -407,6 +408,41 @@ TEST_F(FileMenuWindowTest, SaveAsAndRecentResultsRunFromTheMenuAndThePollTimerRu
 
     window.action("mnuRecentFile1")->trigger();
     EXPECT_EQ(window.state().ResultsFileName, path);
+}
+
+// A merge meets boards the event has already scored. Closing the question with Esc or
+// its close box answers nothing: the board keeps the results entered here and the
+// filed ones are left out, and a ticked box for every time is not taken as an answer.
+TEST_F(FileMenuWindowTest, ClosingTheBoardQuestionKeepsTheResultsEnteredHere)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    for (int board : {1, 2})
+        StoreResultLine(program.Event(), board, 1, 2, 100);
+    const QString filed = t.root() + QStringLiteral("/r/filed.prs");
+    QDir().mkpath(t.root() + QStringLiteral("/r"));
+    t.files.answer(filed);
+    window.action("mnuSaveAs")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(filed));
+    for (int board : {1, 2})
+        BoardOf(*program.Event().result.Board(board, 0, 1, false)).ScoreLine(1)->SetNSScore(420);
+
+    // One score a board: scoring notes it each time.
+    t.dialogs.on("Anomalies", [](QDialog&) { return int(QDialog::Accepted); });
+    QStringList asked;
+    t.dialogs.on("BoardAlreadyExists", [&](QDialog& d) {
+        asked << d.windowTitle();
+        d.findChild<QCheckBox*>(QStringLiteral("SameEveryTime"))->setChecked(true);
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    t.files.answer(filed);
+    window.action("mnuMerge")->trigger();
+    EXPECT_EQ(asked, (QStringList{"Scores already entered for board 1", "Scores already entered for board 2"}));
+    for (int board : {1, 2}) {
+        const cBoard& kept = BoardOf(*program.Event().result.Board(board, 0, 1, false));
+        ASSERT_EQ(kept.ScoreLines(), 1) << board;
+        EXPECT_EQ(kept.NSScore(1), 420) << board;
+    }
 }
 
 }  // namespace

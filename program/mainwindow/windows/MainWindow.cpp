@@ -348,7 +348,10 @@ void MainWindow::ConnectFileCommands()
     files.host.askBoardConflict = [this](const QString& caption) {
         BoardAlreadyExists window(this);
         window.setWindowTitle(caption);
-        ui_.dialogs.run(window);
+        // Esc or the close box answers nothing: the board is left as it stands (the
+        // filed board ignored), and the box for every time is not taken.
+        if (ui_.dialogs.run(window) != QDialog::Accepted)
+            return BoardConflictAnswer{BoardConflictAnswer::Ignore, false};
         BoardConflictAnswer answer;
         answer.choice = static_cast<BoardConflictAnswer::Choice>(window.Answer);
         answer.sameEveryTime = window.SameEveryTime->isChecked();
