@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -32,6 +33,15 @@ QString Backslashed(QString path)
 {
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return path;
+}
+
+// The folder in the comparison's form: "\" between folders and one at the end.
+QString FolderForm(const QString& folder)
+{
+    QString form = Backslashed(folder);
+    if (!form.isEmpty() && !form.endsWith(QLatin1Char('\\')))
+        form += QLatin1Char('\\');
+    return form;
 }
 
 // Creates a folder with every level above it; raises when that fails.
@@ -93,15 +103,24 @@ ProgramFilesWarning::ProgramFilesWarning(const FolderMap& folders, SettingsStore
     if (prefix.isEmpty()) {
         doNotCopy_ = true;
     } else {
-        ProgramFiles = Backslashed(prefix);
-        if (!ProgramFiles.endsWith(QLatin1Char('\\')))
-            ProgramFiles += QLatin1Char('\\');
+        ProgramFiles = FolderForm(prefix);
+    }
+    for (const int documents : {kPersonalDocuments, kSharedDocuments}) {
+        const QString folder = FolderForm(GetSpecialFolderPath(folders_, documents, false));
+        if (!folder.isEmpty())
+            documentsFolders_ << folder;
     }
 }
 
 bool ProgramFilesWarning::PathIsWithinProgramFiles(const QString& path) const
 {
-    return !ProgramFiles.isEmpty() && Backslashed(path).startsWith(ProgramFiles, Qt::CaseInsensitive);
+    if (ProgramFiles.isEmpty() || !Backslashed(path).startsWith(ProgramFiles, Qt::CaseInsensitive))
+        return false;
+    // A program installed under the home folder has the documents folders under its
+    // prefix: data already there is where a copy would put it, not the program's area.
+    const QString form = FolderForm(path);
+    return std::none_of(documentsFolders_.cbegin(), documentsFolders_.cend(),
+                        [&form](const QString& documents) { return form.startsWith(documents); });
 }
 
 QString ProgramFilesWarning::GetQuillmarkDefaultDataDirectory(bool personal) const

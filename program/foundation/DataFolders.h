@@ -11,6 +11,7 @@
 // shows it, and its buttons call CopyToMy, CopyToShared, DontCopy and DontAsk.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace qm {
@@ -48,7 +49,8 @@ public:
     qint16 CopyFailures = 0;
     qint16 AlreadyExisted = 0;
 
-    // The path, with "/" read as "\", begins with ProgramFiles (case ignored).
+    // The path, with "/" read as "\", begins with ProgramFiles (case ignored) and does
+    // not lie within the personal or shared documents folder.
     bool PathIsWithinProgramFiles(const QString& path) const;
     // When path lies under the prefix, moves (copying as the director chooses) it to
     // name (such as "Bridge/Results") under the documents folder, replaces path by
@@ -78,6 +80,7 @@ private:
     bool doNotCopy_ = false;
     bool copyChosen_ = false;
     QString alreadyCopied_;
+    QStringList documentsFolders_;  // personal and shared, in the comparison's form
 };
 
 }  // namespace qm

@@ -85,6 +85,36 @@ TEST_F(DataFolders, PathsOutsideThePrefixAreLeftAlone)
     EXPECT_FALSE(w.ProgramFiles.contains(QLatin1Char('/')));
 }
 
+// A program installed under the home folder (its prefix the home folder itself) finds
+// the documents folders under its prefix. Data already there is where a copy would go:
+// no question, no copy over itself (the open club database least of all); a folder of
+// the prefix beside them is still settled.
+TEST_F(DataFolders, DocumentsFoldersUnderThePrefixAreLeftWhereTheyAre)
+{
+    folders.set(Folder::ProgramFiles, t.root());
+    const QString database = documents() + QStringLiteral("/Bridge/Database/ClubMembers.db");
+    WriteFile(database, "members");
+    WriteFile(shared() + QStringLiteral("/Bridge/Results/a.prs"), "a");
+    WriteFile(t.root() + QStringLiteral("/shared-old/Results/b.prs"), "b");
+    ProgramFilesWarning w = warning();
+    view.press = [](ProgramFilesWarning& pressed) { EXPECT_TRUE(pressed.CopyToMy()); };
+
+    QString path = database;
+    EXPECT_FALSE(w.CheckCopy(view, path, QStringLiteral("Bridge/Database")));
+    EXPECT_EQ(path, database);
+    path = shared() + QStringLiteral("/Bridge/Results");
+    EXPECT_FALSE(w.CheckCopy(view, path, QStringLiteral("Bridge/Results")));
+    EXPECT_FALSE(w.PathIsWithinProgramFiles(documents()));
+    EXPECT_EQ(view.shown, 0);
+    EXPECT_EQ(w.AlreadyExisted, 0);
+
+    path = t.root() + QStringLiteral("/shared-old/Results");
+    EXPECT_TRUE(w.CheckCopy(view, path, QStringLiteral("Bridge/Results")));
+    EXPECT_EQ(view.shown, 1);
+    EXPECT_EQ(ReadFile(documents() + QStringLiteral("/Bridge/Results/b.prs")), "b");
+    EXPECT_EQ(ReadFile(database), "members");
+}
+
 TEST_F(DataFolders, DismissedForGoodAsksNothing)
 {
     SetUserKnows(t.settings, kKnowsProgramFilesWarning);
