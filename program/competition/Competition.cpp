@@ -145,8 +145,10 @@ void cCompetition::SetUpFormat(bool individual, bool forcedMitchell, int pairsPe
     individual_ = individual;
     uniqueNumbers_ = true;
     ACBLPairsScoring = ExtendedOption(QStringLiteral("HP "));
-    if (results_)
+    if (results_) {
+        results_->SettleCompetitorSides();  // names kept from the event before
         results_->SetMasterPointType();
+    }
 }
 
 void cCompetition::NoteFormatChange() const

@@ -665,6 +665,16 @@ void cResult::DropUnusedEastWestCompetitors()
     }
 }
 
+void cResult::SettleCompetitorSides()
+{
+    if (!competition().ForcedMitchell())
+        return;
+    for (const CompetitorPtr& comp : northSouth_)
+        comp->IsEW = false;
+    for (const CompetitorPtr& comp : eastWest_)
+        comp->IsEW = true;
+}
+
 bool cResult::AnyNamedCompetitors() const
 {
     for (const CompetitorPool* pool : {&northSouth_, &eastWest_})

@@ -186,6 +186,10 @@ public:
     // hold no result and no player (those the numbering apart made for its teams)
     // belong to nobody and go.
     void DropUnusedEastWestCompetitors();
+    // With North-South and East-West numbered apart, a competitor's side is its pool's:
+    // those kept from an event numbered together carry the side their first result
+    // happened to name, which means nothing in the new numbering.
+    void SettleCompetitorSides();
     CompetitorPtr MakeSureCompetitorExists(int sectionAndNumber, bool ew);
     CompetitorPtr GetCompetitor(int sectionAndNumber, bool ew) const;
     // The same without taking a share: for lookups that do not keep the competitor.

@@ -200,6 +200,26 @@ TEST_F(ResultTest, CompetitorNameInAnIndividualEventIsOnePlayer)
     EXPECT_EQ(c->Name(false, false, false), QStringLiteral("Ann and Bob Ray"));
 }
 
+// Names kept for a new event that numbers North-South and East-West apart: the kept
+// pairs are North-South ones, whichever side their first result named them in the
+// event before, and are shown and selected as such.
+TEST_F(ResultTest, NamesKeptForATwoWinnerEventAreOnTheirPoolsSide)
+{
+    Pair(1)->CompetitorName(QStringLiteral("Ann Lee & Bob Ray"));
+    Pair(2, true)->CompetitorName(QStringLiteral("Cy Smith & Di Jones"));
+    result->Clear(false);
+    ForcedMitchell();
+    for (int number : {1, 2}) {
+        const CompetitorPtr kept = result->GetCompetitor(number, false);
+        ASSERT_NE(kept, nullptr) << number;
+        EXPECT_FALSE(kept->IsEW) << number;
+        EXPECT_EQ(kept->IDString(0), QStringLiteral("%1NS").arg(number));
+        EXPECT_TRUE(kept->MatchesCriteria(0, 1, 0, 1)) << number;
+    }
+    EXPECT_EQ(result->GetCompetitor(2, false)->Name(false, false, false), QStringLiteral("Cy Smith & Di Jones"));
+    EXPECT_EQ(result->MakeSureCompetitorExists(2, true)->IDString(0), QStringLiteral("2EW"));
+}
+
 TEST_F(ResultTest, InitialsComeFromTheFullNames)
 {
     members.Add(1, QStringLiteral("Ann Lee"));
