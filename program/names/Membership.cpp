@@ -592,7 +592,8 @@ std::vector<HandicapResult> Membership::CountedResults(qint32 member, const Hand
         options.WeeksLimit > 0 && event.date.isValid() ? event.date.addDays(-7 * options.WeeksLimit) : QDate();
     std::vector<HandicapResult> counted;
     for (const HandicapResult& r : store_->HandicapResults(member)) {
-        if ((r.competition == event.name && r.date == event.date) || (since.isValid() && r.date < since))
+        if ((event.leaveOutOwnResults && r.competition == event.name && r.date == event.date)
+            || (since.isValid() && r.date < since))
             continue;
         counted.push_back(r);
         if (options.ResultsLimit > 0 && static_cast<int>(counted.size()) >= options.ResultsLimit)
@@ -678,7 +679,7 @@ void Membership::RecalculateAllHandicaps()
 {
     if (!databaseMode_)
         return;
-    const HandicapEvent now{QString(), QDate::currentDate(), false};
+    const HandicapEvent now{QString(), QDate::currentDate(), false, false};
     store_->Begin();
     try {
         for (MemberRecord& m : store_->AllMembers()) {

@@ -21,6 +21,10 @@ struct HandicapEvent {
     QString name;
     QDate date;
     bool individual = false;
+    // An event's own results, posted under its name and date, are not its history.
+    // Off when no event is meant (the recalculation of every handicap): then a
+    // competition posted that day without a name counts like any other.
+    bool leaveOutOwnResults = true;
 };
 
 // A competition as it is registered with the store before its results are posted.

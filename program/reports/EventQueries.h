@@ -54,6 +54,10 @@ QString RankedTeamName(const cCompetition& competition, const cCompetitor& membe
 struct RankedCompetitor {
     int number = 0;
     bool ew = false;
+    // In a stratum's list: the place among the competitors listed (0 when not set),
+    // and whether another competitor listed shares it.
+    int placeInList = 0;
+    bool placeShared = false;
 };
 
 // The event the queries read: the current one, and the strata of its last

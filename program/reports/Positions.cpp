@@ -300,14 +300,42 @@ void WritePositionsColumnHeadings(PositionsList& list)
     }
 }
 
-// A row for each competitor ranked; a stratum's list leaves out those of higher strata.
+// The competitors a list shows, best first; a stratum's list leaves out those of
+// higher strata and places each among those it shows, as the list's position column
+// does in the ranking it is cut from.
+std::vector<RankedCompetitor> PositionsRows(const EventPaneQueries& q, const PositionsList& list)
+{
+    std::vector<RankedCompetitor> rows;
+    for (const RankedCompetitor& c :
+         q.RankingList(list.sessionArg, list.kind != ListKind::Session, list.direction == 2))
+        if (list.stratum < 2 || q.PairStratum(c) >= list.stratum)
+            rows.push_back(c);
+    if (list.stratum < 2)
+        return rows;
+    std::vector<int> positions;
+    for (const RankedCompetitor& c : rows) {
+        cCompetitor* competitor = q.Competitor(c.number, c.ew);
+        positions.push_back(competitor ? competitor->RankingScore(list.sessionArg)->Position(true) : 0);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].placeInList = 1;
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            if (j == i)
+                continue;
+            if (positions[j] < positions[i])
+                ++rows[i].placeInList;
+            else if (positions[j] == positions[i])
+                rows[i].placeShared = true;
+        }
+    }
+    return rows;
+}
+
+// A row for each competitor the list shows.
 void WritePositionsRows(const EventPaneQueries& q, PositionsList& list, bool links, const QString& prefix)
 {
     HtmlSink* sink = list.sink;
-    for (const RankedCompetitor& c :
-         q.RankingList(list.sessionArg, list.kind != ListKind::Session, list.direction == 2)) {
-        if (list.stratum >= 2 && q.PairStratum(c) < list.stratum)
-            continue;
+    for (const RankedCompetitor& c : PositionsRows(q, list)) {
         if (sink)
             sink->Print(QStringLiteral("<tr>"), false);
         QString line;

@@ -192,13 +192,16 @@ QString RankingColumn::Cell(const RankedCompetitor& who, int stratum) const
         return QString();
     switch (kind_) {
     case Kind::Position: {
+        if (stratum >= 2 && who.placeInList > 0)
+            return RankingPlace(who.placeInList, who.placeShared);
         const RankingDataPtr r = c->RankingScore(listSession_);
         return RankingPlace(r->Position(true), r->NumberOnThisScore(true) != 1);
     }
     case Kind::Overall: {
         const RankingDataPtr r = c->RankingScore(-1);
+        // The ties counted in a stratum take in the competitor itself.
         if (stratum >= 2)
-            return RankingPlace(r->PositionInStratum(stratum), r->TiesInStratum(stratum) > 0);
+            return RankingPlace(r->PositionInStratum(stratum), r->TiesInStratum(stratum) > 1);
         return RankingPlace(r->Position(true), r->NumberOnThisScore(true) != 1);
     }
     case Kind::Number:

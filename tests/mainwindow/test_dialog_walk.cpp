@@ -330,6 +330,7 @@ QStringList TextsThatDoNotFit(QWidget& window)
 // The dialogs whose focused control uses Esc itself, as a spreadsheet's cell does; Esc
 // reaches them from their buttons.
 const std::map<QString, const char*> kEscapeUsedInside = {
+    {QStringLiteral("frmHandicaps"), "Esc in the par editor puts back the row's stored text, as designed"},
     {QStringLiteral("frmWeightedScores"), "Esc in the grid's cell editor reopens the cell, as designed"},
 };
 

@@ -118,11 +118,12 @@ TEST_F(HandicapsWindowTest, EscapeAndTheLastRowKeepTheirPlaces)
     EXPECT_EQ(AdditiveSetting(), 0);
 }
 
-// Shown as the program shows it, the window keeps Enter in the editor: released, it
-// moves the editor on to the next row, or keeps it on a refused par. It never presses
-// OK, which would close the window on the par just typed, or report a refused one as an
-// error of the whole list.
-TEST_F(HandicapsWindowTest, EnterInTheShownEditorMovesOnAndNeverPressesOK)
+// Shown as the program shows it, the window keeps Enter and Escape in the editor:
+// Enter, released, moves the editor on to the next row, or keeps it on a refused par;
+// Escape puts back the row's stored text. Neither presses OK, which would close the
+// window on the par just typed, or report a refused one as an error of the whole list,
+// nor Cancel, which would drop every par typed.
+TEST_F(HandicapsWindowTest, EnterAndEscapeInTheShownEditorNeverCloseTheWindow)
 {
     Review([](frmHandicaps& d) {
         d.show();
@@ -142,6 +143,13 @@ TEST_F(HandicapsWindowTest, EnterInTheShownEditorMovesOnAndNeverPressesOK)
             EXPECT_EQ(d.HandicapList->currentRow(), c.row);
             EXPECT_EQ(d.HandicapList->item(c.cell, 2)->text(), QString::fromLatin1(c.typed));
         }
+        // Escape puts back the row's stored text and keeps the window, with what was
+        // typed on the other rows.
+        QTest::keyClicks(d.InputBox, QStringLiteral("58"));
+        QTest::keyClick(d.InputBox, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << "Escape closed the window";
+        EXPECT_EQ(d.InputBox->text(), QStringLiteral("50"));
+        EXPECT_EQ(d.HandicapList->item(1, 2)->text(), QStringLiteral("60"));
         d.Cancel->click();
         return d.result();
     });

@@ -85,6 +85,12 @@ TEST_F(EvenwrightTest, RecalculatingStoresMembersAndPartnerships)
     double pair = 0;
     ASSERT_TRUE(members->IsRegularPair(bob, ann, name, pair));
     EXPECT_DOUBLE_EQ(pair, 60);
+
+    // An event posted today without a name counts like any other.
+    Post(QString(), QDate::currentDate(), cy, dee, 30);
+    members->RecalculateAllHandicaps();
+    EXPECT_DOUBLE_EQ(members->GetHandicap(cy), (50 + 30) / 2.0);
+    EXPECT_DOUBLE_EQ(members->GetHandicap(dee), (40 + 30) / 2.0);
 }
 
 TEST_F(EvenwrightTest, OnlyCountedResultsCount)

@@ -294,6 +294,42 @@ TEST_F(PositionsTest, StrataWithCompetitorsGetTheirOwnLists)
     EXPECT_FALSE(lines.join("\n").contains("B stratum"));
 }
 
+// A stratum's list places its competitors within the stratum, a place shared only
+// when a competitor of the stratum ties with it: in a one-session event as in the
+// final list of several sessions.
+TEST_F(PositionsTest, AStratumListPlacesItsCompetitorsWithinTheStratum)
+{
+    for (const int sessions : {1, 2}) {
+        SCOPED_TRACE(sessions);
+        NewEvent();
+        Sessions(sessions);
+        for (int s = 1; s <= sessions; ++s)
+            Howell(s);
+        Event().result.SetCurrentSession(sessions);
+        Event().competition.SetStratified(true);
+        for (const int pair : {3, 5}) {
+            CompetitorPtr c = Event().result.GetCompetitor(pair, false);
+            ASSERT_TRUE(c) << pair;
+            c->Player1Stratum = 3;
+            c->Player2Stratum = 3;
+        }
+        const QStringList lines = PaneLines(Pane());
+        const QString text = lines.join("\n");
+        // Each list of stratum C (the final one, then each session's) places pair 3
+        // first and pair 5 second, neither shared.
+        int lists = 0;
+        for (qsizetype at = lines.indexOf("Results for C stratum"); at >= 0;
+             at = lines.indexOf("Results for C stratum", at + 1)) {
+            ++lists;
+            const QStringList rows = lines.mid(at + 1).filter(QRegularExpression("^ +[0-9]"));
+            ASSERT_GE(rows.size(), 2) << text.toStdString();
+            EXPECT_TRUE(rows[0].startsWith("    1       3 Pair 3")) << text.toStdString();
+            EXPECT_TRUE(rows[1].startsWith("    2       5 Pair 5")) << text.toStdString();
+        }
+        EXPECT_EQ(lists, sessions == 1 ? 1 : 3) << text.toStdString();
+    }
+}
+
 // A stratified Mitchell: each stratum's heading once, over its North-South and its
 // East-West list, each half leaving out the pairs of higher strata.
 TEST_F(PositionsTest, AStratifiedMitchellHeadsEachStratumOnceOverBothHalves)

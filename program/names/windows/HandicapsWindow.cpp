@@ -275,11 +275,12 @@ void frmHandicaps::CellChanged(int row, int column)
 
 bool frmHandicaps::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in the editor moves it on to the next row when released; it never reaches
-    // the dialog as its OK, which would close the window on the par just typed.
+    // Enter in the editor moves it on to the next row when released, and Escape puts
+    // back the row's stored text; neither reaches the dialog as its OK or its Cancel,
+    // which would close the window on the par just typed or drop every row typed.
     if (watched == InputBox && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
             return true;
     }
     if (watched == InputBox && event->type() == QEvent::KeyRelease)
