@@ -40,6 +40,17 @@ QString DataFolderIn(const QString& folder)
     return exact;
 }
 
+// "Board n: " and the fault of each deal that holds cards but is not a whole deal.
+QString IncompleteDeals(const cHandSet& set)
+{
+    QStringList faults;
+    for (const HandPtr& deal : set.Deals()) {
+        if (deal->SomeCardsSpecified() && !deal->IsValid(false))
+            faults << QStringLiteral("Board %1: %2").arg(deal->boardNo).arg(deal->LastError());
+    }
+    return faults.join(hands::kCrLf);
+}
+
 }  // namespace
 
 qint16 DealFileType(const QString& fileName)
@@ -87,6 +98,11 @@ void ReadHandFile(const QString& path, cHandSet& set, ErrorListWindow* errorWind
         set.Restore(contents, FileNameOf(path), false);
         break;
     }
+    // The PBN and DLM readers tell their own faults. The others take any card text
+    // they are given, so a damaged card would leave its deal short without a word.
+    if (kind != kPbnFile && kind != kDlmFile && errorWindow)
+        if (const QString faults = IncompleteDeals(set); !faults.isEmpty())
+            errorWindow->ShowErrorList(faults);
 }
 
 QString DuplimateFolderSetting(const Registry& registry, const QString& defaultValue)

@@ -42,8 +42,9 @@ bool DealFileNamesBoxes(qint16 kind);
 // Reads a hand file into set with the reader of its kind; deals of a file that names
 // no box or session go into box 0 and session 1.
 // An HTML file raises "You cannot read hands information from an HTML file" (the
-// caller shows it titled "Invalid file type"). PBN problems go to errorWindow, DLM
-// problems to prompter, when given.
+// caller shows it titled "Invalid file type"). PBN problems, and the deals of the
+// other files that hold cards but not a whole deal ("Board n: " and the fault), go to
+// errorWindow, DLM problems to prompter, when given.
 void ReadHandFile(const QString& path, cHandSet& set, ErrorListWindow* errorWindow, Prompter* prompter);
 
 // The competition's date, as the main window keeps it.

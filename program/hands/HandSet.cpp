@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace qm {
@@ -34,6 +35,26 @@ auto OrderOf(qint16 board, qint16 box, qint16 session)
 auto OrderOf(const cHand& h)
 {
     return OrderOf(h.boardNo, h.boxNo, h.SessionNo);
+}
+
+// The boards from first to last (within the board numbers a deal can have) that no
+// line of a DLM file gave, one entry for each run of them.
+QStringList MissingDlmBoards(qint64 first, qint64 last, const std::set<qint64>& read)
+{
+    QStringList missing;
+    first = std::max<qint64>(first, 1);
+    last = std::min<qint64>(last, 32767);
+    for (qint64 board = first; board <= last; ++board) {
+        if (read.count(board) != 0)
+            continue;
+        qint64 end = board;
+        while (end < last && read.count(end + 1) == 0)
+            ++end;
+        missing << (end == board ? QStringLiteral("No deal for board %1 in the file.").arg(board)
+                                 : QStringLiteral("No deals for boards %1 to %2 in the file.").arg(board).arg(end));
+        board = end;
+    }
+    return missing;
 }
 
 // Calls take(line) for each line of a text, without its line end. A line ends with
@@ -495,6 +516,8 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
     // A bad board number ends the reading; the deals read before it stay.
     qint64 from = 1;
     qint64 to = 24;
+    bool toNamed = false;
+    std::set<qint64> read;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
@@ -507,8 +530,10 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
             if (numeric)
                 from = number;
         } else if (key == u"to board") {
-            if (numeric)
+            if (numeric) {
                 to = number;
+                toNamed = true;
+            }
         } else if (key.startsWith(u"board")) {
             bool isNumber = false;
             const qint64 boardNumber = key.mid(5).trimmed().toLongLong(&isNumber);
@@ -525,8 +550,14 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
                 errors << e.description();
             }
             Insert(deal);
+            read.insert(boardNumber);
         }
     }
+    // The dealing machine writes every board of its range; a file cut short at the end
+    // of a line loses its last boards without a fault in any line read. The boards
+    // its "To board" line promises and no line gave are told.
+    if (toNamed)
+        errors << MissingDlmBoards(from, to, read);
     QString text = errors.join(hands::kCrLf);
     if (!text.isEmpty() && prompter)
         prompter->ask(QStringLiteral("Errors in DLM file"), text, MsgIcon::Exclamation, MsgButtons::OK);

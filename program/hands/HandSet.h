@@ -88,7 +88,8 @@ public:
     void WriteToPBN(QString& fileName, Prompter& prompter) const;
 
     // The dealing machine's DLM and DUP files. The DLM reader returns its board
-    // problems and shows them through the prompter when one is given.
+    // problems, among them the boards its "To board" line promises that no line gave,
+    // and shows them through the prompter when one is given.
     QString RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 session, bool merge, Prompter* prompter);
     void SaveAsDLM(const QString& fileName, Prompter* prompter) const;
     void RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 session, bool merge);

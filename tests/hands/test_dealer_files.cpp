@@ -107,11 +107,15 @@ TEST_F(DlmFile, RoundTripsWhicheverSeatIsCalculated)
         EXPECT_TRUE(written.contains("Board 123="));
         EXPECT_FALSE(written.contains("Board 08="));
 
+        // The boards the range promises and the file lacks are told; the deals read.
         cHandSet back;
         back.SetCalculateWest(!west);
+        prompter.expect(QStringLiteral("Errors in DLM file"), MsgAnswer::OK);
         EXPECT_EQ(
             back.RestoreFromDLM(QByteArray(written).replace("To board=123", "To board=200"), 0, 1, false, &prompter),
-            QString());
+            QStringLiteral("No deals for boards 1 to 6 in the file.\r\nNo deals for boards 8 to 122 in the file.\r\n"
+                           "No deals for boards 124 to 200 in the file."));
+        prompter.verifyDone();
         for (qint16 board : {7, 123}) {
             HandPtr deal = back.GetHand(board, 0, 1);
             ASSERT_NE(deal, nullptr);
@@ -157,6 +161,38 @@ TEST_F(DlmFile, BadBoardCodesAreListedAndTheDealsKept)
     EXPECT_NE(set.GetHand(2, 0, 1), nullptr);
     EXPECT_EQ(set.GetHand(3, 0, 1)->GetHand(QStringLiteral("N"), true), QStringLiteral("AKQJ1098765432;;;"));
     EXPECT_TRUE(set.GetHand(4, 0, 1)->IsValid(false));
+}
+
+// A file cut short at the end of a line, or missing a line, reads what it holds and
+// tells which of the boards its header promises no line gave; without a "To board"
+// line nothing is promised.
+TEST_F(DlmFile, BoardsPromisedButMissingAreListed)
+{
+    struct Case {
+        const char* name;
+        QStringList header;
+        std::vector<int> boards;
+        QString errors;
+    };
+    const QStringList header = {QStringLiteral("[Document]"), QStringLiteral("From board=1"),
+                                QStringLiteral("To board=6")};
+    for (const Case& c :
+         {Case{"cut short", header, {1, 2, 3}, QStringLiteral("No deals for boards 4 to 6 in the file.")},
+          Case{"a line lost", header, {1, 2, 4, 5, 6}, QStringLiteral("No deal for board 3 in the file.")},
+          Case{"whole", header, {1, 2, 3, 4, 5, 6}, QString()},
+          Case{"no range", {QStringLiteral("[Document]")}, {1, 2, 3}, QString()}}) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = c.header;
+        for (int b : c.boards)
+            lines << QStringLiteral("Board %1=").arg(b, 2, 10, QChar(u'0')) + kSuitPerSeatCode;
+        if (!c.errors.isEmpty())
+            prompter.expect(QStringLiteral("Errors in DLM file"), c.errors, MsgAnswer::OK);
+        cHandSet set;
+        EXPECT_EQ(set.RestoreFromDLM(Dlm(lines), 0, 1, false, &prompter), c.errors);
+        prompter.verifyDone();
+        for (int b : c.boards)
+            EXPECT_TRUE(set.GetHand(static_cast<qint16>(b), 0, 1)->IsValid(false)) << b;
+    }
 }
 
 struct RefusedDlm {

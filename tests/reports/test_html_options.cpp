@@ -73,15 +73,28 @@ TEST_F(ReportTest, HandsThatCannotBeReadKeepTheDealsReadBefore)
     const std::shared_ptr<cHandSet> good = options.Hands;
     ASSERT_TRUE(good);
 
+    // The program's own files with a card damaged: their readers take any card text,
+    // so the short deal is told as a fault of the file.
+    good->SaveAsXML(Path("damaged.xml"));
+    good->Archive(Path("damaged"));
+    for (const char* file : {"damaged.xml", "damaged"}) {
+        QByteArray bytes = ReadWholeFile(Path(file));
+        ASSERT_TRUE(bytes.contains("AKQJ"));
+        WriteFileAtomically(Path(file), bytes.replace("AKQJ", "ZKQJ"));
+    }
+
     struct Case {
-        QString file, title;
+        QString file, title, text;
     };
-    for (const Case& c : {Case{"deals.htm", "Invalid file type"}, Case{"bad.pbn", "Failed to load hands"},
-                          Case{"missing.pbn", "Failed to load hands"}}) {
+    const QString shortNorth = "Board 1: North only has 12 cards.";
+    for (const Case& c :
+         {Case{"deals.htm", "Invalid file type", {}}, Case{"bad.pbn", "Failed to load hands", {}},
+          Case{"missing.pbn", "Failed to load hands", {}}, Case{"damaged.xml", "Failed to load hands", shortNorth},
+          Case{"damaged", "Failed to load hands", shortNorth}}) {
         SCOPED_TRACE(c.file.toStdString());
         options.Cancelled = true;
         options.HMFileName = Path(c.file);
-        t.prompter.expect(c.title);
+        t.prompter.expect(c.title, c.text, MsgAnswer::OK);
         EXPECT_FALSE(options.Ok(t.prompter));
         EXPECT_EQ(options.Hands, good);
         EXPECT_TRUE(options.Cancelled);
