@@ -3,6 +3,7 @@
 
 #include "CardFixture.h"
 
+#include "platform/Error.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintRunners.h"
 #include "program/reports/windows/QtPrintSurface.h"
@@ -124,6 +125,33 @@ TEST_F(CardPdf, ThePreviewShowsEveryPageAndItsCancelPrintsNothing)
     PreviewPrintRunner runner(nullptr);
     EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
     EXPECT_EQ(shown, 9);
+}
+
+TEST_F(CardPdf, APreviewThatCannotBeDrawnClosesAndTellsWhy)
+{
+    // Margins that leave no room for a traveller: the preview is not left open and empty
+    // for the director to close before learning why.
+    const auto m = Mitchell(3, 9);
+    RoomForOne(11000, 16000);
+    TravellerJob job = ClubTravellers(*m);
+    bool leftOpen = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            leftOpen = true;
+            preview->reject();
+        }
+    });
+    guard.start(3000);
+    PreviewPrintRunner runner(nullptr);
+    try {
+        runner.Run(PdfPrinterName(), job);
+        ADD_FAILURE() << "the preview ran";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Paper not big enough!"));
+    }
+    EXPECT_FALSE(leftOpen);
 }
 
 // An upright page, then one turned, as the printed results do when the score grid

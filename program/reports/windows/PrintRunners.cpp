@@ -55,6 +55,10 @@ bool PreviewPrintRunner::Run(const QString& printerName, PrintJob& job)
         } catch (const std::exception& e) {
             failure = Error::User(QStringLiteral("Print"), QString::fromLocal8Bit(e.what()));
         }
+        // A document that could not be drawn is not left as an empty preview: the
+        // preview closes and the failure is told at once.
+        if (failure)
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
     });
     const int answer = preview.exec();
     if (failure)
