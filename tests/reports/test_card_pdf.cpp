@@ -3,12 +3,15 @@
 
 #include "CardFixture.h"
 
+#include "platform/Error.h"
 #include "program/reports/windows/PrintOptionsWindow.h"
 #include "program/reports/windows/PrintRunners.h"
 #include "program/reports/windows/QtPrintSurface.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMap>
+#include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -16,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <tuple>
 
 namespace qm {
 namespace {
@@ -120,6 +125,114 @@ TEST_F(CardPdf, ThePreviewShowsEveryPageAndItsCancelPrintsNothing)
     PreviewPrintRunner runner(nullptr);
     EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
     EXPECT_EQ(shown, 9);
+}
+
+TEST_F(CardPdf, APreviewThatCannotBeDrawnClosesAndTellsWhy)
+{
+    // Margins that leave no room for a traveller: the preview is not left open and empty
+    // for the director to close before learning why.
+    const auto m = Mitchell(3, 9);
+    RoomForOne(11000, 16000);
+    TravellerJob job = ClubTravellers(*m);
+    bool leftOpen = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            leftOpen = true;
+            preview->reject();
+        }
+    });
+    guard.start(3000);
+    PreviewPrintRunner runner(nullptr);
+    try {
+        runner.Run(PdfPrinterName(), job);
+        ADD_FAILURE() << "the preview ran";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Paper not big enough!"));
+    }
+    EXPECT_FALSE(leftOpen);
+}
+
+// An upright page, then one turned, as the printed results do when the score grid
+// is too wide: each corner of the turned page is marked.
+class UprightThenTurnedJob : public PrintJob {
+public:
+    void Print(PrintSurface& surface) override
+    {
+        surface.SetFontName(QStringLiteral("DejaVu Sans"));
+        surface.Print(QStringLiteral("Upright"));
+        surface.SetOrientation(PageOrientation::Landscape);
+        surface.NewPage();
+        const double right = surface.PrintableWidth() - 1500;
+        const double bottom = surface.PrintableHeight() - 400;
+        for (const auto& [x, y, text] :
+             {std::tuple{0.0, 0.0, QStringLiteral("NW")}, std::tuple{right, 0.0, QStringLiteral("NE")},
+              std::tuple{0.0, bottom, QStringLiteral("SW")}, std::tuple{right, bottom, QStringLiteral("SE")}}) {
+            surface.SetCurrentX(x);
+            surface.SetCurrentY(y);
+            surface.Print(text);
+        }
+        surface.EndDoc();
+    }
+};
+
+TEST_F(CardPdf, APreviewShowsAPageTurnedTheOtherWayWholeOnTheFirstPagesSheet)
+{
+    // The preview shows every page on the sheet the printer holds when drawing ends:
+    // it stays the first page's, upright, for the turned page is drawn on it turned.
+    UprightThenTurnedJob job;
+    int shown = -1;
+    QPageLayout::Orientation sheet = QPageLayout::Landscape;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        shown = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+        sheet = preview->printer()->pageLayout().orientation();
+        preview->reject();
+    });
+    PreviewPrintRunner preview(nullptr);
+    EXPECT_FALSE(preview.Run(PdfPrinterName(), job));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(sheet, QPageLayout::Portrait);
+
+    // Drawn that way into a file, every corner of the turned page lands on the sheet,
+    // the page's top along the sheet's right edge.
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, PdfPrinterName());
+    printer.setOutputFileName(Pdf());
+    {
+        QtPrintSurface surface(printer);
+        surface.SetTurnsPagesOntoFirstSheet(true);
+        job.Print(surface);
+    }
+    const QString info = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("2"),
+                                                         QStringLiteral("-l"), QStringLiteral("2"), Pdf()});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+595(\\.\\d+)? x 842"))))
+        << info.toStdString();
+    const QString words =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("2"),
+                                          QStringLiteral("-l"), QStringLiteral("2"), Pdf(), QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(\\w+)<"));
+    QMap<QString, QPointF> centres;
+    for (auto m = word.globalMatch(words); m.hasNext();) {
+        const auto w = m.next();
+        centres[w.captured(5)] = QPointF((w.captured(1).toDouble() + w.captured(3).toDouble()) / 2,
+                                         (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2);
+    }
+    ASSERT_EQ(centres.keys(),
+              QStringList({QStringLiteral("NE"), QStringLiteral("NW"), QStringLiteral("SE"), QStringLiteral("SW")}))
+        << words.toStdString();
+    for (const QPointF& c : centres)
+        EXPECT_TRUE(QRectF(0, 0, 595, 842).contains(c)) << c.x() << "," << c.y();
+    // The page's top-left corner at the sheet's top right, its top-right at the bottom right.
+    EXPECT_GT(centres[QStringLiteral("NW")].x(), 500);
+    EXPECT_LT(centres[QStringLiteral("NW")].y(), 100);
+    EXPECT_GT(centres[QStringLiteral("NE")].x(), 500);
+    EXPECT_GT(centres[QStringLiteral("NE")].y(), 700);
+    EXPECT_LT(centres[QStringLiteral("SW")].x(), 100);
+    EXPECT_LT(centres[QStringLiteral("SW")].y(), 100);
 }
 
 TEST_F(CardPdf, TheCopiesReachThePrinter)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -43,6 +44,10 @@ bool PreviewPrintRunner::Run(const QString& printerName, PrintJob& job)
         try {
             target->setPageOrientation(QPageLayout::Portrait);
             QtPrintSurface surface(*target);
+            // Drawing the preview (not the document printed from it) the printer records
+            // pictures, all shown on one sheet.
+            surface.SetTurnsPagesOntoFirstSheet(target->paintEngine()
+                                                && target->paintEngine()->type() == QPaintEngine::Picture);
             job.Print(surface);
             printed = true;
         } catch (const Error& e) {
@@ -50,6 +55,10 @@ bool PreviewPrintRunner::Run(const QString& printerName, PrintJob& job)
         } catch (const std::exception& e) {
             failure = Error::User(QStringLiteral("Print"), QString::fromLocal8Bit(e.what()));
         }
+        // A document that could not be drawn is not left as an empty preview: the
+        // preview closes and the failure is told at once.
+        if (failure)
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
     });
     const int answer = preview.exec();
     if (failure)

@@ -67,7 +67,10 @@ double QtPrintSurface::PrintableHeight() const
 
 void QtPrintSurface::BeginPage(PageOrientation orientation)
 {
-    printer_.setPageOrientation(QtOrientation(orientation));
+    if (!painter_.isActive())
+        sheet_ = orientation;
+    const bool turned = turnsPages_ && orientation != sheet_;
+    printer_.setPageOrientation(QtOrientation(turnsPages_ ? sheet_ : orientation));
     if (!painter_.isActive()) {
         // The copies asked for apply to the whole document.
         printer_.setCopyCount(Copies());
@@ -78,6 +81,15 @@ void QtPrintSurface::BeginPage(PageOrientation orientation)
         throw Error(err::DeviceIOError, kSource, QStringLiteral("The printer could not start a new page."));
     }
     painter_.resetTransform();
+    if (turned && orientation == PageOrientation::Landscape) {
+        // The page's top runs down the sheet's right edge.
+        painter_.translate(printer_.width(), 0);
+        painter_.rotate(90);
+    } else if (turned) {
+        // The page's top runs up the sheet's left edge.
+        painter_.translate(0, printer_.height());
+        painter_.rotate(-90);
+    }
     painter_.scale(printer_.logicalDpiX() / kTwipsPerInch, printer_.logicalDpiY() / kTwipsPerInch);
 }
 

@@ -28,6 +28,11 @@ public:
     // Leaves the job unfinished (the printer then discards what it holds).
     void Abort();
 
+    // Keeps every page on the sheet of the first and draws a page turned the other way
+    // on it a quarter turn round, as the printer puts it on paper. A preview shows all
+    // its pages on one sheet: a page left in its own orientation would be cut there.
+    void SetTurnsPagesOntoFirstSheet(bool turns) { turnsPages_ = turns; }
+
 protected:
     void BeginPage(PageOrientation orientation) override;
     void DrawText(double x, double y, const QString& text) override;
@@ -41,6 +46,8 @@ private:
     QPrinter& printer_;
     QPainter painter_;
     PaintDeviceMeasurer measurer_;
+    bool turnsPages_ = false;
+    PageOrientation sheet_ = PageOrientation::Portrait;
 };
 
 }  // namespace qm
