@@ -13,7 +13,11 @@ QStringList XdgEmailComposer::Arguments(const QString& subject, const QString& b
     QStringList arguments{QStringLiteral("--utf8")};
     for (const QString& address : bcc)
         arguments << QStringLiteral("--bcc") << address;
-    arguments << QStringLiteral("--subject") << subject << QStringLiteral("--body") << body;
+    // xdg-email writes each line break of the body as CR LF itself: a body that already
+    // ends its lines with CR LF would reach the mail program with every line doubled.
+    QString lines = body;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    arguments << QStringLiteral("--subject") << subject << QStringLiteral("--body") << lines;
     // An absolute path begins with "/", so no file name can read as an option.
     for (const QString& file : attachments)
         arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();

@@ -39,6 +39,10 @@ void CompetitionTeam::OutputP2PInfo(QString& out, int session, int, const QStrin
     if (Registry* registry = results ? results->services().registry : nullptr)
         clubNumbers = registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 0) & 2;
 
+    // The session whose master points the element carries: a session of several written
+    // one by one carries its own awards (and the last, the event's), as a pair's does,
+    // so that the sessions' elements add up to the team's points.
+    const int pointsSession = session;
     RankingDataPtr data;
     if (session == -1) {
         session = 0;
@@ -80,7 +84,7 @@ void CompetitionTeam::OutputP2PInfo(QString& out, int session, int, const QStrin
                 place += u'=';
             Line(out, in1, XmlElement(QStringLiteral("PLACE"), place));
             Line(out, in1, XmlElement(QStringLiteral("WINS_OR_DRAWS"), QString::number(wonOrDrawn)));
-            member->OutputMasterPointsP2PInfo(out, -1, in1);
+            member->OutputMasterPointsP2PInfo(out, pointsSession, in1);
         }
         const QString player =
             QStringLiteral("<PLAYER RATEABLE=\"") + (seams.rateable ? u'Y' : u'N') + QStringLiteral("\">");

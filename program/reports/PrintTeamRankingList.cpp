@@ -1,6 +1,6 @@
 // The ranking of a teams event as a table: the position once for each place, the
 // team's number and name, its IMPs and, when the teams rank on them, its victory
-// points; then the reasons of the director's adjustments as notes. A team is one
+// points and, when the event awards them, its master points; then the reasons of the director's adjustments as notes. A team is one
 // entry, whichever of its pairs stands for it, so the list is never split by direction.
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
@@ -31,6 +31,7 @@ struct TeamRankingRow {
     QString name;
     QString imps;
     QString vps;
+    QString points;        // the team's master points, as the pairs' printed list shows them
     bool doubled = false;  // a short threesome's IMPs, doubled, are in the total
 };
 
@@ -42,6 +43,8 @@ int PrintedResults::PrintTeamRankingList(int y)
     const cCompetition& competition = result.competition();
     const bool vps = result.BasicScoringMethod() == BasicScoring::kTeamsVps;
     const int session = result.CurrentSession();
+    // The event's awards, once the last session is in: as the pairs' overall list.
+    const bool masterPoints = sources_.masterPoints.ShowMasterPoints() && session == competition.NumberOfSessions();
     std::vector<TeamRankingRow> rows;
     if (const std::shared_ptr<RankingPool> order = result.RankingList(session, true, false, true))
         for (const CompetitorPtr& c : *order) {
@@ -50,8 +53,11 @@ int PrintedResults::PrintTeamRankingList(int y)
             rows.push_back({r->Position(true), r->NumberOnThisScore(true) > 1,
                             team ? team->TeamIDString() : c->IDString(0), RankedTeamName(competition, *c, session),
                             GeneralNumberText(c->TeamIMPs(-1)), vps ? QString::number(c->VictoryPts(-1)) : QString(),
+                            masterPoints ? c->MasterPointString(0, false) : QString(),
                             TeamPlayedShortThreesome(*c, session)});
         }
+    const bool anyPoints =
+        std::any_of(rows.begin(), rows.end(), [](const TeamRankingRow& row) { return !row.points.isEmpty(); });
     // As on screen: the doubled totals marked, and a note under the list says why.
     const bool doubled = std::any_of(rows.begin(), rows.end(), [](const TeamRankingRow& row) { return row.doubled; });
     const double markWidth = doubled ? surface_.TextWidth(QStringLiteral("*")) : 0;
@@ -74,6 +80,8 @@ int PrintedResults::PrintTeamRankingList(int y)
                                 {QStringLiteral("IMP"), &TeamRankingRow::imps}};
     if (vps)
         columns.push_back({QStringLiteral("VP"), &TeamRankingRow::vps});
+    if (anyPoints)
+        columns.push_back({QStringLiteral("Master Pts"), &TeamRankingRow::points});
     columns.push_back({QStringLiteral("Name"), &TeamRankingRow::name, true});
     int x = x0;
     for (Column& column : columns) {

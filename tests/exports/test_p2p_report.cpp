@@ -742,3 +742,78 @@ TEST_F(P2PTest, AFilteredSwissPairsEventWithRunningNumbersWritesThatSectionAlone
 }
 
 }  // namespace qm
+
+namespace qm {
+
+// Two teams of two pairs meet in each of two sessions; each member has a quarter of a
+// point for session 1, half a point for session 2 and a point for the event. Each
+// session's element carries that session's points, the last also the event's, so the
+// sessions add up to the team's 1.75 (175 hundredths under the EBU), as a pair's do.
+TEST_F(P2PTest, TeamsOfTwoSessionsCarryEachSessionsMasterPointsOnce)
+{
+    cCompetition& c = Event().competition;
+    c.SetFormat(false, false, 2, 2);
+    const auto match = [&](int session) {
+        auto movement = std::make_shared<FakeMovement>(
+            QStringLiteral("Match"), std::vector<FakeSeating>{{1, 1, 1, 4, 1, 2}, {2, 1, 3, 2, 1, 2}});
+        movement->competition = &c;
+        movement->matchPlay = true;
+        movement->pairsPerTeam = 2;
+        movement->boxForTables = 1;
+        c.SetMovement(1, session, movement);
+    };
+    match(1);
+    SessionPtr second;
+    c.AddSession(second);
+    match(2);
+    cResult& result = Event().result;
+    result.SetScoring(ScoringMethod::kImps);
+    result.SetIMPCalculationMethod(5);
+    for (const int session : {1, 2}) {
+        Add(1, 1, 4, 420, session);
+        Add(1, 3, 2, 170, session);
+        Add(2, 1, 4, -100, session);
+        Add(2, 3, 2, -100, session);
+    }
+    for (const int session : {1, 2}) {
+        result.SetCurrentSession(session);
+        Score();
+    }
+    result.MasterPointsLevel = 3;
+    result.DefaultMasterPointsColour = 1;
+    c.GoverningBodyAcronym = QStringLiteral("EBU");
+    for (const int session : {1, 2})
+        c.SetValidMasterPointsIn(session, 1, true);
+    for (int pair = 1; pair <= 4; ++pair)
+        for (const auto& [session, points] : std::vector<std::pair<int, double>>{{1, 0.25}, {2, 0.5}, {0, 1.0}}) {
+            auto award = std::make_shared<cMasterPointAward>();
+            award->Points = points;
+            award->Colour = 1;
+            award->SessionNo = session;
+            result.GetCompetitor(pair, false)->MasterPointAwards.add(NumberKey(session, 1), award);
+        }
+    P2PInfoSources sources;
+    sources.registry = &program.registry;
+    sources.competition = &c;
+    info.Initialise(sources, true, false, QString(), false);
+    const QStringList lines = ReportLines();
+    const auto pointsOfSession = [&](int session) {
+        QStringList points;
+        const qsizetype from = lines.indexOf(QStringLiteral("  <SESSION SESSION_ID=\"%1\">").arg(session));
+        for (qsizetype at = from; at >= 0 && at < lines.size() && lines[at] != "  </SESSION>"; ++at)
+            if (lines[at].contains("<MASTER_POINTS_AWARDED>"))
+                points << lines[at].trimmed();
+        return points.join(" ");
+    };
+    EXPECT_EQ(pointsOfSession(1),
+              "<MASTER_POINTS_AWARDED>25</MASTER_POINTS_AWARDED> "
+              "<MASTER_POINTS_AWARDED>25</MASTER_POINTS_AWARDED>")
+        << "session 1 carries its own quarter point, team by team";
+    EXPECT_EQ(pointsOfSession(2),
+              "<MASTER_POINTS_AWARDED>150</MASTER_POINTS_AWARDED> "
+              "<MASTER_POINTS_AWARDED>150</MASTER_POINTS_AWARDED>")
+        << "the last session carries its own half point and the event's point";
+    EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+}  // namespace qm

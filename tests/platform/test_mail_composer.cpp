@@ -75,6 +75,18 @@ TEST_F(FakeXdgEmail, EachHiddenAddressGetsItsOwnBcc)
                                         "Results", "--body", "See the pages", "td@example.org"}));
 }
 
+// The report's lines end in CR LF; xdg-email makes each line break CR LF on its own,
+// so the body must reach it with bare line feeds or every line comes out doubled.
+TEST_F(FakeXdgEmail, TheBodysLinesReachTheProgramEndedByLineFeedsAlone)
+{
+    XdgEmailComposer composer;
+    EXPECT_EQ(
+        composer.compose("Bridge Results", "Tonight\r\n\r\n Pair|  1\r\n    1|  0\rEnd", {"td@example.org"}, {}, {}),
+        "");
+    EXPECT_EQ(arguments(), (QStringList{"--utf8", "--subject", "Bridge Results", "--body", "Tonight", "", " Pair|  1",
+                                        "    1|  0", "End", "td@example.org"}));
+}
+
 TEST_F(FakeXdgEmail, AnAddressThatCouldReadAsAnOptionNeverReachesTheProgram)
 {
     XdgEmailComposer composer;

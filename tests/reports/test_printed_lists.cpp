@@ -9,8 +9,11 @@
 #include "tests/reports/PrintFixture.h"
 #include "tests/support/TypedEvent.h"
 
+#include "program/competition/Competitor.h"
+#include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/foundation/Keys.h"
 #include "program/reports/OutputSink.h"
 #include "program/reports/PrintedResults.h"
 
@@ -213,13 +216,17 @@ protected:
     // The ranking lists printed on the surface with the session in view.
     void PrintLists(RecordingPrintSurface& surface, int session, bool overall)
     {
+        NoPrintMasterPoints none;
+        PrintLists(surface, session, overall, none);
+    }
+    void PrintLists(RecordingPrintSurface& surface, int session, bool overall, const PrintMasterPoints& masterPoints)
+    {
         cResult& result = Event().result;
         const int kept = result.CurrentSession();
         result.SetCurrentSession(session);
         PrintSettings settings;
         settings.measurements = DefaultMeasurements();
         PrintCode code(surface, settings);
-        NoPrintMasterPoints masterPoints;
         ReportBoardReportMaker boardReports(result, Event().competition);
         ResultWeightedScores weighted(result);
         const PrintSources sources{result, Event().env, Event().Adjustments(), masterPoints, boardReports, weighted};
@@ -400,6 +407,67 @@ TEST_F(PrintedListsTest, ATeamListCutsALongNameAndMarksDoubledImpsAsTheHtmlListD
         }
     EXPECT_EQ(surface.OverlappingTexts().join(u'\n').toStdString(), "");
     EXPECT_EQ(surface.TextsOutside().join(u'\n').toStdString(), "");
+}
+
+// Six Swiss teams of test results, the first three placed given master points: the
+// printed list shows each team's points as the HTML list does, and without awards
+// it has no such column.
+TEST_F(PrintedListsTest, ATeamListShowsTheTeamsMasterPointsAsTheHtmlListDoes)
+{
+    struct ShownMasterPoints : PrintMasterPoints {
+        QString MasterPointLevelDescription() const override { return QStringLiteral("Club Level"); }
+        bool ShowMasterPoints() const override { return true; }
+    } shown;
+    program.NewEvent();
+    NewTeams(TeamSize::kFour, 6);
+    CreateTestResults(20121216);
+    Score();
+    cResult& result = Event().result;
+    Competition().SetValidMasterPointsIn(1, 0, true);
+    Competition().SetValidMasterPointsIn(1, 1, true);
+    result.MasterPointsLevel = 1;
+    result.DefaultMasterPointsColour = 0;
+    RecordingPrintSurface without;
+    PrintLists(without, 1, true, shown);
+    EXPECT_EQ(without.Find(QStringLiteral("Master Pts")), nullptr) << "no team has an award";
+
+    const std::shared_ptr<RankingPool> order = result.RankingList(1, true, false, true);
+    ASSERT_TRUE(order && order->size() >= 3);
+    const double points[] = {12, 8, 4};
+    for (size_t place = 0; place < 3; ++place) {
+        const TeamPtr team = Competition().FindTeamContaining((*order)[place]->SectionAndNumber);
+        ASSERT_TRUE(team);
+        for (const CompetitorPtr& member : team->GetAllMembers()) {
+            auto award = std::make_shared<cMasterPointAward>();
+            award->Points = points[place];
+            award->Colour = 0;
+            award->SessionNo = 0;
+            member->MasterPointAwards.add(NumberKey(0, 0), award);
+        }
+    }
+    const ListRows printed = [&] {
+        RecordingPrintSurface surface;
+        PrintLists(surface, 1, true, shown);
+        return PrintedRows(surface, QStringLiteral("Team"));
+    }();
+    const ListRows html = Html(1, true, QStringLiteral("Team"));
+    int awarded = 0;
+    for (const auto& [team, row] : html) {
+        SCOPED_TRACE(team.toStdString());
+        ASSERT_TRUE(row.count(QStringLiteral("Master Pts")));
+        const QString award = QString(row.at(QStringLiteral("Master Pts"))).remove(QStringLiteral("&amp;nbsp;"));
+        const auto ours = printed.find(team);
+        if (award.isEmpty()) {
+            // A team without points leaves its cell empty (and so is not read back whole).
+            EXPECT_TRUE(ours == printed.end() || !ours->second.count(QStringLiteral("Master Pts")));
+            continue;
+        }
+        ++awarded;
+        ASSERT_NE(ours, printed.end());
+        EXPECT_EQ(ours->second.count(QStringLiteral("Master Pts")) ? ours->second.at(QStringLiteral("Master Pts")) : "",
+                  award);
+    }
+    EXPECT_EQ(awarded, 3);
 }
 
 }  // namespace
