@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -120,6 +123,48 @@ TEST_F(CardPdf, ThePreviewShowsEveryPageAndItsCancelPrintsNothing)
     PreviewPrintRunner runner(nullptr);
     EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
     EXPECT_EQ(shown, 9);
+}
+
+// Upright pages, then one across the page (travellers, then the score grid): the
+// preview frames every page whole, and what is printed from it is still made on the
+// A4 the document chose.
+TEST_F(CardPdf, ThePreviewFramesUprightAndTurnedPagesWhole)
+{
+    struct Turning : PrintJob {
+        void Print(PrintSurface& surface) override
+        {
+            surface.SetFontName(QStringLiteral("DejaVu Sans"));
+            surface.SetFontSize(10);
+            surface.Print(QStringLiteral("upright"));
+            surface.NewPage();
+            surface.SetOrientation(PageOrientation::Landscape);
+            surface.Print(QStringLiteral("across"));
+            surface.EndDoc();
+        }
+    } job;
+    std::vector<QSizeF> frames;
+    double longSide = 0;
+    QPageLayout printedOn;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        auto* view = preview->findChild<QPrintPreviewWidget*>()->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        for (const QGraphicsItem* item : view->scene()->items())
+            if (!item->parentItem())
+                frames.push_back(item->boundingRect().size());
+        longSide = QPageSize(QPageSize::A4).size(QPageSize::Inch).height() * preview->printer()->resolution();
+        printedOn = preview->printer()->pageLayout();
+        preview->reject();
+    });
+    PreviewPrintRunner runner(nullptr);
+    EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
+    ASSERT_EQ(frames.size(), 2u);
+    for (const QSizeF& frame : frames) {
+        EXPECT_GE(frame.width(), longSide * 0.99);
+        EXPECT_GE(frame.height(), longSide * 0.99);
+    }
+    EXPECT_EQ(printedOn.pageSize().id(), QPageSize::A4);
 }
 
 TEST_F(CardPdf, TheCopiesReachThePrinter)

@@ -67,6 +67,7 @@ double QtPrintSurface::PrintableHeight() const
 
 void QtPrintSurface::BeginPage(PageOrientation orientation)
 {
+    (orientation == PageOrientation::Landscape ? turned_ : upright_) = true;
     printer_.setPageOrientation(QtOrientation(orientation));
     if (!painter_.isActive()) {
         // The copies asked for apply to the whole document.

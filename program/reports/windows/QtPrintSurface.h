@@ -27,6 +27,8 @@ public:
 
     // Leaves the job unfinished (the printer then discards what it holds).
     void Abort();
+    // True once the document holds both upright and turned pages.
+    bool MixesOrientations() const { return upright_ && turned_; }
 
 protected:
     void BeginPage(PageOrientation orientation) override;
@@ -41,6 +43,8 @@ private:
     QPrinter& printer_;
     QPainter painter_;
     PaintDeviceMeasurer measurer_;
+    bool upright_ = false;
+    bool turned_ = false;
 };
 
 }  // namespace qm
