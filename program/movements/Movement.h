@@ -663,6 +663,7 @@ private:
     void MakeRoundRobin(int n, int d);
     void MakeFourTeams();
     void MakeThurnerMovement(int n);
+    void SeatSectionsOwnTeams(int n);
     void ReplicateTableBlock(int blocks, int blockSize);
     void MakeSwissPairsMovement(const SwissWizardSettings& settings);
     void MakeMitchellMovement(MitchellWizardSettings& settings);

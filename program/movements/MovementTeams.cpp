@@ -7,6 +7,7 @@
 #include "program/movements/TeamMovementInitialiser.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Team.h"
 #include "program/foundation/Keys.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
@@ -306,8 +307,31 @@ void cMovement::MakeTeamsMovement(const cTeamMovementInitialiser& draw)
         MakeThurnerMovement(n);
     else
         MakeRoundRobin(n, (c.TeamMovementOptions() & 8) ? -1 : 1);
+    SeatSectionsOwnTeams(n);
     ReplicateTableBlock(blocks, n);
     PairNosFromTeamPairs();
+}
+
+// The layouts seat teams 1 to n by their place in the ring; each place is the section's
+// team of that rank, which is team k itself only where the section's teams are 1 to n
+// (a later section numbers its teams on from the first, or from 1001).
+void cMovement::SeatSectionsOwnTeams(int n)
+{
+    const std::vector<TeamPtr> teams = Competition().TeamsByNumber(sessionNo_, sectionNo_);
+    if (static_cast<int>(teams.size()) != n)
+        return;
+    const auto seat = [&teams](TeamPair entry) {
+        if (entry.Team >= 1 && entry.Team <= static_cast<int>(teams.size()))
+            entry.Team = ToInt16(teams[static_cast<size_t>(entry.Team) - 1]->TeamNo(), kMovementSource);
+        return entry;
+    };
+    for (int t = 1; t <= n; ++t) {
+        TableRecord& table = TableAt(t);
+        for (int s = 1; s <= table.NSTeamPair.size(); ++s) {
+            table.NSTeamPair.set(s, seat(table.NSTeamPair.at(s)));
+            table.EWTeamPair.set(s, seat(table.EWTeamPair.at(s)));
+        }
+    }
 }
 
 void cMovement::MakeRoundRobin(int n, int d)

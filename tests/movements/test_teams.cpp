@@ -422,6 +422,52 @@ TEST_F(TeamMovementTest, FourTeamsOfFourPairsPlayInTwoBlocks)
     EXPECT_EQ(m.Table(4).NSTeamPair.at(2), m.Table(2).NSTeamPair.at(3));
 }
 
+// A later section's round robin seats its own teams, numbered on from the first
+// section's or from 1001: every seat holds a pair of one of them, and each meets
+// every other once each way.
+TEST_F(TeamMovementTest, ALaterSectionsRoundRobinSeatsItsOwnTeams)
+{
+    struct Case {
+        bool unique;
+        std::vector<int> teamsB;
+    } cases[] = {
+        {false, {1001, 1002, 1003, 1004}},
+        {false, {1001, 1002, 1003, 1004, 1005, 1006}},
+        {false, {1001, 1002, 1003, 1004, 1005}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.teamsB.size());
+        SCOPED_TRACE(k.unique);
+        cCompetition fresh{CompetitionServices{&registry, nullptr}};
+        TwoSectionTeams(fresh, 3, k.unique, k.teamsB);
+        const std::vector<TeamPtr> own = fresh.TeamsByNumber(1, 2);
+        ASSERT_EQ(own.size(), k.teamsB.size());
+        std::set<int> pairsB;
+        for (const TeamPtr& team : own)
+            for (int p = 1; p <= 2; ++p)
+                pairsB.insert(team->PlayerSelected(1, p));
+        cTeamMovementInitialiser draw = RoundRobin();
+        draw.SectionNo = 2;
+        draw.SessionNo = 1;
+        cMovement m(MovementContext{&fresh, &registry, &host});
+        m.MakeFromTeamMoveInitialiser(draw, 26);
+        const int n = static_cast<int>(k.teamsB.size());
+        ASSERT_EQ(m.MaxTableNo(), n);
+        std::set<int> seated;
+        std::map<std::pair<int, int>, int> meetings;
+        for (int t = 1; t <= n; ++t)
+            for (int r = 1; r <= m.MaxRoundsPerTable(); ++r) {
+                seated.insert({m.Table(t).NS.at(r), m.Table(t).EW.at(r)});
+                ++meetings[{m.Table(t).NSTeamPair.at(r).Team, m.Table(t).EWTeamPair.at(r).Team}];
+            }
+        EXPECT_EQ(seated, pairsB);
+        for (int a : k.teamsB)
+            for (int b : k.teamsB)
+                if (a != b)
+                    EXPECT_EQ((meetings[{a, b}]), 1) << a << " v " << b;
+    }
+}
+
 TEST_F(TeamMovementTest, ShiftTableCode)
 {
     const struct {
