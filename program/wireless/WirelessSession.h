@@ -161,8 +161,9 @@ public:
     // The connection given up without a rescore (a reconnection the director cancelled);
     // Disconnect also rescores.
     void DropConnection();
-    // Every result the current session's movements expect; while connected, those the
-    // boards already hold are marked received.
+    // Every result the movements of the session the tables play expect (the session
+    // shown before any is played); while connected, those the boards already hold are
+    // marked received.
     void RebuildExpectedResults();
     qint16 FirstWirelessSession = 1;
     QString CurrentWirelessDatabase;
@@ -170,6 +171,7 @@ public:
     // reconnected to, whichever session the director shows; 0 before any.
     int PlayedSession() const { return playedSession_; }
     void SetPlayedSession(int session) { playedSession_ = session; }
+    int TablesSession() const override;
     // The start-up log as the window shows it.
     const QString& StartupLog() const { return log_; }
     // A line of the diagnostics trace.

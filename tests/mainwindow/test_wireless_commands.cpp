@@ -72,9 +72,11 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -966,6 +968,68 @@ TEST_F(WirelessWindowTest, ReconnectingRebuildsTheExpectedResultsFromTheBoards)
     EXPECT_EQ(expected->Count(), 27);
     // Session 1's board 1, also 1 v 4, marks nothing of session 2 received.
     EXPECT_EQ(expected->NotReceived(), 27);
+}
+
+// The tables play session 2 while the director shows session 1: adding the session,
+// reconnecting and a new start each build the list of the tables' session, and a result
+// the tables send marks it.
+TEST_F(WirelessWindowTest, TheExpectedResultsAreTheTablesSessionsWhicheverIsShown)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    MitchellAt(1, 2, 3, 9);
+    program.Event().result.ResetSessionScoringInfo(2);
+    SessionsChanged();
+    ASSERT_EQ(program.Event().result.CurrentSession(), 1);
+    AcceptAnomalies();
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    const auto* second = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 2).get());
+    ASSERT_NE(second, nullptr);
+    const int board = second->BoardsAtTable(1, 1).Item(1);
+    const int ns = second->NSAtTable(1, 1, false);
+    const int ew = second->EWAtTable(1, 1, false);
+    const QString key = cExpectedResult::MakeKey(board, ns, ew, program.Event().result.Mitchell(), false, 0, 0);
+
+    struct Road {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Road> roads = {
+        {"session 2 added", [&] { Trigger("mnuAddSessionBridgemate"); }},
+        {"reconnected",
+         [&] {
+             Trigger("mnuWirelessDisconnect");
+             Trigger("mnuWirelessReconnect");
+         }},
+        {"a new start",
+         [&] {
+             Trigger("mnuWirelessDisconnect");
+             Trigger("mnuWirelessStart");
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        road.act();
+        ASSERT_TRUE(session->Connected());
+        ASSERT_EQ(session->PlayedSession(), 2);
+        const ExpectedResults* expected = window.state().ExpectedResultList();
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(expected->Session(), 2);
+        EXPECT_EQ(expected->Count(), 27);
+        EXPECT_EQ(expected->NotReceived(), 27);
+    }
+    session->Link().SetResultEx(1, 2, 1, 1, static_cast<qint16>(board), static_cast<qint16>(ns),
+                                static_cast<qint16>(ew), 0, QStringLiteral("N"), QStringLiteral("3NT"),
+                                QStringLiteral("="), QStringLiteral("H7"));
+    window.PollTick();
+    const ExpectedResults* expected = window.state().ExpectedResultList();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(expected->Find(key), nullptr);
+    EXPECT_TRUE(expected->Find(key)->Received);
+    EXPECT_EQ(expected->NotReceived(), 26);
+    EXPECT_EQ(program.Event().result.CurrentSession(), 1);
 }
 
 TEST_F(WirelessWindowTest, CancellingTheSystemChoiceLeavesTheSessionUnconnected)
