@@ -657,6 +657,34 @@ TEST_F(WirelessWindowTest, UnlockingAnAppTableNamesTheDeviceAndTellsIt)
     EXPECT_EQ(app.answer(QStringLiteral("DEV0718")), QStringLiteral("X"));
 }
 
+// A late pair makes session 2 a table larger; the tables play it while the director
+// shows session 1, and its fourth table is there to be logged off.
+TEST_F(WirelessWindowTest, UnlockListsTheTablesOfTheSessionPlayed)
+{
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    MitchellAt(1, 2, 4, 8);
+    program.Event().result.ResetSessionScoringInfo(2);
+    SessionsChanged();
+    Trigger("mnuAddSessionBridgemate");
+    ASSERT_EQ(session->Link().LastSessionInDatabase(), 2);
+    ASSERT_EQ(program.Event().result.CurrentSession(), 1);
+    session->Link().LogOnTableEx(1, 4, true, QStringLiteral("BM4"));
+    t.dialogs.on(QStringLiteral("frmForceLogoff"), std::function<int(frmForceLogoff&)>([&](frmForceLogoff& w) {
+                     EXPECT_EQ(w.fgLoggedOnTables->rowCount(), 1);
+                     if (w.fgLoggedOnTables->rowCount() != 1)
+                         return int(QDialog::Rejected);
+                     EXPECT_EQ(w.fgLoggedOnTables->item(0, 1)->text(), QStringLiteral("4"));
+                     w.PickRow(1);
+                     t.prompter.expect(QStringLiteral("Log off table"), QStringLiteral("table A4?"), MsgAnswer::Yes);
+                     w.bOK->click();
+                     return w.result();
+                 }));
+    Trigger("mnuWirelessUnlock");
+    EXPECT_EQ(session->Link().getTableOwnerID(1, 4), QString());
+}
+
 // The published 4-table Howell of 21 boards: round 1 at table 1 boards 1-3, 8 v 1;
 // table 2 boards 4-6, 6 v 5; table 3 boards 7-9, 4 v 2; table 4 boards 13-15, 7 v 3.
 
