@@ -164,7 +164,7 @@ public:
     // Every result the movements of the session the tables play expect (the session
     // shown before any is played); while connected, those the boards already hold are
     // marked received.
-    void RebuildExpectedResults();
+    void RebuildExpectedResults() override;
     qint16 FirstWirelessSession = 1;
     QString CurrentWirelessDatabase;
     // The session the tables play: the last one started, added or found in the database

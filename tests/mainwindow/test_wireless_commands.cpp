@@ -1803,6 +1803,42 @@ TEST_F(WirelessWindowTest, TheProgressWindowFollowsEveryTickAndGoesWithTheConnec
     EXPECT_FALSE(progress->isVisible());
 }
 
+// A late pair: the movement becomes one of four tables while connected. The results still
+// to come and the progress window follow the new movement, not the one the session
+// started with.
+TEST_F(WirelessWindowTest, AMovementChangedWhileConnectedIsTheOneExpectedAndShown)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    Trigger("mnuViewProgress");
+    const WirelessProgress& grid = window.wirelessCommands().Progress();
+    ASSERT_EQ(grid.rows(), 4);
+    ASSERT_NE(window.state().ExpectedResultList(), nullptr);
+    ASSERT_EQ(window.state().ExpectedResultList()->Count(), 18);
+
+    Mitchell(4, 8);
+    cIntegerList sections;
+    sections.Add(1);
+    window.state().NotifyMovementChange(sections);
+    ASSERT_TRUE(session->Connected());
+    const auto* four = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(four, nullptr);
+    const ExpectedResults* expected = window.state().ExpectedResultList();
+    ASSERT_NE(expected, nullptr);
+    ExpectedResults fresh;
+    four->GetExpectedResults(fresh);
+    EXPECT_EQ(expected->Count(), fresh.Count());
+    const int board = four->BoardsAtTable(4, 1).Item(1);
+    EXPECT_NE(expected->Find(cExpectedResult::MakeKey(board, four->NSAtTable(4, 1, false), four->EWAtTable(4, 1, false),
+                                                      program.Event().result.Mitchell(), false, 0, 0)),
+              nullptr);
+    EXPECT_EQ(grid.rows(), 5);
+    EXPECT_EQ(grid.cell(4, 0).text, QStringLiteral("4"));
+    EXPECT_EQ(window.wirelessWindows().ProgressWindow()->pGrid->rowCount(), 5);
+}
+
 // A card loaded from the Movement menu while connected: the results the tables sent are
 // taken in first, the director reviews the map with the poll timer off, and the database
 // takes the new movement.
