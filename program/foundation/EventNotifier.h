@@ -50,6 +50,9 @@ signals:
     // The event's later sessions were added to the connected database: the wireless
     // menus and the progress window follow.
     void wirelessSessionsAdded();
+    // The connected database took changed sections or movements: the progress window
+    // follows.
+    void wirelessMovementsWritten();
     // Reconnecting read the database's competition type into the event: the menus that
     // follow the sections and movements follow.
     void wirelessSectionsRead();

@@ -48,7 +48,9 @@ void UnlockTableCommand::mnuUnlockTable_Click()
     }
     TableLogoff logoff(*bm, SessionDevices(wireless), &program.trace);
     EventModel& event = program.Event();
-    if (!windows_.ShowForceLogoff(logoff, event.competition, event.result.CurrentSession()))
+    // The tables of the session played, whichever session the director shows.
+    const int played = wireless.TablesSession();
+    if (!windows_.ShowForceLogoff(logoff, event.competition, played >= 1 ? played : event.result.CurrentSession()))
         prompter.ask(QStringLiteral("Force log off"), QStringLiteral("No logged on tables"), MsgIcon::Information);
 }
 

@@ -37,6 +37,8 @@ WirelessCommands::WirelessCommands(MainState& state)
         state_.SetWirelessMenuState();
         InitialiseProgress();
     }));
+    QObject::connect(&notifier, &EventNotifier::wirelessMovementsWritten, &subscriber_,
+                     guarded([this] { InitialiseProgress(); }));
     QObject::connect(&notifier, &EventNotifier::wirelessSectionsRead, &subscriber_, guarded([this] {
         state_.SetSectionDependentMenus();
         state_.SetMovementDependentMenus();

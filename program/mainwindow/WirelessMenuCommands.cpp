@@ -119,6 +119,11 @@ void WirelessMenuCommands::mnuWirelessTidy_Click()
         inUse.insert(JoinPath(FolderOf(database), state_.Date.Text() + QStringLiteral(".skInf")));
         inUse.insert(JoinPath(folder, state_.Date.Text() + QStringLiteral(".skInf")));
     }
+    // A server left running after a disconnection still takes the tables' results
+    // into its database, which a reconnection takes up again.
+    const QString serving = wireless.CurrentServerFile();
+    if (!serving.isEmpty() && serving != QLatin1String("?"))
+        inUse.insert(JoinPath(folder, FileNameOf(serving)));
     Windows().ShowTidy(folder, inUse);
 }
 

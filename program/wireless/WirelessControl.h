@@ -44,6 +44,11 @@ public:
     // The database the running terminal server has open; "" when none runs, "?" when
     // its caption names none.
     virtual QString CurrentServerFile() { return QString(); }
+    // The session the tables play (the played session while the event holds it, else
+    // the session shown); 0 without a wireless system.
+    virtual int TablesSession() const { return 0; }
+    // The list of expected results built again from the movements as they stand.
+    virtual void RebuildExpectedResults() {}
     // The results the movements expect in the connected session; nullptr when none.
     virtual ExpectedResults* ExpectedResultList() { return nullptr; }
     // The connected database as boards write their results into it; nullptr when none.

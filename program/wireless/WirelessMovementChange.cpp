@@ -98,6 +98,14 @@ void WirelessMovementChange::MovementSectionsChanged()
             bm->UpdateMovementFromRoundEx(0, static_cast<qint16>(session), 1, 0);
     }
     wireless_.WriteTrickpostInfoFile();
+    MovementsWritten();
+}
+
+void WirelessMovementChange::MovementsWritten()
+{
+    // The results still to come and the progress window follow the tables' movements.
+    wireless_.RebuildExpectedResults();
+    emit notifier_.wirelessMovementsWritten();
 }
 
 void WirelessMovementChange::WirelessMovementsChanged(const cIntegerList& sections)
@@ -122,6 +130,8 @@ void WirelessMovementChange::WirelessMovementsChanged(const cIntegerList& sectio
     std::sort(ascending.begin(), ascending.end());
     for (const qint16 section : ascending)
         ApplyMovementChangeToWireless(section);
+    if (wireless_.Connected())
+        MovementsWritten();
     emit notifier_.resultsChanged();
     emit notifier_.scoringWanted();
 }

@@ -48,6 +48,8 @@ public:
     static void CheckWirelessCompetitionType(const cCompetition& competition, const bmSectionInfo& SectionInfo);
 
 private:
+    // While connected, after the database took the changes.
+    void MovementsWritten();
     void WriteChangeToDatabase(int section, const cMovement& movement, const cCompetitorMap* map);
     void WritePlayers(int section, const cMovement& movement, const cCompetitorMap& map);
 

@@ -38,7 +38,7 @@ void WirelessSession::RebuildExpectedResults()
 {
     EventModel& event = host_.Event();
     ExpectedResults expected;
-    const int session = event.result.CurrentSession();
+    const int session = TablesSession();
     expected.SetSession(session);
     for (int section = 1; section <= event.competition.NumberOfSections(static_cast<qint16>(session)); ++section)
         if (const auto* m = dynamic_cast<const cMovement*>(event.competition.GetMovement(section, session).get()))
@@ -51,6 +51,14 @@ void WirelessSession::RebuildExpectedResults()
     for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
         if (board)
             board->NoteExpectedResults();
+}
+
+int WirelessSession::TablesSession() const
+{
+    const EventModel& event = host_.Event();
+    return playedSession_ >= 1 && playedSession_ <= event.competition.NumberOfSessions()
+               ? playedSession_
+               : event.result.CurrentSession();
 }
 
 // ---- Captions

@@ -394,6 +394,8 @@ void WirelessSession::StartNewSession()
     TraceLine(QStringLiteral("Bridgemate Pro launched successfully"));
     Log(QStringLiteral("Connecting to wireless system"));
     Connect();
+    // The list again for the sessions just written, the tables' session now known.
+    RebuildExpectedResults();
     busy.Release();
     Log(QStringLiteral("Wireless scoring started"));
     host_.Windows().HideStartupLog();

@@ -161,15 +161,17 @@ public:
     // The connection given up without a rescore (a reconnection the director cancelled);
     // Disconnect also rescores.
     void DropConnection();
-    // Every result the current session's movements expect; while connected, those the
-    // boards already hold are marked received.
-    void RebuildExpectedResults();
+    // Every result the movements of the session the tables play expect (the session
+    // shown before any is played); while connected, those the boards already hold are
+    // marked received.
+    void RebuildExpectedResults() override;
     qint16 FirstWirelessSession = 1;
     QString CurrentWirelessDatabase;
     // The session the tables play: the last one started, added or found in the database
     // reconnected to, whichever session the director shows; 0 before any.
     int PlayedSession() const { return playedSession_; }
     void SetPlayedSession(int session) { playedSession_ = session; }
+    int TablesSession() const override;
     // The start-up log as the window shows it.
     const QString& StartupLog() const { return log_; }
     // A line of the diagnostics trace.

@@ -72,9 +72,11 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -655,6 +657,34 @@ TEST_F(WirelessWindowTest, UnlockingAnAppTableNamesTheDeviceAndTellsIt)
     EXPECT_EQ(app.answer(QStringLiteral("DEV0718")), QStringLiteral("X"));
 }
 
+// A late pair makes session 2 a table larger; the tables play it while the director
+// shows session 1, and its fourth table is there to be logged off.
+TEST_F(WirelessWindowTest, UnlockListsTheTablesOfTheSessionPlayed)
+{
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    MitchellAt(1, 2, 4, 8);
+    program.Event().result.ResetSessionScoringInfo(2);
+    SessionsChanged();
+    Trigger("mnuAddSessionBridgemate");
+    ASSERT_EQ(session->Link().LastSessionInDatabase(), 2);
+    ASSERT_EQ(program.Event().result.CurrentSession(), 1);
+    session->Link().LogOnTableEx(1, 4, true, QStringLiteral("BM4"));
+    t.dialogs.on(QStringLiteral("frmForceLogoff"), std::function<int(frmForceLogoff&)>([&](frmForceLogoff& w) {
+                     EXPECT_EQ(w.fgLoggedOnTables->rowCount(), 1);
+                     if (w.fgLoggedOnTables->rowCount() != 1)
+                         return int(QDialog::Rejected);
+                     EXPECT_EQ(w.fgLoggedOnTables->item(0, 1)->text(), QStringLiteral("4"));
+                     w.PickRow(1);
+                     t.prompter.expect(QStringLiteral("Log off table"), QStringLiteral("table A4?"), MsgAnswer::Yes);
+                     w.bOK->click();
+                     return w.result();
+                 }));
+    Trigger("mnuWirelessUnlock");
+    EXPECT_EQ(session->Link().getTableOwnerID(1, 4), QString());
+}
+
 // The published 4-table Howell of 21 boards: round 1 at table 1 boards 1-3, 8 v 1;
 // table 2 boards 4-6, 6 v 5; table 3 boards 7-9, 4 v 2; table 4 boards 13-15, 7 v 3.
 
@@ -966,6 +996,68 @@ TEST_F(WirelessWindowTest, ReconnectingRebuildsTheExpectedResultsFromTheBoards)
     EXPECT_EQ(expected->Count(), 27);
     // Session 1's board 1, also 1 v 4, marks nothing of session 2 received.
     EXPECT_EQ(expected->NotReceived(), 27);
+}
+
+// The tables play session 2 while the director shows session 1: adding the session,
+// reconnecting and a new start each build the list of the tables' session, and a result
+// the tables send marks it.
+TEST_F(WirelessWindowTest, TheExpectedResultsAreTheTablesSessionsWhicheverIsShown)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    MitchellAt(1, 2, 3, 9);
+    program.Event().result.ResetSessionScoringInfo(2);
+    SessionsChanged();
+    ASSERT_EQ(program.Event().result.CurrentSession(), 1);
+    AcceptAnomalies();
+    ChooseSystem(&WirelessSystemBox::oBridgemate2);
+    const auto* second = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 2).get());
+    ASSERT_NE(second, nullptr);
+    const int board = second->BoardsAtTable(1, 1).Item(1);
+    const int ns = second->NSAtTable(1, 1, false);
+    const int ew = second->EWAtTable(1, 1, false);
+    const QString key = cExpectedResult::MakeKey(board, ns, ew, program.Event().result.Mitchell(), false, 0, 0);
+
+    struct Road {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Road> roads = {
+        {"session 2 added", [&] { Trigger("mnuAddSessionBridgemate"); }},
+        {"reconnected",
+         [&] {
+             Trigger("mnuWirelessDisconnect");
+             Trigger("mnuWirelessReconnect");
+         }},
+        {"a new start",
+         [&] {
+             Trigger("mnuWirelessDisconnect");
+             Trigger("mnuWirelessStart");
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        road.act();
+        ASSERT_TRUE(session->Connected());
+        ASSERT_EQ(session->PlayedSession(), 2);
+        const ExpectedResults* expected = window.state().ExpectedResultList();
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(expected->Session(), 2);
+        EXPECT_EQ(expected->Count(), 27);
+        EXPECT_EQ(expected->NotReceived(), 27);
+    }
+    session->Link().SetResultEx(1, 2, 1, 1, static_cast<qint16>(board), static_cast<qint16>(ns),
+                                static_cast<qint16>(ew), 0, QStringLiteral("N"), QStringLiteral("3NT"),
+                                QStringLiteral("="), QStringLiteral("H7"));
+    window.PollTick();
+    const ExpectedResults* expected = window.state().ExpectedResultList();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(expected->Find(key), nullptr);
+    EXPECT_TRUE(expected->Find(key)->Received);
+    EXPECT_EQ(expected->NotReceived(), 26);
+    EXPECT_EQ(program.Event().result.CurrentSession(), 1);
 }
 
 TEST_F(WirelessWindowTest, CancellingTheSystemChoiceLeavesTheSessionUnconnected)
@@ -1709,6 +1801,42 @@ TEST_F(WirelessWindowTest, TheProgressWindowFollowsEveryTickAndGoesWithTheConnec
     Trigger("mnuViewProgress");
     t.prompter.verifyDone();
     EXPECT_FALSE(progress->isVisible());
+}
+
+// A late pair: the movement becomes one of four tables while connected. The results still
+// to come and the progress window follow the new movement, not the one the session
+// started with.
+TEST_F(WirelessWindowTest, AMovementChangedWhileConnectedIsTheOneExpectedAndShown)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    Trigger("mnuViewProgress");
+    const WirelessProgress& grid = window.wirelessCommands().Progress();
+    ASSERT_EQ(grid.rows(), 4);
+    ASSERT_NE(window.state().ExpectedResultList(), nullptr);
+    ASSERT_EQ(window.state().ExpectedResultList()->Count(), 18);
+
+    Mitchell(4, 8);
+    cIntegerList sections;
+    sections.Add(1);
+    window.state().NotifyMovementChange(sections);
+    ASSERT_TRUE(session->Connected());
+    const auto* four = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(four, nullptr);
+    const ExpectedResults* expected = window.state().ExpectedResultList();
+    ASSERT_NE(expected, nullptr);
+    ExpectedResults fresh;
+    four->GetExpectedResults(fresh);
+    EXPECT_EQ(expected->Count(), fresh.Count());
+    const int board = four->BoardsAtTable(4, 1).Item(1);
+    EXPECT_NE(expected->Find(cExpectedResult::MakeKey(board, four->NSAtTable(4, 1, false), four->EWAtTable(4, 1, false),
+                                                      program.Event().result.Mitchell(), false, 0, 0)),
+              nullptr);
+    EXPECT_EQ(grid.rows(), 5);
+    EXPECT_EQ(grid.cell(4, 0).text, QStringLiteral("4"));
+    EXPECT_EQ(window.wirelessWindows().ProgressWindow()->pGrid->rowCount(), 5);
 }
 
 // A card loaded from the Movement menu while connected: the results the tables sent are

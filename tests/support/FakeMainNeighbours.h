@@ -33,6 +33,9 @@ public:
     QString DatabaseFullPath() const override { return connected ? databasePath : QString(); }
 
     QString databasePath;  // while connected
+    // The database a running terminal server has open, connected or not.
+    QString serverFile;
+    QString CurrentServerFile() override { return serverFile; }
 };
 
 class FakeResultsFiles : public ResultsFileCommands {

@@ -460,6 +460,21 @@ TEST_F(TidyTest, WhileConnectedTheSessionsOwnFilesAreNotListed)
     EXPECT_TRUE(Exists("Mar 5, 2012.skInf"));
 }
 
+// Disconnected, the server goes on taking the tables' results into its database: that
+// file stays off the list as well.
+TEST_F(TidyTest, TheDatabaseARunningServerHasOpenIsNotListed)
+{
+    Place("Mar 3, 2012 A.bws", QDate(2012, 3, 3));
+    Place("Mar 3, 2012.bws", QDate(2012, 3, 3));
+    fakes.wireless->serverFile = Folder() + "/Mar 3, 2012 A.bws";
+    t.prompter.expect("File Tidy-up", "1 file deleted.", MsgAnswer::OK);
+    Tidy([&](frmTidyFiles& dialog) {
+        EXPECT_EQ(Lines(dialog), QStringList{"Mar 3, 2012.bws"});
+        QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Exists("Mar 3, 2012 A.bws"));
+}
+
 // ---------------------------------------------------------------- progress
 
 // A primed wireless database of one section: table 1 plays board 1 in round 1 and
