@@ -75,6 +75,14 @@ void cResult::UpdateDatabase(Prompter& prompter)
 void cResult::WriteResultsToDatabase(Membership& membership, Prompter& prompter)
 {
     cCompetition& c = competition();
+    // The club database knows a competition by its name and date, and a posting
+    // replaces the one it holds under them: an unnamed event would replace any other
+    // unnamed event of the day.
+    if (c.Name().trimmed().isEmpty())
+        throw Error::User(QStringLiteral("cResult"),
+                          QStringLiteral("This competition has no name, so the club database cannot tell it from "
+                                         "another competition of the same day. Name it (Competition > Competition "
+                                         "Name) and save again."));
     CompetitionPosting posting;
     posting.name = c.Name();
     posting.date = c.compDate();

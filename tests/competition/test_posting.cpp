@@ -137,6 +137,26 @@ TEST_F(PostingTest, ARefusalSwitchesRecordingOff)
     EXPECT_EQ(result->CurrentSession(), 3);
 }
 
+TEST_F(PostingTest, AnUnnamedCompetitionIsNotPostedOverAnotherOfTheDay)
+{
+    prompter.expect(kUpdated, MsgAnswer::OK);
+    result->UpdateDatabase(prompter);
+    ASSERT_EQ(members.memory().competitions.size(), 1u);
+    const size_t posted = members.memory().posted.size();
+    for (const QString& name : {QString(), QStringLiteral("   ")}) {
+        competition->SetName(name);
+        EXPECT_TRUE(ExpectError([&] { result->UpdateDatabase(prompter); }, kUserError,
+                                QStringLiteral("This competition has no name, so the club database cannot tell it "
+                                               "from another competition of the same day. Name it (Competition > "
+                                               "Competition Name) and save again."),
+                                QStringLiteral("cResult")));
+        EXPECT_TRUE(competition->RecordInDatabase) << "once named, the next save posts it";
+        EXPECT_EQ(members.memory().competitions.size(), 1u);
+        EXPECT_EQ(members.memory().posted.size(), posted);
+        EXPECT_EQ(result->CurrentSession(), 3);
+    }
+}
+
 // The club database failing at the third competitor.
 class FailingStore : public SqliteMemberStore {
 public:

@@ -89,6 +89,7 @@ protected:
         pair->SetPlayer1ID(ann);
         pair->SetPlayer2ID(bob);
         TypeResults(run);
+        run.Event().competition.SetName(QStringLiteral("Tuesday Pairs"));
         run.t.files.answer(evening);
         run.t.prompter.expect(QStringLiteral("Database Updated"), MsgAnswer::OK);
         run.Trigger("mnuSaveAs");
@@ -171,6 +172,7 @@ TEST_F(BusyClubDatabaseWindowTest, AStartWhileTheDatabaseIsHeldRecordsTheClubRea
     KillChild(holder);
 
     TypeResults(run);
+    run.Event().competition.SetName(QStringLiteral("Tuesday Pairs"));
     const QString later = QDir(home.path()).filePath(QStringLiteral("later.prs"));
     run.t.files.answer(later);
     run.t.prompter.expect(QStringLiteral("Database Updated"), MsgAnswer::OK);

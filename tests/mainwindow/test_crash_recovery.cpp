@@ -562,6 +562,7 @@ TEST_F(BusyClubDatabaseTest, TheSaveIsWrittenBeforeThePostingsConfirmationIsShow
     ASSERT_EQ(run.Start(), MainState::Outcome::Run);
     ASSERT_TRUE(run.program.membership->DatabaseMode());
     run.TypeResults();
+    run.program.Event().competition.SetName(QStringLiteral("Tuesday Pairs"));
     const QString file = PathOf("evening.prs");
     // Killed while the box stands, the next start finds the results in their file.
     run.t.prompter.whileShown = [&](const Message&) {

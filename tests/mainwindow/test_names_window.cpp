@@ -228,6 +228,7 @@ TEST_F(NamesWindowTest, AnAccentedNameKeepsItsSpellingThroughToTheRanking)
     }
     // Saving posts the scored evening to the club database; the boards not yet
     // played are noted as anomalies.
+    Event().competition.SetName(QStringLiteral("Tuesday Pairs"));
     t.prompter.expect(QStringLiteral("Database Updated"), MsgAnswer::OK);
     t.dialogs.on<AnomaliesWindow>(QStringLiteral("AnomaliesWindow"),
                                   [](AnomaliesWindow&) { return int(QDialog::Accepted); });

@@ -664,6 +664,7 @@ TEST_F(TeamsEvening, TheResultsFileIsOnDiskWhenTheDatabaseConfirmationShows)
     NewTeams(TeamSize::kFour, 2, [](frmTeamWizard& wizard) { ChooseBoards(wizard, QStringLiteral("8")); });
     CreateTestResults(11);
     Score();
+    Competition().SetName(QStringLiteral("Club Teams"));
     const QString path = t.root() + QStringLiteral("/match.prs");
     QByteArray onDisk;
     t.prompter.whileShown = [&](const Message& message) {
