@@ -127,6 +127,31 @@ TEST_F(CardPdf, ThePreviewShowsEveryPageAndItsCancelPrintsNothing)
     EXPECT_EQ(shown, 9);
 }
 
+// An emptied print font setting leaves a job without a font name: the preview still
+// draws its text, in the default family.
+TEST_F(CardPdf, AJobWithoutAFontNameIsPreviewedInTheDefaultFamily)
+{
+    struct Nameless : PrintJob {
+        void Print(PrintSurface& surface) override
+        {
+            surface.SetFontName(QString());
+            surface.SetFontSize(10);
+            surface.Print(QStringLiteral("Board 1"));
+            surface.EndDoc();
+        }
+    } job;
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        shown = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+        preview->reject();
+    });
+    PreviewPrintRunner runner(nullptr);
+    EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(CardPdf, APreviewThatCannotBeDrawnClosesAndTellsWhy)
 {
     // Margins that leave no room for a traveller: the preview is not left open and empty

@@ -40,7 +40,11 @@ QtPrintSurface::~QtPrintSurface()
 
 QFont QtPrintSurface::Font() const
 {
-    QFont font(FontName());
+    // A font with no family crashes the preview's recording: with no name set (an
+    // emptied print font setting) the default family stands in.
+    QFont font;
+    if (!FontName().trimmed().isEmpty())
+        font.setFamily(FontName());
     font.setPointSizeF(FontSize());
     font.setBold(Bold());
     return font;
