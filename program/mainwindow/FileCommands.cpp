@@ -19,6 +19,7 @@
 #include "program/wireless/WirelessSession.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <optional>
 #include <utility>
@@ -188,7 +189,17 @@ bool MainFileCommands::ReadInto(const QString& fileName, ReadMode mode, std::opt
 {
     ResultsFileServices services = Services();
     services.failure = failure;
-    if (!ReadResultsFile(fileName, mode, services))
+    state_.ReadingResultsFile = true;
+    state_.SessionScoringDeferred = false;
+    bool read = false;
+    {
+        const auto settled = qScopeGuard([this] { state_.ReadingResultsFile = false; });
+        read = ReadResultsFile(fileName, mode, services);
+    }
+    // A read that stopped after showing another session has not scored it.
+    if (std::exchange(state_.SessionScoringDeferred, false) && !read)
+        emit state_.program.notifier.scoringWanted();
+    if (!read)
         return false;
     state_.ShowBoardsPerSet();
     // The report information read with the file says whether the event is rateable.

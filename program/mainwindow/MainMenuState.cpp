@@ -169,7 +169,10 @@ void MainState::mnuSessionSelect_Click(int session)
     SetSectionDependentMenus();
     SetMovementDependentMenus();
     Menus.Item(QStringLiteral("mnuViewSections")).visible = event.competition.NumberOfSections(1) > 1 || session > 1;
-    emit program.notifier.scoringWanted();
+    if (ReadingResultsFile)
+        SessionScoringDeferred = true;
+    else
+        emit program.notifier.scoringWanted();
     WhichSection_Click();
 }
 

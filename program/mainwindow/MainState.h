@@ -89,6 +89,12 @@ public:
     bool HasResultsFileName = false;
     qint16 ResultsFileVersion = kResultsFileVersion;
 
+    // While a results file is read: the reader scores the event once it has settled
+    // it, so showing its last session on the way asks for no scoring of its own
+    // (one scoring, one anomalies window); the request is kept for a read that fails.
+    bool ReadingResultsFile = false;
+    bool SessionScoringDeferred = false;
+
     bool FirstTimerTick = false;
     qint16 SessionMenuItemsLoaded = 1;
     CompetitionDate Date;

@@ -9,8 +9,10 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
+#include "program/movements/Movement.h"
 #include "program/scoring/MPCalculators.h"
 #include "platform/Components.h"
+#include "tests/support/MovementBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +275,46 @@ TEST_F(ReadIntoPanesTest, OpeningAResultsFileRefreshesTheSubscribedPanes)
     EXPECT_EQ(panes.views.boardListModel.rowCount(), 3);
     EXPECT_EQ(panes.views.gridModel.rowCount(), 6);
     EXPECT_EQ(panes.views.positionsModel.index(0, 0).data().toString(), "Results for NS Pairs:");
+}
+
+// Opening a two-session event shows its last session: the event is scored once, and
+// what the scoring notes is shown once, not again for the reader's own scoring.
+TEST_F(ReadIntoPanesTest, OpeningATwoSessionEventScoresItAndShowsItsAnomaliesOnce)
+{
+    cCompetition& c = Event().competition;
+    for (int session = 1; session <= 2; ++session) {
+        if (session == 2) {
+            SessionPtr next;
+            c.AddSession(next);
+        }
+        auto m = std::make_shared<cMovement>(MovementContext{&c, &program.registry, nullptr, &Event().env});
+        MovementBuilder(*m)
+            .Slot(1, {.set = 1, .ns = 1, .ew = 3})
+            .Slot(2, {.set = 1, .ns = 2, .ew = 4})
+            .Slot(1, {.set = 2, .ns = 1, .ew = 4})
+            .Slot(2, {.set = 2, .ns = 2, .ew = 3});
+        m->BuildBoardSetGroups(2);
+        c.SetMovement(1, session, m);
+    }
+    for (int session = 1; session <= 2; ++session) {
+        Type(Event(), 1, 1, 3, 420, session);
+        Type(Event(), 1, 2, 4, 450, session);
+        Type(Event(), 2, 1, 4, 100, session);
+    }
+    Type(Event(), 2, 2, 3, -50, 1);  // board 2 of the second session has one score
+    const QString path = t.root() + QStringLiteral("/two sessions.prs");
+    SaveResultsFile(path, Event(), kResultsFileVersion, state.Commands().Services());
+    program.NewEvent();
+    panes.views.ScoreUp_Click();
+    windows.anomaliesShown = 0;
+
+    ASSERT_TRUE(state.Commands().OpenResultsFile(path));
+    EXPECT_EQ(Event().result.CurrentSession(), 2);
+    EXPECT_GT(program.anomalies.Seriousness(), 10) << program.anomalies.DisplayText().toStdString();
+    EXPECT_EQ(windows.anomaliesShown, 1);
+    EXPECT_EQ(panes.views.boardListModel.rowCount(), 2);
+    EXPECT_TRUE(panes.views.positionsModel.index(0, 0).data().toString().startsWith("Final ranking"))
+        << panes.views.PositionsText().toStdString();
 }
 
 class WindowPanesTest : public ::testing::Test {
