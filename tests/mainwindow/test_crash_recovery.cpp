@@ -579,6 +579,7 @@ TEST_F(BusyClubDatabaseTest, SaveAndAutosaveNeverWaitOnAnotherProgramsUpdate)
     ASSERT_EQ(run.Start(), MainState::Outcome::Run);
     run.program.membership->SetClubName(QStringLiteral("Evenwood BC"));
     run.TypeResults();
+    run.program.Event().competition.SetName(QStringLiteral("Tuesday Pairs"));
     QProcess holder;
     HoldDatabase(holder);
 

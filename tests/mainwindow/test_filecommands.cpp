@@ -1325,6 +1325,7 @@ TEST_F(MergeAndAutosaveTest, AFailedPostingAsksWhetherToSaveAndNoWritesNothing)
     fakes.membership->SetDatabaseMode(true);
     fakes.membership->memory().failAtResult = 1;
     Event().competition.RecordInDatabase = true;
+    Event().competition.SetName(QStringLiteral("Club Pairs"));
     const QString path = PathOf(QStringLiteral("club.prs"));
     Own(path);
     state.SetFileChanged();
