@@ -16,7 +16,7 @@ namespace {
 
 const QString kBridgewebsClubValue = QStringLiteral("Bridgeweb Club");
 const QString kBridgewebsServiceValue = QStringLiteral("Bridgeweb Service");
-const QString kBridgewebsPasswordValue = QStringLiteral("Bridgeweb Password");
+const QString& kBridgewebsPasswordValue = kBridgewebsPasswordSecret;
 
 }  // namespace
 

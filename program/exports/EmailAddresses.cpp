@@ -20,7 +20,7 @@ namespace qm {
 
 namespace {
 
-const QString kPop3Password = QStringLiteral("POP3 Password");
+const QString& kPop3Password = kPop3PasswordSecret;
 const QString kAddressListEmpty = QStringLiteral("Address list empty");
 const QString kEmailCrLf = QStringLiteral("\r\n");
 

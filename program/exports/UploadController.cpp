@@ -13,8 +13,8 @@ namespace qm {
 namespace {
 
 const QString kUploadOk = QStringLiteral("OK");
-const QString kFtpPassword = QStringLiteral("FTP Password");
-const QString kFtpAccountPassword = QStringLiteral("FTP Account Password");
+const QString& kFtpPassword = kFtpPasswordSecret;
+const QString& kFtpAccountPassword = kFtpAccountPasswordSecret;
 
 // The part of a path after its last ":", "\" or "/".
 QString UploadBareName(const QString& path)

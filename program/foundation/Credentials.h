@@ -6,6 +6,8 @@
 // per-user file that only its owner can read. A secret never appears in the trace, a
 // log or an error text.
 
+#include "platform/Secrets.h"
+
 #include <QString>
 
 #include <memory>
@@ -26,22 +28,6 @@ QString ScrambleCredential(const QString& text, QRandomGenerator& random);
 // "" for "". Raises "Corrupt key" (source "Decryption") when the rotation marker is
 // not a symbol, "Bad key" (source "Key Decryption") when the rest cannot be decoded.
 QString UnscrambleCredential(const QString& scrambled);
-
-// Where secrets are kept, by an id ("Software\Vantrow\Quillmark\FTP Password").
-class SecretBackend {
-public:
-    virtual ~SecretBackend() = default;
-    // False when there is no such service on this desktop.
-    virtual bool available() const = 0;
-    // nullopt when nothing is stored; raises when the service fails.
-    virtual std::optional<QString> read(const QString& id) = 0;
-    virtual void write(const QString& id, const QString& secret) = 0;  // raises on failure
-    virtual void remove(const QString& id) = 0;
-};
-
-// The desktop keyring (Secret Service) through QtKeychain; unavailable without a
-// session bus.
-std::unique_ptr<SecretBackend> MakeKeyringBackend();
 
 class CredentialStore {
 public:

@@ -13,7 +13,7 @@ namespace {
 const QString kWirelessNone = QStringLiteral("BX ");
 const QString kWirelessBm2 = QStringLiteral("B2 ");
 const QString kWirelessApp = QStringLiteral("AU ");
-const QString kTdPinValue = QStringLiteral("TD Pin");
+const QString& kTdPinValue = kTdPinSecret;
 const QString kBooWarningValue = QStringLiteral("BooWarning");
 const QString kOverviewValue = QStringLiteral("BM2 Overview");
 

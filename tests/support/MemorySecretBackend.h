@@ -2,7 +2,7 @@
 // A keyring in memory for tests; it can be switched off or made to fail.
 
 #include "platform/Error.h"
-#include "program/foundation/Credentials.h"
+#include "platform/Secrets.h"
 
 #include <QString>
 
