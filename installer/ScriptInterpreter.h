@@ -17,6 +17,7 @@
 namespace qm {
 
 class DesktopFileTypes;
+class SecretBackend;
 class SettingsStore;
 
 // How a program run by the script ended.
@@ -46,6 +47,9 @@ struct ScriptMachine {
     SettingsStore* settings = nullptr;  // none: settings commands fail
     LinkPlaces links;
     DesktopFileTypes* fileTypes = nullptr;  // none: the desktop is not told of file types
+    // The keyring the program keeps the user's secrets in; none: only the per-user file
+    // of secrets is tidied when a settings section goes.
+    SecretBackend* keyring = nullptr;
 };
 
 class ScriptInterpreter : public ScriptWorker {

@@ -120,6 +120,8 @@ private:
     // Settings, file types and the uninstall entry (ScriptRunSettings.cpp).
     void SetRegistryValue(int command);
     void DeleteRegistry(int command);
+    bool ForgetSecretsUnder(const QString& section);
+    void ForgetKeyringSecrets();
     QString UninstallFolder() const;
     void PlantUninstallEntry();
     void DeleteUninstallEntry();
@@ -184,7 +186,8 @@ private:
     QString uninstallBase_;    // the uninstall entry written by this run, without ".ini"
     QString uninstallHead_;    // its lines before the folders
     ZelString logPath_;
-    QStringList typeKeys_;  // keys of the classes root set by this run
+    QStringList typeKeys_;         // keys of the classes root set by this run
+    QStringList secretsToForget_;  // keyring ids of the secrets of the settings sections deleted
 };
 
 }  // namespace qm

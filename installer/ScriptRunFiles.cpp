@@ -4,6 +4,7 @@
 #include "installer/ScriptRun.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
+#include "platform/Secrets.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QDir>
@@ -165,6 +166,7 @@ QStringList ScriptRun::RecordedPlaces() const
     const QString data = map.path(Folder::XdgDataHome);
     places << data + QStringLiteral("/mime/packages") << data + QStringLiteral("/applications")
            << map.path(Folder::XdgConfigHome) + QStringLiteral("/mimeapps.list");
+    places << SecretFilePath(map);
     places << machine_.links.userStartMenu << machine_.links.userDesktop << machine_.links.allUsersStartMenu;
     if (machine_.fileTypes != nullptr)
         places << machine_.fileTypes->Places();
@@ -372,6 +374,7 @@ bool ScriptRun::EndRemoval()
     if (reader_.runState() != RunState::Stopped && !refused_) {
         for (const QString& failure : writer_.CommitStaged())
             Say(ZelString(failure), kWindow);
+        ForgetKeyringSecrets();
         return true;
     }
     const bool any = writer_.StagedAny();

@@ -3,6 +3,7 @@
 #include "installer/ScriptRun.h"
 #include "installer/UninstallEntry.h"
 #include "platform/Error.h"
+#include "platform/Secrets.h"
 #include "platform/Settings.h"
 #include "stringlib/MemoryBlock.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -256,6 +258,9 @@ void ScriptRun::DeleteRegistry(int command)
     if (RefuseChangedPlaces())
         return;
     // An empty key path would be the whole root: it is never deleted.
+    if (command == drt::DRT_DEL_REG_SECTION && hive == Hive::CurrentUser && !record.key.IsEmpty()
+        && !ForgetSecretsUnder(record.key.ToQString()))
+        return;
     if (hive && machine_.settings != nullptr && !record.key.IsEmpty()) {
         try {
             if (command == drt::DRT_DEL_REG_SECTION)
@@ -272,6 +277,96 @@ void ScriptRun::DeleteRegistry(int command)
     else
         line.Format("Removed registry key %s", record.name.Text());
     Say(line, kWindow);
+}
+
+namespace {
+
+// The key and every key below it that the store holds.
+void AddKeysBelow(const SettingsStore& store, const QString& key, QStringList& keys, int depth = 0)
+{
+    keys << key;
+    if (depth >= 32)
+        return;
+    for (const QString& sub : store.subKeys(Hive::CurrentUser, key))
+        AddKeysBelow(store, key + QLatin1Char('\\') + sub, keys, depth + 1);
+}
+
+}  // namespace
+
+// The secrets the program kept under a per-user settings section go with it, as its
+// values do: their lines in the per-user file of secrets at once (a removal stages the
+// old file with the rest), their keyring entries when the run has done all it does,
+// since those cannot be put back. Keyring entries cannot be listed: their ids are made
+// from every key of the section and every name the program keeps a secret under.
+// False when a link on the way to the file stops the run.
+bool ScriptRun::ForgetSecretsUnder(const QString& section)
+{
+    QStringList keys;
+    if (machine_.settings != nullptr)
+        AddKeysBelow(*machine_.settings, section, keys);
+    else
+        keys << section;
+    const QString path = SecretFilePath(machine_.folders.map());
+    if (RefuseLink(ZelString(path)))
+        return false;
+    ZelString line;
+    try {
+        SecretFileEntries entries = ReadSecretFile(path);
+        const std::size_t before = entries.size();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (!SecretIdUnder(it->first, section)) {
+                ++it;
+                continue;
+            }
+            keys << SecretIdKey(it->first);
+            it = entries.erase(it);
+        }
+        if (entries.size() != before && !writer_.WriteFile(path, SecretFileBytes(entries), 0600)) {
+            line.Format("Failed to remove the saved passwords from %s: %s", path.toUtf8().constData(),
+                        writer_.error().toUtf8().constData());
+            Say(line, kWindow | kLog);
+        }
+    } catch (const Error& error) {
+        line.Format("Failed to remove the saved passwords from %s: %s", path.toUtf8().constData(),
+                    error.description().toUtf8().constData());
+        Say(line, kWindow | kLog);
+    }
+    keys.removeDuplicates();
+    for (const QString& key : std::as_const(keys)) {
+        for (const QString& name : KeptSecretNames()) {
+            try {
+                secretsToForget_ << SecretId(key, name);
+            } catch (const Error&) {
+                // A key no secret could have been kept under.
+            }
+        }
+    }
+    if (!removing_)
+        ForgetKeyringSecrets();
+    return true;
+}
+
+void ScriptRun::ForgetKeyringSecrets()
+{
+    const QStringList ids = std::exchange(secretsToForget_, QStringList());
+    SecretBackend* keyring = machine_.keyring;
+    if (ids.isEmpty() || keyring == nullptr || !keyring->available())
+        return;
+    // A keyring that fails (or does not answer) once is asked no more.
+    QString failure;
+    for (const QString& id : ids) {
+        try {
+            keyring->remove(id);
+        } catch (const Error& error) {
+            failure = error.description();
+            break;
+        }
+    }
+    if (!failure.isEmpty()) {
+        ZelString line;
+        line.Format("Failed to remove the saved passwords from the keyring: %s", failure.toUtf8().constData());
+        Say(line, kWindow | kLog);
+    }
 }
 
 QString ScriptRun::UninstallFolder() const

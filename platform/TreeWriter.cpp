@@ -381,6 +381,10 @@ bool TreeWriter::WriteFile(const QString& path, const QByteArray& data, mode_t m
     std::optional<StagedFile> staged = Stage(path);
     if (!staged)
         return false;
+    // The mode holds from before the first byte: a file only its owner may read is never
+    // readable by others on its way.
+    if (const int fd = staged->file_->handle(); fd >= 0)
+        ::fchmod(fd, mode);
     if (staged->device().write(data) != data.size()) {
         staged->Cancel();
         return Fail(QStringLiteral("Write fail on file ") + path, EIO);

@@ -8,6 +8,7 @@
 #include "installer/windows/SetupWindow.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Folders.h"
+#include "platform/Secrets.h"
 #include "platform/Settings.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/QtServices.h"
@@ -19,6 +20,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -59,7 +61,9 @@ int main(int argc, char** argv)
     const qm::LinkPlaces links =
         qm::LinkPlaces::FromEnvironment(QProcessEnvironment::systemEnvironment(), ::geteuid() == 0);
     qm::XdgDesktopFileTypes fileTypes = SetupFileTypes(QProcessEnvironment::systemEnvironment());
-    qm::ScriptInterpreter worker(qm::ScriptMachine{installFolders, sources, &settings, links, &fileTypes});
+    const std::unique_ptr<qm::SecretBackend> keyring = qm::MakeKeyringBackend();
+    qm::ScriptInterpreter worker(
+        qm::ScriptMachine{installFolders, sources, &settings, links, &fileTypes, keyring.get()});
     qm::SetupWindow window(session, worker, prompter, opener, dialogs);
     if (line.unattended) {
         // No one watches the window: its lines, the reason of a failure among them, go to stderr.

@@ -2,7 +2,9 @@
 // refused or stopped install leaves behind: nothing.
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
+#include "platform/Secrets.h"
 #include "tests/installer/ScriptWorld.h"
+#include "tests/support/MemorySecretBackend.h"
 #include "tests/support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +236,7 @@ struct NewHome {
     FolderMap map = FolderMap::UnderRoot(outer.filePath(QStringLiteral("unused")));
     LinkPlaces places;
     XdgDesktopFileTypes fileTypes{share, home + QStringLiteral("/.config")};
+    SecretBackend* keyring = nullptr;
 
     NewHome()
     {
@@ -269,7 +272,7 @@ struct NewHome {
         SettingsStore store(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
         world.session->options().startMenu = LinkChoice::CurrentUser;
         world.session->options().desktop = LinkChoice::None;
-        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, &store, places, &fileTypes});
+        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, &store, places, &fileTypes, keyring});
         interpreter.RunScript(*world.session, world.channel);
         return world.state();
     }
@@ -610,6 +613,82 @@ TEST(ScriptRemoval, WhatTheEntryDoesNotNameAsTheInstallsStays)
                            QStringLiteral("/.local/share folder"), QStringLiteral("/.local/share/applications folder"),
                            QStringLiteral("/Music folder")};
     EXPECT_EQ(Snapshot(h.home), left);
+}
+
+// The program's passwords live beside its settings (the per-user file of secrets and the
+// keyring): when the removal deletes the program's settings section they go with it, and
+// another program's stay. A removal that stops puts the file back and leaves the keyring
+// alone; a link put where the file is rewritten stops the removal.
+TEST(ScriptRemoval, TheProgramsSecretsGoWithItsSettingsSection)
+{
+    const QString section = QStringLiteral("Software\\Vantrow\\Quillmark");
+    const QString lan = section + QStringLiteral("\\Connections\\LAN");
+    const QString other = QStringLiteral("Software\\Other\\Tool\\FTP Password");
+    struct Case {
+        const char* name;
+        const char* more;  // after the section is deleted
+        bool plant;        // a program run first puts a link at the file
+        RunState state;
+    };
+    const Case cases[] = {
+        {"completed", "", false, RunState::Completed},
+        {"the user cancels", "DRT_ASK Go on?\n", false, RunState::Stopped},
+        {"a link at the file", "", true, RunState::Stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        std::map<QString, QString> entries{
+            {section + QStringLiteral("\\TD Pin"), QStringLiteral("1234")},
+            {lan + QStringLiteral("\\FTP Password"), QStringLiteral("pw")},
+            {lan + QStringLiteral("\\FTP Account Password"), QStringLiteral("ac")},
+            {section + QStringLiteral("\\Connections\\Home\\POP3 Password"), QStringLiteral("mail")},
+            {other, QStringLiteral("theirs")}};
+        const std::map<QString, QString> installed = entries;
+        MemorySecretBackend keyring(entries);
+        h.keyring = &keyring;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            store.setString(Hive::CurrentUser, lan, QStringLiteral("FTP User Name"), QStringLiteral("club"));
+            // The mail connection's key differs in case from the one the file names.
+            store.setString(Hive::CurrentUser, section + QStringLiteral("\\Connections\\Home"),
+                            QStringLiteral("POP3 User"), QStringLiteral("club"));
+        }
+        const QString file = SecretFilePath(h.map);
+        SecretFileEntries kept{{other, SecretFileEntry{QStringLiteral("F2YP7fL9Tmwj"), true}}};
+        SecretFileEntries all = kept;
+        all[section + QStringLiteral("\\Bridgeweb Password")] = SecretFileEntry{QStringLiteral("FL9TmwjnoOKJ"), false};
+        all[QStringLiteral("SOFTWARE\\VANTROW\\QUILLMARK\\Connections\\HOME\\POP3 Password")] =
+            SecretFileEntry{QStringLiteral("2YP7fL9Tmwjn"), true};
+        ASSERT_TRUE(WriteText(file, SecretFileBytes(all)));
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (c.plant)
+            h.Plant(file);
+        const QStringList decoyBefore = Snapshot(h.decoy);
+        h.world.channel.answer = MsgAnswer::Cancel;
+
+        const RunState state = h.Remove(QString::fromUtf8(c.plant ? "DRT_RUNNOW plant\n" : "")
+                                        + QStringLiteral("DRT_DEL_REG_SECTION HKEY_CURRENT_USER ") + section
+                                        + QLatin1Char('\n') + QString::fromUtf8(c.more));
+        EXPECT_EQ(state, c.state) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
+        if (c.plant) {
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("Refused to write through the symbolic link ") + file))
+                << h.Said().toStdString();
+            EXPECT_EQ(entries, installed);
+            continue;
+        }
+        EXPECT_EQ(ReadSecretFile(file), c.state == RunState::Completed ? kept : all);
+        EXPECT_FALSE(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        if (c.state == RunState::Completed) {
+            const std::map<QString, QString> left{{other, QStringLiteral("theirs")}};
+            EXPECT_EQ(entries, left);
+            EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+        } else {
+            EXPECT_EQ(entries, installed);
+        }
+    }
 }
 
 }  // namespace
