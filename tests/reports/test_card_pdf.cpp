@@ -71,6 +71,22 @@ protected:
         return TravellerJob(settings, event->competition, m, 1, 1, BoardsOf(m), o, QStringLiteral("DejaVu Sans"));
     }
 
+    // The pages the preview shows for the job, which is then cancelled: -1 when no
+    // preview opened. Cancel prints nothing.
+    static int PagesPreviewed(PrintJob& job)
+    {
+        int shown = -1;
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            shown = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            preview->reject();
+        });
+        PreviewPrintRunner runner(nullptr);
+        EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
+        return shown;
+    }
+
     QTemporaryDir folder;
 };
 
@@ -115,16 +131,7 @@ TEST_F(CardPdf, ThePreviewShowsEveryPageAndItsCancelPrintsNothing)
     const auto m = Mitchell(3, 9);
     RoomForOne(6000, 12500);
     TravellerJob job = ClubTravellers(*m);
-    int shown = -1;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        shown = preview->findChild<QPrintPreviewWidget*>()->pageCount();
-        preview->reject();
-    });
-    PreviewPrintRunner runner(nullptr);
-    EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
-    EXPECT_EQ(shown, 9);
+    EXPECT_EQ(PagesPreviewed(job), 9);
 }
 
 // An emptied print font setting leaves a job without a font name: the preview still
@@ -140,16 +147,7 @@ TEST_F(CardPdf, AJobWithoutAFontNameIsPreviewedInTheDefaultFamily)
             surface.EndDoc();
         }
     } job;
-    int shown = -1;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        shown = preview->findChild<QPrintPreviewWidget*>()->pageCount();
-        preview->reject();
-    });
-    PreviewPrintRunner runner(nullptr);
-    EXPECT_FALSE(runner.Run(PdfPrinterName(), job));
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(PagesPreviewed(job), 1);
 }
 
 TEST_F(CardPdf, APreviewThatCannotBeDrawnClosesAndTellsWhy)
