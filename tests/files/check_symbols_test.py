@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""scripts/check-symbols over objects of its own: each way around a place that the
+compiler turns into a call (a table of cases, each planted alone in a source of the
+folder its rule polices) is compiled into a scratch object with the tree's compiler and
+Qt's headers, and the check, reading the real table, must fail naming that object, the
+symbol and the rule. The same call in the object the table allows, and a number read
+from text in model code, pass; an allowed source built in a unity batch fails.
+Ways no symbol shows are not planted here: a key-dropping event filter and a box that
+writes its own text are tried by the key-keeping sweep and scripts/check-typed-figures,
+an ATTACH by scripts/check-folder-gateway (its SQL text), a path joined outside the folders
+a rule polices by the gateway handing out no path.
+  check_symbols_test.py <c++ compiler>
+"""
+import concurrent.futures
+import json
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CHECK = os.path.join(ROOT, "scripts", "check-symbols")
+
+BOX = "program/names/windows/Planted"
+FOLDER = "program/wireless/Planted"
+BASE = "wirelessdb/Planted"
+MAIN = "program/mainwindow/Planted"
+TREE = "installer/Planted"
+
+# (source planted, its code, the rule that must name it, a piece of the symbol named)
+CASES = [
+    # Typed figures: a box that drops keys or reads its figure its own way.
+    (BOX + "IntValidator.cpp", "#include <QIntValidator>\n#include <QLineEdit>\n"
+     "void Plant(QLineEdit& box) { box.setValidator(new QIntValidator(0, 99, &box)); }",
+     "typed-figure-boxes", "QIntValidator::QIntValidator"),
+    (BOX + "OwnValidator.cpp", "#include <QValidator>\n"
+     "struct Digits : QValidator { State validate(QString&, int&) const override { return Acceptable; } };\n"
+     "QValidator* Plant() { return new Digits; }",
+     "typed-figure-boxes", "QValidator::QValidator"),
+    (BOX + "InputMask.cpp", "#include <QLineEdit>\nvoid Plant(QLineEdit& box) { box.setInputMask(\"999\"); }",
+     "typed-figure-boxes", "QLineEdit::setInputMask"),
+    (BOX + "MaxLength.cpp", "#include <QLineEdit>\nvoid Plant(QLineEdit& box) { box.setMaxLength(3); }",
+     "typed-figure-boxes", "QLineEdit::setMaxLength"),
+    (BOX + "InputDialog.cpp", "#include <QInputDialog>\n"
+     "int Plant(QWidget* w) { return QInputDialog::getInt(w, \"Boards\", \"Boards\"); }",
+     "typed-figure-boxes", "QInputDialog::getInt"),
+    (BOX + "SpinBox.cpp", "#include <QSpinBox>\nQWidget* Plant(QWidget* w) { return new QSpinBox(w); }",
+     "typed-figure-boxes", "QSpinBox::QSpinBox"),
+    (BOX + "ToInt.cpp", "#include <QLineEdit>\nint Plant(QLineEdit& box) { return box.text().toInt(); }",
+     "typed-figure-reads", "QString::toInt"),
+    (BOX + "Stoi.cpp", "#include <QLineEdit>\n#include <string>\n"
+     "int Plant(QLineEdit& box) { return std::stoi(box.text().toStdString()); }",
+     "typed-figure-reads", "stoi"),
+    (BOX + "MemberPointer.cpp", "#include <QLineEdit>\n"
+     "int Plant(QLineEdit& box) { auto read = &QString::toInt; return (box.text().*read)(nullptr, 10); }",
+     "typed-figure-reads", "QString::toInt"),
+    # The wireless folder: a file acted on by name around the gateway.
+    (FOLDER + "FilesystemRemove.cpp", "#include <filesystem>\n"
+     "void Plant(const std::filesystem::path& p) { std::filesystem::remove(p); }",
+     "shared-folder", "std::filesystem::remove"),
+    (FOLDER + "FileLink.cpp", "#include <QFile>\nvoid Plant(const QString& a) { QFile::link(a, a + \".l\"); }",
+     "shared-folder", "QFile::link"),
+    (FOLDER + "FileCopy.cpp", "#include <QFile>\nvoid Plant(const QString& a) { QFile::copy(a, a + \".c\"); }",
+     "shared-folder", "QFile::copy"),
+    (BASE + "Ofstream.cpp", "#include <fstream>\nvoid Plant(const char* name) { std::ofstream out(name); out << 1; }",
+     "shared-folder", "basic_ofstream"),
+    (BASE + "SqliteOpen.cpp", "#include <sqlite3.h>\n"
+     "sqlite3* Plant(const char* name) { sqlite3* db = nullptr; "
+     "sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE, \"unix\"); return db; }",
+     "shared-folder", "sqlite3_open_v2"),
+    (FOLDER + "RemoveRecursively.cpp", "#include <QDir>\n"
+     "bool Plant(const QString& folder) { return QDir{folder}.removeRecursively(); }",
+     "shared-folder", "QDir::removeRecursively"),
+    (FOLDER + "WriteAtomically.cpp", "#include \"platform/Files.h\"\n"
+     "void Plant(const QString& p) { qm::WriteFileAtomically(p, QByteArray(\"x\")); }",
+     "shared-folder", "qm::WriteFileAtomically"),
+    (FOLDER + "DeleteOld.cpp", "#include \"program/foundation/Trace.h\"\n"
+     "void Plant(const QString& f) { qm::DeleteOldFiles(f, QStringLiteral(\"*.log\"), 1, QDateTime()); }",
+     "shared-folder", "qm::DeleteOldFiles"),
+    (FOLDER + "SettingsIni.cpp", "#include <QSettings>\n"
+     "void Plant(const QString& p) { QSettings ini(p, QSettings::IniFormat); ini.setValue(\"a\", 1); }",
+     "shared-folder", "QSettings::QSettings"),
+    (FOLDER + "LibcUnlink.cpp", "#include <unistd.h>\nvoid Plant(const char* name) { ::unlink(name); }",
+     "shared-folder", "unlink"),
+    # The club database opened around its gateway, from anywhere in the program.
+    (TREE + "AddDatabase.cpp", "#include <QSqlDatabase>\n"
+     "void Plant() { QSqlDatabase::addDatabase(QStringLiteral(\"QSQLITE\"), QStringLiteral(\"club\")); }",
+     "club-database", "QSqlDatabase::addDatabase"),
+    # The recovery files written or removed around the store.
+    (MAIN + "FileRemove.cpp", "#include <QFile>\nvoid Plant(const QString& a) { QFile::remove(a); }",
+     "recovery-files", "QFile::remove"),
+    (MAIN + "AtomicWriter.cpp", "#include \"platform/Files.h\"\n"
+     "void Plant(const QString& p) { qm::AtomicWriter w(p); w.commit(); }",
+     "recovery-files", "qm::AtomicWriter::AtomicWriter"),
+    # The user's tree changed around its writer.
+    (TREE + "Rename.cpp", "#include <cstdio>\nvoid Plant(const char* a, const char* b) { std::rename(a, b); }",
+     "users-tree", "rename"),
+    (TREE + "MakePath.cpp", "#include <QDir>\nvoid Plant(const QString& p) { QDir().mkpath(p); }",
+     "users-tree", "QDir::mkpath"),
+]
+
+# Sources that must pass: the same calls in the object the table allows them, and a
+# number read from stored text in model code.
+CLEAN = [
+    ("program/foundation/SharedFolder.cpp", "#include <QFile>\nvoid Plant(const QString& a) { QFile::remove(a); }"),
+    ("program/names/PlantedModel.cpp", "#include <QString>\nint Plant(const QString& t) { return t.toInt(); }"),
+]
+
+
+# Every header the plants include, compiled once (a plant alone then compiles in a fraction
+# of the time its headers take).
+HEADERS = ["QDir", "QFile", "QInputDialog", "QIntValidator", "QLineEdit", "QSettings", "QSpinBox", "QSqlDatabase",
+           "QValidator", "cstdio", "filesystem", "fstream", "string", "sqlite3.h", "unistd.h"]
+OWN_HEADERS = ["platform/Files.h", "program/foundation/Trace.h"]
+
+
+def precompile(compiler, flags, scratch):
+    """The flags that include the plants' headers precompiled (clang's .pch or gcc's .gch,
+    each found beside the header -include names)."""
+    header = os.path.join(scratch, "planted.h")
+    with open(header, "w", encoding="utf-8") as f:
+        f.write("".join("#include <%s>\n" % h for h in HEADERS) + "".join('#include "%s"\n' % h for h in OWN_HEADERS))
+    version = subprocess.run([compiler, "--version"], capture_output=True, text=True).stdout
+    suffix = ".pch" if "clang" in version else ".gch"
+    subprocess.run([compiler] + flags + ["-x", "c++-header", header, "-o", header + suffix], check=True)
+    return ["-include", header]
+
+
+def compile_flags():
+    flags = subprocess.run(["pkg-config", "--cflags", "Qt6Widgets", "Qt6Sql", "sqlite3"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    return ["-std=c++20", "-fPIC", "-w", "-I" + ROOT] + flags
+
+
+def main(argv):
+    if len(argv) != 2:
+        print("usage: check_symbols_test.py <c++ compiler>", file=sys.stderr)
+        return 2
+    compiler = argv[1]
+    flags = compile_flags()
+    with tempfile.TemporaryDirectory() as scratch:
+        tree = os.path.join(scratch, "tree")
+        build = os.path.join(scratch, "build")
+        units = []
+        for path, code in [(c[0], c[1]) for c in CASES] + CLEAN:
+            source = os.path.join(tree, path)
+            os.makedirs(os.path.dirname(source), exist_ok=True)
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(code + "\n")
+            units.append((source, os.path.join(build, path + ".o")))
+        # An allowed source back in a unity batch, with a source its rule polices.
+        batch = os.path.join(build, "program/wireless/CMakeFiles/planted.dir/Unity/unity_0_cxx.cxx")
+        os.makedirs(os.path.dirname(batch))
+        with open(batch, "w", encoding="utf-8") as f:
+            f.write('#include "%s"\n' % os.path.join(tree, "program/foundation/SharedFolder.cpp"))
+        units.append((batch, batch + ".o"))
+
+        flags += precompile(compiler, flags, scratch)
+        commands = []
+        for source, obj in units:
+            os.makedirs(os.path.dirname(obj), exist_ok=True)
+            command = [compiler] + flags + ["-c", source, "-o", obj]
+            commands.append({"directory": build, "file": source, "command": shlex.join(command)})
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            runs = list(pool.map(lambda c: subprocess.run(shlex.split(c["command"]), capture_output=True,
+                                                          text=True), commands))
+        for command, run in zip(commands, runs):
+            if run.returncode != 0:
+                print("check_symbols_test: %s did not compile:\n%s" % (command["file"], run.stderr), file=sys.stderr)
+                return 1
+        with open(os.path.join(build, "compile_commands.json"), "w", encoding="utf-8") as f:
+            json.dump(commands, f)
+
+        run = subprocess.run([CHECK, "--build", build, "--root", tree, "--partial"], capture_output=True,
+                             text=True)
+        said = run.stdout + run.stderr
+        failures = []
+        if run.returncode == 0:
+            failures.append("the planted objects passed")
+        for path, _, rule, symbol in CASES:
+            named = [block for block in said.split("check-symbols: ")
+                     if block.startswith("%s.o (%s) breaks rule %s:" % (path, path, rule))]
+            if not named or not any(symbol in line for line in named[0].splitlines()[1:] if "calls" in line):
+                failures.append("%s: %s was not named under rule %s" % (path, symbol, rule))
+        for path, _ in CLEAN:
+            if "%s.o (" % path in said:
+                failures.append("%s, which the table allows, was named" % path)
+        if "SharedFolder.cpp is built in a unity batch" not in said:
+            failures.append("the allowed source in a unity batch was not named")
+        if failures:
+            for failure in failures:
+                print("check_symbols_test: " + failure, file=sys.stderr)
+            print(said, file=sys.stderr)
+            return 1
+    print("check_symbols_test: passed (%d plants named)" % len(CASES))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
