@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# scripts/check-club-database over a small tree of its own: every road to the club
-# database planted outside its gateway fails it and is named; the same roads in the
-# gateway's own files, in comments, and other databases' connections where they are
-# allowed do not.
+# scripts/check-club-database over a small tree of its own: what symbols cannot show of
+# the club database's rule. Its file's name and its store's interface taken outside the
+# gateway fail it and are named; the same in the gateway's own files and in comments do
+# not. An SQL connection and the store made are planted in objects by
+# check_symbols_test.py.
 set -euo pipefail
 source "$(dirname "$0")/CheckTestTree.sh" check_club_database_test check-club-database
 mkdir -p program/names program/mainwindow program/wireless wirelessdb tools/ledgerhall tests/names bench
@@ -29,20 +30,13 @@ git add -A
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
 
 forms=(
-  '#include "program/names/SqliteMemberStore.h"'
-  'SqliteMemberStore store(folder);'
-  'auto store = std::make_unique<qm::SqliteMemberStore>(folder);'
   'const QString file = JoinPath(folder, kClubDatabaseFile);'
   'QFile file(folder + QStringLiteral("/ClubMembers.db"));'
   'QFile file(folder + "/clubmembers.DB");'
   'MembershipStore& store = members.Store();'
   'members->Store().AllMembers();'
   'TextListStore lists(folder);'
-  '#include <QSqlDatabase>'
-  'QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);'
-  'db.setDatabaseName(path);'
-  'auto driver = QStringLiteral("QSQLITE");'
-  'sqlite3_open(path, &db);'
+  '#include "program/names/TextListStore.h"'
 )
 for form in "${forms[@]}"; do
   for file in program/mainwindow/Planted.cpp program/wireless/Planted.h wirelessdb/Planted.cpp tools/ledgerhall/Planted.cpp; do
