@@ -4,7 +4,8 @@ compiler turns into a call (a table of cases, each planted alone in a source of 
 folder its rule polices) is compiled into a scratch object with the tree's compiler and
 Qt's headers, and the check, reading the real table, must fail naming that object, the
 symbol and the rule. The same call in the object the table allows, and a number read
-from text in model code, pass; an allowed source built in a unity batch fails.
+from text in model code, pass; an allowed source built in a unity batch fails, and so
+does a batch mixing a source a rule names with one it does not police.
 Ways no symbol shows are not planted here: a key-dropping event filter and a box that
 writes its own text are tried by the key-keeping sweep and scripts/check-typed-figures,
 an ATTACH by scripts/check-folder-gateway (its SQL text), a path joined outside the folders
@@ -155,6 +156,16 @@ def main(argv):
         with open(batch, "w", encoding="utf-8") as f:
             f.write('#include "%s"\n' % os.path.join(tree, "program/foundation/SharedFolder.cpp"))
         units.append((batch, batch + ".o"))
+        # A source a rule names on its own, batched with one it does not police.
+        for path in ("program/foundation/SetAside.cpp", "program/foundation/Other.cpp"):
+            with open(os.path.join(tree, path), "w", encoding="utf-8") as f:
+                f.write("int %s() { return 0; }\n" % os.path.basename(path)[:-4])
+        mixed = os.path.join(build, "program/foundation/CMakeFiles/planted.dir/Unity/unity_0_cxx.cxx")
+        os.makedirs(os.path.dirname(mixed))
+        with open(mixed, "w", encoding="utf-8") as f:
+            f.write("".join('#include "%s"\n' % os.path.join(tree, "program/foundation", name)
+                            for name in ("SetAside.cpp", "Other.cpp")))
+        units.append((mixed, mixed + ".o"))
 
         flags += precompile(compiler, flags, scratch)
         commands = []
@@ -188,6 +199,8 @@ def main(argv):
                 failures.append("%s, which the table allows, was named" % path)
         if "SharedFolder.cpp is built in a unity batch" not in said:
             failures.append("the allowed source in a unity batch was not named")
+        if "batches program/foundation/SetAside.cpp, which rule shared-folder polices" not in said:
+            failures.append("a batch mixing a rule's source with another was not named")
         if failures:
             for failure in failures:
                 print("check_symbols_test: " + failure, file=sys.stderr)
