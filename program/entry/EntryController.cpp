@@ -949,18 +949,42 @@ bool EntryController::AnswerStoredLine(const TypedLine& line, qint32 code)
     return RefuseLine(line.row, message.column, message.text);
 }
 
+namespace {
+
+// The line the awards dialog edits. A new line is edited as found; a stored line through
+// a copy of its codes and weighted sets, so that the board's own line changes only when
+// the awards are stored (storing an award over a played result starts its sets afresh).
+ScoreLinePtr AwardsWorkingLine(const ScoreLinePtr& found, qint16 boardNo)
+{
+    if (found->IsNew)
+        return found;
+    auto work = std::make_shared<cScoreLine>(found->Env());
+    work->SessionNo = found->SessionNo;
+    work->IsNew = false;
+    work->SetNSScore(found->NSScore());
+    for (int seat = 1; seat <= 4; ++seat)
+        work->SetAward(seat, found->Award(seat));
+    for (int seat = 1; seat <= 4; ++seat)
+        if (const cWeightedScores* set = found->GetWeightedScoresForSeat(seat);
+            set && found->IsNaturalOwnerOfWeightedScore(seat))
+            work->GetOrCreateWeightedScoresForAward(found->Award(seat), boardNo).CopyFrom(*set);
+    return work;
+}
+
+}  // namespace
+
 qint32 EntryController::StoreAward(cBoard& board, const QString& description, int ns, int ew, int south, int west)
 {
-    const ScoreLinePtr line = board.FindScoreObject(ns, ew, south, west);
+    const ScoreLinePtr line = AwardsWorkingLine(board.FindScoreObject(ns, ew, south, west), board.boardNo);
     std::array<qint16, 4> codes{};
     if (!s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, *line, codes))
         return -1;
     const qint32 code = s_.store->AddScoreInformingWirelessSystem(board, ns, ew, kAward, description, codes, south,
                                                                   west, kLeadNoChange);
-    if (code != boardcode::kStored || !line->IsNew)
+    if (code != boardcode::kStored)
         return code;
-    // The weighted scores of a new line were edited on the line the dialog was given:
-    // the stored line takes them.
+    // The weighted scores were edited on the line the dialog was given: the stored line
+    // takes them, over a result stored before as on a new line.
     const ScoreLinePtr stored = board.FindScoreObject(ns, ew, south, west);
     if (stored == line || stored->IsNew)
         return code;

@@ -444,6 +444,61 @@ TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)
     EXPECT_EQ(set->Score(1), 620);
 }
 
+// A weighted award typed over a line that already holds a result is kept as on a new
+// line: the twins (a new line, a line holding a played result) take the same steps,
+// A, W for North-South with East-West blank, "4SN=" in the weighted window and OK,
+// and store and save the same awards and the same set.
+TEST_F(AwardsWindow, AWeightedSetOverAStoredLineIsKeptAsOnANewLine)
+{
+    EntryController& c = OpenWindow();
+    t.dialogs.on<frmWeightedScores>("frmWeightedScores", [&](frmWeightedScores& w) {
+        w.show();
+        QTest::keyClicks(w.InputBox, "4SN=");
+        QTest::keyClick(w.InputBox, Qt::Key_Return);
+        return w.result();
+    });
+    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+        d.show();
+        Retype(d.Percent[0], "W");
+        Retype(d.Percent[1], "");
+        d.OK->click();
+        return d.result();
+    });
+    Store(5, 1, 2, 600, QStringLiteral("3NT= S"));
+    const auto typeTheSteps = [&](const char* ns, const char* ew) {
+        c.SetBoardNo(5, true);
+        window->Sync();
+        TypeLine(ns);
+        TypeLine(ew);
+        TypeLine("A");
+    };
+    typeTheSteps("3", "4");  // a new line
+    typeTheSteps("1", "2");  // over the stored line
+    ASSERT_EQ(Board(5).ScoreLines(), 2);
+    const ScoreLinePtr fresh = Board(5).FindScoreObject(3, 4, 0, 0);
+    const ScoreLinePtr over = Board(5).FindScoreObject(1, 2, 0, 0);
+    ASSERT_FALSE(fresh->IsNew);
+    ASSERT_FALSE(over->IsNew);
+    for (const ScoreLinePtr& line : {fresh, over}) {
+        SCOPED_TRACE(line->NS());
+        EXPECT_EQ(line->NSScore(), -102);
+        EXPECT_EQ(line->Award(1), 10153);
+        EXPECT_EQ(line->Award(2), 10153);
+        const cWeightedScores* set = line->GetWeightedScoresForSeat(1);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->P2PString(), fresh->GetWeightedScoresForSeat(1)->P2PString());
+        EXPECT_EQ(set->Score(1), 620);
+    }
+    // Both sets are saved.
+    QuietReaderHost host{program.ServicesForEvent()};
+    P2PReportInfo report;
+    LinDataStore plays;
+    const ResultsFileServices files{&program.registry, &t.prompter, &host, &report, &plays};
+    const QByteArray typed = fresh->GetWeightedScoresForSeat(1)->ResultString(1).toLatin1();
+    ASSERT_FALSE(typed.isEmpty());
+    EXPECT_EQ(WriteResultsFile(event, 38, files).count(typed), 2);
+}
+
 TEST_F(AwardsWindow, TheWeightedWindowAtTheKeyboard)
 {
     cWeightedScores set;
