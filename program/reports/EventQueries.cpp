@@ -155,9 +155,12 @@ bool EventPaneQueries::AllScoresPresent(const GridBoard& board, int mostLines) c
     return board.board->AllScoresPresent(mostLines);
 }
 
-bool EventPaneQueries::Mitchell() const
+bool EventPaneQueries::Mitchell(int session) const
 {
-    return Result().Mitchell();
+    const cResult& result = Result();
+    if (session >= 1 && session <= result.ScoredSessions())
+        return result.SessionInfo(session).Mitchell;
+    return result.Mitchell();
 }
 
 bool EventPaneQueries::IsTeams() const

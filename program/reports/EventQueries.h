@@ -112,7 +112,9 @@ public:
     bool AllScoresPresent(const GridBoard& board, int mostLines) const;
 
     // ---- The positions ----
-    bool Mitchell() const;
+    // The session's lists stand in two halves, North-South and East-West: the layout
+    // its own scoring run ranked them in, whichever session is shown.
+    bool Mitchell(int session) const;
     bool IsTeams() const;
     bool IsIndividual() const;
     bool IsSwissPairs() const;

@@ -476,7 +476,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
         WriteOutput(QStringLiteral("Results for ") + (direction == 1 ? QStringLiteral("NS ") : QStringLiteral("EW "))
                         + q_.CompetitorTitle() + QStringLiteral("s") + sectionText + QStringLiteral(":<br>"),
                     sink, list.buffer);
-    } else if (q_.Mitchell() && !list.teams) {
+    } else if (q_.Mitchell(session) && !list.teams) {
         return list.buffer + MitchellHalves(sink, session, cumulative, links, prefix, stratum);
     } else if (!sectionText.isEmpty()) {
         WriteOutput(QStringLiteral("Results") + sectionText + QStringLiteral(":<br>"), sink, list.buffer);
