@@ -96,7 +96,9 @@ TEST_F(AwardsWindow, TypingAwardsInTheDialogStoresTheirCodes)
     EXPECT_EQ(line->Award(2), 10040);
 }
 
-// Two awards typed one after the other, "/" or not, give the second to East-West.
+// Two awards typed one after the other, "/" or not, give the second to East-West,
+// on a new line and over a line that holds a played result alike: the boxes show what
+// was typed, and the line stores those awards under the text typed.
 TEST_F(AwardsWindow, TheSecondAwardTypedGoesToEastWest)
 {
     EntryController& c = OpenWindow();
@@ -112,25 +114,33 @@ TEST_F(AwardsWindow, TheSecondAwardTypedGoesToEastWest)
                  {"A60%/40%", {"60%", "40%"}, 10060, 10040},
                  {"A60%40%", {"60%", "40%"}, 10060, 10040}};
     int board = 5;
+    QString newLineText;
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.typed);
-        QStringList boxes;
-        t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
-            d.show();
-            boxes = QStringList{d.Percent[0]->text(), d.Percent[1]->text()};
-            d.OK->click();
-            return d.result();
-        });
-        c.SetBoardNo(board, true);
-        window->Sync();
-        TypeLine("3");
-        TypeLine("4");
-        TypeLine(k.typed);
-        EXPECT_EQ(boxes, k.boxes);
-        const cBoard* stored = BoardIn(*event.env.results, board++, 0, 1, false);
-        ASSERT_TRUE(stored && stored->ScoreLines() == 1);
-        EXPECT_EQ(stored->ScoreLine(1)->Award(1), k.ns);
-        EXPECT_EQ(stored->ScoreLine(1)->Award(2), k.ew);
+        for (const bool overAStoredLine : {false, true}) {
+            SCOPED_TRACE(std::string(k.typed) + (overAStoredLine ? " over a stored line" : " on a new line"));
+            if (overAStoredLine)
+                Store(board, 3, 4, 400, QStringLiteral("3NT= N"));
+            QStringList boxes;
+            t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+                d.show();
+                boxes = QStringList{d.Percent[0]->text(), d.Percent[1]->text()};
+                d.OK->click();
+                return d.result();
+            });
+            c.SetBoardNo(board, true);
+            window->Sync();
+            TypeLine("3");
+            TypeLine("4");
+            TypeLine(k.typed);
+            EXPECT_EQ(boxes, k.boxes);
+            const cBoard* stored = BoardIn(*event.env.results, board++, 0, 1, false);
+            ASSERT_TRUE(stored && stored->ScoreLines() == 1);
+            EXPECT_EQ(stored->ScoreLine(1)->Award(1), k.ns);
+            EXPECT_EQ(stored->ScoreLine(1)->Award(2), k.ew);
+            if (overAStoredLine)
+                EXPECT_EQ(stored->ContractInformation(1), newLineText);
+            newLineText = stored->ContractInformation(1);
+        }
     }
 }
 
