@@ -345,6 +345,54 @@ TEST_F(AwardsWindow, AnEditorOpensWithItsOwnLinesResultOrEmpty)
     EXPECT_EQ(window->inputBox()->text(), "4S= N");
 }
 
+// The release of the Enter that opens the awards dialog goes to the dialog. After Esc
+// there nothing is stored, and the window answers at once: Esc in the editor puts the
+// line's stored result back, and a board typed in the board box is shown, the award
+// typed over the line dropped.
+TEST_F(AwardsWindow, AfterEscInTheAwardsEscAndTheBoardBoxAnswerAtOnce)
+{
+    Store(5, 3, 4, 620, QStringLiteral("4S= N"));
+    EntryController& c = OpenWindow();
+    QTableWidget* list = window->resultList();
+    QLineEdit* editor = window->inputBox();
+    int asked = 0;
+    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+        ++asked;
+        d.show();
+        QTest::keyRelease(d.Percent[0], Qt::Key_Return);
+        QTest::keyClick(d.Percent[0], Qt::Key_Escape);
+        return d.result();
+    });
+    const auto typeAnAwardOverTheStoredLine = [&] {
+        const QRect cell = list->visualItemRect(list->item(0, c.columns.ResultCol));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(c.EditRow, 1);
+        ASSERT_EQ(editor->text(), "4S= N");
+        editor->selectAll();
+        QTest::keyClicks(editor, "A+A-");
+        QTest::keyPress(editor, Qt::Key_Return);  // its release goes to the dialog
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    };
+    typeAnAwardOverTheStoredLine();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editor->text(), "A+A-");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->text(), "4S= N");
+    EXPECT_EQ(c.grid.CellText(1, c.columns.ResultCol), "4S= N");
+    EXPECT_EQ(c.grid.CellText(1, c.columns.NSScoreCol), "620");
+
+    typeAnAwardOverTheStoredLine();
+    EXPECT_EQ(asked, 2);
+    window->boardNumber()->setFocus();
+    QTest::keyClicks(window->boardNumber(), "9");
+    QTest::keyClick(window->boardNumber(), Qt::Key_Return);
+    EXPECT_EQ(c.CurrentBoard, 9);
+    EXPECT_EQ(window->windowTitle(), "Enter Scores for Board 9");
+    EXPECT_EQ(Board(5).ScoreLines(), 1);
+    EXPECT_EQ(Board(5).NSScore(1), 620);
+}
+
 // An award box read again for the test, at match points or under IMPs: "A", "A+",
 // "A-" (a sign alone at match points), "N", a whole percentage to 100 and "%", or a
 // whole assigned score (none below 0 at match points, none past 4999 under IMPs);
