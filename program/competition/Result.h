@@ -60,6 +60,9 @@ struct SessionScoringInfo {
     bool Scored = false;
     bool IncludesFractionalScores = false;
     bool AllPlayedTheSame = false;
+    // The session's run ranked North-South and East-West apart (a Mitchell): its lists
+    // stand in two halves whichever session is shown later.
+    bool Mitchell = false;
     // Best first; null until scoring stores them.
     std::shared_ptr<RankingPool> OverallRanking;
     std::shared_ptr<RankingPool> OverallRankingNoTieBreak;

@@ -139,11 +139,14 @@ void AwardsEntry::Initialise(int board, const QString& scoreText, int ns, int ew
     line_ = &line;
     for (int seat = 1; seat <= 4; ++seat) {
         const qint16 code = typed[static_cast<size_t>(seat - 1)];
+        // A seat the text gives an award shows what was typed, over a stored line as on
+        // a new one; a seat it leaves out keeps the stored line's award.
+        const bool typedAward = code != 0 && code != awardentry::kUnreached;
         qint16 preset = 0;
-        if (line.IsNew) {
-            preset = code == awardentry::kUnreached ? (imps ? qint16(0) : award::kAverage) : code;
-        } else if (code >= award::kAverageMinus && code <= award::kAveragePlus) {
+        if (typedAward) {
             preset = code;
+        } else if (line.IsNew) {
+            preset = code == awardentry::kUnreached ? (imps ? qint16(0) : award::kAverage) : code;
         } else {
             preset = line.Award(seat);
             if (preset == award::kPlayed)

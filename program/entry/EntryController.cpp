@@ -630,19 +630,20 @@ void EntryController::SetErrorMessage(const QString& text)
         s_.beeper->beep(kBeepHz, kBeepMs);
 }
 
+QString EntryController::CellEditorText(int row, int column) const
+{
+    if (column >= columns.ResultCol && column != columns.LeadCol) {
+        // The line's own result, or nothing: a result of another line is never carried here.
+        const QString text = columns.LineResultText(grid, row);
+        return column == columns.EWScoreCol ? NegateText(text) : text;
+    }
+    return grid.CellText(row, column);
+}
+
 void EntryController::FillEditor(int row, int column)
 {
     BusyScope busy(Busy);
-    QString text;
-    if (column >= columns.ResultCol && column != columns.LeadCol) {
-        // The line's own result, or nothing: a result of another line is never carried here.
-        text = columns.LineResultText(grid, row);
-        if (column == columns.EWScoreCol)
-            text = NegateText(text);
-    } else {
-        text = grid.CellText(row, column);
-    }
-    editor.SetText(text);
+    editor.SetText(CellEditorText(row, column));
 }
 
 void EntryController::MoveInputBox(int row, int column, const QString& message)
@@ -949,18 +950,46 @@ bool EntryController::AnswerStoredLine(const TypedLine& line, qint32 code)
     return RefuseLine(line.row, message.column, message.text);
 }
 
+namespace {
+
+// The line the awards dialog edits. A new line is edited as found; a stored line through
+// a copy of its codes and weighted sets, so that the board's own line changes only when
+// the awards are stored (storing an award over a played result starts its sets afresh).
+ScoreLinePtr AwardsWorkingLine(const ScoreLinePtr& found, qint16 boardNo)
+{
+    if (found->IsNew)
+        return found;
+    auto work = std::make_shared<cScoreLine>(found->Env());
+    work->SessionNo = found->SessionNo;
+    work->IsNew = false;
+    work->SetNSScore(found->NSScore());
+    for (int seat = 1; seat <= 4; ++seat)
+        work->SetAward(seat, found->Award(seat));
+    for (int seat = 1; seat <= 4; ++seat)
+        if (const cWeightedScores* set = found->GetWeightedScoresForSeat(seat);
+            set && found->IsNaturalOwnerOfWeightedScore(seat))
+            work->GetOrCreateWeightedScoresForAward(found->Award(seat), boardNo).CopyFrom(*set);
+    return work;
+}
+
+}  // namespace
+
 qint32 EntryController::StoreAward(cBoard& board, const QString& description, int ns, int ew, int south, int west)
 {
-    const ScoreLinePtr line = board.FindScoreObject(ns, ew, south, west);
+    const ScoreLinePtr line = AwardsWorkingLine(board.FindScoreObject(ns, ew, south, west), board.boardNo);
     std::array<qint16, 4> codes{};
-    if (!s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, *line, codes))
+    const bool asked = s_.awards->AskAwards(CurrentBoard, description, ns, ew, south, west, *line, codes);
+    // The dialog took the release of the key that committed the line: a key that comes
+    // up here from now on went down here (Enter in the board box takes its board).
+    committedKeysDown_.clear();
+    if (!asked)
         return -1;
     const qint32 code = s_.store->AddScoreInformingWirelessSystem(board, ns, ew, kAward, description, codes, south,
                                                                   west, kLeadNoChange);
-    if (code != boardcode::kStored || !line->IsNew)
+    if (code != boardcode::kStored)
         return code;
-    // The weighted scores of a new line were edited on the line the dialog was given:
-    // the stored line takes them.
+    // The weighted scores were edited on the line the dialog was given: the stored line
+    // takes them, over a result stored before as on a new line.
     const ScoreLinePtr stored = board.FindScoreObject(ns, ew, south, west);
     if (stored == line || stored->IsNew)
         return code;
@@ -1089,13 +1118,7 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
         return false;
     case Qt::Key_Escape:
-        if (EditRow < 1)
-            return false;
-        if (modifiers & Qt::ShiftModifier)
-            ShowLine(EditRow, false);
-        FillEditor(EditRow, EditColumn);
-        editorPink = false;
-        return true;
+        return EscapeInEditor(modifiers);
     case Qt::Key_PageUp:
         if (s_.competition->BarometerEntryOrder)
             GoToSetEnd(CurrentBoard, false);
@@ -1131,6 +1154,22 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
     }
     return false;
+}
+
+// Esc undoes the cell's typing; over a cell that shows what it holds it undoes the
+// line's: a stored line changed and not stored (its awards cancelled, say) shows its
+// stored result again. Shift+Esc undoes the line at once.
+bool EntryController::EscapeInEditor(Qt::KeyboardModifiers modifiers)
+{
+    if (EditRow < 1)
+        return false;
+    const cResultEntryData* stored = StoredLine(EditRow);
+    if ((modifiers & Qt::ShiftModifier)
+        || (stored && stored->Changed && editor.Text() == CellEditorText(EditRow, EditColumn)))
+        ShowLine(EditRow, false);
+    FillEditor(EditRow, EditColumn);
+    editorPink = false;
+    return true;
 }
 
 void EntryController::CommitKey(bool space)

@@ -209,8 +209,11 @@ private:
     void ScoreBoardShown();
     void ShowPrecedent(int precedent);
     void FillEditor(int row, int column);
+    // The text the editor opens with on the cell.
+    QString CellEditorText(int row, int column) const;
     // Enter or Space in the cell editor: commits the cell and moves on.
     void CommitKey(bool space);
+    bool EscapeInEditor(Qt::KeyboardModifiers modifiers);
     int CountLines(int board, int box) const;
     const MovementView* MovementOf(int section) const;
     // The current row's record when it is a stored line; null otherwise.

@@ -155,9 +155,12 @@ bool EventPaneQueries::AllScoresPresent(const GridBoard& board, int mostLines) c
     return board.board->AllScoresPresent(mostLines);
 }
 
-bool EventPaneQueries::Mitchell() const
+bool EventPaneQueries::Mitchell(int session) const
 {
-    return Result().Mitchell();
+    const cResult& result = Result();
+    if (session >= 1 && session <= result.ScoredSessions())
+        return result.SessionInfo(session).Mitchell;
+    return result.Mitchell();
 }
 
 bool EventPaneQueries::IsTeams() const
@@ -270,14 +273,15 @@ QString RankedTeamName(const cCompetition& competition, const cCompetitor& membe
     return name;
 }
 
-QString EventPaneQueries::TeamName(const RankedCompetitor& c) const
+QString EventPaneQueries::TeamName(const RankedCompetitor& c, int listSession) const
 {
     const cCompetitor* competitor = Competitor(c.number, c.ew);
     if (!competitor)
         return QString();
     // A team is listed by its own name, never by the pair that stands for it.
     if (Event().competition.IsTeams())
-        return RankedTeamName(Event().competition, *competitor, Result().CurrentSession());
+        return RankedTeamName(Event().competition, *competitor,
+                              listSession >= 1 ? listSession : Result().CurrentSession());
     // Full names come from the club database; guests and text mode keep the names as typed.
     const Membership* membership = Result().services().membership;
     if (membership && membership->DatabaseMode()) {
@@ -330,11 +334,21 @@ bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession)
     return false;
 }
 
-int EventPaneQueries::TeamAdjustmentsCount(const RankedCompetitor& c) const
+bool EventPaneQueries::TeamAdjustedInList(const RankedCompetitor& c, int session, bool cumulative) const
 {
     const cCompetitor* competitor = Competitor(c.number, c.ew);
     const auto team = competitor ? competitor->Team() : nullptr;
-    return team ? team->AdjustmentsCount() : 0;
+    const cAdjustments* list = Event().Adjustments();
+    if (!team || !list)
+        return false;
+    for (int i = 1; i <= list->Count(); ++i) {
+        if (!list->InListOf(i, session, cumulative))
+            continue;
+        const AdjustmentDetails details = list->GetAdjustment(i);
+        if (details.Kind == adjustkind::kTotal && Competition().FindTeamContaining(details.SectionAndNumber) == team)
+            return true;
+    }
+    return false;
 }
 
 bool EventPaneQueries::HaveSessionMPs(int session, bool& perSession, bool& forRanking) const
@@ -377,6 +391,12 @@ bool EventPaneQueries::AppliedOK(int index) const
 {
     const cAdjustments* list = Event().Adjustments();
     return list && list->AppliedOK(index);
+}
+
+bool EventPaneQueries::InListOf(int index, int session, bool cumulative) const
+{
+    const cAdjustments* list = Event().Adjustments();
+    return list && list->InListOf(index, session, cumulative);
 }
 
 QString EventPaneQueries::Reason(int index) const

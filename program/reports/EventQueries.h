@@ -112,7 +112,9 @@ public:
     bool AllScoresPresent(const GridBoard& board, int mostLines) const;
 
     // ---- The positions ----
-    bool Mitchell() const;
+    // The session's lists stand in two halves, North-South and East-West: the layout
+    // its own scoring run ranked them in, whichever session is shown.
+    bool Mitchell(int session) const;
     bool IsTeams() const;
     bool IsIndividual() const;
     bool IsSwissPairs() const;
@@ -128,15 +130,19 @@ public:
     // session -1: all sessions.
     std::vector<RankedCompetitor> RankingList(int session, bool cumulative, bool ew) const;
     std::vector<RankedCompetitor> GetCompetitorSet(int section, int session) const;
-    QString TeamName(const RankedCompetitor& c) const;
+    // The name of a list's row: a team by its own name, marked withdrawn by the list's
+    // session (listSession from 1: that session's own list; else the standings to the
+    // session in view).
+    QString TeamName(const RankedCompetitor& c, int listSession) const;
     QString MasterPointString(const RankedCompetitor& c, bool html) const;
     bool LongThreesomes(int session) const;  // the movement of section 1
     int CumulativeMatchResults(const RankedCompetitor& c) const;
     // The competitor's team played a short threesome, its IMPs doubled, in some
     // session from 1 to lastSession.
     bool PlayedShortThreesome(const cCompetitor& competitor, int lastSession) const;
-    // The team adjustments of the team that holds the competitor.
-    int TeamAdjustmentsCount(const RankedCompetitor& c) const;
+    // A total adjustment of the team that holds the competitor is among the figures of
+    // the session's list (cumulative: the standings after it).
+    bool TeamAdjustedInList(const RankedCompetitor& c, int session, bool cumulative) const;
     // Whether the session has session awards; the flags tell which kinds exist.
     bool HaveSessionMPs(int session, bool& perSession, bool& forRanking) const;
     int MasterPointsLevel() const;
@@ -148,6 +154,9 @@ public:
     // read them.
     int AdjustmentsCount() const;
     bool AppliedOK(int index) const;
+    // The adjustment is among the figures of the session's list (cumulative: the
+    // standings after it); a list notes only those.
+    bool InListOf(int index, int session, bool cumulative) const;
     QString Reason(int index) const;
 
 private:

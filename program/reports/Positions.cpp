@@ -190,7 +190,8 @@ std::vector<std::unique_ptr<RankingColumn>> MakePositionsColumns(const EventPane
     templ.m_SessionNo = list.sessionArg;
     templ.SomeShortThreesomes = list.shortThreesomes;
     for (const RankedCompetitor& c : widthList) {
-        templ.LongestCompetitorNameLength = std::max(templ.LongestCompetitorNameLength, int(q.TeamName(c).size()));
+        templ.LongestCompetitorNameLength =
+            std::max(templ.LongestCompetitorNameLength, int(q.TeamName(c, list.sessionArg).size()));
         templ.LongestMPString = std::max(templ.LongestMPString, int(q.MasterPointString(c, templ.html).size()));
     }
     std::vector<std::unique_ptr<RankingColumn>> columns;
@@ -343,7 +344,7 @@ void WritePositionsRows(const EventPaneQueries& q, PositionsList& list, bool lin
             PositionsColumnSpacer(list, i, line);
             list.columns[i]->OutputCol(line, sink, c, links, prefix, list.stratum);
         }
-        const bool adjusted = list.teams && q.TeamAdjustmentsCount(c) > 0;
+        const bool adjusted = list.teams && q.TeamAdjustedInList(c, list.session, list.kind != ListKind::Session);
         if (sink) {
             if (adjusted)
                 sink->Print(QStringLiteral("<td>*</td>"), false);
@@ -476,7 +477,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
         WriteOutput(QStringLiteral("Results for ") + (direction == 1 ? QStringLiteral("NS ") : QStringLiteral("EW "))
                         + q_.CompetitorTitle() + QStringLiteral("s") + sectionText + QStringLiteral(":<br>"),
                     sink, list.buffer);
-    } else if (q_.Mitchell() && !list.teams) {
+    } else if (q_.Mitchell(session) && !list.teams) {
         return list.buffer + MitchellHalves(sink, session, cumulative, links, prefix, stratum);
     } else if (!sectionText.isEmpty()) {
         WriteOutput(QStringLiteral("Results") + sectionText + QStringLiteral(":<br>"), sink, list.buffer);
@@ -495,7 +496,7 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     WritePositionsRows(q_, list, links, prefix);
     WritePositionsTableEnd(list);
     if (direction == 3)
-        list.buffer += GetAdjustmentNotes(sink);
+        list.buffer += GetAdjustmentNotes(sink, session, cumulative);
     return list.buffer;
 }
 
@@ -508,7 +509,7 @@ QString PositionsProducer::MitchellHalves(HtmlSink* sink, int session, bool cumu
     if (!sink)
         buffer += kPositionsCrLf;
     buffer += DoGetPositions(sink, 2, session, cumulative, links, prefix, false, stratum);
-    buffer += GetAdjustmentNotes(sink);
+    buffer += GetAdjustmentNotes(sink, session, cumulative);
     return buffer;
 }
 
@@ -524,13 +525,13 @@ void PositionsProducer::SwitchOffHandicappingOutsideMatchPoints()
     window_.CompetitionFormatChange();
 }
 
-QString PositionsProducer::GetAdjustmentNotes(HtmlSink* sink)
+QString PositionsProducer::GetAdjustmentNotes(HtmlSink* sink, int session, bool cumulative)
 {
     QString text;
     bool any = false;
     const int count = q_.AdjustmentsCount();
     for (int i = 1; i <= count; ++i) {
-        if (!q_.AppliedOK(i))
+        if (!q_.AppliedOK(i) || !q_.InListOf(i, session, cumulative))
             continue;
         const QString reason = q_.Reason(i);
         if (reason.isEmpty())

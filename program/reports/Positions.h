@@ -34,7 +34,8 @@ public:
                          bool allSessions);
     QString DoGetPositions(HtmlSink* sink, int direction, int session, bool cumulative, bool links,
                            const QString& prefix, bool pageBreak, int stratum);
-    QString GetAdjustmentNotes(HtmlSink* sink);
+    // The notes of the adjustments among the figures of the session's list.
+    QString GetAdjustmentNotes(HtmlSink* sink, int session, bool cumulative);
 
     // Text: appends with every "<br>" as CR LF; HTML: prints the text as a line.
     static void WriteOutput(const QString& text, HtmlSink* sink, QString& buffer);

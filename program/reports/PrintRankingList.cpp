@@ -357,7 +357,7 @@ int PrintedResults::PrintOneRankingList(int y, bool overall, int pool)
     if (layout.rules)
         code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + lineHeight - kPrintRankingListRule,
                                  kPrintRankingListRule);
-    return PrintAdjustmentNotes(y + lineHeight, bottom, lineHeight);
+    return PrintAdjustmentNotes(y + lineHeight, bottom, lineHeight, layout.session, layout.overall);
 }
 
 void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout& layout, int& lastPosition,
@@ -464,12 +464,12 @@ void PrintedResults::DrawTieBrace(int y, int ties, const RankingLayout& layout)
     }
 }
 
-int PrintedResults::PrintAdjustmentNotes(int y, int bottom, int lineHeight)
+int PrintedResults::PrintAdjustmentNotes(int y, int bottom, int lineHeight, int session, bool cumulative)
 {
     code_.ClearNotes();
     if (const cAdjustments* adjustments = sources_.adjustments)
         for (int i = 1; i <= adjustments->Count(); ++i)
-            if (adjustments->AppliedOK(i)) {
+            if (adjustments->AppliedOK(i) && adjustments->InListOf(i, session, cumulative)) {
                 const QString reason = adjustments->Reason(i);
                 if (!reason.isEmpty())
                     code_.AddNote(reason);

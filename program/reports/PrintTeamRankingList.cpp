@@ -154,7 +154,7 @@ int PrintedResults::PrintTeamRankingList(int y)
         surface_.Print(kShortThreesomesNote);
         y += lineHeight;
     }
-    return PrintAdjustmentNotes(y, bottom, lineHeight);
+    return PrintAdjustmentNotes(y, bottom, lineHeight, session, true);
 }
 
 }  // namespace qm

@@ -162,7 +162,8 @@ private:
     void FitNamesToPage(RankingLayout& layout) const;
     void PrintRankingRow(int y, cCompetitor& c, const RankingLayout& layout, int& lastPosition, int& nameIndent);
     void DrawTieBrace(int y, int ties, const RankingLayout& layout);
-    int PrintAdjustmentNotes(int y, int bottom, int lineHeight);
+    // The notes of the adjustments among the figures of the session's list.
+    int PrintAdjustmentNotes(int y, int bottom, int lineHeight, int session, bool cumulative);
 
     PrintCode& code_;
     PrintSurface& surface_;

@@ -211,7 +211,7 @@ QString RankingColumn::Cell(const RankedCompetitor& who, int stratum) const
         return team ? team->TeamIDString() : QString();
     }
     case Kind::Name:
-        return q_.TeamName(who);
+        return q_.TeamName(who, listSession_);
     case Kind::Main:
         return Number(Total(*c));
     case Kind::Played:

@@ -317,6 +317,12 @@ bool cAdjustments::AppliedOK(int position) const
     return a && a->ErrorMessage.isEmpty();
 }
 
+bool cAdjustments::InListOf(int position, int session, bool cumulative) const
+{
+    const cAdjustmentDetails* a = Adjustment(position);
+    return a && (cumulative ? a->SessionNumber <= session : a->SessionNumber == session);
+}
+
 QString cAdjustments::ErrorString(int position) const
 {
     const cAdjustmentDetails* a = Adjustment(position);

@@ -92,6 +92,10 @@ public:
     void ApplyAdjustment(int position, int top);
     bool AppliedOK(int position) const;
     QString ErrorString(int position) const;
+    // The adjustment is among the figures of a ranking list of the session: its own
+    // list holds that session's adjustments, the standings after it (cumulative) those
+    // of it and every session before. Each run applies its own session's only.
+    bool InListOf(int position, int session, bool cumulative) const;
 
     // ---- Wording ----
     // The wording with the team shown; "" outside the list.

@@ -505,23 +505,20 @@ void cScoringDriver::SetMitchellFlag()
 {
     cCompetition& c = r_.competition();
     const int session = r_.CurrentSession();
+    bool mitchell = c.ForcedMitchell();
     if (Teams()) {
         RankTeams();
-        r_.SetMitchell(c.ForcedMitchell());
-        return;
-    }
-    if (c.IsSwissPairs() || session > 1) {
-        r_.SetMitchell(c.ForcedMitchell());
-        return;
-    }
-    bool mitchell = true;
-    if (!c.ForcedMitchell())
+    } else if (!c.IsSwissPairs() && session <= 1 && !mitchell) {
+        mitchell = true;
         for (const CompetitorPtr& competitor : r_.GetPool(false))
             if (competitor->PolesPlayedUpToSession(session) == 3) {
                 mitchell = false;
                 break;
             }
+    }
     r_.SetMitchell(mitchell);
+    // The session's lists keep the layout they are ranked in now.
+    r_.SessionInfo(session).Mitchell = mitchell;
 }
 
 void cScoringDriver::CalculateMasterPoints()

@@ -210,15 +210,31 @@ TEST_F(Awards, WeightedOpensTheSetOfTheSeatThatOwnsIt)
     EXPECT_EQ(weighted.seats, (std::vector<int>{1, 1}));
 }
 
-TEST_F(Awards, AStoredLineKeepsItsAwardsUnlessAnAverageIsTyped)
+// Over a stored line a box shows the award typed for its seat, as on a new line; a
+// seat the text leaves out keeps the stored award.
+TEST_F(Awards, AStoredLineShowsTheAwardsTypedAndKeepsTheRest)
 {
     const std::array<qint16, 2> stored{10060, 10171};
     ASSERT_EQ(Board(5).AddScore(3, 4, -102, "A60%", stored, true, 0, 0, 0, QString()), 0);
-    AwardsEntry& a = Open("A");
-    EXPECT_EQ(BoxText(0), "A");                  // typed as an average
-    EXPECT_EQ(BoxText(1), "A");                  // a stored "played" shows as average
-    a.Initialise(5, "A70%", 3, 4, 0, 0, *line);  // not an average: the stored award stays
-    EXPECT_EQ(BoxText(0), "60%");
+    const struct {
+        const char* typed;
+        const char* ns;
+        const char* ew;
+    } cases[] = {{"A", "A", "A"},  // a stored "played" shows as average
+                 {"A70%", "70%", "A"},
+                 {"A60%/40%", "60%", "40%"},
+                 {"A+A-", "A+", "A-"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        AwardsEntry& a = Open(QString::fromLatin1(k.typed));
+        EXPECT_EQ(BoxText(0), k.ns);
+        EXPECT_EQ(BoxText(1), k.ew);
+        EXPECT_TRUE(a.OK(weighted));
+    }
+    AwardsEntry& a = Open("A60%/40%");
+    ASSERT_TRUE(a.OK(weighted));
+    EXPECT_EQ(a.Awards(1), 10060);
+    EXPECT_EQ(a.Awards(2), 10040);
 }
 
 TEST(AwardTexts, ComplementsAndBoxTexts)

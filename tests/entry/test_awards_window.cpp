@@ -96,7 +96,9 @@ TEST_F(AwardsWindow, TypingAwardsInTheDialogStoresTheirCodes)
     EXPECT_EQ(line->Award(2), 10040);
 }
 
-// Two awards typed one after the other, "/" or not, give the second to East-West.
+// Two awards typed one after the other, "/" or not, give the second to East-West,
+// on a new line and over a line that holds a played result alike: the boxes show what
+// was typed, and the line stores those awards under the text typed.
 TEST_F(AwardsWindow, TheSecondAwardTypedGoesToEastWest)
 {
     EntryController& c = OpenWindow();
@@ -112,25 +114,33 @@ TEST_F(AwardsWindow, TheSecondAwardTypedGoesToEastWest)
                  {"A60%/40%", {"60%", "40%"}, 10060, 10040},
                  {"A60%40%", {"60%", "40%"}, 10060, 10040}};
     int board = 5;
+    QString newLineText;
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.typed);
-        QStringList boxes;
-        t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
-            d.show();
-            boxes = QStringList{d.Percent[0]->text(), d.Percent[1]->text()};
-            d.OK->click();
-            return d.result();
-        });
-        c.SetBoardNo(board, true);
-        window->Sync();
-        TypeLine("3");
-        TypeLine("4");
-        TypeLine(k.typed);
-        EXPECT_EQ(boxes, k.boxes);
-        const cBoard* stored = BoardIn(*event.env.results, board++, 0, 1, false);
-        ASSERT_TRUE(stored && stored->ScoreLines() == 1);
-        EXPECT_EQ(stored->ScoreLine(1)->Award(1), k.ns);
-        EXPECT_EQ(stored->ScoreLine(1)->Award(2), k.ew);
+        for (const bool overAStoredLine : {false, true}) {
+            SCOPED_TRACE(std::string(k.typed) + (overAStoredLine ? " over a stored line" : " on a new line"));
+            if (overAStoredLine)
+                Store(board, 3, 4, 400, QStringLiteral("3NT= N"));
+            QStringList boxes;
+            t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+                d.show();
+                boxes = QStringList{d.Percent[0]->text(), d.Percent[1]->text()};
+                d.OK->click();
+                return d.result();
+            });
+            c.SetBoardNo(board, true);
+            window->Sync();
+            TypeLine("3");
+            TypeLine("4");
+            TypeLine(k.typed);
+            EXPECT_EQ(boxes, k.boxes);
+            const cBoard* stored = BoardIn(*event.env.results, board++, 0, 1, false);
+            ASSERT_TRUE(stored && stored->ScoreLines() == 1);
+            EXPECT_EQ(stored->ScoreLine(1)->Award(1), k.ns);
+            EXPECT_EQ(stored->ScoreLine(1)->Award(2), k.ew);
+            if (overAStoredLine)
+                EXPECT_EQ(stored->ContractInformation(1), newLineText);
+            newLineText = stored->ContractInformation(1);
+        }
     }
 }
 
@@ -335,6 +345,54 @@ TEST_F(AwardsWindow, AnEditorOpensWithItsOwnLinesResultOrEmpty)
     EXPECT_EQ(window->inputBox()->text(), "4S= N");
 }
 
+// The release of the Enter that opens the awards dialog goes to the dialog. After Esc
+// there nothing is stored, and the window answers at once: Esc in the editor puts the
+// line's stored result back, and a board typed in the board box is shown, the award
+// typed over the line dropped.
+TEST_F(AwardsWindow, AfterEscInTheAwardsEscAndTheBoardBoxAnswerAtOnce)
+{
+    Store(5, 3, 4, 620, QStringLiteral("4S= N"));
+    EntryController& c = OpenWindow();
+    QTableWidget* list = window->resultList();
+    QLineEdit* editor = window->inputBox();
+    int asked = 0;
+    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+        ++asked;
+        d.show();
+        QTest::keyRelease(d.Percent[0], Qt::Key_Return);
+        QTest::keyClick(d.Percent[0], Qt::Key_Escape);
+        return d.result();
+    });
+    const auto typeAnAwardOverTheStoredLine = [&] {
+        const QRect cell = list->visualItemRect(list->item(0, c.columns.ResultCol));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(c.EditRow, 1);
+        ASSERT_EQ(editor->text(), "4S= N");
+        editor->selectAll();
+        QTest::keyClicks(editor, "A+A-");
+        QTest::keyPress(editor, Qt::Key_Return);  // its release goes to the dialog
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    };
+    typeAnAwardOverTheStoredLine();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editor->text(), "A+A-");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->text(), "4S= N");
+    EXPECT_EQ(c.grid.CellText(1, c.columns.ResultCol), "4S= N");
+    EXPECT_EQ(c.grid.CellText(1, c.columns.NSScoreCol), "620");
+
+    typeAnAwardOverTheStoredLine();
+    EXPECT_EQ(asked, 2);
+    window->boardNumber()->setFocus();
+    QTest::keyClicks(window->boardNumber(), "9");
+    QTest::keyClick(window->boardNumber(), Qt::Key_Return);
+    EXPECT_EQ(c.CurrentBoard, 9);
+    EXPECT_EQ(window->windowTitle(), "Enter Scores for Board 9");
+    EXPECT_EQ(Board(5).ScoreLines(), 1);
+    EXPECT_EQ(Board(5).NSScore(1), 620);
+}
+
 // An award box read again for the test, at match points or under IMPs: "A", "A+",
 // "A-" (a sign alone at match points), "N", a whole percentage to 100 and "%", or a
 // whole assigned score (none below 0 at match points, none past 4999 under IMPs);
@@ -442,6 +500,61 @@ TEST_F(AwardsWindow, AWeightedAwardOpensItsWindowAndItsCancelKeepsTheAwardsOpen)
     const cWeightedScores* set = line->GetWeightedScoresForSeat(1);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->Score(1), 620);
+}
+
+// A weighted award typed over a line that already holds a result is kept as on a new
+// line: the twins (a new line, a line holding a played result) take the same steps,
+// A, W for North-South with East-West blank, "4SN=" in the weighted window and OK,
+// and store and save the same awards and the same set.
+TEST_F(AwardsWindow, AWeightedSetOverAStoredLineIsKeptAsOnANewLine)
+{
+    EntryController& c = OpenWindow();
+    t.dialogs.on<frmWeightedScores>("frmWeightedScores", [&](frmWeightedScores& w) {
+        w.show();
+        QTest::keyClicks(w.InputBox, "4SN=");
+        QTest::keyClick(w.InputBox, Qt::Key_Return);
+        return w.result();
+    });
+    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+        d.show();
+        Retype(d.Percent[0], "W");
+        Retype(d.Percent[1], "");
+        d.OK->click();
+        return d.result();
+    });
+    Store(5, 1, 2, 600, QStringLiteral("3NT= S"));
+    const auto typeTheSteps = [&](const char* ns, const char* ew) {
+        c.SetBoardNo(5, true);
+        window->Sync();
+        TypeLine(ns);
+        TypeLine(ew);
+        TypeLine("A");
+    };
+    typeTheSteps("3", "4");  // a new line
+    typeTheSteps("1", "2");  // over the stored line
+    ASSERT_EQ(Board(5).ScoreLines(), 2);
+    const ScoreLinePtr fresh = Board(5).FindScoreObject(3, 4, 0, 0);
+    const ScoreLinePtr over = Board(5).FindScoreObject(1, 2, 0, 0);
+    ASSERT_FALSE(fresh->IsNew);
+    ASSERT_FALSE(over->IsNew);
+    for (const ScoreLinePtr& line : {fresh, over}) {
+        SCOPED_TRACE(line->NS());
+        EXPECT_EQ(line->NSScore(), -102);
+        EXPECT_EQ(line->Award(1), 10153);
+        EXPECT_EQ(line->Award(2), 10153);
+        const cWeightedScores* set = line->GetWeightedScoresForSeat(1);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->P2PString(), fresh->GetWeightedScoresForSeat(1)->P2PString());
+        EXPECT_EQ(set->Score(1), 620);
+    }
+    // Both sets are saved.
+    QuietReaderHost host{program.ServicesForEvent()};
+    P2PReportInfo report;
+    LinDataStore plays;
+    const ResultsFileServices files{&program.registry, &t.prompter, &host, &report, &plays};
+    const QByteArray typed = fresh->GetWeightedScoresForSeat(1)->ResultString(1).toLatin1();
+    ASSERT_FALSE(typed.isEmpty());
+    EXPECT_EQ(WriteResultsFile(event, 38, files).count(typed), 2);
 }
 
 TEST_F(AwardsWindow, TheWeightedWindowAtTheKeyboard)

@@ -140,7 +140,14 @@ TEST_F(EventPanesTest, TheFinalRankingOfAFilteredSectionFollowsItsSessionLists)
     EXPECT_EQ(lines[2], "Position Pair Names   | Total Played Overall");
     EXPECT_EQ(lines[3], "    1       6 Pair 6  |   24     6   100.00 ");
     EXPECT_TRUE(text.contains("\r\n\r\nResults in A section:\r\nSession ranking      2nd Session")) << qPrintable(text);
-    EXPECT_TRUE(text.contains("\r\n\r\nResults in A section:\r\nSession ranking      1st Session")) << qPrintable(text);
+    // The first session was ranked as a Mitchell: its list stands in its two halves,
+    // as it does with that session on show, each half listing its three pairs.
+    for (const char* half : {"NS", "EW"})
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n\r\nResults for %1 Pairs in A section:\r\n"
+                                                 "Session ranking      1st Session")
+                                      .arg(half)))
+            << half << qPrintable(text);
+    EXPECT_TRUE(text.contains("    1       6 Pair 6   12     3   100.00 ")) << qPrintable(text);
 }
 
 TEST_F(EventPanesTest, DoubleClickOpensEntryAtTheBoard)

@@ -21,6 +21,7 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ResultPanes.h"
 #include "program/movements/Movement.h"
+#include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
@@ -82,6 +83,22 @@ protected:
             SCOPED_TRACE(testing::Message() << "pane, after session " << s);
             ExpectStandings(TextStandings(QString::fromStdString(Positions(s))), after[size_t(s)]);
         }
+    }
+
+    // Sessions 1 and 2 played, and session 3 drawn with teams 3 and 6 dropped; the
+    // anomalies box of the runs to come is answered OK.
+    void PlayTwoSessionsAndDrawTheThirdWithoutTeams3And6()
+    {
+        PlaySession(20121215);
+        NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
+        PlaySession(20121216);
+        NewSession([&](frmTeamWizard& wizard) {
+            TeamListCommand(wizard, 3, &frmTeamWizard::mnuDropTeam);
+            TeamListCommand(wizard, 6, &frmTeamWizard::mnuDropTeam);
+            QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        });
+        ASSERT_EQ(Competition().NumberOfSessions(), 3);
+        t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
     }
 
     // Every line of a session between teams a and b taken out, as if never typed.
@@ -233,6 +250,84 @@ TEST_F(SwissTeamsSessions, ADoubledThreesomeOfALaterSessionIsMarked)
     EXPECT_GT(text.count(QLatin1Char('*')), 1) << "no total is marked: " << text.toStdString();
 }
 
+// Eight Swiss teams over three sessions, team 3 withdrawn for the third, a fine of
+// session 2 and an award of session 3: each list, a session's own or the standings
+// after it, in text and HTML, marks and notes only the adjustments its figures hold,
+// and names a team withdrawn only after it has left. An adjustment added in another
+// session leaves a list as it was.
+TEST_F(SwissTeamsSessions, EachListMarksAndNotesOnlyTheAdjustmentsItsFiguresHold)
+{
+    NewTeams(8);
+    ASSERT_NO_FATAL_FAILURE(PlayTwoSessionsAndDrawTheThirdWithoutTeams3And6());
+    PlaySession(20121217);
+
+    PositionsProducer& positions = window.panes().positions;
+    using ListKey = std::pair<int, bool>;  // session, cumulative
+    const auto lists = [&] {
+        std::map<ListKey, QString> out;
+        for (int s = 1; s <= 3; ++s)
+            for (const bool cumulative : {false, true}) {
+                StringHtmlSink html;
+                positions.DoGetPositions(&html, 3, s, cumulative, false, "", false, 0);
+                out[{s, cumulative}] =
+                    positions.DoGetPositions(nullptr, 3, s, cumulative, false, "", false, 0) + html.text;
+            }
+        return out;
+    };
+    // The teams whose rows of the text end in the adjustment mark.
+    const auto marked = [&](const ListKey& key) {
+        std::set<int> teams;
+        const QString text = positions.DoGetPositions(nullptr, 3, key.first, key.second, false, "", false, 0);
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            if (line.endsWith(QLatin1Char('*')))
+                teams.insert(line.simplified().section(u' ', 1, 1).toInt());
+        return teams;
+    };
+    const std::map<ListKey, QString> unadjusted = lists();
+    for (const auto& [key, list] : unadjusted) {
+        SCOPED_TRACE(testing::Message() << "session " << key.first << (key.second ? " standings" : " own list"));
+        const bool standingsAfterTheLast = key == ListKey(3, true);
+        EXPECT_EQ(list.contains(QStringLiteral("(withdrawn)")), standingsAfterTheLast) << list.toStdString();
+    }
+
+    cAdjustments& adjustments = *program.Event().Adjustments();
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *Competition().Team(5)->ScoringMember(3), false, 0, 3, 2,
+                            QStringLiteral("award of session 3"));
+    Score();
+    const std::map<ListKey, QString> awarded = lists();
+    for (const ListKey& key : {ListKey{1, false}, ListKey{1, true}, ListKey{2, false}, ListKey{2, true}})
+        EXPECT_EQ(awarded.at(key), unadjusted.at(key)) << "session " << key.first << " " << key.second;
+
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *Competition().Team(7)->ScoringMember(2), false, 0, 2, -1,
+                            QStringLiteral("fine of session 2"));
+    Score();
+    const std::map<ListKey, QString> both = lists();
+    for (const ListKey& key : {ListKey{1, false}, ListKey{1, true}})
+        EXPECT_EQ(both.at(key), unadjusted.at(key)) << "session 1 " << key.second;
+    const struct {
+        ListKey list;
+        bool fine;
+        bool award;
+    } notes[] = {
+        {{2, false}, true, false}, {{2, true}, true, false}, {{3, false}, false, true}, {{3, true}, true, true}};
+    for (const auto& k : notes) {
+        SCOPED_TRACE(testing::Message() << "session " << k.list.first << (k.list.second ? " standings" : " own list"));
+        const QString& list = both.at(k.list);
+        EXPECT_EQ(list.contains(QStringLiteral("fine of session 2")), k.fine) << list.toStdString();
+        EXPECT_EQ(list.contains(QStringLiteral("award of session 3")), k.award) << list.toStdString();
+        std::set<int> expected;
+        if (k.fine)
+            expected.insert(7);
+        if (k.award)
+            expected.insert(5);
+        EXPECT_EQ(marked(k.list), expected) << list.toStdString();
+    }
+    // The pane with session 2 in view holds its lists and notes as the reports do.
+    const std::string pane = Positions(2);
+    EXPECT_NE(pane.find("fine of session 2"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("award of session 3"), std::string::npos) << pane;
+}
+
 // Team 3 withdrawn for session 2 and a new team added: session 1 keeps team 3 and its
 // result and knows nothing of team 9; session 2 is drawn from the ranking without
 // team 3, with no match of session 1 played again, and ranks team 9 but not team 3.
@@ -330,16 +425,7 @@ TEST_P(SwissStandingsWithGaps, KeepEveryTeamThatPlayed)
     NewTeams(8);
     RankOnVictoryPoints();
     Competition().TeamsScoringMethod = GetParam();
-    PlaySession(20121215);
-    NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
-    PlaySession(20121216);
-    NewSession([&](frmTeamWizard& wizard) {
-        TeamListCommand(wizard, 3, &frmTeamWizard::mnuDropTeam);
-        TeamListCommand(wizard, 6, &frmTeamWizard::mnuDropTeam);
-        QTest::mouseClick(wizard.OK, Qt::LeftButton);
-    });
-    ASSERT_EQ(Competition().NumberOfSessions(), 3);
-    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+    ASSERT_NO_FATAL_FAILURE(PlayTwoSessionsAndDrawTheThirdWithoutTeams3And6());
     CreateTestResults(20121217);
     const auto session2 = ExpectedMatches(2);
     ASSERT_EQ(session2.size(), 4u);

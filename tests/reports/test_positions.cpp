@@ -274,6 +274,30 @@ TEST_F(PositionsTest, MitchellHalvesAndNotes)
         << html.text.toStdString();
 }
 
+// A session's lists stand in the layout its own run ranked them in: the first session,
+// a Mitchell, lists both its halves in the report's text and HTML whether it is shown
+// or a later session (a Howell) is.
+TEST_F(PositionsTest, AnEarlierMitchellListsBothHalvesWhileALaterSessionIsShown)
+{
+    Sessions(2);
+    TypeThreeBoards(Event(), 1);
+    TypeHowell(Event(), 2);
+    const auto report = [&](int shown) {
+        Event().result.SetCurrentSession(shown);
+        run.ScoreUp();
+        StringHtmlSink html;
+        positions.GetPositions(1, &html, 3, false, "", false, false);
+        return std::pair{positions.GetPositions(1, nullptr, 3, false, "", false, false), html.text};
+    };
+    const auto [text, html] = report(1);
+    ASSERT_TRUE(text.contains("Results for EW Pairs:")) << text.toStdString();
+    for (int pair = 1; pair <= 6; ++pair)
+        EXPECT_TRUE(text.contains(QStringLiteral("Pair %1 ").arg(pair))) << pair;
+    const auto [laterText, laterHtml] = report(2);
+    EXPECT_EQ(laterText, text);
+    EXPECT_EQ(laterHtml, html);
+}
+
 TEST_F(PositionsTest, StrataWithCompetitorsGetTheirOwnLists)
 {
     Howell();

@@ -19,6 +19,18 @@ namespace {
 
 class PrintedRankingTest : public PrintedResultsTest {
 protected:
+    // Three sessions of five tables, each with scores of its own on every board.
+    void PlayThreeSessions()
+    {
+        AddSession();
+        AddSession();
+        for (int session = 1; session <= 3; ++session) {
+            const auto movement = Seat(session, 1, 5, 1, 0);
+            Play(*movement, session, 1, [session](int ns, int ew, int board) -> std::optional<qint16> {
+                return static_cast<qint16>(((ns * (session + 2) + ew * 3 + board * session) % 7) * 10 + 100);
+            });
+        }
+    }
     // Pairs 1, 2, ... of one side at the given percentages, ranked as scoring ranks.
     void Rank(const std::vector<double>& percentages, bool ew = false)
     {
@@ -296,18 +308,38 @@ TEST_F(PrintedRankingTest, AHandicappedListRanksOnTheAdjustedPercentage)
     }
 }
 
+// A printed list notes only the adjustments its figures hold: with the second of
+// three sessions shown, the standings after it note the first session's fine and not
+// the third session's award; the second session's own list notes neither.
+TEST_F(PrintedRankingTest, AListNotesOnlyTheAdjustmentsItsFiguresHold)
+{
+    PlayThreeSessions();
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.GetCompetitor(1, false), false, 0, 1, -0.5,
+                            QStringLiteral("Slow"));
+    adjustments.AddOrUpdate(-1, adjustkind::kTotal, *result.GetCompetitor(2, false), false, 0, 3, 1,
+                            QStringLiteral("Bonus"));
+    result.SetCurrentSession(2);
+    ASSERT_TRUE(Driver().ScoreUp());
+    const PrintSources sources{result, env, &adjustments, masterPointLevel, boardReports, weighted};
+    for (const bool overall : {true, false}) {
+        SCOPED_TRACE(overall ? "standings after session 2" : "session 2's own list");
+        surface.ops.clear();
+        PrintedResults printed(code, sources, Choices(), QStringLiteral("Arial"));
+        printed.Measure();
+        printed.PrintRankingList(1036, overall, 3);
+        QString texts;
+        for (const auto& op : surface.Texts())
+            texts += op.text + u'\n';
+        EXPECT_EQ(texts.contains(QStringLiteral("Slow")), overall) << texts.toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("Bonus"))) << texts.toStdString();
+    }
+}
+
 // After the last of three sessions the list ranks on the event's totals; its main
 // score, boards and percentage are those totals, with the fraction of a fine kept.
 TEST_F(PrintedRankingTest, TheListAfterSeveralSessionsPrintsTheEventsTotalsBesideItsOrder)
 {
-    AddSession();
-    AddSession();
-    for (int session = 1; session <= 3; ++session) {
-        const auto movement = Seat(session, 1, 5, 1, 0);
-        Play(*movement, session, 1, [session](int ns, int ew, int board) -> std::optional<qint16> {
-            return static_cast<qint16>(((ns * (session + 2) + ew * 3 + board * session) % 7) * 10 + 100);
-        });
-    }
+    PlayThreeSessions();
     for (int n = 1; n <= 10; ++n)
         if (const CompetitorPtr c = result.MakeSureCompetitorExists(n, false))
             c->PairName = QStringLiteral("Name %1").arg(n);
