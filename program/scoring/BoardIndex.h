@@ -40,6 +40,9 @@ public:
 private:
     void Advance();
     void CollectMovements(int session);
+    // The first and (unless one board is asked for) the highest board of the current
+    // box, from the movements that play it.
+    void MovementsBoundsOfBox();
 
     const ScoringEnv* env_;
     int sessionNo_ = 0;
@@ -57,6 +60,7 @@ private:
     // Without movements, the highest board of each box, asked once per session.
     std::vector<std::pair<int, int>> highestByBox_;
     int highestByBoxSession_ = -1;
+    // Of the current box: below it a board no movement plays is not reported missing.
     int firstBoardNo_ = 1;
 };
 
