@@ -1,0 +1,155 @@
+#pragma once
+// Every output the command registry knows, written for one section of an event and
+// for its twin, and held equal under the twin's mapping: the original's output is
+// turned into the twin's (names, numbers and letters, one way only), then compared
+// with what the twin's own output says. A report command joins by registering its
+// output; nothing here lists the reports.
+
+#include "platform/Error.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/reports/OutputSink.h"
+#include "tests/support/RecordingPrintSurface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+// One output as text: "text" (what it shows or copies), "print" (the printed texts, a
+// line each) and each file it wrote, by name.
+using OutputParts = std::map<QString, QString>;
+
+// What an output's text turns into under a twin's mapping.
+using TwinMapping = std::function<QString(const QString&)>;
+
+// The item's output written now, whole. A failure is its description, under "raised".
+inline OutputParts WriteOutput(const CommandRegistry& commands, const QString& item)
+{
+    OutputParts parts;
+    const CommandOutput* output = commands.Output(item);
+    if (!output)
+        return parts;
+    QTemporaryDir folder;
+    StringHtmlSink text;
+    RecordingPrintSurface print;
+    OutputTarget target{text, print, folder.path()};
+    try {
+        (*output)(target);
+    } catch (const Error& e) {
+        parts[QStringLiteral("raised")] = e.description();
+    }
+    parts[QStringLiteral("text")] = text.text;
+    QStringList printed;
+    for (const auto& op : print.Texts())
+        printed << op.text;
+    parts[QStringLiteral("print")] = printed.join(u'\n');
+    const QDir dir(folder.path());
+    // Files of text are compared whole; any other (a copy of the results file) by name.
+    static const QStringList kTextFiles{"htm", "html", "txt", "csv", "xml", "css"};
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(file.filePath());
+        if (!kTextFiles.contains(file.suffix().toLower()))
+            parts[file.fileName()] = QStringLiteral("<file>");
+        else if (f.open(QIODevice::ReadOnly))
+            parts[file.fileName()] = QString::fromLatin1(f.readAll());
+    }
+    return parts;
+}
+
+// Where the twin's output differs from the original's turned into the twin's: the
+// part and the first line that differs, both ways; empty when they agree.
+inline QStringList TwinDifferences(const OutputParts& original, const OutputParts& twin, const TwinMapping& map)
+{
+    OutputParts mapped;
+    for (const auto& [name, text] : original)
+        mapped[map(name)] = map(text);
+    QStringList found;
+    for (const auto& [name, text] : mapped) {
+        const auto other = twin.find(name);
+        if (other == twin.end()) {
+            found << QStringLiteral("%1: missing from the twin").arg(name);
+            continue;
+        }
+        if (other->second == text)
+            continue;
+        const QStringList a = text.split(u'\n');
+        const QStringList b = other->second.split(u'\n');
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QString left = i < a.size() ? a[i] : QStringLiteral("<end>");
+            const QString right = i < b.size() ? b[i] : QStringLiteral("<end>");
+            if (left != right) {
+                found << QStringLiteral("%1 line %2: expected \"%3\", the twin has \"%4\"")
+                             .arg(name)
+                             .arg(i + 1)
+                             .arg(left.trimmed().left(300), right.trimmed().left(300));
+                break;
+            }
+        }
+    }
+    for (const auto& [name, text] : twin)
+        if (!mapped.contains(name))
+            found << QStringLiteral("%1: only in the twin").arg(name);
+    return found;
+}
+
+// Every output of the registry for the original and for the twin, shown by show;
+// each item's differences under its name. An original that raised, or wrote nothing
+// (unless the item may, in this event), is a difference too: an empty output agrees
+// with any twin.
+inline std::map<QString, QStringList> CompareTwinOutputs(const CommandRegistry& commands,
+                                                         const std::function<void(bool twin)>& show,
+                                                         const TwinMapping& map, const QStringList& mayBeEmpty = {})
+{
+    std::map<QString, QStringList> differences;
+    for (const QString& item : commands.ItemsWithOutput()) {
+        show(false);
+        const OutputParts original = WriteOutput(commands, item);
+        show(true);
+        const OutputParts twin = WriteOutput(commands, item);
+        QStringList found = TwinDifferences(original, twin, map);
+        if (original.contains(QStringLiteral("raised")))
+            found << QStringLiteral("raised: ") + original.at(QStringLiteral("raised"));
+        const bool wrote =
+            std::any_of(original.begin(), original.end(), [](const auto& part) { return !part.second.isEmpty(); });
+        if (!wrote && !mayBeEmpty.contains(item))
+            found << QStringLiteral("wrote nothing");
+        if (!found.isEmpty())
+            differences[item] = found;
+    }
+    return differences;
+}
+
+// The mapping of a section's pairs onto another's under section letters: "A3" (also
+// in a file name, "Pair_A3.htm") is "B3", "Section A", "section A" and "A section" are
+// section B's; with box, the boards are the box's: "Board 5" is "Board A:5", a set
+// of boards "1-3" is "A:1-3" and a score card's board "<td>5</td>" is "<td>A:5</td>".
+inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QString())
+{
+    return [from, to, box](const QString& text) {
+        QString out = text;
+        out.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(?=\\d{1,3}\\b)").arg(from)), QString(to));
+        for (const char* form : {"Section %1", "section %1", "%1 section"})
+            out.replace(QString::fromLatin1(form).arg(from), QString::fromLatin1(form).arg(to));
+        if (box.isEmpty())
+            return out;
+        out.replace(QRegularExpression(QStringLiteral("\\bBoard (\\d+)\\b")), QStringLiteral("Board %1:\\1").arg(box));
+        out.replace(QRegularExpression(QStringLiteral("(^|>)(\\d+-\\d+)($|<)"), QRegularExpression::MultilineOption),
+                    QStringLiteral("\\1%1:\\2\\3").arg(box));
+        out.replace(QRegularExpression(QStringLiteral("^<tr><td>(\\d+)</td>"), QRegularExpression::MultilineOption),
+                    QStringLiteral("<tr><td>%1:\\1</td>").arg(box));
+        return out;
+    };
+}
+
+}  // namespace qm

@@ -1,0 +1,193 @@
+// The twin harness: an event whose second section is a copy of the first (the same
+// movement, results and names) gives, for the second section shown, every output the
+// command registry names as the first section's turned into the second's. The
+// registry's outputs are found from the code; every report command must have one.
+
+#include "SetupFixture.h"
+#include "TwinHarness.h"
+#include "TwoSectionEvening.h"
+
+#include "program/competition/Competitor.h"
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/PrintCommand.h"
+#include "program/mainwindow/ReportCommands.h"
+#include "program/foundation/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+class QuietTwinViews : public ResultViewsWindows {
+public:
+    void ShowAnomalies() override {}
+    bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
+    void SelectSection(int) override {}
+    void GridTextChanged() override {}
+};
+
+// The report and print windows: an output opens none of them.
+class NoOutputWindows : public ReportWindows, public PrintWindows, public PrintRunner {
+public:
+    bool RunHtmlOptions(HtmlReportOptions&) override { return Opened("HTML options"); }
+    void ChooseDuplimateSession() override { Opened("dealing machine"); }
+    bool ShowAnomalies() override { return Opened("anomalies"); }
+    bool ChooseTeams(TeamChooser&) override { return Opened("chooser"); }
+    void RunUpload(const QString&, const QStringList&) override { Opened("upload"); }
+    void RunEmailAddresses(EmailAddresses&) override { Opened("e-mail"); }
+    std::optional<PrintChoices> AskPrintInfo(PrintSettings&) override
+    {
+        Opened("print window");
+        return std::nullopt;
+    }
+    PrintRunner& Runner() override { return *this; }
+    bool Run(const QString&, PrintJob&) override { return Opened("printer"); }
+    void ShowBusyPointer(bool) override {}
+
+private:
+    static bool Opened(const char* window)
+    {
+        ADD_FAILURE() << "an output opened the " << window;
+        return false;
+    }
+};
+
+// How the second section copies the first.
+struct TwinCase {
+    const char* name;
+    int box;  // of the second section's boards; 0 the first's
+};
+
+class TwinSections : public SetupWithFakes {
+protected:
+    void SetUp() override
+    {
+        SetupWithFakes::SetUp();
+        reports.RegisterCommands(state.Menus);
+        print.RegisterCommands(state.Menus.commands);
+    }
+
+    // Two seven-table Mitchells, the second on its own box when told, each played
+    // from the same deal of random results; the second section's pairs named as the
+    // first's.
+    void BuildTwins(const TwinCase& twin)
+    {
+        cCompetition& competition = Event().competition;
+        competition.SetUniqueNumbersAcrossSections(false);
+        competition.MakeSureSectionExists(1, 2);
+        for (const int section : {1, 2}) {
+            const auto movement = SevenTableMitchell(Event(), program.registry, &state);
+            if (section == 2 && twin.box > 0)
+                movement->SetFirstBoxNo(twin.box);
+            competition.SetMovement(section, 1, movement);
+        }
+        for (const int section : {1, 2}) {
+            SeededRandomSource random(132);
+            BoardLineStore store;
+            TestResultsGenerator generator(Event(), store, random);
+            generator.CreateTestResults(1, section);
+        }
+        SeededRandomSource random(7);
+        BoardLineStore store;
+        TestResultsGenerator(Event(), store, random).NameCompetitors();
+        cResult& result = Event().result;
+        for (int pair = 1; pair <= 14; ++pair) {
+            const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
+            const CompetitorPtr b = result.MakeSureCompetitorExists(1000 + pair, false);
+            b->Player1Name = a->Player1Name;
+            b->Player2Name = a->Player2Name;
+            b->PairName = a->PairName;
+        }
+        Settle();
+    }
+
+    // The section shown: selected in the header and filtered in the lists.
+    void Show(int section)
+    {
+        state.Header.sectionIndex = section - 1;
+        panes.scoring.SetSectionFilter(section);
+    }
+
+    // A pairs event has no team pages.
+    std::map<QString, QStringList> Compare(const TwinMapping& map)
+    {
+        return CompareTwinOutputs(state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map,
+                                  {QStringLiteral("mnuTeamResult")});
+    }
+
+    static std::string Describe(const std::map<QString, QStringList>& differences)
+    {
+        std::string text;
+        for (const auto& [item, found] : differences)
+            text += item.toStdString() + ":\n  " + found.join(QStringLiteral("\n  ")).toStdString() + "\n";
+        return text;
+    }
+
+    QuietTwinViews views;
+    MainPanes panes{program, state, views};
+    NoOutputWindows windows;
+    ReportCommands reports{state, panes, windows};
+    NoPrintMasterPoints masterPoints;
+    PrintCommand print{state.Context(),       panes.views,  program.anomalies,  windows,
+                       program.printSettings, masterPoints, state.PrintFontName};
+};
+
+// Every report command writes its output without a dialog. Those not joined yet are
+// named here until they are.
+TEST_F(TwinSections, EveryReportCommandHasAnOutput)
+{
+    const QStringList notYetJoined{"mnuExportBridgeWebs", "mnuExportP2P", "mnuExportEcats"};
+    QStringList missing;
+    for (const QString& item : state.Menus.OutputItems())
+        if (!state.Menus.commands.Output(item) && !notYetJoined.contains(item))
+            missing << item;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    EXPECT_TRUE(state.Menus.OutputItems().contains(QStringLiteral("mnuMovePrint")));
+    EXPECT_TRUE(state.Menus.OutputItems().contains(QStringLiteral("mnuExportHTML")));
+}
+
+// A scratch report joins the comparison by registering its output: one that names
+// the shown section's own pairs agrees with its twin, one that names section A's
+// pairs whichever section is shown does not.
+TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
+{
+    BuildTwins({"letters", 0});
+    state.Menus.commands.Register({QStringLiteral("mnuScratchSound"), QStringLiteral("Scratch"), {}, [] {}});
+    state.Menus.commands.Register({QStringLiteral("mnuScratchFaulty"), QStringLiteral("Scratch"), {}, [] {}});
+    const auto pairs = [this](bool ownSection) {
+        return [this, ownSection](OutputTarget& target) {
+            const int section = ownSection ? state.SelectedSection() : 1;
+            target.text.Print(QStringLiteral("Section %1").arg(SectionLetter(state.SelectedSection())), true);
+            for (int pair = 1; pair <= 3; ++pair)
+                target.text.Print(Event().competition.CompetitorIDString(
+                                      Event().competition.MakeSectionAndNumber(section, pair), false, 0, QString()),
+                                  true);
+        };
+    };
+    state.Menus.commands.RegisterOutput(QStringLiteral("mnuScratchSound"), pairs(true));
+    state.Menus.commands.RegisterOutput(QStringLiteral("mnuScratchFaulty"), pairs(false));
+    const auto differences = Compare(SectionLetterMapping(u'A', u'B'));
+    EXPECT_FALSE(differences.contains(QStringLiteral("mnuScratchSound"))) << Describe(differences);
+    ASSERT_TRUE(differences.contains(QStringLiteral("mnuScratchFaulty")));
+    EXPECT_EQ(differences.at(QStringLiteral("mnuScratchFaulty")).front(),
+              QStringLiteral("text line 2: expected \"B1\", the twin has \"A1\""));
+}
+
+// The second section, a copy of the first on the same boards or on a box of its own,
+// gives every output as the first's with its letter.
+TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
+{
+    const TwinCase cases[] = {{"same boards", 0}, {"own box", 1}};
+    for (const TwinCase& twin : cases) {
+        SCOPED_TRACE(twin.name);
+        program.NewEvent();
+        BuildTwins(twin);
+        ASSERT_GE(state.Menus.commands.ItemsWithOutput().size(), 10);
+        const auto differences =
+            Compare(SectionLetterMapping(u'A', u'B', twin.box > 0 ? QStringLiteral("A") : QString()));
+        EXPECT_TRUE(differences.empty()) << Describe(differences);
+    }
+}
+
+}  // namespace
+}  // namespace qm
