@@ -22,23 +22,48 @@ void cBoardIndex::CollectMovements(int session)
                 movements_.push_back(movement);
 }
 
-void cBoardIndex::MovementsBoundsOfBox()
-{
-    // A box's boards run from the first board of the movements that play it: another
-    // section's first board, in another box, says nothing of this one's; a box no
-    // movement plays has no missing boards.
-    int first = 0;
+namespace {
+
+struct BoxBounds {
+    int first = 0;  // 0: no movement plays the box
     int highest = 0;
-    for (const MovementQueries* movement : movements_) {
-        const int last = movement->HighestKnownBoard(boxNo_);
+};
+
+// A box's boards run from the first board of the movements that play it: another
+// section's first board, in another box, says nothing of this one's.
+BoxBounds BoundsOfBox(const std::vector<const MovementQueries*>& movements, int box)
+{
+    BoxBounds bounds;
+    for (const MovementQueries* movement : movements) {
+        const int last = movement->HighestKnownBoard(box);
         if (last < 1)
             continue;
-        highest = std::max(highest, last);
-        first = first == 0 ? movement->FirstBoardNo() : std::min(first, movement->FirstBoardNo());
+        bounds.highest = std::max(bounds.highest, last);
+        bounds.first = bounds.first == 0 ? movement->FirstBoardNo() : std::min(bounds.first, movement->FirstBoardNo());
     }
-    firstBoardNo_ = first == 0 ? std::numeric_limits<int>::max() : first;
+    return bounds;
+}
+
+}  // namespace
+
+int FirstBoardOfBox(const ScoringEnv& env, int session, int box)
+{
+    const cCompetition& competition = *env.competition;
+    std::vector<const MovementQueries*> movements;
+    for (int section = 1; section <= competition.NumberOfSections(static_cast<qint16>(session)); ++section)
+        if (const MovementQueries* movement = competition.GetMovement(section, session).get())
+            movements.push_back(movement);
+    const int first = BoundsOfBox(movements, box).first;
+    return first == 0 ? 1 : first;
+}
+
+void cBoardIndex::MovementsBoundsOfBox()
+{
+    // A box no movement plays has no missing boards.
+    const BoxBounds bounds = BoundsOfBox(movements_, boxNo_);
+    firstBoardNo_ = bounds.first == 0 ? std::numeric_limits<int>::max() : bounds.first;
     if (boardNoFilter_ == 0)
-        highestBoard_ = highest;
+        highestBoard_ = bounds.highest;
 }
 
 cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays, int sectionFilter, int boardNoFilter,

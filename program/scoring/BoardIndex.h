@@ -20,6 +20,10 @@ class cBoard;
 class MovementQueries;
 struct ScoringEnv;
 
+// The first board of the box in the session: the lowest first board of the sections'
+// movements that play boards in it; 1 when none does.
+int FirstBoardOfBox(const ScoringEnv& env, int session, int box);
+
 class cBoardIndex {
 public:
     explicit cBoardIndex(const ScoringEnv& env) : env_(&env) {}
