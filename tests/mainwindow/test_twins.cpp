@@ -63,6 +63,7 @@ protected:
     void SetUp() override
     {
         SetupWithFakes::SetUp();
+        panes.RegisterCommands(state.Menus);
         reports.RegisterCommands(state.Menus);
         print.RegisterCommands(state.Menus.commands);
     }
