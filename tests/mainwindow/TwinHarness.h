@@ -131,15 +131,15 @@ inline std::map<QString, QStringList> CompareTwinOutputs(const CommandRegistry& 
 }
 
 // The mapping of a section's pairs onto another's under section letters: "A3" (also
-// in a file name, "Pair_A3.htm") is "B3", "Section A", "section A" and "A section" are
-// section B's; with box, the boards are the box's: "Board 5" is "Board A:5", a set
+// in a file name, "Pair_A3.htm") is "B3", "Section A", "section A", "A section" and
+// the results file's SECTION_ID="A" are section B's; with box, the boards are the box's: "Board 5" is "Board A:5", a set
 // of boards "1-3" is "A:1-3" and a score card's board "<td>5</td>" is "<td>A:5</td>".
 inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QString())
 {
     return [from, to, box](const QString& text) {
         QString out = text;
         out.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(?=\\d{1,3}\\b)").arg(from)), QString(to));
-        for (const char* form : {"Section %1", "section %1", "%1 section"})
+        for (const char* form : {"Section %1", "section %1", "%1 section", "SECTION_ID=\"%1\""})
             out.replace(QString::fromLatin1(form).arg(from), QString::fromLatin1(form).arg(to));
         if (box.isEmpty())
             return out;

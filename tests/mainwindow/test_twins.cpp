@@ -9,8 +9,10 @@
 
 #include "program/competition/Competitor.h"
 #include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/P2PCommands.h"
 #include "program/mainwindow/PrintCommand.h"
 #include "program/mainwindow/ReportCommands.h"
+#include "program/mainwindow/ReturnsCommands.h"
 #include "program/foundation/Keys.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +29,17 @@ public:
 };
 
 // The report and print windows: an output opens none of them.
-class NoOutputWindows : public ReportWindows, public PrintWindows, public PrintRunner {
+class NoOutputWindows : public ReportWindows,
+                        public PrintWindows,
+                        public PrintRunner,
+                        public P2PInfoWindows,
+                        public ReturnsWindows {
 public:
+    bool ShowP2PInfo(P2PReportInfo&) override { return Opened("report information"); }
+    bool ShowPlayerNumbers(PlayerNumbersCheck&) override { return Opened("player numbers"); }
+    void ShowImportAnomalies() override { Opened("import anomalies"); }
+    bool ShowEcatsSettings(EcatsSettings&) override { return Opened("eCats settings"); }
+    void ShowBridgewebs(const QString&, const QString&) override { Opened("results service"); }
     bool RunHtmlOptions(HtmlReportOptions&) override { return Opened("HTML options"); }
     void ChooseDuplimateSession() override { Opened("dealing machine"); }
     bool ShowAnomalies() override { return Opened("anomalies"); }
@@ -55,7 +66,8 @@ private:
 // How the second section copies the first.
 struct TwinCase {
     const char* name;
-    int box;  // of the second section's boards; 0 the first's
+    int box;             // of the second section's boards; 0 the first's
+    quint64 seed = 132;  // of the random results
 };
 
 class TwinSections : public SetupWithFakes {
@@ -66,6 +78,8 @@ protected:
         panes.RegisterCommands(state.Menus);
         reports.RegisterCommands(state.Menus);
         print.RegisterCommands(state.Menus.commands);
+        p2p.RegisterCommands(state.Menus);
+        returns.RegisterCommands(state.Menus);
     }
 
     // Two seven-table Mitchells, the second on its own box when told, each played
@@ -83,7 +97,7 @@ protected:
             competition.SetMovement(section, 1, movement);
         }
         for (const int section : {1, 2}) {
-            SeededRandomSource random(132);
+            SeededRandomSource random(twin.seed);
             BoardLineStore store;
             TestResultsGenerator generator(Event(), store, random);
             generator.CreateTestResults(1, section);
@@ -116,6 +130,19 @@ protected:
                                   {QStringLiteral("mnuTeamResult")});
     }
 
+    void ExpectTwinsAgree(const std::vector<TwinCase>& cases)
+    {
+        for (const TwinCase& twin : cases) {
+            SCOPED_TRACE(std::string(twin.name) + " seed " + std::to_string(twin.seed));
+            program.NewEvent();
+            BuildTwins(twin);
+            ASSERT_GE(state.Menus.commands.ItemsWithOutput().size(), 10);
+            const auto differences =
+                Compare(SectionLetterMapping(u'A', u'B', twin.box > 0 ? QStringLiteral("A") : QString()));
+            EXPECT_TRUE(differences.empty()) << Describe(differences);
+        }
+    }
+
     static std::string Describe(const std::map<QString, QStringList>& differences)
     {
         std::string text;
@@ -131,13 +158,15 @@ protected:
     NoPrintMasterPoints masterPoints;
     PrintCommand print{state.Context(),       panes.views,  program.anomalies,  windows,
                        program.printSettings, masterPoints, state.PrintFontName};
+    P2PCommands p2p{state, windows, &panes};
+    ReturnsCommands returns{state, p2p, windows, windows, &panes};
 };
 
 // Every report command writes its output without a dialog. Those not joined yet are
 // named here until they are.
 TEST_F(TwinSections, EveryReportCommandHasAnOutput)
 {
-    const QStringList notYetJoined{"mnuExportBridgeWebs", "mnuExportP2P", "mnuExportEcats"};
+    const QStringList notYetJoined{"mnuExportEcats"};
     QStringList missing;
     for (const QString& item : state.Menus.OutputItems())
         if (!state.Menus.commands.Output(item) && !notYetJoined.contains(item))
@@ -178,16 +207,19 @@ TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
 // gives every output as the first's with its letter.
 TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
 {
-    const TwinCase cases[] = {{"same boards", 0}, {"own box", 1}};
-    for (const TwinCase& twin : cases) {
-        SCOPED_TRACE(twin.name);
-        program.NewEvent();
-        BuildTwins(twin);
-        ASSERT_GE(state.Menus.commands.ItemsWithOutput().size(), 10);
-        const auto differences =
-            Compare(SectionLetterMapping(u'A', u'B', twin.box > 0 ? QStringLiteral("A") : QString()));
-        EXPECT_TRUE(differences.empty()) << Describe(differences);
+    ExpectTwinsAgree({{"same boards", 0}, {"own box", 1}});
+}
+
+// The same over many deals of random results (ties, tops, an award's percentages):
+// the long run (scripts/test -L long).
+TEST_F(TwinSections, DISABLED_EveryDealOfResults)
+{
+    std::vector<TwinCase> cases;
+    for (quint64 seed = 1; seed <= 24; ++seed) {
+        cases.push_back({"same boards", 0, seed});
+        cases.push_back({"own box", 1, seed});
     }
+    ExpectTwinsAgree(cases);
 }
 
 }  // namespace
