@@ -103,16 +103,19 @@ inline QStringList TwinDifferences(const OutputParts& original, const OutputPart
     return found;
 }
 
-// Every output of the registry for the original and for the twin, shown by show;
-// each item's differences under its name. An original that raised, or wrote nothing
-// (unless the item may, in this event), is a difference too: an empty output agrees
-// with any twin.
+// Every output of the registry (or those of only) for the original and for the twin,
+// shown by show; each item's differences under its name. An original that raised, or
+// wrote nothing (unless the item may, in this event), is a difference too: an empty
+// output agrees with any twin.
 inline std::map<QString, QStringList> CompareTwinOutputs(const CommandRegistry& commands,
                                                          const std::function<void(bool twin)>& show,
-                                                         const TwinMapping& map, const QStringList& mayBeEmpty = {})
+                                                         const TwinMapping& map, const QStringList& mayBeEmpty = {},
+                                                         const QStringList& only = {})
 {
     std::map<QString, QStringList> differences;
     for (const QString& item : commands.ItemsWithOutput()) {
+        if (!only.isEmpty() && !only.contains(item))
+            continue;
         show(false);
         const OutputParts original = WriteOutput(commands, item);
         show(true);
@@ -130,25 +133,51 @@ inline std::map<QString, QStringList> CompareTwinOutputs(const CommandRegistry& 
     return differences;
 }
 
-// The mapping of a section's pairs onto another's under section letters: "A3" (also
-// in a file name, "Pair_A3.htm") is "B3", "Section A", "section A", "A section" and
-// the results file's SECTION_ID="A" are section B's; with box, the boards are the box's: "Board 5" is "Board A:5", a set
-// of boards "1-3" is "A:1-3" and a score card's board "<td>5</td>" is "<td>A:5</td>".
-inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QString())
+// Each match of pattern replaced by what make gives for it.
+inline QString ReplaceEach(const QString& text, const QRegularExpression& pattern,
+                           const std::function<QString(const QRegularExpressionMatch&)>& make)
 {
-    return [from, to, box](const QString& text) {
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(at, m.capturedStart() - at) + make(m);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+// The mapping of a section's pairs onto another's under section letters: "A3" (also in
+// a file name, "Pair_A3.htm") is "B3"; "Section A", "section A", "A section" and the
+// results file's SECTION_ID="A" are section B's. With box, the boards are the box's,
+// numbered on by boardOffset: "Board 5" is "Board A:5", a set of boards "1-3" is
+// "A:1-3" and a score card's board "<td>5</td>" is "<td>A:5</td>".
+inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QString(), int boardOffset = 0)
+{
+    return [from, to, box, boardOffset](const QString& text) {
         QString out = text;
         out.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(?=\\d{1,3}\\b)").arg(from)), QString(to));
         for (const char* form : {"Section %1", "section %1", "%1 section", "SECTION_ID=\"%1\""})
             out.replace(QString::fromLatin1(form).arg(from), QString::fromLatin1(form).arg(to));
         if (box.isEmpty())
             return out;
-        out.replace(QRegularExpression(QStringLiteral("\\bBoard (\\d+)\\b")), QStringLiteral("Board %1:\\1").arg(box));
-        out.replace(QRegularExpression(QStringLiteral("(^|>)(\\d+-\\d+)($|<)"), QRegularExpression::MultilineOption),
-                    QStringLiteral("\\1%1:\\2\\3").arg(box));
-        out.replace(QRegularExpression(QStringLiteral("^<tr><td>(\\d+)</td>"), QRegularExpression::MultilineOption),
-                    QStringLiteral("<tr><td>%1:\\1</td>").arg(box));
-        return out;
+        const auto board = [&](const QString& number) {
+            return box + QLatin1Char(':') + QString::number(number.toInt() + boardOffset);
+        };
+        out = ReplaceEach(
+            out, QRegularExpression(QStringLiteral("\\bBoard (\\d+)\\b")),
+            [&](const QRegularExpressionMatch& m) { return QStringLiteral("Board ") + board(m.captured(1)); });
+        out = ReplaceEach(
+            out, QRegularExpression(QStringLiteral("(^|>)(\\d+)-(\\d+)($|<)"), QRegularExpression::MultilineOption),
+            [&](const QRegularExpressionMatch& m) {
+                return m.captured(1) + board(m.captured(2)) + QLatin1Char('-')
+                       + QString::number(m.captured(3).toInt() + boardOffset) + m.captured(4);
+            });
+        return ReplaceEach(
+            out, QRegularExpression(QStringLiteral("^<tr><td>(\\d+)</td>"), QRegularExpression::MultilineOption),
+            [&](const QRegularExpressionMatch& m) {
+                return QStringLiteral("<tr><td>") + board(m.captured(1)) + QStringLiteral("</td>");
+            });
     };
 }
 

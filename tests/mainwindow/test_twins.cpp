@@ -66,8 +66,13 @@ private:
 // How the second section copies the first.
 struct TwinCase {
     const char* name;
-    int box;             // of the second section's boards; 0 the first's
-    quint64 seed = 132;  // of the random results
+    int box;              // of the second section's boards; 0 the first's
+    quint64 seed = 132;   // of the random results
+    int boardOffset = 0;  // the second section's first board is 1 + boardOffset
+    // The outputs compared; none, all. Boards numbered on are mapped where an output
+    // names them with their box (the board list, travellers, cards and card pages);
+    // the grids' bare board numbers are not.
+    QStringList only = {};
 };
 
 class TwinSections : public SetupWithFakes {
@@ -94,6 +99,8 @@ protected:
             const auto movement = SevenTableMitchell(Event(), program.registry, &state);
             if (section == 2 && twin.box > 0)
                 movement->SetFirstBoxNo(twin.box);
+            if (section == 2 && twin.boardOffset > 0)
+                movement->SetFirstBoardNo(1 + twin.boardOffset);
             competition.SetMovement(section, 1, movement);
         }
         for (const int section : {1, 2}) {
@@ -124,10 +131,11 @@ protected:
     }
 
     // A pairs event has no team pages.
-    std::map<QString, QStringList> Compare(const TwinMapping& map)
+    std::map<QString, QStringList> Compare(const TwinMapping& map, const QStringList& only = {})
     {
-        return CompareTwinOutputs(state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map,
-                                  {QStringLiteral("mnuTeamResult")});
+        return CompareTwinOutputs(
+            state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {QStringLiteral("mnuTeamResult")},
+            only);
     }
 
     void ExpectTwinsAgree(const std::vector<TwinCase>& cases)
@@ -137,8 +145,9 @@ protected:
             program.NewEvent();
             BuildTwins(twin);
             ASSERT_GE(state.Menus.commands.ItemsWithOutput().size(), 10);
-            const auto differences =
-                Compare(SectionLetterMapping(u'A', u'B', twin.box > 0 ? QStringLiteral("A") : QString()));
+            const auto differences = Compare(
+                SectionLetterMapping(u'A', u'B', twin.box > 0 ? QStringLiteral("A") : QString(), twin.boardOffset),
+                twin.only);
             EXPECT_TRUE(differences.empty()) << Describe(differences);
         }
     }
@@ -207,7 +216,13 @@ TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
 // gives every output as the first's with its letter.
 TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
 {
-    ExpectTwinsAgree({{"same boards", 0}, {"own box", 1}});
+    const QStringList boxNamed{"mnuViewBoards",
+                               "mnuMovePrint",
+                               "mnuMovePrintTableCards",
+                               "mnuExportPersonalCards",
+                               "mnuExportPersonalMovement",
+                               "mnuMoveMakePersonal"};
+    ExpectTwinsAgree({{"same boards", 0}, {"own box", 1}, {"own box from board 17", 1, 132, 16, boxNamed}});
 }
 
 // The same over many deals of random results (ties, tops, an award's percentages):
