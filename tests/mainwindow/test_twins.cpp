@@ -73,7 +73,32 @@ struct TwinCase {
     // names them with their box (the board list, travellers, cards and card pages);
     // the grids' bare board numbers are not.
     QStringList only = {};
+    bool individual = false;  // two-table individuals of eight players, else pairs
 };
+
+// Eight players at two tables over six rounds, three boards a round: players 1-4 at
+// table 1, 5-8 at table 2, North's partner changing each round; table 1 plays set r
+// in round r, table 2 the set after it, so that every board is played twice.
+std::shared_ptr<cMovement> TwoTableIndividual(EventModel& event, const Registry& registry, MovementHost* host)
+{
+    auto m = std::make_shared<cMovement>(MovementContext{&event.competition, &registry, host, &event.env});
+    MovementBuilder b(*m);
+    static constexpr int kSeats[3][3] = {{2, 3, 4}, {3, 4, 2}, {4, 2, 3}};  // South, East, West
+    for (int r = 1; r <= 6; ++r) {
+        const auto& [south, east, west] = kSeats[(r - 1) % 3];
+        for (int t = 1; t <= 2; ++t) {
+            const int first = 4 * (t - 1);
+            b.Slot(t, {.set = t == 1 ? r : r % 6 + 1,
+                       .ns = first + 1,
+                       .ew = first + east,
+                       .south = first + south,
+                       .west = first + west});
+        }
+    }
+    m->BuildBoardSetGroups(18);
+    m->MakeBoardRangeTable();
+    return m;
+}
 
 class TwinSections : public SetupWithFakes {
 protected:
@@ -93,10 +118,13 @@ protected:
     void BuildTwins(const TwinCase& twin)
     {
         cCompetition& competition = Event().competition;
+        if (twin.individual)
+            competition.SetFormat(true, false, 0, 0);
         competition.SetUniqueNumbersAcrossSections(false);
         competition.MakeSureSectionExists(1, 2);
         for (const int section : {1, 2}) {
-            const auto movement = SevenTableMitchell(Event(), program.registry, &state);
+            const auto movement = twin.individual ? TwoTableIndividual(Event(), program.registry, &state)
+                                                  : SevenTableMitchell(Event(), program.registry, &state);
             if (section == 2 && twin.box > 0)
                 movement->SetFirstBoxNo(twin.box);
             if (section == 2 && twin.boardOffset > 0)
@@ -113,7 +141,7 @@ protected:
         BoardLineStore store;
         TestResultsGenerator(Event(), store, random).NameCompetitors();
         cResult& result = Event().result;
-        for (int pair = 1; pair <= 14; ++pair) {
+        for (int pair = 1; pair <= (twin.individual ? 8 : 14); ++pair) {
             const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
             const CompetitorPtr b = result.MakeSureCompetitorExists(1000 + pair, false);
             b->Player1Name = a->Player1Name;
@@ -213,7 +241,8 @@ TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
 }
 
 // The second section, a copy of the first on the same boards or on a box of its own,
-// gives every output as the first's with its letter.
+// in a pairs event and in an individual, gives every output as the first's with its
+// letter.
 TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
 {
     const QStringList boxNamed{"mnuViewBoards",
@@ -222,7 +251,10 @@ TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
                                "mnuExportPersonalCards",
                                "mnuExportPersonalMovement",
                                "mnuMoveMakePersonal"};
-    ExpectTwinsAgree({{"same boards", 0}, {"own box", 1}, {"own box from board 17", 1, 132, 16, boxNamed}});
+    ExpectTwinsAgree({{"same boards", 0},
+                      {"own box", 1},
+                      {"own box from board 17", 1, 132, 16, boxNamed},
+                      {"individuals", 0, 132, 0, {}, true}});
 }
 
 // The same over many deals of random results (ties, tops, an award's percentages):
@@ -233,6 +265,7 @@ TEST_F(TwinSections, DISABLED_EveryDealOfResults)
     for (quint64 seed = 1; seed <= 24; ++seed) {
         cases.push_back({"same boards", 0, seed});
         cases.push_back({"own box", 1, seed});
+        cases.push_back({"individuals", 0, seed, 0, {}, true});
     }
     ExpectTwinsAgree(cases);
 }
