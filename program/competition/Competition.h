@@ -164,6 +164,10 @@ public:
     }
     int GetRawPairNumber(int number) const;
     int CompetitorNumberFromSectionAndNumber(int number) const;
+    // A competitor number as a section's movement gives it (its bare number within the
+    // section, or one already joined with a section) joined with that section; an
+    // empty seat (below 1) stays as it is.
+    int InSection(int section, int number) const;
     cCompetitorID MakeCompetitorID(int section, int number, bool ew) const;
     bool UniqueNumbersAcrossSections() const override { return uniqueNumbers_; }
     void SetUniqueNumbersAcrossSections(bool value);

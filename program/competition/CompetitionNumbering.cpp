@@ -46,6 +46,13 @@ int cCompetition::CompetitorNumberFromSectionAndNumber(int number) const
     return uniqueNumbers_ ? number : number % 1000;
 }
 
+int cCompetition::InSection(int section, int number) const
+{
+    if (number < 1)
+        return number;
+    return MakeSectionAndNumber(section, CompetitorNumberFromSectionAndNumber(number));
+}
+
 cCompetitorID cCompetition::MakeCompetitorID(int section, int number, bool ew) const
 {
     return cCompetitorID(MakeSectionAndNumber(section, number), ew, forcedMitchell_);

@@ -29,7 +29,8 @@ std::vector<BoardListItem> BuildBoardList(const EventPaneQueries& q, const Trace
     int expected = 1;
     for (const GridBoard& b : boards) {
         if (b.box != lastBox) {
-            expected = 1;
+            // A box's missing boards start at its own first board, not at 1.
+            expected = q.FirstBoardOfBox(b.session, b.box);
             lastBox = b.box;
         }
         for (; expected < b.number; ++expected)

@@ -3,9 +3,13 @@
 #include "platform/AppContext.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
+#include "program/mainwindow/BoardList.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/PaneViews.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/reports/OutputSink.h"
+
+#include <functional>
 
 namespace qm {
 
@@ -40,6 +44,27 @@ void MainPanes::RegisterCommands(MenuBarModel& menus)
         commands.Register({item, QStringLiteral("Results by Section"), {}, [this] { views.ResultsBySection(); }});
     commands.Register(
         {QStringLiteral("mnuBoardSortByPair"), QStringLiteral("Sort"), {}, [this] { views.mnuBoardSort_Click(); }});
+    RegisterPaneOutputs(commands);
+}
+
+void MainPanes::RegisterPaneOutputs(CommandRegistry& commands)
+{
+    // What each pane shows once the event is scored: its text, and the board list's
+    // items with their icons.
+    const auto pane = [this](std::function<QString()> text) {
+        return [this, text = std::move(text)](OutputTarget& target) {
+            views.ScoreAndRefresh();
+            target.text.Print(text(), false);
+        };
+    };
+    commands.RegisterOutput(QStringLiteral("mnuViewPositions"), pane([this] { return views.PositionsText(); }));
+    commands.RegisterOutput(QStringLiteral("mnuViewGrid"), pane([this] { return views.GridText(); }));
+    commands.RegisterOutput(QStringLiteral("mnuViewBoards"), pane([this] {
+                                QStringList items;
+                                for (const BoardListItem& item : views.boardListModel.Items())
+                                    items << item.Text() + QStringLiteral(" icon ") + QString::number(item.icon);
+                                return items.join(u'\n');
+                            }));
 }
 
 void MainPanes::BoardDoubleClicked(const QString& tag)

@@ -16,6 +16,7 @@
 namespace qm {
 
 class MainWindowHooks;
+class CommandRegistry;
 class MenuBarModel;
 class ProgramContext;
 
@@ -38,6 +39,8 @@ public:
     // The View menu's ticks and the combined and by-section results of the View and
     // Competition menus.
     void RegisterCommands(MenuBarModel& menus);
+    // The panes' texts as the outputs of their View items.
+    void RegisterPaneOutputs(CommandRegistry& commands);
 
     // A double-click in the board list on the item with this tag.
     void BoardDoubleClicked(const QString& tag);

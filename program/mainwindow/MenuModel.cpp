@@ -226,12 +226,15 @@ const MenuItem& MenuBarModel::Item(const QString& name) const
 
 namespace {
 
-void CollectWithoutCommand(const std::vector<MenuItem>& items, const CommandRegistry& commands, QStringList& names)
+// The names of the items (separators and menus aside) that keep takes, in the order of
+// the bar; keep is told whether the item is on the Export menu.
+void CollectItems(const std::vector<MenuItem>& items, bool onExport,
+                  const std::function<bool(const MenuItem&, bool)>& keep, QStringList& names)
 {
     for (const MenuItem& item : items) {
         if (item.submenu)
-            CollectWithoutCommand(item.items, commands, names);
-        else if (!item.separator && !commands.Find(item.name))
+            CollectItems(item.items, onExport || item.name == QStringLiteral("mnuExport"), keep, names);
+        else if (!item.separator && keep(item, onExport))
             names << item.name;
     }
 }
@@ -241,7 +244,22 @@ void CollectWithoutCommand(const std::vector<MenuItem>& items, const CommandRegi
 QStringList MenuBarModel::ItemsWithoutCommand() const
 {
     QStringList names;
-    CollectWithoutCommand(menus, commands, names);
+    CollectItems(
+        menus, false, [this](const MenuItem& item, bool) { return !commands.Find(item.name); }, names);
+    return names;
+}
+
+QStringList MenuBarModel::OutputItems() const
+{
+    QStringList names;
+    CollectItems(
+        menus, false,
+        [](const MenuItem& item, bool onExport) {
+            const QString caption = QString(item.caption).remove(QLatin1Char('&'));
+            return onExport || caption.startsWith(QStringLiteral("Print"))
+                   || caption.endsWith(QStringLiteral("cards"), Qt::CaseInsensitive);
+        },
+        names);
     return names;
 }
 
@@ -265,6 +283,29 @@ const MenuCommand* CommandRegistry::Find(const QString& item) const
 {
     const auto found = commands_.find(item);
     return found == commands_.end() ? nullptr : &found->second;
+}
+
+void CommandRegistry::RegisterOutput(const QString& item, CommandOutput output)
+{
+    if (!Find(item))
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("CommandRegistry"));
+    outputs_.insert_or_assign(item, std::move(output));
+}
+
+const CommandOutput* CommandRegistry::Output(const QString& item) const
+{
+    const auto found = outputs_.find(item);
+    return found == outputs_.end() || !Find(item) ? nullptr : &found->second;
+}
+
+QStringList CommandRegistry::ItemsWithOutput() const
+{
+    QStringList items;
+    for (const auto& [item, output] : outputs_)
+        if (Find(item))
+            items << item;
+    items.sort();
+    return items;
 }
 
 bool CommandRegistry::Available(const QString& item) const

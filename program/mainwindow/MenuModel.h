@@ -14,6 +14,9 @@
 
 namespace qm {
 
+class PrintSurface;
+class ReportSink;
+
 struct MenuItem {
     QString name;     // unique in the bar, such as "mnuExit" or "mnuRecentFile3"
     QString caption;  // "" for a separator
@@ -28,6 +31,15 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
+// Where a command's output goes when it is made without a dialog: what it shows or
+// copies as text into text, what it prints onto print, and the files it writes into
+// folder under the names it gives them.
+struct OutputTarget {
+    ReportSink& text;
+    PrintSurface& print;
+    QString folder;
+};
+
 // A menu item's command: the item it runs from, the title its failures are shown
 // under, when it is offered (empty: always) and what it does.
 struct MenuCommand {
@@ -37,6 +49,11 @@ struct MenuCommand {
     std::function<void()> run;
 };
 
+// What a command that makes an output (a report, a print, an export) writes without
+// a dialog: the output as the dialogs' defaults would have it, for the event as it is
+// shown (the section selected or filtered), into a target. It raises what stopped it.
+using CommandOutput = std::function<void(OutputTarget&)>;
+
 class CommandRegistry {
 public:
     // Registers the command of its item; a second registration replaces the first.
@@ -45,11 +62,18 @@ public:
     const MenuCommand* Find(const QString& item) const;
     // The item has a command and its predicate holds.
     bool Available(const QString& item) const;
+    // Gives the item's command its output; raises when the item has no command.
+    void RegisterOutput(const QString& item, CommandOutput output);
+    // The output of the item's command; nullptr when it has none.
+    const CommandOutput* Output(const QString& item) const;
+    // The items whose commands write an output, sorted.
+    QStringList ItemsWithOutput() const;
 
 private:
     // By item: the window asks for every item's command each time it shows the bar.
     // Nodes stay where they are, so a command found stays valid while others register.
     std::unordered_map<QString, MenuCommand> commands_;
+    std::unordered_map<QString, CommandOutput> outputs_;
 };
 
 class MenuBarModel {
@@ -77,6 +101,9 @@ public:
     // The names of the items (separators and menus aside) without a command, in the
     // order of the bar.
     QStringList ItemsWithoutCommand() const;
+    // The items that make an output, in the order of the bar: every item of the Export
+    // menu, and every other item that prints or generates something.
+    QStringList OutputItems() const;
 };
 
 }  // namespace qm

@@ -13,6 +13,8 @@
 #include "program/movements/MovementHost.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/movements/Movement.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/reports/PrintRunner.h"
 
 namespace qm {
 
@@ -46,6 +48,10 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
         add("mnuMovePrint", "Print Travellers", [this] { PrintTravellersForSection(host_.SelectedSection()); });
         add("mnuMovePrintTableCards", "Print Table Cards",
             [this] { PrintTableCardsForSection(host_.SelectedSection()); });
+        commands.RegisterOutput(QStringLiteral("mnuMovePrint"),
+                                [this](OutputTarget& target) { PrintSectionOutput(false, target); });
+        commands.RegisterOutput(QStringLiteral("mnuMovePrintTableCards"),
+                                [this](OutputTarget& target) { PrintSectionOutput(true, target); });
     }
     if (host_.Wizard()) {
         commands.Register({QStringLiteral("mnuMoveWizard"), QStringLiteral("Wizard"),
@@ -384,6 +390,20 @@ void MovementCommands::PrintSection(int section, bool tableCards, Print&& print)
     } catch (const Error& e) {
         context_.prompter().warn(QStringLiteral("Print failed"), e.description());
     }
+}
+
+void MovementCommands::PrintSectionOutput(bool tableCards, OutputTarget& target) const
+{
+    const int section = host_.SelectedSection();
+    const cMovement& movement = SectionMovement(section);
+    ProgramContext& program = host_.program;
+    const EventModel& event = program.Event();
+    const SectionPrintSettings settings = DefaultSectionPrintSettings(program.registry, event, movement, tableCards);
+    const auto job = tableCards ? SectionTableCardsJob(program.printSettings, event, settings, movement, std::nullopt,
+                                                       host_.PrintFontName)
+                                : SectionTravellersJob(program.printSettings, event, settings, movement,
+                                                       event.result.CurrentSession(), section, host_.PrintFontName);
+    job->Print(target.print);
 }
 
 void MovementCommands::PrintTravellersForSection(int section)

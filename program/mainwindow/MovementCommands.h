@@ -15,6 +15,8 @@
 
 namespace qm {
 
+struct OutputTarget;
+
 class CommandContext;
 class MainState;
 class MenuBarModel;
@@ -96,6 +98,9 @@ private:
     // Asks for the print settings, then prints; a failure is shown under "Print failed".
     template <class Print>
     void PrintSection(int section, bool tableCards, Print&& print);
+    // The selected section's travellers or table cards, as the print dialog opens,
+    // onto the target's print.
+    void PrintSectionOutput(bool tableCards, OutputTarget& target) const;
 
     MainState& host_;
     const CommandContext& context_;

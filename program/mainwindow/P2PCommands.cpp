@@ -1,6 +1,7 @@
 #include "program/mainwindow/P2PCommands.h"
 
 #include "platform/AppContext.h"
+#include "platform/Error.h"
 #include "program/exports/P2PReport.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
@@ -12,6 +13,7 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 namespace qm {
@@ -26,6 +28,22 @@ void P2PCommands::RegisterCommands(MenuBarModel& menus)
         {QStringLiteral("mnuCheckEBU"), QStringLiteral("Check all EBU Numbers"), {}, [this] { mnuCheckEBU_Click(); }});
     menus.commands.Register(
         {QStringLiteral("mnuImportP2P"), QStringLiteral("Import P2P (USEBIO)"), {}, [this] { mnuImportP2P_Click(); }});
+    menus.commands.RegisterOutput(QStringLiteral("mnuExportP2P"),
+                                  [this](OutputTarget& target) { WriteReportOutput(false, target); });
+}
+
+void P2PCommands::WriteReportOutput(bool forBridgewebs, OutputTarget& target)
+{
+    ProgramContext& program = state_.program;
+    ScoreUp();
+    if (!program.Event().result.GotSomeScores())
+        throw Error::User(QStringLiteral("Cannot export results"), QStringLiteral("No results to export"));
+    P2PReportInfo info;
+    info.Initialise(Sources(), true, false, QString(), forBridgewebs);
+    P2PReport report({&program.Event(), &info, &program.registry, MainState::VersionText()});
+    const QString file = QDir(target.folder).filePath(QStringLiteral("Report.xml"));
+    if (!report.WriteP2PReport(program.app.prompter(), file, false, true))
+        throw Error::User(QStringLiteral("Cannot export results"), QStringLiteral("The report was not written"));
 }
 
 P2PInfoSources P2PCommands::Sources() const

@@ -13,6 +13,8 @@
 
 namespace qm {
 
+struct OutputTarget;
+
 class MainPanes;
 class MainState;
 class MenuBarModel;
@@ -39,6 +41,10 @@ public:
     {}
 
     void RegisterCommands(MenuBarModel& menus);
+    // The report of the event as shown, for results or for the BridgeWebs upload, with
+    // the information as the competition keeps it and no window, in the target's
+    // folder as "Report.xml"; raises when there are no results or it was not written.
+    void WriteReportOutput(bool forBridgewebs, OutputTarget& target);
     // What the report information fills itself from, for the current event.
     P2PInfoSources Sources() const;
     // "&P2P Settings": the information in report mode; the competition's options count

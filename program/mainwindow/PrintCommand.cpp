@@ -1,5 +1,6 @@
 #include "program/mainwindow/PrintCommand.h"
 
+#include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Anomalies.h"
@@ -14,6 +15,29 @@ namespace qm {
 void PrintCommand::RegisterCommands(CommandRegistry& commands)
 {
     commands.Register({QStringLiteral("mnuPrint"), QStringLiteral("Print Results"), {}, [this] { mnuPrint_Click(); }});
+    commands.RegisterOutput(QStringLiteral("mnuPrint"), [this](OutputTarget& target) {
+        if (!views_.ScoreAndRefresh())
+            throw Error::User(QStringLiteral("Print Results"), QStringLiteral("No results to print"));
+        ResultsJob(PrintChoices{})->Print(target.print);
+    });
+}
+
+std::unique_ptr<PrintJob> PrintCommand::ResultsJob(const PrintChoices& choices) const
+{
+    // The job reads the makers while it prints: they go with it.
+    struct Job : PrintJob {
+        Job(EventModel& event, PrintSettings& settings, const PrintMasterPoints& masterPoints,
+            const PrintChoices& choices, const QString& fontName)
+            : reports(event.result, event.competition), weighted(event.result),
+              job(settings, PrintSources{event.result, event.env, event.Adjustments(), masterPoints, reports, weighted},
+                  choices, fontName)
+        {}
+        void Print(PrintSurface& surface) override { job.Print(surface); }
+        ReportBoardReportMaker reports;
+        ResultWeightedScores weighted;
+        PrintedResultsJob job;
+    };
+    return std::make_unique<Job>(context_.Event(), settings_, masterPoints_, choices, fontName_);
 }
 
 bool PrintCommand::SettleSectionFilter()
@@ -47,13 +71,9 @@ void PrintCommand::mnuPrint_Click()
     const std::optional<PrintChoices> choices = windows_.AskPrintInfo(settings_);
     if (!choices)
         return;
-    EventModel& event = context_.Event();
-    ReportBoardReportMaker reports(event.result, event.competition);
-    ResultWeightedScores weighted(event.result);
-    const PrintSources sources{event.result, event.env, event.Adjustments(), masterPoints_, reports, weighted};
-    PrintedResultsJob job(settings_, sources, *choices, fontName_);
+    const auto job = ResultsJob(*choices);
     const BusyPointerHold busy(windows_);
-    windows_.Runner().Run(settings_.printer, job);
+    windows_.Runner().Run(settings_.printer, *job);
 }
 
 }  // namespace qm

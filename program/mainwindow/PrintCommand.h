@@ -11,9 +11,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace qm {
+
+class PrintJob;
 
 class Anomalies;
 class CommandContext;
@@ -49,6 +52,8 @@ public:
 private:
     // Asks about a section filter; false when the director cancelled.
     bool SettleSectionFilter();
+    // The scored results' job over the choices.
+    std::unique_ptr<PrintJob> ResultsJob(const PrintChoices& choices) const;
 
     const CommandContext& context_;
     ResultViews& views_;

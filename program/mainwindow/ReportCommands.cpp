@@ -53,6 +53,22 @@ struct ReportFileName {
     QString Beside(const QString& name) const { return QDir(folder).filePath(name); }
 };
 
+// The desk around a report written as a command's output: nothing is asked or shown,
+// the clipboard is the target's text, the results copy and the dealing machine's
+// file are the event's.
+class OutputReportSources : public ReportSources {
+public:
+    OutputReportSources(ReportSources& event, ReportSink& text) : event_(event), text_(text) {}
+    bool SaveResultsCopy(const QString& path) override { return event_.SaveResultsCopy(path); }
+    QString DuplimatePdfFilePath() const override { return event_.DuplimatePdfFilePath(); }
+    void SetClipboard(const QString& text) override { text_.Print(text, false); }
+    void ShowInformation(const QString&, const QString&) override {}
+
+private:
+    ReportSources& event_;
+    ReportSink& text_;
+};
+
 }  // namespace
 
 // ---- EventReportSources ----
@@ -113,6 +129,78 @@ void ReportCommands::RegisterCommands(MenuBarModel& menus)
     for (const char* item : {"mnuExportPersonalMovement", "mnuMoveMakePersonal"})
         menus.commands.Register(
             {QString::fromLatin1(item), kFailed, {}, [this] { mnuExportPersonalMovement_Click(); }});
+    RegisterOutputs(menus.commands);
+}
+
+void ReportCommands::RegisterOutputs(CommandRegistry& commands)
+{
+    const auto report = [this](ReportKind kind, bool fullDetails) {
+        return [this, kind, fullDetails](OutputTarget& target) { WriteReportOutput(kind, fullDetails, target); };
+    };
+    commands.RegisterOutput(QStringLiteral("mnuExportHTML"), report(ReportKind::kHtmlFile, false));
+    commands.RegisterOutput(QStringLiteral("mnuExportText"), report(ReportKind::kTextFile, false));
+    commands.RegisterOutput(QStringLiteral("mnuExportFullText"), report(ReportKind::kTextFile, true));
+    commands.RegisterOutput(QStringLiteral("mnuExportClipboard"), report(ReportKind::kClipboard, false));
+    commands.RegisterOutput(QStringLiteral("mnuExportEmail"), report(ReportKind::kString, false));
+    const auto pages = [this](bool teams, bool movementCards) {
+        return [this, teams, movementCards](OutputTarget& target) { WritePagesOutput(teams, movementCards, target); };
+    };
+    commands.RegisterOutput(QStringLiteral("mnuExportPersonalCards"), pages(false, false));
+    commands.RegisterOutput(QStringLiteral("mnuTeamResult"), pages(true, false));
+    for (const char* item : {"mnuExportPersonalMovement", "mnuMoveMakePersonal"})
+        commands.RegisterOutput(QString::fromLatin1(item), pages(false, true));
+}
+
+void ReportCommands::WriteReportOutput(ReportKind kind, bool fullDetails, OutputTarget& target)
+{
+    if (!panes_.scoring.ScoreUp())
+        throw Error::User(kFailed, QStringLiteral("No results to export"));
+    EventModel& event = state_.program.Event();
+    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
+    ReportPlan plan;
+    plan.kind = kind;
+    plan.fullDetails = fullDetails;
+    plan.includeMovementName =
+        (GetTypeOptions(state_.program.registry, event.result.CurrentCompType()) & kMovementNameInReports) != 0;
+    if (kind == ReportKind::kHtmlFile) {
+        options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+        TakeHtmlOptions(plan, options);
+        plan.chosen = QDir(target.folder).filePath(QStringLiteral("Report.htm"));
+    } else if (kind == ReportKind::kTextFile) {
+        plan.chosen =
+            QDir(target.folder).filePath(fullDetails ? QStringLiteral("Details.txt") : QStringLiteral("Report.txt"));
+    }
+    OutputReportSources sources(sources_, target.text);
+    const QString text = WritePlanned(plan, options, sources, false);
+    if (kind == ReportKind::kString)
+        target.text.Print(text, false);
+}
+
+void ReportCommands::WritePagesOutput(bool teams, bool movementCards, OutputTarget& target)
+{
+    EventModel& event = state_.program.Event();
+    if (teams && !event.competition.IsTeams())
+        return;
+    if (!movementCards && !panes_.scoring.ScoreUp())
+        throw Error::User(kFailed, QStringLiteral("No results to export"));
+    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
+    options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+    OutputReportSources sources(sources_, target.text);
+    cReport report(event.result, event.competition, sources, &options);
+    report.UseBoards(event.env, *event.scoreText);
+    std::vector<CompetitorPtr> competitors;
+    for (const CompetitorPtr& c : event.result.GetCompetitorSet(movementCards ? 0 : 1, 0, event.result.SectionFilter,
+                                                                event.result.CurrentSession(), false))
+        competitors.push_back(c);
+    if (movementCards) {
+        report.DoMovementReport(target.folder, competitors, {});
+    } else if (teams) {
+        report.GenerateTeamsReports(target.folder, nullptr, nullptr, QString());
+        report.WriteTeamIndex(target.folder, nullptr);
+    } else {
+        report.GenerateCompReports(target.folder, competitors, nullptr, QString());
+        report.WriteScoreCardIndex(target.folder, competitors);
+    }
 }
 
 int ReportCommands::AskSectionFilter()
@@ -345,6 +433,14 @@ QString ReportCommands::ProduceReport(ReportKind kind, bool fullDetails)
     }
 }
 
+void ReportCommands::TakeHtmlOptions(ReportPlan& plan, const HtmlReportOptions& options)
+{
+    plan.includeMovementName = options.IncludeMovementName;
+    plan.scoreCards = options.ScoreCards;
+    plan.gridFirst = options.GridFirst;
+    plan.fullDetails = options.AllDetails;
+}
+
 bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
 {
     Registry& registry = state_.program.registry;
@@ -364,10 +460,7 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
         options.AppendDate_Click(state_.Date.Text());
         if (!windows_.RunHtmlOptions(options) || options.Cancelled)
             return false;
-        plan.includeMovementName = options.IncludeMovementName;
-        plan.scoreCards = options.ScoreCards;
-        plan.gridFirst = options.GridFirst;
-        plan.fullDetails = options.AllDetails;
+        TakeHtmlOptions(plan, options);
         request.title = QStringLiteral("Select HTML file for results");
         request.filter = QStringLiteral("HTML Files (*.htm *.html)|All Files (*)");
         request.defaultExtension = QStringLiteral("htm");
@@ -389,18 +482,25 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
 
 QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
 {
-    EventModel& event = state_.program.Event();
-    Registry& registry = state_.program.registry;
-    const CompType type = event.result.CurrentCompType();
-    Prompter& prompter = state_.program.app.prompter();
-    HtmlReportOptions options(registry, type);
+    HtmlReportOptions options(state_.program.registry, state_.program.Event().result.CurrentCompType());
     ReportPlan plan;
     plan.kind = kind;
     plan.fullDetails = fullDetails;
     if (!ChooseTarget(plan, options))
         return QString();
+    return WritePlanned(plan, options, sources_, true);
+}
+
+QString ReportCommands::WritePlanned(const ReportPlan& plan, HtmlReportOptions& options, ReportSources& sources,
+                                     bool offerUpload)
+{
+    EventModel& event = state_.program.Event();
+    Registry& registry = state_.program.registry;
+    const CompType type = event.result.CurrentCompType();
+    Prompter& prompter = state_.program.app.prompter();
+    const ReportKind kind = plan.kind;
     const QString& chosen = plan.chosen;
-    fullDetails = plan.fullDetails;
+    const bool fullDetails = plan.fullDetails;
     const ReportFileName name(chosen);
     QString detailsName, detailsPath, copyPath, pdfCopyPath;
     if (kind == ReportKind::kHtmlFile) {
@@ -424,7 +524,7 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
     // The busy pointer while the report is written; put back on every way out,
     // before any message and before the upload window.
     std::optional<BusyPointerHold> busy(std::in_place, windows_);
-    cReport report(event.result, event.competition, sources_, kind == ReportKind::kHtmlFile ? &options : nullptr,
+    cReport report(event.result, event.competition, sources, kind == ReportKind::kHtmlFile ? &options : nullptr,
                    &lists_);
     const auto open = [&](const QString& path, bool details) {
         try {
@@ -465,7 +565,7 @@ QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
     report.ResultReport(plan.gridFirst, plan.includeMovementName, detailsName, detailsPath, copyPath, plan.scoreCards,
                         name.baseName);
 
-    if (kind == ReportKind::kHtmlFile) {
+    if (kind == ReportKind::kHtmlFile && offerUpload) {
         QStringList produced{chosen};
         if (!pdfCopyPath.isEmpty()) {
             if (CopyFileQuietly(state_.DuplimatePdfFilePath, pdfCopyPath, false, prompter))

@@ -18,7 +18,9 @@ namespace qm {
 
 class EmailAddresses;
 class HtmlReportOptions;
+struct OutputTarget;
 class MainPanes;
+class CommandRegistry;
 class MainState;
 class MenuBarModel;
 class TeamChooser;
@@ -119,6 +121,15 @@ private:
     // The HTML options and the file dialog; false when the options were cancelled,
     // raises when the file dialog was.
     bool ChooseTarget(ReportPlan& plan, HtmlReportOptions& options);
+    // The HTML options' choices of what the report holds.
+    static void TakeHtmlOptions(ReportPlan& plan, const HtmlReportOptions& options);
+    // The report of the plan through sources; the HTML kind then offers its files for
+    // posting when offerUpload.
+    QString WritePlanned(const ReportPlan& plan, HtmlReportOptions& options, ReportSources& sources, bool offerUpload);
+    // The outputs of the commands, written without a dialog into a target.
+    void RegisterOutputs(CommandRegistry& commands);
+    void WriteReportOutput(ReportKind kind, bool fullDetails, OutputTarget& target);
+    void WritePagesOutput(bool teams, bool movementCards, OutputTarget& target);
     // The section filter's question: -1 Cancel, 0 No, 1 Yes (or no filter set).
     int AskSectionFilter();
     void ClearSectionFilter();

@@ -20,6 +20,9 @@ void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportBridgeWebs"), QStringLiteral("Result to BridgeWebs"), {}, [this] {
                                  mnuExportBridgeWebs_Click();
                              }});
+    // The file the upload window would post.
+    menus.commands.RegisterOutput(QStringLiteral("mnuExportBridgeWebs"),
+                                  [this](OutputTarget& target) { p2p_.WriteReportOutput(true, target); });
 }
 
 void ReturnsCommands::mnuExportEcats_Click()

@@ -9,11 +9,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace qm {
 
 class cMovement;
+class EventModel;
+class PrintJob;
+class Registry;
+struct PrintSettings;
 
 // What the print dialog returns. Colours are 0xRRGGBB.
 struct SectionPrintSettings {
@@ -27,6 +32,19 @@ struct SectionPrintSettings {
     quint32 lastUseColour = 0xFFFFFF;  // table cards: the last use of a set of boards
     QString lastUseText;
 };
+
+// The print dialog's settings as it opens: the movement's name for caption (on
+// travellers with the missing competitors), the kept headings and colours.
+SectionPrintSettings DefaultSectionPrintSettings(Registry& registry, const EventModel& event, const cMovement& movement,
+                                                 bool tableCards);
+// The section's travellers, or its table cards (no tables: every table), as the
+// settings ask for them.
+std::unique_ptr<PrintJob> SectionTravellersJob(PrintSettings& printSettings, const EventModel& event,
+                                               const SectionPrintSettings& settings, const cMovement& movement,
+                                               int session, int section, const QString& fontName);
+std::unique_ptr<PrintJob> SectionTableCardsJob(PrintSettings& printSettings, const EventModel& event,
+                                               const SectionPrintSettings& settings, const cMovement& movement,
+                                               const std::optional<cIntegerList>& tables, const QString& fontName);
 
 class SectionPrinting {
 public:

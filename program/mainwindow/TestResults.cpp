@@ -53,6 +53,7 @@ void TestResultsGenerator::CreateTestResults(int session, int section)
     const MovementPtr& movement = event_.competition.GetMovement(section, session);
     if (!movement)
         return;
+    const cCompetition& competition = event_.competition;
     const TableCardMovementQueries travellers;
     // Each box's table cards are read once, not once a board.
     std::map<int, std::map<int, std::vector<TravellerPairing>>> boxes;
@@ -72,21 +73,13 @@ void TestResultsGenerator::CreateTestResults(int session, int section)
             const QString contract = RandomContract();
             const qint16 score = event_.scoreText->ParseScore(static_cast<qint16>(number), contract);
             const std::array<qint16, 4> awards{};
-            store_.AddScoreInformingWirelessSystem(*board, InSection(section, p.ns), InSection(section, p.ew), score,
-                                                   contract, awards, InSection(section, p.south),
-                                                   InSection(section, p.west), kTestResultsLeadNoChange);
+            // Numbered by section letters, a line names its competitors as typed ones
+            // do: with their section (B3, not A3).
+            const auto in = [&](int number) { return competition.InSection(section, number); };
+            store_.AddScoreInformingWirelessSystem(*board, in(p.ns), in(p.ew), score, contract, awards, in(p.south),
+                                                   in(p.west), kTestResultsLeadNoChange);
         }
     }
-}
-
-int TestResultsGenerator::InSection(int section, int number) const
-{
-    // Numbered by section letters, a line names its competitors as typed ones do: with
-    // their section (B3, not A3).
-    if (number < 1)
-        return number;
-    const cCompetition& competition = event_.competition;
-    return competition.MakeSectionAndNumber(section, competition.CompetitorNumberFromSectionAndNumber(number));
 }
 
 QString TestResultsGenerator::RandomName()

@@ -50,8 +50,6 @@ public:
 private:
     int Pick(int count) { return static_cast<int>(random_.Next() * count); }
     QString RandomName();
-    // The number a line stores for a competitor of the section's table cards.
-    int InSection(int section, int number) const;
 
     EventModel& event_;
     EntryLineStore& store_;

@@ -283,7 +283,8 @@ public:
     int EWAtTable(int table, int round, bool raw) const;
     int SAtTable(int table, int round, bool raw) const;
     int WAtTable(int table, int round, bool raw) const;
-    // Seat codes: 0 North (NS), 1 South, 2 West, 3 East (EW).
+    // Seat codes: 0 North (NS), 1 South, 2 West, 3 East (EW). The identity is of this
+    // movement's section: section B's seat 1 is B1, not A1.
     cCompetitorID CompetitorID(int table, int round, int seatCode) const;
     QString NSTeamPairAtTable(int table, int round) const;
     QString EWTeamPairAtTable(int table, int round) const;
@@ -380,7 +381,8 @@ public:
     // ---- Board plays and travellers ----
     BoardSetPlays GetBoardPlays(int board, int box) const;
     // The empty traveller of a board: one new line per play without a missing
-    // competitor, in order of play or by ascending NS.
+    // competitor, in order of play or by ascending NS, its competitors numbered in
+    // this movement's section as a stored line's are.
     std::vector<ScoreLinePtr> GetTravellerInfo(int board, int box, bool awaitingOnly, bool sorted) const;
     int SheetLineCount(int board, int box) const;
     int ExpectedScores(int board, int box) const override;

@@ -116,8 +116,8 @@ bool cMovement::LastUseOfBoardSet(int table, int round) const
 
 void cMovement::RemoveSeatOccupant(CompetitorIDCollection& collection, int movementNo, bool ew) const
 {
-    const cCompetitorID id(Competition().MakeSectionAndNumber(sectionNo_, CompetitorNoForSeat(movementNo, ew, false)),
-                           ew, forcedMitchell_);
+    const cCompetitorID id(Competition().InSection(sectionNo_, CompetitorNoForSeat(movementNo, ew, false)), ew,
+                           forcedMitchell_);
     collection.remove(id.CollectionKey(Competition()));
 }
 

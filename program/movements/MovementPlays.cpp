@@ -120,10 +120,11 @@ std::vector<ScoreLinePtr> cMovement::GetTravellerInfo(int board, int box, bool a
             continue;
         auto line = std::make_shared<cScoreLine>(env);
         line->SessionNo = sessionNo_;
-        line->SetNS(play.NS);
-        line->EW = play.EW;
-        line->SouthPlayer = play.South;
-        line->WestPlayer = play.West;
+        const cCompetition& competition = Competition();
+        line->SetNS(competition.InSection(sectionNo_, play.NS));
+        line->EW = static_cast<qint16>(competition.InSection(sectionNo_, play.EW));
+        line->SouthPlayer = static_cast<qint16>(competition.InSection(sectionNo_, play.South));
+        line->WestPlayer = static_cast<qint16>(competition.InSection(sectionNo_, play.West));
         auto at = lines.end();
         if (sorted)
             at = std::find_if(lines.begin(), lines.end(),

@@ -80,18 +80,21 @@ int cMovement::WAtTable(int table, int round, bool raw) const
 cCompetitorID cMovement::CompetitorID(int table, int round, int seatCode) const
 {
     cCompetitorID id;
+    const auto set = [&](int number, bool ew) {
+        id.SetTo(Competition().InSection(sectionNo_, number), ew, forcedMitchell_);
+    };
     switch (seatCode) {
     case 0:
-        id.SetTo(NSAtTable(table, round, false), false, forcedMitchell_);
+        set(NSAtTable(table, round, false), false);
         break;
     case 1:
-        id.SetTo(SAtTable(table, round, false), false, forcedMitchell_);
+        set(SAtTable(table, round, false), false);
         break;
     case 2:
-        id.SetTo(WAtTable(table, round, false), true, forcedMitchell_);
+        set(WAtTable(table, round, false), true);
         break;
     case 3:
-        id.SetTo(EWAtTable(table, round, false), true, forcedMitchell_);
+        set(EWAtTable(table, round, false), true);
         break;
     default:
         break;
@@ -361,8 +364,8 @@ void cMovement::AddSeatToCollection(CompetitorIDCollection& collection, int move
 {
     if (SeatIsMissing(movementNo, ew))
         return;
-    const cCompetitorID id(Competition().MakeSectionAndNumber(sectionNo_, CompetitorNoForSeat(movementNo, ew, false)),
-                           ew, forcedMitchell_);
+    const cCompetitorID id(Competition().InSection(sectionNo_, CompetitorNoForSeat(movementNo, ew, false)), ew,
+                           forcedMitchell_);
     const QString key = id.CollectionKey(Competition());
     if (!collection.contains(key))
         collection.add(key, id);

@@ -145,6 +145,11 @@ std::vector<GridBoard> EventPaneQueries::BoardsForList(int session) const
     return WalkBoards(session, true);
 }
 
+int EventPaneQueries::FirstBoardOfBox(int session, int box) const
+{
+    return qm::FirstBoardOfBox(Event().env, session, box);
+}
+
 int EventPaneQueries::TimesPlayed(const GridBoard& board, int section) const
 {
     return board.board->TimesPlayed(section);

@@ -107,6 +107,8 @@ public:
     // Every board that exists in the session (-1: every session), in box 0 and
     // the movements' boxes, whatever its lines, by session, box and number.
     std::vector<GridBoard> BoardsForList(int session) const;
+    // The first board of the box in the session, from the movements that play it.
+    int FirstBoardOfBox(int session, int box) const;
     // Lines of the section that hold a result.
     int TimesPlayed(const GridBoard& board, int section) const;
     bool AllScoresPresent(const GridBoard& board, int mostLines) const;

@@ -246,7 +246,9 @@ void cReport::PrintBoardText(const cBoard& board, bool first, const QString& dat
     }
 
     QStringList out;
-    const QString number = QString::number(board.boardNo);
+    // With its box, as the HTML form and the travellers name it: board 1 of box A is
+    // not board 1.
+    const QString number = board.BoardDisplayString();
     if (kind_ == ReportKind::kTextFile) {
         if (!first)
             out << QString();

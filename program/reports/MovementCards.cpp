@@ -129,8 +129,7 @@ void cReport::MovementCard(int i, const cCompetitor& competitor, const MovementC
     const int triples = movement->IsInTriples();
     const bool inTriples = triples == 1 || triples == 2;
     const auto cell = [&](int seated, bool ew) {
-        const CompetitorPtr c =
-            result_.MakeSureCompetitorExists(competition_.MakeSectionAndNumber(section, seated), ew);
+        const CompetitorPtr c = result_.MakeSureCompetitorExists(competition_.InSection(section, seated), ew);
         if (c)
             PrintCompetitorCell(*c, competitor);
         else

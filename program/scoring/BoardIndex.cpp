@@ -8,25 +8,62 @@
 #include "program/scoring/ScoringNeighbours.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
 void cBoardIndex::CollectMovements(int session)
 {
     const cCompetition& competition = *env_->competition;
-    if (sectionFilter_ == 0) {
-        int first = 0;
-        for (int section = 1; section <= competition.NumberOfSections(static_cast<qint16>(session)); ++section) {
-            if (const MovementQueries* movement = competition.GetMovement(section, session).get()) {
+    const int sections = competition.NumberOfSections(static_cast<qint16>(session));
+    for (int section = 1; section <= sections; ++section)
+        if (sectionFilter_ == 0 || sectionFilter_ == section)
+            if (const MovementQueries* movement = competition.GetMovement(section, session).get())
                 movements_.push_back(movement);
-                first = first == 0 ? movement->FirstBoardNo() : std::min(first, movement->FirstBoardNo());
-            }
-        }
-        firstBoardNo_ = first;
-    } else if (const MovementQueries* movement = competition.GetMovement(sectionFilter_, session).get()) {
-        movements_.push_back(movement);
-        firstBoardNo_ = movement->FirstBoardNo();
+}
+
+namespace {
+
+struct BoxBounds {
+    int first = 0;  // 0: no movement plays the box
+    int highest = 0;
+};
+
+// A box's boards run from the first board of the movements that play it: another
+// section's first board, in another box, says nothing of this one's.
+BoxBounds BoundsOfBox(const std::vector<const MovementQueries*>& movements, int box)
+{
+    BoxBounds bounds;
+    for (const MovementQueries* movement : movements) {
+        const int last = movement->HighestKnownBoard(box);
+        if (last < 1)
+            continue;
+        bounds.highest = std::max(bounds.highest, last);
+        bounds.first = bounds.first == 0 ? movement->FirstBoardNo() : std::min(bounds.first, movement->FirstBoardNo());
     }
+    return bounds;
+}
+
+}  // namespace
+
+int FirstBoardOfBox(const ScoringEnv& env, int session, int box)
+{
+    const cCompetition& competition = *env.competition;
+    std::vector<const MovementQueries*> movements;
+    for (int section = 1; section <= competition.NumberOfSections(static_cast<qint16>(session)); ++section)
+        if (const MovementQueries* movement = competition.GetMovement(section, session).get())
+            movements.push_back(movement);
+    const int first = BoundsOfBox(movements, box).first;
+    return first == 0 ? 1 : first;
+}
+
+void cBoardIndex::MovementsBoundsOfBox()
+{
+    // A box no movement plays has no missing boards.
+    const BoxBounds bounds = BoundsOfBox(movements_, boxNo_);
+    firstBoardNo_ = bounds.first == 0 ? std::numeric_limits<int>::max() : bounds.first;
+    if (boardNoFilter_ == 0)
+        highestBoard_ = bounds.highest;
 }
 
 cBoard* cBoardIndex::BOF(int sessionNo, bool includeMissingBoards, int minPlays, int sectionFilter, int boardNoFilter,
@@ -95,24 +132,21 @@ void cBoardIndex::Advance()
     }
 
     boxNo_ = boxes_.Item(boxPosition_);
-    if (boardNoFilter_ != 0) {
+    if (boardNoFilter_ != 0)
         boardNo_ = highestBoard_ = boardNoFilter_;
-    } else {
+    else
         boardNo_ = 1;
-        if (!movements_.empty()) {
-            highestBoard_ = 0;
-            for (const MovementQueries* movement : movements_)
-                highestBoard_ = std::max(highestBoard_, movement->HighestKnownBoard(boxNo_));
-        } else {
-            if (highestByBoxSession_ != sessionNo_) {
-                highestByBox_ = env_->results->MaxBoardNos(sessionNo_);
-                highestByBoxSession_ = sessionNo_;
-            }
-            highestBoard_ = 0;
-            for (const auto& [box, highest] : highestByBox_)
-                if (box == boxNo_)
-                    highestBoard_ = highest;
+    if (!movements_.empty()) {
+        MovementsBoundsOfBox();
+    } else if (boardNoFilter_ == 0) {
+        if (highestByBoxSession_ != sessionNo_) {
+            highestByBox_ = env_->results->MaxBoardNos(sessionNo_);
+            highestByBoxSession_ = sessionNo_;
         }
+        highestBoard_ = 0;
+        for (const auto& [box, highest] : highestByBox_)
+            if (box == boxNo_)
+                highestBoard_ = highest;
     }
 }
 

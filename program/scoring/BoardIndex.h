@@ -20,6 +20,10 @@ class cBoard;
 class MovementQueries;
 struct ScoringEnv;
 
+// The first board of the box in the session: the lowest first board of the sections'
+// movements that play boards in it; 1 when none does.
+int FirstBoardOfBox(const ScoringEnv& env, int session, int box);
+
 class cBoardIndex {
 public:
     explicit cBoardIndex(const ScoringEnv& env) : env_(&env) {}
@@ -40,6 +44,9 @@ public:
 private:
     void Advance();
     void CollectMovements(int session);
+    // The first and (unless one board is asked for) the highest board of the current
+    // box, from the movements that play it.
+    void MovementsBoundsOfBox();
 
     const ScoringEnv* env_;
     int sessionNo_ = 0;
@@ -57,6 +64,7 @@ private:
     // Without movements, the highest board of each box, asked once per session.
     std::vector<std::pair<int, int>> highestByBox_;
     int highestByBoxSession_ = -1;
+    // Of the current box: below it a board no movement plays is not reported missing.
     int firstBoardNo_ = 1;
 };
 

@@ -76,6 +76,36 @@ TEST_F(BoardListTest, ABoxListsItsBoardsFromItsFirst)
                 "boxes 0 and 2");
 }
 
+// Section B plays boards 4-6 of box A: nobody plays boards A:1-3, which the list
+// does not show, with every section or section B shown.
+TEST_F(BoardListTest, ASectionsBoxStartsAtItsMovementsFirstBoard)
+{
+    TwoSections(Event());
+    SeatThreeTables(Event(), 1);
+    std::vector<FakeSeating> seating;
+    for (int table = 1; table <= 3; ++table)
+        seating.push_back(FakeSeating{table, 1, table, table + 3, 4, 6});
+    auto b = std::make_shared<FakeMovement>(QStringLiteral("Section B"), seating);
+    b->competition = &Event().competition;
+    b->boxForTables = 1;
+    Event().competition.SetMovement(2, 1, b);
+    Played(1, 3);
+    Played(4, 3, 1, 1, 2);
+    Played(6, 3, 1, 1, 2);
+    const std::vector<std::pair<int, std::vector<QString>>> cases = {
+        {0, {"Board 1", "Board A:4", "Board A:5", "Board A:6"}},
+        {1, {"Board 1"}},
+        {2, {"Board A:4", "Board A:5", "Board A:6"}},
+    };
+    for (const auto& [section, expected] : cases) {
+        panes.scoring.SetSectionFilter(section);
+        std::vector<QString> texts;
+        for (const BoardListItem& item : Items())
+            texts.push_back(item.Text());
+        EXPECT_EQ(texts, expected) << section;
+    }
+}
+
 TEST_F(BoardListTest, TheFilteredSectionsLinesDecideWhetherABoardWasPlayed)
 {
     TwoSections(Event());

@@ -480,5 +480,49 @@ TEST_F(TableCardPrint, ATriplesTableBesideOneOfFewerRoundsPrintsPlainCards)
     EXPECT_EQ(surface.Find(QStringLiteral("S/W/E rotate clockwise after each board (S->W->E->S)")), nullptr);
 }
 
+// Section B's travellers and table cards are section A's with every A turned into B:
+// the pairs named on them are section B's own (B1, B8, ...), not section A's.
+class SecondSectionCards : public CardFixture {
+protected:
+    std::vector<QString> Printed(bool tableCards, int section, const cMovement& m)
+    {
+        surface.ops.clear();
+        if (tableCards) {
+            TableCardOptions o;
+            o.caption = QStringLiteral("Club Pairs");
+            Cards(m, o);
+        } else {
+            TravellerOptions o;
+            o.caption = QStringLiteral("Club Pairs");
+            o.headings = QStringLiteral("NS,EW,Result");
+            Travellers(m, o, section, SessionBoards(event->env, 1, section));
+        }
+        std::vector<QString> texts;
+        for (const auto& op : surface.Texts())
+            texts.push_back(op.text);
+        return texts;
+    }
+};
+
+TEST_F(SecondSectionCards, NameTheSectionsOwnPairs)
+{
+    event->competition.SetUniqueNumbersAcrossSections(false);
+    event->competition.SetNumberOfSections(1, 2);
+    const auto a = Mitchell(7, 21, 1);
+    const auto b = Mitchell(7, 21, 2);
+    static const QRegularExpression pairOfA(QStringLiteral("^A(\\d+)$"));
+    for (const bool tableCards : {false, true}) {
+        SCOPED_TRACE(tableCards ? "table cards" : "travellers");
+        std::vector<QString> expected = Printed(tableCards, 1, *a);
+        ASSERT_NE(std::find(expected.begin(), expected.end(), QStringLiteral("A8")), expected.end());
+        for (QString& text : expected) {
+            text.replace(pairOfA, QStringLiteral("B\\1"));
+            if (text == QStringLiteral("Section A"))
+                text = QStringLiteral("Section B");
+        }
+        EXPECT_EQ(Printed(tableCards, 2, *b), expected);
+    }
+}
+
 }  // namespace
 }  // namespace qm

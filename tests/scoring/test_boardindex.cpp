@@ -164,5 +164,27 @@ TEST_F(BoardIndexTest, AllScoresPresentAsksOnlyTheSectionsWhoseMovementsHoldTheB
     EXPECT_TRUE(MakeBoard(6, 2).AllScoresPresent(0, sections));
 }
 
+// Section 1 plays boards 1-8 in box 1 and section 2 boards 4-6 in box 3, where no
+// board has been made: a box's missing boards start at the first board of the
+// sections that play it, not at another box's.
+TEST_F(BoardIndexTest, EachBoxsMissingBoardsStartAtItsOwnMovementsFirstBoard)
+{
+    competition.SetNumberOfSections(1, 2);
+    Seat(1, 1, {FakeSeating{1, 1, 1, 2, 1, 8}}, 1);
+    Seat(2, 1, {FakeSeating{1, 1, 1, 2, 4, 6}}, 3);
+    for (const int section : {0, 2}) {
+        SCOPED_TRACE(section);
+        cBoardIndex index(env);
+        std::vector<Position> inBox3;
+        for (index.BOF(1, true, 0, section, 0, false); !index.AtEOF(); index.NextBoard())
+            if (index.boxNo() == 3)
+                inBox3.emplace_back(index.boardNo(), index.boxNo());
+        EXPECT_EQ(inBox3, (std::vector<Position>{{4, 3}, {5, 3}, {6, 3}}));
+    }
+    // One board asked for: board 2 of box 3 is nobody's; board 5 is section 2's.
+    EXPECT_EQ(Walk(1, true, 0, 2), (std::vector<Position>{{2, 1}, {2, 2}}));
+    EXPECT_EQ(Walk(1, true, 0, 5), (std::vector<Position>{{5, 1}, {5, 3}}));
+}
+
 }  // namespace
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/reports/PrintTravellers.h"
+#include "program/reports/PrintRunner.h"
 #include "program/reports/windows/PrintTravellerWindow.h"
 #include "program/reports/windows/SelectTablesWindow.h"
 
@@ -53,28 +53,17 @@ std::optional<cIntegerList> MainSectionPrinting::SelectTables(const cMovement& m
 void MainSectionPrinting::PrintTravellers(const SectionPrintSettings& settings, const cMovement& movement, int session,
                                           int section)
 {
-    TravellerOptions options;
-    options.caption = settings.caption;
-    options.headings = settings.columnHeadings;
-    options.copies = settings.copies;
-    options.background = settings.background;
-    TravellerJob job(program_.printSettings, program_.Event().competition, movement, session, section,
-                     SessionBoards(program_.Event().env, session, section), options, fontName_);
-    runner_().Run(program_.printSettings.printer, job);
+    const auto job =
+        SectionTravellersJob(program_.printSettings, program_.Event(), settings, movement, session, section, fontName_);
+    runner_().Run(program_.printSettings.printer, *job);
 }
 
 void MainSectionPrinting::PrintTableCards(const SectionPrintSettings& settings, const cMovement& movement, int,
                                           const std::optional<cIntegerList>& tables)
 {
-    TableCardOptions options;
-    options.caption = settings.caption;
-    options.byTeam = settings.byTeam;
-    options.background = settings.background;
-    options.arrowColour = settings.arrowColour;
-    options.lastUseColour = settings.lastUseColour;
-    options.lastUseNote = settings.lastUseText;
-    TableCardJob job(program_.printSettings, program_.Event().competition, movement, tables, options, fontName_);
-    runner_().Run(program_.printSettings.printer, job);
+    const auto job =
+        SectionTableCardsJob(program_.printSettings, program_.Event(), settings, movement, tables, fontName_);
+    runner_().Run(program_.printSettings.printer, *job);
 }
 
 }  // namespace qm

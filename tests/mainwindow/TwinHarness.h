@@ -1,0 +1,184 @@
+#pragma once
+// Every output the command registry knows, written for one section of an event and
+// for its twin, and held equal under the twin's mapping: the original's output is
+// turned into the twin's (names, numbers and letters, one way only), then compared
+// with what the twin's own output says. A report command joins by registering its
+// output; nothing here lists the reports.
+
+#include "platform/Error.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/reports/OutputSink.h"
+#include "tests/support/RecordingPrintSurface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+// One output as text: "text" (what it shows or copies), "print" (the printed texts, a
+// line each) and each file it wrote, by name.
+using OutputParts = std::map<QString, QString>;
+
+// What an output's text turns into under a twin's mapping.
+using TwinMapping = std::function<QString(const QString&)>;
+
+// The item's output written now, whole. A failure is its description, under "raised".
+inline OutputParts WriteOutput(const CommandRegistry& commands, const QString& item)
+{
+    OutputParts parts;
+    const CommandOutput* output = commands.Output(item);
+    if (!output)
+        return parts;
+    QTemporaryDir folder;
+    StringHtmlSink text;
+    RecordingPrintSurface print;
+    OutputTarget target{text, print, folder.path()};
+    try {
+        (*output)(target);
+    } catch (const Error& e) {
+        parts[QStringLiteral("raised")] = e.description();
+    }
+    parts[QStringLiteral("text")] = text.text;
+    QStringList printed;
+    for (const auto& op : print.Texts())
+        printed << op.text;
+    parts[QStringLiteral("print")] = printed.join(u'\n');
+    const QDir dir(folder.path());
+    // Files of text are compared whole; any other (a copy of the results file) by name.
+    static const QStringList kTextFiles{"htm", "html", "txt", "csv", "xml", "css"};
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(file.filePath());
+        if (!kTextFiles.contains(file.suffix().toLower()))
+            parts[file.fileName()] = QStringLiteral("<file>");
+        else if (f.open(QIODevice::ReadOnly))
+            parts[file.fileName()] = QString::fromLatin1(f.readAll());
+    }
+    return parts;
+}
+
+// Where the twin's output differs from the original's turned into the twin's: the
+// part and the first line that differs, both ways; empty when they agree.
+inline QStringList TwinDifferences(const OutputParts& original, const OutputParts& twin, const TwinMapping& map)
+{
+    OutputParts mapped;
+    for (const auto& [name, text] : original)
+        mapped[map(name)] = map(text);
+    QStringList found;
+    for (const auto& [name, text] : mapped) {
+        const auto other = twin.find(name);
+        if (other == twin.end()) {
+            found << QStringLiteral("%1: missing from the twin").arg(name);
+            continue;
+        }
+        if (other->second == text)
+            continue;
+        const QStringList a = text.split(u'\n');
+        const QStringList b = other->second.split(u'\n');
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QString left = i < a.size() ? a[i] : QStringLiteral("<end>");
+            const QString right = i < b.size() ? b[i] : QStringLiteral("<end>");
+            if (left != right) {
+                found << QStringLiteral("%1 line %2: expected \"%3\", the twin has \"%4\"")
+                             .arg(name)
+                             .arg(i + 1)
+                             .arg(left.trimmed().left(300), right.trimmed().left(300));
+                break;
+            }
+        }
+    }
+    for (const auto& [name, text] : twin)
+        if (!mapped.contains(name))
+            found << QStringLiteral("%1: only in the twin").arg(name);
+    return found;
+}
+
+// Every output of the registry (or those of only) for the original and for the twin,
+// shown by show; each item's differences under its name. An original that raised, or
+// wrote nothing (unless the item may, in this event), is a difference too: an empty
+// output agrees with any twin.
+inline std::map<QString, QStringList> CompareTwinOutputs(const CommandRegistry& commands,
+                                                         const std::function<void(bool twin)>& show,
+                                                         const TwinMapping& map, const QStringList& mayBeEmpty = {},
+                                                         const QStringList& only = {})
+{
+    std::map<QString, QStringList> differences;
+    for (const QString& item : commands.ItemsWithOutput()) {
+        if (!only.isEmpty() && !only.contains(item))
+            continue;
+        show(false);
+        const OutputParts original = WriteOutput(commands, item);
+        show(true);
+        const OutputParts twin = WriteOutput(commands, item);
+        QStringList found = TwinDifferences(original, twin, map);
+        if (original.contains(QStringLiteral("raised")))
+            found << QStringLiteral("raised: ") + original.at(QStringLiteral("raised"));
+        const bool wrote =
+            std::any_of(original.begin(), original.end(), [](const auto& part) { return !part.second.isEmpty(); });
+        if (!wrote && !mayBeEmpty.contains(item))
+            found << QStringLiteral("wrote nothing");
+        if (!found.isEmpty())
+            differences[item] = found;
+    }
+    return differences;
+}
+
+// Each match of pattern replaced by what make gives for it.
+inline QString ReplaceEach(const QString& text, const QRegularExpression& pattern,
+                           const std::function<QString(const QRegularExpressionMatch&)>& make)
+{
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(at, m.capturedStart() - at) + make(m);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+// The mapping of a section's pairs onto another's under section letters: "A3" (also in
+// a file name, "Pair_A3.htm") is "B3"; "Section A", "section A", "A section" and the
+// results file's SECTION_ID="A" are section B's. With box, the boards are the box's,
+// numbered on by boardOffset: "Board 5" is "Board A:5", a set of boards "1-3" is
+// "A:1-3" and a score card's board "<td>5</td>" is "<td>A:5</td>".
+inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QString(), int boardOffset = 0)
+{
+    return [from, to, box, boardOffset](const QString& text) {
+        QString out = text;
+        out.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(?=\\d{1,3}\\b)").arg(from)), QString(to));
+        for (const char* form : {"Section %1", "section %1", "%1 section", "SECTION_ID=\"%1\""})
+            out.replace(QString::fromLatin1(form).arg(from), QString::fromLatin1(form).arg(to));
+        if (box.isEmpty())
+            return out;
+        const auto board = [&](const QString& number) {
+            return box + QLatin1Char(':') + QString::number(number.toInt() + boardOffset);
+        };
+        out = ReplaceEach(
+            out, QRegularExpression(QStringLiteral("\\bBoard (\\d+)\\b")),
+            [&](const QRegularExpressionMatch& m) { return QStringLiteral("Board ") + board(m.captured(1)); });
+        out = ReplaceEach(
+            out, QRegularExpression(QStringLiteral("(^|>)(\\d+)-(\\d+)($|<)"), QRegularExpression::MultilineOption),
+            [&](const QRegularExpressionMatch& m) {
+                return m.captured(1) + board(m.captured(2)) + QLatin1Char('-')
+                       + QString::number(m.captured(3).toInt() + boardOffset) + m.captured(4);
+            });
+        return ReplaceEach(
+            out, QRegularExpression(QStringLiteral("^<tr><td>(\\d+)</td>"), QRegularExpression::MultilineOption),
+            [&](const QRegularExpressionMatch& m) {
+                return QStringLiteral("<tr><td>") + board(m.captured(1)) + QStringLiteral("</td>");
+            });
+    };
+}
+
+}  // namespace qm
