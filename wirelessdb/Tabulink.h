@@ -423,6 +423,9 @@ private:
                                qint16& firstRound);
     // DateLog and TimeLog of a row written now.
     std::pair<QString, QString> WrittenAt() const;
+    // The Remarks of an award row ("AA+/A-" gives "60%-40%"); raises "Illegal director
+    // award" (traced) unless the contract gives a percentage each way.
+    QString AwardRemarks(const QString& contract) const;
 
     // Brings the file at DatabaseFullPath to the current design. Never raises.
     void CheckDatabaseStructure() noexcept;
