@@ -56,7 +56,8 @@ bmTableOwnership Tabulink::getTableOwnerObject(qint16 SectionNo, qint16 TableNo)
 
 QString Tabulink::getTableOwnedBy(const QString& GUID)
 {
-    if (GUID == kScoringProgramOwner)
+    // A table logged off is owned by nobody: an empty owner names no table.
+    if (GUID == kScoringProgramOwner || GUID.trimmed().isEmpty())
         return QString();
     cDatabase::Hold hold(db_);
     Recordset rs = db_.OpenRecordset(
