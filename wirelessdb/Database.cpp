@@ -26,7 +26,7 @@ const QString kDatabaseSource = QStringLiteral("cDatabase");
 const QString kEngineSource = QStringLiteral("SQLite");
 
 // The engine's primary result code of an error (busy, locked, not a database, ...).
-enum EngineCode { kBusy = 5, kLocked = 6, kCorrupt = 11, kNotADatabase = 26 };
+enum EngineCode { kBusy = 5, kLocked = 6, kCorrupt = 11, kCantOpen = 14, kNotADatabase = 26 };
 
 int PrimaryCode(const QSqlError& error)
 {
@@ -46,10 +46,18 @@ Error EngineError(const QSqlError& error)
     return Error(ok ? code : 1, kEngineSource, text);
 }
 
-// A statement's engine error as the callers see it: another program's lock held past
-// the busy timeout and a damaged file give this library's own errors, anything else
-// the engine's number and text.
-Error StatementError(const QSqlError& error)
+// Whether a database's first bytes say it keeps a write-ahead log.
+bool UsesWriteAheadLog(const QByteArray& head)
+{
+    return head.size() >= 20 && (head.at(18) == 2 || head.at(19) == 2);
+}
+
+// A statement's engine error on the database at path as the callers see it: another
+// program's lock held past the busy timeout, a damaged file, and a file another program
+// switched to the write-ahead log while the connection was held (the layer refuses the
+// log, so the engine cannot open it) give this library's own errors, anything else the
+// engine's number and text.
+Error StatementError(const QSqlError& error, const QString& path)
 {
     switch (PrimaryCode(error)) {
     case kBusy:
@@ -58,6 +66,13 @@ Error StatementError(const QSqlError& error)
     case kCorrupt:
     case kNotADatabase:
         return Error(wdb::kErrorNumber, kDatabaseSource, wdb::kDamagedText);
+    case kCantOpen: {
+        QString why;
+        bool damaged = false;
+        if (UsesWriteAheadLog(wdb::ReadHead(path, 20, &why, &damaged)))
+            return Error(wdb::kErrorNumber, kDatabaseSource, wdb::kWalText);
+        return EngineError(error);
+    }
     default:
         return EngineError(error);
     }
@@ -315,7 +330,7 @@ void cDatabase::openFile()
             throw failure(QStringLiteral("The file does not hold a database."), wdb::kDamagedText);
         // A database switched to the write-ahead log needs files beside it that the
         // engine opens by name; the shared folder's database keeps its rollback journal.
-        if (head.at(18) == 2 || head.at(19) == 2)
+        if (UsesWriteAheadLog(head))
             throw failure(wdb::kWalText, QString());
     }
     if (const QString refused = clearCompanionNames(); !refused.isEmpty())
@@ -330,6 +345,8 @@ void cDatabase::openFile()
         if (!db.open()) {
             engineText = EngineError(db.lastError()).description();
             code = PrimaryCode(db.lastError());
+        } else if (!wdb::ConfineConnection(db)) {
+            engineText = wdb::kNoGatewayText;
         } else {
             // Reading the schema takes a read lock and reads the first page, so a
             // locked or damaged file shows itself here.
@@ -422,13 +439,13 @@ QSqlQuery cDatabase::run(const QString& sql, const QVariantList& values, qint64&
         kept.emplace(QSqlDatabase::database(connection_, false));
         kept->setForwardOnly(true);
         if (!kept->prepare(sql))
-            throw StatementError(kept->lastError());
+            throw StatementError(kept->lastError(), path_);
     }
     QSqlQuery q = std::move(*kept);
     for (qsizetype i = 0; i < values.size(); ++i)
         q.bindValue(static_cast<int>(i), values.at(i));
     if (!q.exec()) {
-        const Error error = StatementError(q.lastError());
+        const Error error = StatementError(q.lastError(), path_);
         q.finish();
         throw error;
     }

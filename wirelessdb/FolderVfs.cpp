@@ -438,14 +438,35 @@ QSqlDatabase AddConnection(const QString& connection, const QString& path, const
     return db;
 }
 
-bool ConnectionUsesGateway(const QSqlDatabase& db)
+namespace {
+
+// The engine's connection of an open Qt Sql connection; null when there is none.
+sqlite3* EngineConnection(const QSqlDatabase& db)
 {
-    if (!Registered() || !db.isOpen() || !db.driver())
-        return false;
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+}  // namespace
+
+bool ConfineConnection(const QSqlDatabase& db)
+{
+    sqlite3* connection = EngineConnection(db);
+    if (!connection)
         return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, 0);
+    return sqlite3_limit(connection, SQLITE_LIMIT_ATTACHED, -1) == 0;
+}
+
+bool ConnectionUsesGateway(const QSqlDatabase& db)
+{
+    if (!Registered())
+        return false;
+    sqlite3* connection = EngineConnection(db);
     if (!connection)
         return false;
     // Both asked of the engine the layer registered in: were the driver built with an

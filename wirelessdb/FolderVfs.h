@@ -12,7 +12,8 @@
 // the name. Deleting and looking up a name go to unlinkat and fstatat. The write-ahead
 // log is refused: the connection keeps the rollback journal.
 //
-// Every connection to a database of a shared folder goes through AddConnection.
+// Every connection to a database of a shared folder goes through AddConnection, and is
+// confined to that database once open (ConfineConnection).
 
 #include <QByteArray>
 #include <QSqlDatabase>
@@ -49,6 +50,11 @@ private:
 // for it), through the layer; options are the driver's connect options (the URI option
 // is added). The connection is not opened.
 QSqlDatabase AddConnection(const QString& connection, const QString& path, const QString& options, bool readOnly);
+
+// Keeps an open connection to its one database: it attaches no other (an ATTACH, or a
+// VACUUM INTO, would open a file by a name or URI of its own, around the layer). False
+// when the connection could not be confined.
+bool ConfineConnection(const QSqlDatabase& db);
 
 // True when the open connection's database file is served by the layer: the engine the
 // Qt driver uses is the one the layer was registered in, and it chose the layer.

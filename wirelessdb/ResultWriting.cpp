@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/Interaction.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Trace.h"
 #include "wirelessdb/SessionTable.h"
 #include "wirelessdb/Tabulink.h"
@@ -15,6 +16,8 @@ namespace qm {
 namespace {
 
 const QString kResultWritingSource = QStringLiteral("BridgematePro");
+
+enum class ResultRowKind { Award, Erase, Pass, Director, NotPlayed, Played };
 
 // An award code as the percentage the terminals show: "A+" 60%, "A-" 40%, "A" (or
 // anything else after the A) 50%; a text not beginning with A is kept.
@@ -30,7 +33,69 @@ QString ResultWritingAwardPercentage(const QString& award)
     return QStringLiteral("50%");
 }
 
+// The remark text of a percentage as the terminals show it: up to three digits, at most
+// 100, and "%".
+bool IsRemarkPercentage(const QString& text)
+{
+    if (text.size() < 2 || text.size() > 4 || !text.endsWith(u'%'))
+        return false;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    return text.chopped(1).toInt() <= 100;
+}
+
+// The kind of row a contract text asks for. A board passed out or not played is one of
+// the words a result is typed with ("P", "Pass"; "N", "NP", "X", "Not Played"), read
+// whole as the reader of typed results reads them; "E" erases, "T", "TD" or "W" is the
+// director's entry, "A" and two awards an award. Any other text, a contract without its
+// level ("NT") or with a letter before it ("X4S") included, is written as the contract
+// given, for the reader of the row to read or refuse: a board is never not played for
+// the first letter of a contract.
+ResultRowKind KindOfResultRow(const QString& contract)
+{
+    QString word = contract.toUpper();
+    word.remove(u' ');
+    if (word.startsWith(u'A'))
+        return ResultRowKind::Award;
+    switch (ScoreCodeWord(word)) {
+    case ScoreWord::PassedOut:
+        return ResultRowKind::Pass;
+    case ScoreWord::NotPlayed:
+    case ScoreWord::RoundNotPlayed:
+        return ResultRowKind::NotPlayed;
+    case ScoreWord::None:
+        break;
+    }
+    if (word == u"E")
+        return ResultRowKind::Erase;
+    if (word == u"T" || word == u"TD" || word == u"W")
+        return ResultRowKind::Director;
+    return ResultRowKind::Played;
+}
+
 }  // namespace
+
+QString Tabulink::AwardRemarks(const QString& contract) const
+{
+    const QString award = contract.mid(1).trimmed().toUpper();
+    const QStringList parts = award.split(u'/');
+    QString remarks;
+    if (parts.size() >= 2) {
+        const QString ns = ResultWritingAwardPercentage(parts.at(0).trimmed());
+        const QString ew = ResultWritingAwardPercentage(parts.at(1).trimmed());
+        // What the terminals and the reader of the row take: a percentage each way.
+        if (IsRemarkPercentage(ns) && IsRemarkPercentage(ew))
+            remarks = ns + u'-' + ew;
+    }
+    if (remarks.isEmpty()) {
+        const QString text = QStringLiteral("Illegal director award ") + award;
+        if (trace_)
+            trace_->TraceBareLine(text);
+        throw Error(wdb::kErrorNumber, kResultWritingSource, text);
+    }
+    return remarks;
+}
 
 std::pair<QString, QString> Tabulink::WrittenAt() const
 {
@@ -69,34 +134,12 @@ void Tabulink::WriteResultRow(qint16 Section, qint16 RoundNo, qint16 table, qint
                               qint16 DeclarerPairNo, const QString& DeclarerSeat, const QString& Contract,
                               const QString& Result, const QString& Lead, bool processed)
 {
-    enum class Kind { Award, Erase, Pass, Director, NotPlayed, Played };
-    const QChar first = Contract.isEmpty() ? QChar() : Contract.at(0).toUpper();
-    Kind kind = Kind::Played;
-    if (first == u'A')
-        kind = Kind::Award;
-    else if (first == u'E')
-        kind = Kind::Erase;
-    else if (first == u'P')
-        kind = Kind::Pass;
-    else if (first == u'T' || first == u'W')
-        kind = Kind::Director;
-    else if (first == u'X' || first == u'N')
-        kind = Kind::NotPlayed;
-
+    const ResultRowKind kind = KindOfResultRow(Contract);
     QString remarks = QStringLiteral("");  // an empty text, not a Null
-    if (kind == Kind::Award) {
-        const QString award = Contract.mid(1).trimmed().toUpper();
-        const QStringList parts = award.split(u'/');
-        if (parts.size() < 2) {
-            const QString text = QStringLiteral("Illegal director award ") + award;
-            if (trace_)
-                trace_->TraceBareLine(text);
-            throw Error(wdb::kErrorNumber, kResultWritingSource, text);
-        }
-        remarks = ResultWritingAwardPercentage(parts.at(0)) + u'-' + ResultWritingAwardPercentage(parts.at(1));
-    } else if (kind == Kind::NotPlayed) {
+    if (kind == ResultRowKind::Award)
+        remarks = AwardRemarks(Contract);
+    else if (kind == ResultRowKind::NotPlayed)
         remarks = QStringLiteral("Not played");
-    }
     const auto [dateLog, timeLog] = WrittenAt();
 
     QStringList columns{QStringLiteral("Section"), QStringLiteral("\"Table\""), QStringLiteral("Round"),
@@ -106,16 +149,16 @@ void Tabulink::WriteResultRow(qint16 Section, qint16 RoundNo, qint16 table, qint
         columns << column;
         values << value;
     };
-    if (kind != Kind::Award) {
-        const bool played = kind == Kind::Played;
+    if (kind != ResultRowKind::Award) {
+        const bool played = kind == ResultRowKind::Played;
         put(QStringLiteral("Declarer"), played ? DeclarerPairNo : NS);
         put(QStringLiteral("\"NS/EW\""), played ? DeclarerSeat : QStringLiteral("N"));
         QString contract = Contract;
-        if (kind == Kind::Pass)
+        if (kind == ResultRowKind::Pass)
             contract = QStringLiteral("PASS");
-        else if (kind == Kind::Director)
+        else if (kind == ResultRowKind::Director)
             contract = QStringLiteral("TD");
-        else if (kind == Kind::NotPlayed)
+        else if (kind == ResultRowKind::NotPlayed)
             contract = QStringLiteral("");
         put(QStringLiteral("Contract"), contract.isNull() ? QStringLiteral("") : contract);
         put(QStringLiteral("Result"), Result.isNull() ? QStringLiteral("") : Result);
@@ -129,10 +172,10 @@ void Tabulink::WriteResultRow(qint16 Section, qint16 RoundNo, qint16 table, qint
     for (const char* mark : {"Processed", "Processed1", "Processed2", "Processed3", "Processed4"})
         put(QString::fromLatin1(mark), flag);
     put(QStringLiteral("ExternalUpdate"), -1);
-    put(QStringLiteral("Erased"), kind == Kind::Erase ? -1 : 0);
+    put(QStringLiteral("Erased"), kind == ResultRowKind::Erase ? -1 : 0);
 
     cDatabase::Transaction transaction(db_);
-    if (kind == Kind::Played) {
+    if (kind == ResultRowKind::Played) {
         // Older files lack the score columns; they still get the row.
         const QStringList present = db_.ColumnNames(QStringLiteral("ReceivedData"));
         if (present.contains(QStringLiteral("custom_bs_score"), Qt::CaseInsensitive))

@@ -13,7 +13,8 @@ const QString Tabulink::kScoringProgramOwner = QStringLiteral("Scoring program")
 void Tabulink::LogOnTableEx(qint16 SectionNo, qint16 TableNo, bool LogOn, const QString& OwnerID)
 {
     cDatabase::Hold hold(db_);
-    QString owner;
+    // A table logged off has an empty owner, never a Null: the terminals read the text.
+    QString owner = QStringLiteral("");
     if (LogOn)
         owner = OwnerID.trimmed().isEmpty() ? kScoringProgramOwner : OwnerID;
     db_.Execute(QStringLiteral("UPDATE Tables SET Status = ?, LogOnOff = ?, ownerGUID = ? WHERE Section = ? AND "
@@ -55,7 +56,8 @@ bmTableOwnership Tabulink::getTableOwnerObject(qint16 SectionNo, qint16 TableNo)
 
 QString Tabulink::getTableOwnedBy(const QString& GUID)
 {
-    if (GUID == kScoringProgramOwner)
+    // A table logged off is owned by nobody: an empty owner names no table.
+    if (GUID == kScoringProgramOwner || GUID.trimmed().isEmpty())
         return QString();
     cDatabase::Hold hold(db_);
     Recordset rs = db_.OpenRecordset(

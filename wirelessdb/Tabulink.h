@@ -333,8 +333,9 @@ public:
     // for a table not logged on or without a row.
     QString getTableOwnerID(qint16 SectionNo, qint16 TableNo);
     bmTableOwnership getTableOwnerObject(qint16 SectionNo, qint16 TableNo);
-    // "B7" for the first table the device owns; "" for the scoring program, for none,
-    // and for a table outside sections 1 to 26.
+    // "B7" for the first table the device owns; "" for the scoring program, for an empty
+    // owner (a table logged off is nobody's), for none, and for a table outside sections
+    // 1 to 26.
     QString getTableOwnedBy(const QString& GUID);
     // Every table, by section and table, with the owner as stored when it is logged on
     // ("" otherwise); the first row of a section and table only.
@@ -423,6 +424,9 @@ private:
                                qint16& firstRound);
     // DateLog and TimeLog of a row written now.
     std::pair<QString, QString> WrittenAt() const;
+    // The Remarks of an award row ("AA+/A-" gives "60%-40%"); raises "Illegal director
+    // award" (traced) unless the contract gives a percentage each way.
+    QString AwardRemarks(const QString& contract) const;
 
     // Brings the file at DatabaseFullPath to the current design. Never raises.
     void CheckDatabaseStructure() noexcept;

@@ -180,4 +180,18 @@ QString ScoreFormatPattern(const CompetitionView& competition)
     return QStringLiteral("0.") + QString(decimals > 0 ? decimals : 0, u'0');
 }
 
+ScoreWord ScoreCodeWord(const QString& text)
+{
+    QString word = text.toUpper();
+    word.remove(QLatin1Char(' '));
+    word.remove(QLatin1Char('\t'));
+    if (word == QStringLiteral("N") || word == QStringLiteral("NP") || word == QStringLiteral("NOTPLAYED"))
+        return ScoreWord::NotPlayed;
+    if (word == QStringLiteral("P") || word == QStringLiteral("PASS") || word == QStringLiteral("PASSEDOUT"))
+        return ScoreWord::PassedOut;
+    if (word == QStringLiteral("X"))
+        return ScoreWord::RoundNotPlayed;
+    return ScoreWord::None;
+}
+
 }  // namespace qm

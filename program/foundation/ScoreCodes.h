@@ -97,4 +97,10 @@ QString FormatScoreValue(const CompetitionView& competition, double value, bool 
 // "0." and one "0" per configured decimal place.
 QString ScoreFormatPattern(const CompetitionView& competition);
 
+// The words that stand for a board not played or passed out, each read whole (blanks
+// and letter case aside): "N", "NP" or "Not Played"; "P", "Pass" or "Passed Out";
+// "X" for a round not played. "NTS+1" or "X4SN=" is none of them.
+enum class ScoreWord { None, NotPlayed, PassedOut, RoundNotPlayed };
+ScoreWord ScoreCodeWord(const QString& text);
+
 }  // namespace qm

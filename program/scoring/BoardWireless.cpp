@@ -7,6 +7,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/Contract.h"
+#include "program/scoring/ScoreLine.h"
 #include "program/scoring/ScoringNeighbours.h"
 
 namespace qm {
@@ -66,8 +67,12 @@ qint32 cBoard::AddScoreInformingWirelessSystem(int ns, int ew, qint16 nsScore, c
     const qint32 code =
         AddScore(ns, ew, nsScore, contractEtc, awards, replaceDuplicates, south, west, orderOfPlay, leadCard);
     // A result the board ignored or refused must not replace the table's own.
-    if (code == boardcode::kStored)
-        MakeSureScoreIsInBws(ns, ew, nsScore, contractEtc, awards, leadCard);
+    if (code != boardcode::kStored)
+        return code;
+    // The marker that keeps a line's lead is no lead: the database gets the lead the
+    // line holds.
+    const QString lead = leadCard == kLeadNoChange ? FindScoreObject(ns, ew, south, west)->LeadCard : leadCard;
+    MakeSureScoreIsInBws(ns, ew, nsScore, contractEtc, awards, lead);
     return code;
 }
 

@@ -179,20 +179,6 @@ void cContract::SetError(const QString& message)
 
 // ---- Parsing ---------------------------------------------------------------
 
-ScoreWord ScoreCodeWord(const QString& text)
-{
-    QString word = text.toUpper();
-    word.remove(QLatin1Char(' '));
-    word.remove(QLatin1Char('\t'));
-    if (word == QStringLiteral("N") || word == QStringLiteral("NP") || word == QStringLiteral("NOTPLAYED"))
-        return ScoreWord::NotPlayed;
-    if (word == QStringLiteral("P") || word == QStringLiteral("PASS") || word == QStringLiteral("PASSEDOUT"))
-        return ScoreWord::PassedOut;
-    if (word == QStringLiteral("X"))
-        return ScoreWord::RoundNotPlayed;
-    return ScoreWord::None;
-}
-
 void cContract::SetScoreAsString(const QString& typed)
 {
     lastError_.clear();

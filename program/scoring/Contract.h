@@ -5,16 +5,12 @@
 // and scores it for North-South by board number. Bad input never raises: the
 // verdict is left in LastError and ParsedOK.
 
+#include "program/foundation/ScoreCodes.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace qm {
-
-// The words that stand for a board not played or passed out, each read whole (blanks
-// and letter case aside): "N", "NP" or "Not Played"; "P", "Pass" or "Passed Out";
-// "X" for a round not played. "NTS+1" or "X4SN=" is none of them.
-enum class ScoreWord { None, NotPlayed, PassedOut, RoundNotPlayed };
-ScoreWord ScoreCodeWord(const QString& text);
 
 // The text, selection start and selection length of a contract box.
 struct ContractEdit {

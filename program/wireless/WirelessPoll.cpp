@@ -96,6 +96,16 @@ QString WirelessSession::BadScoreText(const ResultData& record, const QString& s
            + QString::number(record.NS()) + QStringLiteral(" v. ") + QString::number(record.EW());
 }
 
+WirelessSession::PollEnd WirelessSession::AskSuspendOver(const ResultData& record, const QString& why, int notedSession)
+{
+    host_.Event().result.SetCurrentSession(notedSession);
+    const MsgAnswer answer = services_.prompter.ask(
+        QStringLiteral("Wireless Scoring Error"),
+        BadScoreText(record, QStringLiteral("section")) + kPollBlankLine + why + QStringLiteral("Suspend session?"),
+        MsgIcon::Exclamation, MsgButtons::YesNo);
+    return answer == MsgAnswer::Yes ? PollEnd::kLeave : PollEnd::kContinue;
+}
+
 void WirelessSession::ProcessResults()
 {
     // The app's files first: what its devices sent reaches the database before it is read.
@@ -237,23 +247,20 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
     std::array<qint16, 4> awards{award::kAverage, award::kAverage, award::kAverage, award::kAverage};
     QString lead = kLeadNoChange;
     if (record.isAwarded()) {
-        const QStringList parts = record.AwardString().split(QLatin1Char('/'));
-        awards[0] = WirelessAwardFromCode(parts.value(0));
-        awards[1] = parts.size() > 1 ? WirelessAwardFromCode(parts.at(1)) : award::kAverage;
-        awards[2] = c.Individual() && parts.size() > 2 ? WirelessAwardFromCode(parts.at(2)) : awards[0];
-        awards[3] = c.Individual() && parts.size() > 3 ? WirelessAwardFromCode(parts.at(3)) : awards[1];
+        // The award reads as the same award typed into a result cell, or not at all.
+        const Figure<std::array<qint16, 4>> read = ReceivedAward(record.AwardString(), c.Individual());
+        if (!read)
+            return AskSuspendOver(record,
+                                  QStringLiteral("Director's award ") + record.AwardString() + QStringLiteral(": ")
+                                      + read.reason + kPollBlankLine,
+                                  notedSession);
+        awards = *read;
     } else {
         QString played;
         const qint16 code =
             event.scoreText->ValidateScore(record.Result(), played, static_cast<qint16>(record.BoardNo()));
-        if (code == 1) {
-            event.result.SetCurrentSession(notedSession);
-            const MsgAnswer answer = services_.prompter.ask(
-                QStringLiteral("Wireless Scoring Error"),
-                BadScoreText(record, QStringLiteral("section")) + kPollBlankLine + QStringLiteral("Suspend session?"),
-                MsgIcon::Exclamation, MsgButtons::YesNo);
-            return answer == MsgAnswer::Yes ? PollEnd::kLeave : PollEnd::kContinue;
-        }
+        if (code == 1)
+            return AskSuspendOver(record, QString(), notedSession);
         if (code != nsscore::kAwarded) {
             nsScore = code;
             contract = played;

@@ -5,10 +5,12 @@
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/entry/AwardText.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Credentials.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
 #include "program/foundation/TypeOptions.h"
@@ -107,14 +109,22 @@ bool WirelessSession::CheckServerDatabasePath(const QString& path)
     return false;
 }
 
-qint16 WirelessSession::WirelessAwardFromCode(const QString& code)
+Figure<std::array<qint16, 4>> WirelessSession::ReceivedAward(const QString& awardString, bool individual)
 {
-    const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("A+"))
-        return award::kAveragePlus;
-    if (c == QLatin1String("A-"))
-        return award::kAverageMinus;
-    return award::kAverage;
+    QString text = awardString.trimmed();
+    if (!text.startsWith(QLatin1Char('A'), Qt::CaseInsensitive))
+        text.prepend(QLatin1Char('A'));
+    const QString problem = AwardTextProblem(text, individual);
+    if (!problem.isEmpty())
+        return Figure<std::array<qint16, 4>>::Refused(problem);
+    std::array<qint16, 4> codes = ReadAwardText(text, individual);
+    if (codes[1] == 0)
+        codes[1] = award::kAverage;
+    if (!individual || codes[2] == 0)
+        codes[2] = codes[0];
+    if (!individual || codes[3] == 0)
+        codes[3] = codes[1];
+    return Figure<std::array<qint16, 4>>::Read(codes);
 }
 
 // ---- The library object and its folder

@@ -5,6 +5,7 @@
 // started on it, the players' names written once connected, and on every tick of the
 // main window's timer the results the tables sent taken in.
 
+#include "program/foundation/FigureReaders.h"
 #include "program/names/MembershipRecords.h"
 #include "program/scoring/ExpectedResult.h"
 #include "program/wireless/TabulinkResultLink.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -76,8 +78,10 @@ public:
     // A path the servers' command line cannot carry: false and the director told; true
     // for a passable one.
     bool CheckServerDatabasePath(const QString& path);
-    // "A+" 10152, "A-" 10150, anything else 10151.
-    static qint16 WirelessAwardFromCode(const QString& code);
+    // The seats' awards of a received row's award ("A+/A-", "30%/70%"), read as the
+    // same award typed into a result cell ("A30%/70%"), or the reason it does not read.
+    // A seat the row gives nothing: East-West an average, South and West their partners'.
+    static Figure<std::array<qint16, 4>> ReceivedAward(const QString& awardString, bool individual);
 
     // The server programs' host; the runtime records unless a test sets its own.
     void SetServerHost(std::unique_ptr<WirelessServerHost> host) { servers_ = std::move(host); }
@@ -217,6 +221,9 @@ private:
     void MarkPolledRows();
     PollEnd CheckAllResultsReceived();
     QString BadScoreText(const ResultData& record, const QString& sectionWord) const;
+    // A row the poll cannot take: the director is told why, naming its board and pairs,
+    // and asked whether to suspend the session.
+    PollEnd AskSuspendOver(const ResultData& record, const QString& why, int notedSession);
 
     WirelessHost& host_;
     WirelessServices services_;

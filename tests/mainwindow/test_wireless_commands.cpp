@@ -21,10 +21,12 @@
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
 #include "program/scoring/Board.h"
+#include "program/scoring/ScoreLine.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/hands/windows/HandFileDialogs.h"
 #include "program/names/windows/GetNamesWindow.h"
@@ -71,6 +73,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -265,6 +268,14 @@ protected:
         session->SetServerHost(std::move(host));
         session->launchWaitMs = 0;
     }
+    // A 3-table Mitchell started with the app alone, no server program.
+    void StartWithTheApp()
+    {
+        Mitchell(3, 6);
+        ConfigureServer();
+        ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
+        Trigger("mnuWirelessStart");
+    }
     void AcceptAnomalies()
     {
         t.dialogs.on(QStringLiteral("qm::AnomaliesWindow"), [](QDialog&) { return int(QDialog::Accepted); });
@@ -394,10 +405,7 @@ TEST_F(WirelessWindowTest, StartAsksTheOptionsAndTheirSystemsReachTheSession)
 
 TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSession)
 {
-    Mitchell(3, 6);
-    ConfigureServer();
-    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
-    Trigger("mnuWirelessStart");
+    StartWithTheApp();
     ASSERT_TRUE(session->Connected());
     // "BX ": no server program; the app's first files are in the database's folder.
     EXPECT_TRUE(servers->started.isEmpty());
@@ -449,10 +457,7 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
 // ranking is the last session's, which a run up to session 1 has not made).
 TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsShown)
 {
-    Mitchell(3, 6);
-    ConfigureServer();
-    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
-    Trigger("mnuWirelessStart");
+    StartWithTheApp();
     ASSERT_TRUE(session->Connected());
     MitchellAt(1, 2, 3, 6);
     program.Event().result.ResetSessionScoringInfo(2);
@@ -523,10 +528,7 @@ TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsSho
 TEST_F(WirelessWindowTest, ReconnectedWithTheAppATableWithItsRoundInIsOnItsNextRound)
 {
     ASSERT_NE(session, nullptr);
-    Mitchell(3, 6);
-    ConfigureServer();
-    ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
-    Trigger("mnuWirelessStart");
+    StartWithTheApp();
     ASSERT_TRUE(session->Connected());
     TrickpostInterface* trickpost = session->Trickpost();
     ASSERT_NE(trickpost, nullptr);
@@ -783,6 +785,109 @@ TEST_F(WirelessWindowTest, EndToEndWithTheStandInServer)
     EXPECT_EQ(Lines(), committed);
     EXPECT_GE(Lines(), 27);
     EXPECT_EQ(session->GetCurrentBridgemateFile(), QString());
+}
+
+// Rows written through the library's writer, by a terminals' server and by the app,
+// reach the event as the program's readers read them: a director's award of
+// percentages stays those percentages, and a contract without its level ("NT") or
+// with a word before it ("X4S") is asked about, never a board not played. Round 1 of
+// a 3-table Mitchell: table 1 plays boards 1-2 (1 v 4), table 2 boards 3-4 (2 v 5).
+struct WrittenRow {
+    int table, board, ns, ew;
+    const char* contract;  // as the stand-in's script and the app's file give it
+    const char* result;
+    bool asked;
+};
+const WrittenRow kWrittenRows[] = {
+    {1, 1, 1, 4, "A30%/70%", "-", false},
+    {1, 2, 1, 4, "NT", "=", true},
+    {2, 3, 2, 5, "X4S", "=", true},
+    {2, 4, 2, 5, "N", "-", false},
+};
+
+class WrittenRowsTest : public WirelessWindowTest {
+protected:
+    void ExpectAsked()
+    {
+        for (const WrittenRow& row : kWrittenRows)
+            if (row.asked)
+                t.prompter.expect(QStringLiteral("Wireless Scoring Error"),
+                                  QStringLiteral("board %1, ").arg(row.board) + SessionTitle(1, false)
+                                      + QStringLiteral(", section 1, %1 v. %2").arg(row.ns).arg(row.ew),
+                                  MsgAnswer::No);
+    }
+    void ExpectStored()
+    {
+        t.prompter.verifyDone();
+        for (const WrittenRow& row : kWrittenRows) {
+            SCOPED_TRACE(row.contract);
+            cBoard* board = BoardNo(row.board);
+            EXPECT_EQ(board ? board->ScoreLines() : 0, row.asked ? 0 : 1);
+        }
+        ASSERT_NE(BoardNo(1), nullptr);
+        ASSERT_EQ(BoardNo(1)->ScoreLines(), 1);
+        EXPECT_EQ(BoardNo(1)->NSScore(1), nsscore::kAwarded);
+        const std::array<qint16, 4> awards = BoardNo(1)->ScoreLine(1)->getAwardArray();
+        EXPECT_EQ(awards[0], award::kPercentZero + 30);
+        EXPECT_EQ(awards[1], award::kPercentZero + 70);
+        ASSERT_NE(BoardNo(4), nullptr);
+        ASSERT_EQ(BoardNo(4)->ScoreLines(), 1);
+        const qint16 notPlayed = BoardNo(4)->NSScore(1);
+        EXPECT_TRUE(notPlayed == nsscore::kNotPlayed || notPlayed == nsscore::kNotPlayedToo) << notPlayed;
+    }
+};
+
+TEST_F(WrittenRowsTest, RowsTheStandInWritesAreReadByTheProgramsReaders)
+{
+    Mitchell(3, 6);
+    QByteArray script;
+    for (const WrittenRow& row : kWrittenRows)
+        script += QStringLiteral("result 1 1 1 %1 %2 %3 %4 N %5 %6 -\n")
+                      .arg(row.table)
+                      .arg(row.board)
+                      .arg(row.ns)
+                      .arg(row.ew)
+                      .arg(QString::fromLatin1(row.contract), QString::fromLatin1(row.result))
+                      .toUtf8();
+    ASSERT_TRUE(UseStandIn(script));
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
+    Trigger("mnuWirelessStart");
+    const auto stop = qScopeGuard([this] { EXPECT_TRUE(session->StopWirelessServer()); });
+    ASSERT_TRUE(session->Connected());
+    const QString all = QStringLiteral("committed %1\n").arg(std::size(kWrittenRows));
+    QDeadlineTimer deadline(60000);
+    while (!StandInLog().contains(all) && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(StandInLog().contains(all)) << StandInLog().toStdString();
+
+    ExpectAsked();
+    window.state().Commands().TimerTick();
+    ExpectStored();
+}
+
+TEST_F(WrittenRowsTest, RowsTheAppSendsAreReadByTheProgramsReaders)
+{
+    StartWithTheApp();
+    ASSERT_TRUE(session->Connected());
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    for (const WrittenRow& row : kWrittenRows) {
+        // An award is sent as its percentages, with "A" in the declarer's field.
+        const QString contract = QString::fromLatin1(row.contract);
+        const bool award = contract.startsWith(u'A');
+        app.sendResult(QString::number(row.board),
+                       QStringLiteral("1:%1:1:%2:%3:%4:0:0:%5:%6:%7:")
+                           .arg(row.table)
+                           .arg(row.board)
+                           .arg(row.ns)
+                           .arg(row.ew)
+                           .arg(award ? contract.mid(1) : contract, award ? QStringLiteral("A") : QStringLiteral("N"),
+                                QString::fromLatin1(row.result)));
+    }
+    ExpectAsked();
+    window.state().Commands().TimerTick();
+    ExpectStored();
 }
 
 TEST_F(WirelessWindowTest, AStandInThatRefusesToCloseIsClosedOnRetry)

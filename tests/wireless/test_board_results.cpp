@@ -162,6 +162,27 @@ TEST_F(BoardResultsTest, AwardsDirectorsEntriesAndDeletes)
     EXPECT_FALSE(object->AllResultsReceivedForSection(1));
 }
 
+// A result typed without a lead keeps the line's lead (the entry window without a lead
+// column): the database gets the lead the line holds, never the marker that keeps it.
+TEST_F(BoardResultsTest, AResultThatKeepsItsLeadGoesInWithTheLeadTheLineHolds)
+{
+    cBoard& board = NewBoardIn(results, 5, 0, 2);
+    const auto kept = [&](qint16 score, const QString& contract) {
+        return board.AddScoreInformingWirelessSystem(1, 2, score, contract, kPlayed, true, 0, 0, 0, kLeadNoChange);
+    };
+    const auto lead = [&] { return Scalar(eventPath(), QStringLiteral("SELECT LeadCard FROM ReceivedData")); };
+    ASSERT_EQ(add(board, 2, 420, QStringLiteral("4S= S")), boardcode::kStored);
+    ASSERT_EQ(kept(450, QStringLiteral("4S+1 S")), boardcode::kStored);
+    EXPECT_EQ(written().front().at(8), QVariant(QStringLiteral("+1")));
+    EXPECT_EQ(lead(), QVariant(QStringLiteral("H7")));
+
+    // A new line without a lead: none is written.
+    ASSERT_EQ(add(board, 2, kDeleteRequest, QString()), boardcode::kStored);
+    ASSERT_EQ(kept(420, QStringLiteral("4S= S")), boardcode::kStored);
+    EXPECT_EQ(written().size(), 1);
+    EXPECT_TRUE(lead().isNull()) << lead().toString().toStdString();
+}
+
 TEST_F(BoardResultsTest, ARefusedResultLeavesTheTablesOwn)
 {
     cBoard& board = NewBoardIn(results, 5, 0, 2);

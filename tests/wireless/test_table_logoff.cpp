@@ -126,6 +126,11 @@ TEST_F(ForceLogoffTest, ReplaceUnitKeepsThePlayersLogoffClearsThem)
     prompter.verifyDone();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(bm->getTableOwnerID(1, 2), QString());
+    // The owner the terminals read is an empty text, not a Null.
+    const QString ownerSql = QStringLiteral(
+        "SELECT typeof(ownerGUID) || ':' || coalesce(ownerGUID, '') FROM Tables "
+        "WHERE Section = 1 AND \"Table\" = %1");
+    EXPECT_EQ(Scalar(eventPath(), ownerSql.arg(2)).toString(), QStringLiteral("text:"));
     EXPECT_EQ(bm->getLoggedOnPlayerNames(1, 2), ";Ann;;Bob");
     EXPECT_EQ(errorFiles, QStringList{"DEV-1:X"});
 
@@ -141,6 +146,7 @@ TEST_F(ForceLogoffTest, ReplaceUnitKeepsThePlayersLogoffClearsThem)
     prompter.verifyDone();
     EXPECT_EQ(prompter.last().icon, MsgIcon::Question);
     EXPECT_EQ(bm->getTableOwnerID(1, 3), QString());
+    EXPECT_EQ(Scalar(eventPath(), ownerSql.arg(3)).toString(), QStringLiteral("text:"));
     EXPECT_EQ(TableLogoff::TidyPlayerNames(bm->getLoggedOnPlayerNames(1, 3)), QString());
     EXPECT_EQ(errorFiles, (QStringList{"DEV-1:X", "Scoring program:X"}));
 }

@@ -130,6 +130,47 @@ TEST_F(WirelessPollTest, TakesInResultsAndAwards)
     EXPECT_EQ(host.resultsArrived, 1);
 }
 
+// A director's award keyed at a table (the remark a terminals' server writes) reads as
+// the same award typed into a result cell: a percentage stays that percentage, and an
+// award that does not read is asked about, naming the board and the pairs.
+TEST_F(WirelessPollTest, AnAwardKeyedAtATableReadsAsTheSameAwardTyped)
+{
+    const struct {
+        const char* remarks;
+        bool stored;
+        qint16 ns;
+        qint16 ew;
+    } cases[] = {
+        {"30%-70%", true, award::kPercentZero + 30, award::kPercentZero + 70},
+        {"60%-40%", true, award::kAveragePlus, award::kAverageMinus},
+        {"45%-50%", true, award::kPercentZero + 45, award::kAverage},
+        {"30%-70%-50%", false, 0, 0},
+        {"130%-70%", false, 0, 0},
+        {"30-70%", false, 0, 0},
+    };
+    int board = 1;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.remarks);
+        Sent(1, board, 1, 4, QString(), QString());
+        LastRow(QStringLiteral("Remarks = '%1'").arg(QString::fromLatin1(k.remarks)));
+        if (!k.stored)
+            t.prompter.expect(QStringLiteral("Wireless Scoring Error"),
+                              QStringLiteral("board %1, ").arg(board) + SessionTitle(1, false)
+                                  + QStringLiteral(", section 1, 1 v. 4\r\n\r\nDirector's award "),
+                              MsgAnswer::No);
+        session->ProcessResults();
+        t.prompter.verifyDone();
+        const cScoreLine* line = Line(board++, 1);
+        ASSERT_EQ(line != nullptr, k.stored);
+        if (!line)
+            continue;
+        EXPECT_EQ(line->NSScore(), nsscore::kAwarded);
+        EXPECT_EQ(line->Award(1), k.ns);
+        EXPECT_EQ(line->Award(2), k.ew);
+    }
+    EXPECT_TRUE(session->Connected());
+}
+
 TEST_F(WirelessPollTest, AnErasedResultRemovesTheLineAndMarksTheFileChanged)
 {
     Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));

@@ -287,6 +287,51 @@ TEST_F(CompanionTest, ADatabaseSwitchedToTheWriteAheadLogIsRefused)
         EXPECT_EQ(PlantedMode(eventPath() + QLatin1StringView(suffix)), 0u) << suffix;
 }
 
+// Another program switches the file to the write-ahead log while the connection is held:
+// the next statement fails with the same message as an open would give, not the
+// engine's failure to open the log the layer refuses.
+TEST_F(CompanionTest, ADatabaseSwitchedToTheWriteAheadLogUnderAHeldConnectionIsNamed)
+{
+    cDatabase db(&trace, busyTimeoutMs);
+    db.SetDatabaseFilePath(eventPath());
+    cDatabase::Hold hold(db);
+    db.Execute(QStringLiteral("CREATE TABLE Held (N INTEGER)"));
+    Exec(eventPath(), {QStringLiteral("PRAGMA journal_mode = WAL")});
+    for (const char* sql : {"INSERT INTO Held (N) VALUES (1)", "SELECT count(*) FROM Held"}) {
+        try {
+            db.Execute(QString::fromLatin1(sql));
+            ADD_FAILURE() << sql << ": ran";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.description(), wdb::kWalText) << sql;
+        }
+    }
+}
+
+// The connection reaches its one database: a statement that would open another file by
+// a name or URI of its own (an ATTACH, a VACUUM INTO) is refused, and nothing is made.
+TEST_F(CompanionTest, TheConnectionAttachesNoOtherFile)
+{
+    cDatabase db(&trace, busyTimeoutMs);
+    db.SetDatabaseFilePath(eventPath());
+    cDatabase::Hold hold(db);
+    const QString made = outside.filePath(QStringLiteral("made.db"));
+    const QString statements[] = {
+        QStringLiteral("ATTACH DATABASE '%1' AS other").arg(made),
+        QStringLiteral("ATTACH DATABASE 'file:%1?vfs=unix' AS other").arg(made),
+        QStringLiteral("ATTACH DATABASE 'file:%1?vfs=unix-none&mode=rwc' AS other").arg(made),
+        QStringLiteral("VACUUM INTO '%1'").arg(made),
+        QStringLiteral("VACUUM INTO 'file:%1?vfs=unix'").arg(made),
+    };
+    for (const QString& sql : statements) {
+        EXPECT_THROW(db.Execute(sql), Error) << sql.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(made)) << sql.toStdString();
+    }
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = 'other'"))
+                  .ValueAt(0)
+                  .toInt(),
+              0);
+}
+
 // Only a connection made through the shared folder's file layer passes the check the
 // program makes before it uses the database.
 TEST_F(CompanionTest, TheFileLayerInUseIsCheckedOnTheConnection)

@@ -39,6 +39,8 @@ TEST_F(OwnershipTest, LogOnStoresTheOwnerAndLogOffClearsIt)
     object->LogOnTable(2, 7, false);
     EXPECT_EQ(object->getTableOwnerID(2, 7), QString());
     EXPECT_EQ(object->getTableOwnedBy(device), QString());
+    EXPECT_EQ(object->getTableOwnedBy(QString()), QString()) << "a table logged off is nobody's";
+    EXPECT_EQ(object->getTableOwnedBy(QStringLiteral(" ")), QString());
     EXPECT_EQ(object->getTableOwnerID(1, 99), QString()) << "no such table";
     object->LogOnTable(1, 99, true);  // no row: nothing happens
 }

@@ -376,6 +376,13 @@ TEST_F(ResultsTest, TheContractTextSelectsTheKindOfRow)
         {"A60%/a", {QVariant(), QVariant(), QVariant(), "60%-50%", 0, QVariant()}},
         {"4S", {"4S", 6, "E", "", 0, -620}},  // board 7: both vulnerable
         {"", {"", 6, "E", "", 0, 0}},
+        // The kinds are whole words: a contract is never read by its first letter.
+        {" Pass ", {"PASS", 5, "N", "", 0, QVariant()}},
+        {"n", {"", 5, "N", "Not played", 0, QVariant()}},
+        {"NT", {"NT", 6, "E", "", 0, 0}},
+        {"X4S", {"X4S", 6, "E", "", 0, 0}},
+        {"P4S", {"P4S", 6, "E", "", 0, 0}},
+        {"T4S", {"T4S", 6, "E", "", 0, 0}},
     };
     qint16 board = 1;
     for (const Case& c : cases) {
@@ -394,17 +401,32 @@ TEST_F(ResultsTest, TheContractTextSelectsTheKindOfRow)
         }
         ++board;
     }
-    EXPECT_EQ(column(QStringLiteral("LeadCard")).filter(QStringLiteral("null")).size(), 8)
+    const qsizetype written = std::size(cases);
+    EXPECT_EQ(column(QStringLiteral("LeadCard")).filter(QStringLiteral("null")).size(), written)
         << "a blank lead is not written";
-    EXPECT_EQ(column(QStringLiteral("ExternalUpdate")), QStringList(8, QStringLiteral("-1")));
+    EXPECT_EQ(column(QStringLiteral("ExternalUpdate")), QStringList(written, QStringLiteral("-1")));
 }
 
-TEST_F(ResultsTest, AnAwardWithoutTwoPartsRaisesAndWritesNothing)
+// An award is written only as a percentage each way, the remark the terminals and the
+// reader of the row take; anything else raises and writes nothing.
+TEST_F(ResultsTest, AnAwardWithoutAPercentageEachWayRaisesAndWritesNothing)
 {
     object->SetResult(1, 1, 3, 5, 5, 6, 5, QStringLiteral("N"), QStringLiteral("4S"), QStringLiteral("="), {});
-    const Error e =
-        raised([&] { object->SetResult(1, 1, 3, 5, 5, 6, 5, QString(), QStringLiteral("AA"), QString(), QString()); });
-    EXPECT_EQ(e.description(), QStringLiteral("Illegal director award A"));
+    const struct {
+        const char* contract;
+        const char* message;
+    } cases[] = {
+        {"AA", "Illegal director award A"},
+        {"AXYZ/A", "Illegal director award XYZ/A"},
+        {"A130%/A", "Illegal director award 130%/A"},
+        {"A6O%/4O%", "Illegal director award 6O%/4O%"},
+    };
+    for (const auto& k : cases) {
+        const Error e = raised([&] {
+            object->SetResult(1, 1, 3, 5, 5, 6, 5, QString(), QString::fromLatin1(k.contract), QString(), QString());
+        });
+        EXPECT_EQ(e.description(), QString::fromLatin1(k.message));
+    }
     EXPECT_EQ(column(QStringLiteral("Contract")), QStringList{QStringLiteral("4S")});
 }
 
@@ -481,11 +503,15 @@ TEST_F(ResultsTest, WrittenRowsReadBackAsThePollSeesThem)
     object->SetResult(1, 1, 1, 2, 1, 2, 1, QString(), QStringLiteral("N"), QString(), {});
     object->SetResult(1, 1, 1, 3, 1, 2, 1, QString(), QStringLiteral("AA+/A-"), QString(), {});
     object->SetResult(1, 1, 1, 4, 1, 2, 1, QString(), QStringLiteral("T"), QString(), {});
+    object->SetResult(1, 1, 1, 5, 1, 2, 1, QString(), QStringLiteral("NT"), QString(), {});
+    object->SetResult(1, 1, 1, 6, 1, 2, 1, QString(), QStringLiteral("X4S"), QString(), {});
+    object->SetResult(1, 1, 1, 7, 1, 2, 1, QString(), QStringLiteral("A30%/70%"), QString(), {});
     QStringList polled;
     for (const ResultData& r : poll())
         polled << r.Result() + u'|' + r.AwardString();
-    EXPECT_EQ(polled, (QStringList{QStringLiteral("P|"), QStringLiteral("N|"), QStringLiteral("|A+/A-"),
-                                   QStringLiteral("TDN|")}));
+    EXPECT_EQ(polled,
+              (QStringList{QStringLiteral("P|"), QStringLiteral("N|"), QStringLiteral("|A+/A-"), QStringLiteral("TDN|"),
+                           QStringLiteral("NT|"), QStringLiteral("*4S|"), QStringLiteral("|30%/70%")}));
 }
 
 // ---------------------------------------------------------------- contract score
