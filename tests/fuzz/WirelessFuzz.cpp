@@ -137,10 +137,31 @@ void WriteTwoSectionMitchell(Tabulink& link, bool boardsMove)
     link.SetMovement(movement);
 }
 
-SharedDatabaseFile::SharedDatabaseFile(const QString& path, const QByteArray& sound, const QStringList& tables)
-    : path_(path), soundPath_(path + QStringLiteral(".sound")), sound_(sound), tables_(tables)
+SharedDatabaseFile::SoundRows SharedDatabaseFile::TableRows(cDatabase& db, const QString& table)
 {
-    WriteFileAtomically(soundPath_, sound_);
+    int columns = 0;
+    for (Recordset info = db.OpenRecordset(QStringLiteral("PRAGMA main.table_info(") + QuotedName(table) + u')');
+         !info.AtEnd(); info.MoveNext())
+        ++columns;
+    SoundRows sound;
+    QStringList marks;
+    for (int c = 0; c < columns; ++c)
+        marks << QStringLiteral("?");
+    sound.insert =
+        QStringLiteral("INSERT INTO main.") + QuotedName(table) + QStringLiteral(" VALUES (") + marks.join(u',') + u')';
+    for (Recordset rows = db.OpenRecordset(QStringLiteral("SELECT * FROM main.") + QuotedName(table)); !rows.AtEnd();
+         rows.MoveNext()) {
+        QVariantList row;
+        for (int c = 0; c < columns; ++c)
+            row << rows.ValueAt(c);
+        sound.rows.push_back(row);
+    }
+    return sound;
+}
+
+SharedDatabaseFile::SharedDatabaseFile(const QString& path, const QByteArray& sound, const QStringList& tables)
+    : path_(path), sound_(sound), tables_(tables)
+{
     makeFile();
 }
 
@@ -158,16 +179,19 @@ void SharedDatabaseFile::makeFile()
     // way through an input leaves only a scratch file behind.
     other_->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     other_->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    if (!soundName_)
-        soundName_ = new wdb::GatewayName(soundPath_);
-    other_->Execute(QStringLiteral("ATTACH DATABASE ? AS sound"), {soundPath_});
     schema_ = other_->OpenRecordset(QStringLiteral("PRAGMA main.schema_version")).ValueAt(0).toLongLong();
     // The counters of AUTOINCREMENT keys go back too, so that an added row gets the
     // same key whatever came before.
     restored_ = tables_;
-    if (!other_->OpenRecordset(QStringLiteral("SELECT 1 FROM sound.sqlite_master WHERE name = 'sqlite_sequence'"))
+    if (!other_->OpenRecordset(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'"))
              .AtEnd())
         restored_ << QStringLiteral("sqlite_sequence");
+    // The file was just written from the sound bytes: its rows are the sound rows. They
+    // are kept here rather than in an attached copy, since a connection to the shared
+    // folder's database attaches no other file.
+    soundRows_.clear();
+    for (const QString& table : restored_)
+        soundRows_.push_back(TableRows(*other_, table));
 }
 
 void SharedDatabaseFile::PutBack()
@@ -179,10 +203,11 @@ void SharedDatabaseFile::PutBack()
     if (other_->OpenRecordset(QStringLiteral("PRAGMA main.schema_version")).ValueAt(0).toLongLong() != schema_)
         makeFile();
     cDatabase::Transaction rows(*other_);
-    for (const QString& table : restored_) {
-        other_->Execute(QStringLiteral("DELETE FROM main.") + QuotedName(table));
-        other_->Execute(QStringLiteral("INSERT INTO main.") + QuotedName(table)
-                        + QStringLiteral(" SELECT * FROM sound.") + QuotedName(table));
+    for (qsizetype t = 0; t < restored_.size(); ++t) {
+        other_->Execute(QStringLiteral("DELETE FROM main.") + QuotedName(restored_[t]));
+        const SoundRows& sound = soundRows_[static_cast<size_t>(t)];
+        for (const QVariantList& row : sound.rows)
+            other_->Execute(sound.insert, row);
     }
     rows.Commit();
     changed_ = false;

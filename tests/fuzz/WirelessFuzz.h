@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace qm {
 class Clock;
@@ -71,19 +72,24 @@ public:
 
 private:
     // Writes the file anew from the sound bytes and opens the other program's
-    // connection to it, the sound file beside it attached.
+    // connection to it, keeping the sound rows.
     void makeFile();
 
     QString path_;
-    QString soundPath_;
     QByteArray sound_;
     QStringList tables_;
     QStringList restored_;        // the tables and the counters of AUTOINCREMENT keys
     cDatabase* other_ = nullptr;  // never destroyed (above)
-    // The attached copy is known to the shared folder's file layer, as the file is.
-    wdb::GatewayName* soundName_ = nullptr;  // never destroyed, as other_
-    qint64 schema_ = -1;                     // the file's schema version as made
-    bool changed_ = false;                   // since the rows were last put back
+    // Each restored table's rows as the sound file holds them, and the statement that
+    // puts one back.
+    struct SoundRows {
+        QString insert;
+        std::vector<QVariantList> rows;
+    };
+    static SoundRows TableRows(cDatabase& db, const QString& table);
+    std::vector<SoundRows> soundRows_;  // in the order of restored_
+    qint64 schema_ = -1;                // the file's schema version as made
+    bool changed_ = false;              // since the rows were last put back
     int made_ = 0;
     TableColumns columns_;
 };
