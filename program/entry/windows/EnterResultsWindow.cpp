@@ -4,6 +4,7 @@
 #include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/WindowPlacement.h"
 #include "program/entry/windows/ChooseBoxWindow.h"
 #include "program/entry/windows/PercentagesWindow.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -37,6 +38,9 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
                                        QWidget* parent)
     : QWidget(parent, Qt::Window), prompter_(prompter), calculator_(std::move(calculator))
 {
+    // The director types here with the main window behind: the window manager keeps it
+    // in front of the main window, and it takes the keys back after the main window's dialogs.
+    KeepAboveOwner(*this);
     setWindowTitle(QStringLiteral("Enter Scores"));
     boardOrRound_ = new QLabel(QStringLiteral("Board:"), this);
     boardNumber_ = new QLineEdit(this);
