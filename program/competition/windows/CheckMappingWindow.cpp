@@ -5,6 +5,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/ControlSizing.h"
+#include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 
@@ -42,6 +43,7 @@ frmCheckMapping::frmCheckMapping(const cCompetition& competition, const cResult&
     setWindowTitle(QStringLiteral("Check competitor mapping"));
     resize(480, 360);
     MapGrid = new QTableWidget(0, 3, this);
+    SetTabStops(*MapGrid, TabStops::EachCell);
     MapGrid->setObjectName(QStringLiteral("MapGrid"));
     MapGrid->setHorizontalHeaderLabels({QStringLiteral("Names"), QStringLiteral("Was"), QStringLiteral("Now")});
     MapGrid->verticalHeader()->hide();

@@ -161,6 +161,7 @@ frmPlayerEBUNos::frmPlayerEBUNos(PlayerNumbersCheck& check, Membership& membersh
         layout->addWidget(label);
     }
     grid_ = new QTableWidget(this);
+    SetTabStops(*grid_, TabStops::EachCell);
     grid_->setObjectName(QStringLiteral("MemberEBUNos"));
     // A national body's membership number is taken as typed: a dash stands for none.
     SetFigureKind(*grid_, figurekind::kText);

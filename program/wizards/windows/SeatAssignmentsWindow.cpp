@@ -42,6 +42,7 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     oPriorityNewPairings = new QRadioButton(QStringLiteral("Prioritise fewest replays"), this);
     oPriorityNewPairings->setObjectName(QStringLiteral("oPriorityNewPairings"));
     Seats = new QTableWidget(this);
+    SetTabStops(*Seats, TabStops::EachCell);
     Seats->setObjectName(QStringLiteral("Seats"));
     Seats->setColumnCount(4);
     Seats->verticalHeader()->hide();
