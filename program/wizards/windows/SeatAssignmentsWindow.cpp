@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QDir>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -356,6 +357,9 @@ void frmSeatAssignments::PrintClicked()
         const auto tell = [this](const QString& text) {
             ui_.prompter().ask(QStringLiteral("Quillmark"), text, MsgIcon::None, MsgButtons::OK);
         };
+        // The folder for pages is made on first use (a fresh install has none); one that
+        // cannot be made shows as the file that cannot be opened.
+        QDir().mkpath(HtmlFolder);
         std::unique_ptr<AtomicWriter> writer;
         try {
             writer = std::make_unique<AtomicWriter>(path);
