@@ -197,8 +197,9 @@ public:
         int width = widget()->sizeHint().width();
         const QWidget* top = window();
         if (const QScreen* screen = top->screen()) {
-            // The window manager's frame, once the window has one (a few pixels).
-            const int frame = top->isVisible() ? std::clamp(top->frameGeometry().width() - top->width(), 0, 64) : 0;
+            // Room for the window manager's frame, the same before the window has one and
+            // after, so that the window's least width does not change as it shows.
+            constexpr int frame = 16;
             const QLayout* around = parentWidget() ? parentWidget()->layout() : nullptr;
             const int margins = around ? around->contentsMargins().left() + around->contentsMargins().right() : 0;
             width = std::min(width, screen->availableGeometry().width() - frame - margins);
@@ -722,8 +723,11 @@ void MainWindow::Refresh()
     const QString noNames = QStringLiteral("This copy of the program has no names windows.");
     EnableOrSayWhy(*handicaps_, state_.HandicapsButtonEnabled ? QString() : noNames);
     EnableOrSayWhy(*getPairNames_, state_.NamesButtonEnabled ? QString() : noNames);
-    // The header's room follows what it shows now, before the window is next laid out.
+    // The header's room follows what it shows now: the window is laid out again at once,
+    // so that a window placed over it next is placed over its size of now.
     headerStrip_->updateGeometry();
+    if (layout())
+        layout()->activate();
     // The View ticks: the panes change only when a tick did.
     const PaneVisibility panes = VisiblePanes(state_.Menus);
     if (panes.boardList != shownPanes_.boardList || panes.grid != shownPanes_.grid
