@@ -246,7 +246,8 @@ void frmPlayerEBUNos::LookUp(const QPoint& position)
     if (!index.isValid())
         return;
     frmGetEBUNo lookup(membership_, individual_, this);
-    lookup.InitialiseByFullName(grid_->item(index.row(), 1)->text(), index.data().toString());
+    // The heading names the row's competitor, whichever of its cells was clicked.
+    lookup.InitialiseByFullName(grid_->item(index.row(), 1)->text(), grid_->item(index.row(), 0)->text());
     ui_.dialogs.run(lookup);
     if (lookup.EBUNumber.isEmpty())
         return;
