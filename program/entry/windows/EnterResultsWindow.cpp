@@ -289,7 +289,6 @@ void EnterResultsWindow::Sync()
         resultList_->setColumnWidth(column, c.columns.Width(column) / kEnterResultsWindowTwipsPerPixel);
     }
     resultList_->setHorizontalHeaderLabels(headings);
-    WidenToCaptions(*resultList_->horizontalHeader());
     resultList_->setRowCount(c.grid.RowCount() - 1);
     for (int row = 1; row < c.grid.RowCount(); ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -303,6 +302,9 @@ void EnterResultsWindow::Sync()
                 c.columns.Alignment(column) == kAlignCentreCentre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
+    // A column set in twips is too narrow in larger text: each widens to its caption and
+    // its widest cell ("3NT**+1 N" on one line).
+    WidenToCells(*resultList_);
 
     if (c.editorVisible && c.EditRow >= 1) {
         const QRect cell = resultList_->visualRect(resultList_->model()->index(c.EditRow - 1, c.EditColumn));
