@@ -1,5 +1,5 @@
 # quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...> [COST <seconds>]
-#                [STDLIB_CHECKS] [NO_UNITY])
+#                [STDLIB_CHECKS] [NO_UNITY] [RUNNER <script>])
 # Builds one GoogleTest executable and registers it with CTest as one test under the
 # area's label, so `ctest -L hands` runs one area. All of a program's cases run in one
 # process; the test main gives every case its own QUILLMARK_HOME, runtime folder and
@@ -13,7 +13,7 @@
 # clone's) would otherwise start the programs in the order they are declared and
 # finish on a long one running alone.
 function(quillmark_test name)
-  cmake_parse_arguments(T "STDLIB_CHECKS;NO_UNITY" "LABEL;COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "STDLIB_CHECKS;NO_UNITY" "LABEL;COST;RUNNER" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "quillmark_test(${name}) needs a LABEL")
   endif()
@@ -45,7 +45,13 @@ function(quillmark_test name)
       target_precompile_headers(${name} REUSE_FROM quillmark_test_pch)
     endif()
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  # A RUNNER (a script of scripts/) runs the program in the surroundings it needs.
+  if(T_RUNNER)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/${T_RUNNER} $<TARGET_FILE:${name}> --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   if(T_COST)
     set_tests_properties(${name} PROPERTIES COST ${T_COST})

@@ -186,6 +186,8 @@ DateSelector::DateSelector(QWidget* parent, const Clock* clock) : QWidget(parent
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setFocusPolicy(Qt::StrongFocus);
+    // The arrows move between the days; Tab leaves the month, as from any control.
+    grid_->setTabKeyNavigation(false);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             auto* item = new QTableWidgetItem;

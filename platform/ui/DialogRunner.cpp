@@ -7,19 +7,42 @@
 
 namespace qm {
 
-int QtDialogRunner::run(QDialog& dialog)
+namespace {
+
+// Where the keys go when a modal dialog closes. A window manager gives them to the
+// dialog's owner, which need not be the window typed in (a dialog of the main window
+// opened while typing results): they go back to the window that had them, or, when that
+// was the owner of a window kept above it (the main window under the entry window), to
+// that window, raised with them.
+QWidget* KeysAfterDialog(QWidget* typedIn, const QDialog& dialog)
 {
-    // A window manager gives the keys to a closing dialog's owner, which need not be
-    // the window typed in (a dialog of the main window opened while typing results):
-    // they go back to the window that had them.
+    const QWidget* owner = typedIn;
+    if (!owner && dialog.parentWidget())
+        owner = dialog.parentWidget()->window();
+    if (owner)
+        if (QWidget* above = KeptAboveWindow(*owner))
+            return above;
+    return typedIn;
+}
+
+}  // namespace
+
+int ExecGivingKeysBack(QDialog& dialog)
+{
     const QPointer<QWidget> typedIn = QApplication::activeWindow();
-    PlaceWindow(dialog);
     const int answer = dialog.exec();
-    if (typedIn && typedIn != &dialog && typedIn->isVisible() && QApplication::activeWindow() != typedIn) {
-        typedIn->raise();
-        typedIn->activateWindow();
+    const QPointer<QWidget> back = KeysAfterDialog(typedIn, dialog);
+    if (back && back != &dialog && back->isVisible() && QApplication::activeWindow() != back) {
+        back->raise();
+        back->activateWindow();
     }
     return answer;
+}
+
+int QtDialogRunner::run(QDialog& dialog)
+{
+    PlaceWindow(dialog);
+    return ExecGivingKeysBack(dialog);
 }
 
 }  // namespace qm

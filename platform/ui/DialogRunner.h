@@ -20,4 +20,9 @@ public:
     int run(QDialog& dialog) override;
 };
 
+// Runs a dialog modally (exec) and then gives the keys back: to the window typed in
+// before, or to the window kept above it when it was that window's owner
+// (WindowPlacement.h). Every modal dialog of the program closes through here.
+int ExecGivingKeysBack(QDialog& dialog);
+
 }  // namespace qm

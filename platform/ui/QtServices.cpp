@@ -1,5 +1,6 @@
 #include "platform/ui/QtServices.h"
 
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/XdgEmailComposer.h"
 
@@ -240,7 +241,7 @@ MsgAnswer QtPrompter::ask(const Message& message)
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    ExecGivingKeysBack(box);
     if (busy)
         QGuiApplication::restoreOverrideCursor();
 
@@ -322,7 +323,7 @@ QString QtFileChooser::choose(const FileRequest& request)
         dialog.selectFile(proposed.isAbsolute() ? proposed.fileName() : request.fileName);
     }
     FitFileList(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecGivingKeysBack(dialog) != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
@@ -339,7 +340,7 @@ QString QtFolderChooser::chooseFolder(const QString& title, const QString& start
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     FitFileList(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecGivingKeysBack(dialog) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -13,6 +14,8 @@
 namespace qm {
 
 namespace {
+
+constexpr const char* kKeptAboveOwner = "qmKeptAboveOwner";
 
 // The room the window's contents need: its layout's minimum, or, for controls placed
 // by hand, the rectangle that holds them all with the margin they keep on the left and top.
@@ -93,6 +96,25 @@ void ShowWindow(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void KeepAboveOwner(QWidget& window)
+{
+    // Only a window of a dialog's kind is given its owner's name as it is mapped; a plain
+    // window's owner stays the program's own business, unseen by the window manager.
+    window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint);
+    window.setProperty(kKeptAboveOwner, true);
+}
+
+QWidget* KeptAboveWindow(const QWidget& owner)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &owner && w->isVisible() && w->property(kKeptAboveOwner).toBool() && w->parentWidget()
+            && w->parentWidget()->window() == &owner)
+            return w;
+    }
+    return nullptr;
 }
 
 }  // namespace qm

@@ -21,4 +21,13 @@ int TitleBarWidth(const QWidget& window);
 // showing stays where the director left it. Either way it comes to the front.
 void ShowWindow(QWidget& window);
 
+// Makes a window the director works in beside its owner (not modal) one the window
+// manager keeps above the owner: it is a transient window of the owner's, with its own
+// title bar buttons. Called before the window is first shown, since the window manager
+// reads whom a window belongs to only as it maps it.
+void KeepAboveOwner(QWidget& window);
+
+// The showing window kept above the owner, if any (the entry window over the main window).
+QWidget* KeptAboveWindow(const QWidget& owner);
+
 }  // namespace qm

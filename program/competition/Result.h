@@ -164,6 +164,9 @@ public:
     // the director through the prompter; the store's errors and a refusal raise, with
     // nothing posted. Nothing happens outside database mode.
     void UpdateDatabase(Prompter& prompter);
+    // Whether a save would post to the club database: database mode, the competition
+    // marked to be stored, and a session with something to score.
+    bool PostsToDatabase();
     bool IncludesWeightedScores(int session) const;
     void CheckValidFor(int exportTarget) const;
     std::unique_ptr<cIntegerList> GetExtraBoxes() const;

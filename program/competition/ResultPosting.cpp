@@ -51,6 +51,20 @@ bool cResult::Scorable() const
     return false;
 }
 
+bool cResult::PostsToDatabase()
+{
+    const Membership* membership = services_.membership;
+    if (!membership || !membership->DatabaseMode() || !competition().RecordInDatabase)
+        return false;
+    SessionKeeper keep(*this);
+    for (int session = competition().NumberOfSessions(); session >= 1; --session) {
+        SetCurrentSession(session);
+        if (Scorable())
+            return true;
+    }
+    return false;
+}
+
 void cResult::UpdateDatabase(Prompter& prompter)
 {
     Membership* membership = services_.membership;

@@ -218,6 +218,14 @@ qint16 WeightedScoresEditor::ReadResult(const QString& text, QString& refusal)
     return score;
 }
 
+bool WeightedScoresEditor::LeaveByTab(bool forward, bool fromAnyCell)
+{
+    const bool atEnd = forward ? column == 1 && row == work_.LineCount() : column == 0 && row == 1;
+    if (!fromAnyCell && !atEnd)
+        return false;
+    return CommitWeight();
+}
+
 bool WeightedScoresEditor::Key(int qtKey, bool caretAtStart, bool caretAtEnd)
 {
     switch (qtKey) {

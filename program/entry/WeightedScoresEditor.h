@@ -65,6 +65,10 @@ public:
     // tell where the editor's caret is (with nothing selected). After a key that
     // accepted the window, closing is set.
     bool Key(int qtKey, bool caretAtStart, bool caretAtEnd);
+    // Tab after the last cell (forward), Shift+Tab before the first, or either with Ctrl
+    // from any cell, leaves the grid: true when it may, the weight typed taken first (a
+    // refused one keeps the editor on it).
+    bool LeaveByTab(bool forward, bool fromAnyCell);
     bool closing = false;
     // OK: false while a line has no result; else the set takes the working copy.
     bool OK();

@@ -19,6 +19,7 @@
 #include "program/wireless/WirelessSession.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 
 #include <optional>
@@ -282,6 +283,8 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
     }
     if (confirmOverwrite && !ConfirmOverwrite(fileName, false, prompter, nullptr))
         return false;
+    if (kind == SaveKind::Interactive)
+        NameBeforePosting();
     HeldConfirmations posted(prompter);
     if (kind == SaveKind::Interactive && !PostToClubDatabase(posted))
         return false;
@@ -333,6 +336,34 @@ RecoveryStore::Contents MainFileCommands::AutosaveContents() const
     else if (!recoveredResultsFile_.isEmpty() && state_.ResultsFileName == recoveredResultsFile_)
         contents.resultsFile = recoveredResultsFile_;
     return contents;
+}
+
+namespace {
+
+// The name proposed for an unnamed competition: its weekday and kind ("Monday Pairs").
+QString ProposedCompetitionName(const cCompetition& c)
+{
+    QString kind = QStringLiteral("Pairs");
+    if (c.IsTeams())
+        kind = c.IsSwissTeams() ? QStringLiteral("Swiss Teams") : QStringLiteral("Teams");
+    else if (c.Individual())
+        kind = QStringLiteral("Individual");
+    else if (c.IsSwissPairs())
+        kind = QStringLiteral("Swiss Pairs");
+    const QDate date = c.compDate();
+    return date.isValid() ? QLocale(QLocale::English).dayName(date.dayOfWeek()) + u' ' + kind : kind;
+}
+
+}  // namespace
+
+void MainFileCommands::NameBeforePosting()
+{
+    // The club database knows a competition by its name and date: without a name the
+    // posting is refused, at every save, so the name is asked first.
+    EventModel& event = state_.program.Event();
+    if (!event.competition.Name().trimmed().isEmpty() || !event.result.PostsToDatabase())
+        return;
+    state_.Names().NameCompetition(ProposedCompetitionName(event.competition));
 }
 
 bool MainFileCommands::PostToClubDatabase(Prompter& prompter)

@@ -148,6 +148,9 @@ public:
     // the director chose not to save. Cancel at the busy database's box skips the
     // posting and the save goes on.
     bool PostToClubDatabase(Prompter& prompter);
+    // Before a save's posting: a competition with no name is asked its name, the box
+    // proposing the weekday and kind of the event.
+    void NameBeforePosting();
 
     // After a successful Save or Save As: the copy of the file in the slave folder
     // and of its pay-to-play report, with one message saying what was done.

@@ -57,8 +57,23 @@ void ResultViews::UpdateBoardList()
     boardListModel.SetItems(BuildBoardList(queries_, trace_));
 }
 
+void ResultViews::ShowInSectionBox(int listIndex)
+{
+    PopulatingControls = true;
+    try {
+        windows_.SelectSection(listIndex);
+    } catch (const Error&) {
+        // The filter is applied all the same.
+    }
+    PopulatingControls = false;
+}
+
 void ResultViews::CombinedResults()
 {
+    // The whole event's grid starts at the first section: the header's box leaves the
+    // section a filter showed, and says so too.
+    if (driver_.SectionFilter() > 0)
+        ShowInSectionBox(0);
     driver_.SetSectionFilter(0);
     ScoreUp_Click();
 }
@@ -68,13 +83,7 @@ void ResultViews::ResultsBySection()
     std::vector<int> chosen;
     if (!windows_.ChooseSections(QStringLiteral("to score"), chosen) || chosen.empty())
         return;
-    PopulatingControls = true;
-    try {
-        windows_.SelectSection(chosen.front() - 1);
-    } catch (const Error&) {
-        // The filter is applied all the same.
-    }
-    PopulatingControls = false;
+    ShowInSectionBox(chosen.front() - 1);
     driver_.SetSectionFilter(chosen.front());
     ScoreUp_Click();
 }

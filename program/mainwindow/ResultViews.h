@@ -62,6 +62,10 @@ public:
     void mnuBoardSort_Click() { driver_.ToggleSortOrder(true); }
 
 private:
+    // The header's section box shows the section (by its place in the list) without
+    // acting on the choice; a box that fails leaves the filter to be applied all the same.
+    void ShowInSectionBox(int listIndex);
+
     EventScoring& driver_;
     const EventPaneQueries& queries_;
     PositionsProducer& positions_;

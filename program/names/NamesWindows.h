@@ -3,6 +3,8 @@
 // open, each shown modally over the main window. The program's are in
 // program/names/windows; tests use a fake.
 
+#include <QString>
+
 namespace qm {
 
 class NamesWindows {
@@ -12,6 +14,9 @@ public:
     virtual bool EditNames() = 0;
     // The competition's name; the window stores it when confirmed.
     virtual void EditCompetitionName() = 0;
+    // The same window for a competition that has no name, its box filled with the name
+    // proposed; true when the director stored a name.
+    virtual bool NameCompetition(const QString& proposed) = 0;
     // One team of a section in a session; bench enables the buttons that move
     // players between the team and the bench.
     virtual void EditTeam(int team, int section, int session, bool bench) = 0;
@@ -32,6 +37,7 @@ class NoNamesWindows : public NamesWindows {
 public:
     bool EditNames() override { return false; }
     void EditCompetitionName() override {}
+    bool NameCompetition(const QString&) override { return false; }
     void EditTeam(int, int, int, bool) override {}
     void CheckPlayerMembership(bool, bool) override {}
     bool EditHandicaps() override { return false; }

@@ -3,6 +3,7 @@
 // OK writes into the map.
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/windows/CheckMappingWindow.h"
+#include "tests/competition/WidenedDialog.h"
 #include "tests/competition/test_result_fixture.h"
 #include "tests/support/Scripted.h"
 
@@ -100,6 +101,13 @@ TEST_F(CheckMappingTest, RowsRunNorthSouthThenEastWestAndNoChangeKeepsEachIdenti
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(MappedTo(12, true), std::pair(12, true));
     EXPECT_EQ(MappedTo(3, false), std::pair(3, false));
+}
+
+TEST_F(CheckMappingTest, TheButtonsKeepToTheRightEdgeAsTheWindowGrows)
+{
+    Map({{1, 2}, {3, 4}});
+    Window();
+    ExpectButtonKeepsToTheRightEdge(*window, *window->OK);
 }
 
 TEST_F(CheckMappingTest, ClearAllTurnsEveryRowPinkAndOKThenMapsAllToNobody)

@@ -2,6 +2,7 @@
 // the commands that reach the competition and the other subsystems' dialogs, and
 // the warning for competitors seated in two sections.
 #include "program/competition/windows/SectionsWindow.h"
+#include "tests/competition/WidenedDialog.h"
 #include "tests/competition/test_result_fixture.h"
 #include "tests/support/FakeSectionDialogs.h"
 #include "tests/support/Scripted.h"
@@ -135,6 +136,13 @@ TEST_F(SectionsWindowTest, TheListShowsEachSectionsMovement)
               (QStringList{"B", "Movement 2", "21-24", "1-16"}));
     EXPECT_TRUE(window->OK->isEnabled());
     EXPECT_TRUE(window->WhatsWrong->text().isEmpty());
+}
+
+TEST_F(SectionsWindowTest, OkAndCancelKeepToTheRightEdgeAsTheWindowGrows)
+{
+    Sections(2);
+    Review();
+    ExpectButtonKeepsToTheRightEdge(*window, *window->Cancel);
 }
 
 TEST_F(SectionsWindowTest, ASectionWithoutAMovementShowsEmptyCellsAndIsSkipped)

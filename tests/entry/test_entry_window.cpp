@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyle>
 #include <QTest>
 
 #include <array>
@@ -104,6 +105,31 @@ TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
     ExpectTheDirectorsThreeLines();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(t.beeper.beeps().empty());
+}
+
+// In text a quarter larger (120 dots an inch), every cell of the grid shows on one line,
+// the longest result too: a column is as wide as its widest text.
+TEST_F(EnterResultsWindow_, EveryCellShowsWholeInLargerText)
+{
+    EntryController& c = OpenWindow();
+    QFont larger = window->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.25);
+    window->setFont(larger);
+    c.FirstIncompleteBoard(true);
+    window->Sync();
+    for (const char* text : {"1", "2", "3NXXS+1", "3", "4", "7NXXE-7"})
+        TypeLine(text);
+    const QTableWidget& grid = *window->resultList();
+    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    QStringList cut;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const QTableWidgetItem* item = grid.item(row, column);
+            if (item && grid.fontMetrics().horizontalAdvance(item->text()) + margin > grid.columnWidth(column))
+                cut << item->text();
+        }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(TableRow(0).join(u'|').contains(QStringLiteral("3NT**+1 S"))) << TableRow(0).join(u'|').toStdString();
 }
 
 // Past the last line a board's movement gives it, nothing takes a typed key: the

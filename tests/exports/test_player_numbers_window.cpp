@@ -111,17 +111,22 @@ TEST_F(PlayerNumbersWindowTest, ARightClickLooksTheRowsPlayerUpAndCancelKeepsThe
     fakes.membership->SetDatabaseMode(true);
     fakes.membership->Add(101, QStringLiteral("Ann Lee2"), QStringLiteral("555"));
     fakes.membership->Add(102, QStringLiteral("Ann Lee2"), QStringLiteral("556"));
-    t.dialogs.on(QStringLiteral("frmGetEBUNo"), [](QDialog& d) {
+    QString competitor;  // the clicked row's
+    t.dialogs.on(QStringLiteral("frmGetEBUNo"), [&competitor](QDialog& d) {
         auto& lookup = static_cast<frmGetEBUNo&>(d);
         EXPECT_EQ(lookup.tbSurname->text(), "Lee2");
+        // Headed by the row's competitor, not by the text of the cell clicked (its name).
+        EXPECT_EQ(lookup.Heading->text(), QStringLiteral("Pair ") + competitor + QStringLiteral(": Ann Lee2"));
         lookup.EBUNumber = QStringLiteral("556");
         return int(QDialog::Accepted);
     });
-    Open([](QDialog& d) {
+    Open([&competitor](QDialog& d) {
         d.show();
         auto* grid = d.findChild<QTableWidget*>(QStringLiteral("MemberEBUNos"));
         const int number = 3;
         EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Club Member");
+        competitor = grid->item(2, 0)->text();
+        EXPECT_FALSE(competitor.isEmpty());
         const QRect cell = grid->visualItemRect(grid->item(2, 1));
         emit grid->customContextMenuRequested(cell.center());
         EXPECT_EQ(grid->item(2, number)->text(), "556");

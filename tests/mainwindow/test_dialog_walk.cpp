@@ -60,6 +60,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -110,7 +111,9 @@ public:
             leave.stop();
             if (onShown)
                 onShown(*box, message.title);
-            if (closeBox)
+            if (const auto button = press.find(message.title); button != press.end() && box->button(button->second))
+                box->button(button->second)->click();
+            else if (closeBox)
                 box->close();
             else
                 QTest::keyClick(box, Qt::Key_Escape);
@@ -124,6 +127,8 @@ public:
     QStringList asked;
     QStringList answered;  // boxes that gave another answer than Esc's
     bool closeBox = false;
+    // The boxes answered with a button of their own rather than left, by title.
+    std::map<QString, QMessageBox::StandardButton> press;
     std::function<void(QMessageBox&, const QString&)> onShown;
 };
 
@@ -449,6 +454,70 @@ QStringList UnreachedByTab(QWidget& window)
     return unreached;
 }
 
+// The item view a widget is, or lies in (a cell's editor), else the widget itself.
+const QWidget& OwningControl(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* w = &widget; w && w != &window; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w))
+            return *w;
+    return widget;
+}
+
+// Tab pressed for real, from the window's first control, as often as the window has
+// stops (each cell of a table counted), then Shift+Tab as often: a table that keeps the
+// focus for more presses than it has cells (its cells taking Tab round and round) is
+// named.
+QStringList TabTraps(QWidget& window)
+{
+    const auto stop = [&window](const QWidget* w) {
+        return w->window() == &window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0;
+    };
+    const auto cells = [](const QAbstractItemView& view) {
+        return view.model() ? view.model()->rowCount(view.rootIndex()) * view.model()->columnCount(view.rootIndex())
+                            : 0;
+    };
+    QWidget* start = nullptr;
+    int stops = 4;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window && stops < 5000; w = w->nextInFocusChain()) {
+        if (!stop(w))
+            continue;
+        if (!start)
+            start = w;
+        ++stops;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+            stops += cells(*view);
+    }
+    QStringList trapped;
+    if (!start)
+        return trapped;
+    // The focus goes back where it was: the checks after this one see the window as shown.
+    const QPointer<QWidget> focused = window.focusWidget();
+    const auto restore = qScopeGuard([&focused] {
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    });
+    for (const bool forward : {true, false}) {
+        start->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        const QWidget* in = nullptr;  // the table the focus is in, if any
+        int kept = 0;                 // the presses it has kept the focus
+        // A grid whose cells open an editor takes two presses a cell on the way back.
+        for (int press = 0; press < 2 * stops && window.isVisible() && window.focusWidget(); ++press) {
+            QTest::keyClick(window.focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            const QWidget* now = window.focusWidget() ? &OwningControl(*window.focusWidget(), window) : nullptr;
+            const auto* view = qobject_cast<const QAbstractItemView*>(now);
+            kept = view && now == in ? kept + 1 : 0;
+            in = view ? now : nullptr;
+            if (view && kept > 2 * cells(*view) + 2) {
+                trapped << (forward ? QStringLiteral("Tab stays in ") : QStringLiteral("Shift+Tab stays in "))
+                               + ControlName(*now);
+                break;
+            }
+        }
+    }
+    return trapped;
+}
+
 // The dialogs where Enter presses another button than OK by design.
 const std::map<QString, const char*> kEnterPressesAnother = {
     {QStringLiteral("frmMissing"), "while the box to add a round shows, Enter adds the round typed"},
@@ -588,6 +657,7 @@ struct Findings {
     std::map<QString, QStringList> notFitting;
     std::map<QString, QStringList> greyedSilently;
     std::map<QString, QStringList> unreachedByTab;
+    std::map<QString, QStringList> trappedByTab;
     std::map<QString, QStringList> okNotDefault;
     std::map<QString, QStringList> menusOnlyByMouse;
     std::map<QString, QStringList> outsideTheRunner;  // modal windows shown without the dialog runner
@@ -607,6 +677,7 @@ struct Findings {
         if (!qobject_cast<QDialog*>(&window))
             return;
         Add(unreachedByTab, name, UnreachedByTab(window));
+        Add(trappedByTab, name, TabTraps(window));
         Add(okNotDefault, name, OkNotDefault(window));
         Add(menusOnlyByMouse, name, MenusOnlyByMouse(window));
     }
@@ -639,6 +710,7 @@ struct Findings {
         report(notFitting, ": ");
         report(greyedSilently, " greys without a reason: ");
         report(unreachedByTab, ": Tab does not reach ");
+        report(trappedByTab, ": Tab never leaves a table: ");
         report(okNotDefault, ": Enter does not press ");
         report(menusOnlyByMouse, ": a menu only the mouse opens: ");
         report(outsideTheRunner, ": shown modally outside the dialog runner: ");
@@ -935,6 +1007,94 @@ TEST(KeyboardChecks, FindEveryControlTheKeyboardMisses)
     EXPECT_TRUE(OkNotDefault(dialog).isEmpty());
 }
 
+// Tab pressed for real: a table left as the toolkit makes it takes Tab round its cells for
+// ever; a list is one stop and an entry grid is left after its last cell, Shift+Tab before
+// its first, and by Ctrl+Tab from any cell.
+TEST(KeyboardChecks, TabLeavesEveryTable)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    layout->addWidget(before);
+    auto* table = new QTableWidget(3, 2);
+    table->setObjectName(QStringLiteral("Grid"));
+    layout->addWidget(table);
+    auto* after = new QPushButton(QStringLiteral("After"));
+    layout->addWidget(after);
+    dialog.show();
+    EXPECT_EQ(TabTraps(dialog).join(QStringLiteral(", ")).toStdString(), "Tab stays in Grid, Shift+Tab stays in Grid");
+
+    SetTabStops(*table, TabStops::Once);
+    EXPECT_TRUE(TabTraps(dialog).isEmpty());
+    table->setFocus();
+    table->setCurrentCell(1, 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), after);
+
+    SetTabStops(*table, TabStops::EachCell);
+    EXPECT_TRUE(TabTraps(dialog).isEmpty());
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), table);
+    EXPECT_EQ(table->currentColumn(), 1);
+    QTest::keyClick(table, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog.focusWidget(), after);
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.focusWidget(), before);
+    table->setFocus();
+    table->setCurrentCell(2, 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), after);
+
+    // Space on a cell does what a click does.
+    int clicked = 0;
+    QObject::connect(table, &QTableWidget::cellClicked, table, [&clicked] { ++clicked; });
+    table->setFocus();
+    table->setCurrentCell(1, 0);
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(clicked, 1);
+}
+
+// An individual event just begun: named players, no movement yet.
+void IndividualEvent(EventModel& event)
+{
+    event.competition.SetFormat(true, false, 0, 0);
+    // Named, as the returns name an unnamed event after its kind.
+    event.competition.SetName(QStringLiteral("Tuesday Individual"));
+    for (int player = 1; player <= 8; ++player)
+        event.result.MakeSureCompetitorExists(player, false)
+            ->CompetitorName(QStringLiteral("Player ") + QString::number(player));
+}
+
+// Swiss pairs of six tables, 4 boards a match, over two sessions with results.
+void SwissPairsEvent(ProgramContext& program, MainState& state)
+{
+    EventModel& event = program.Event();
+    cCompetition& competition = event.competition;
+    competition.SetName(QStringLiteral("Swiss Pairs"));
+    WizardSettings settings;
+    settings.Choice = WizardChoice::SwissPairs;
+    settings.Swiss.Tables = 6;
+    settings.Swiss.BoardsPerMatch = 4;
+    settings.Swiss.GroupSize = 6;
+    for (const int session : {1, 2}) {
+        if (session == 2)
+            competition.MakeSureSectionExists(2, 1);
+        const auto movement =
+            std::make_shared<cMovement>(MovementContext{&competition, &program.registry, &state, &event.env});
+        movement->InitialiseFromWizard(1, settings);
+        movement->SetMovementName(QStringLiteral("6 table Swiss"));
+        competition.SetMovement(1, session, movement);
+        if (session == 2)
+            event.result.ResetSessionScoringInfo(2);
+        event.result.SetCurrentSession(session);
+        PlayedAndNamed(event, session, 1, 200 + session);
+    }
+}
+
 class DialogWalk : public ::testing::Test {
 protected:
     DialogWalk()
@@ -1205,13 +1365,7 @@ class IndividualWalk : public DialogWalk {
 protected:
     void MakeEvent() override
     {
-        EventModel& event = program.Event();
-        event.competition.SetFormat(true, false, 0, 0);
-        // Named, as the returns name an unnamed event after its kind.
-        event.competition.SetName(QStringLiteral("Tuesday Individual"));
-        for (int player = 1; player <= 8; ++player)
-            event.result.MakeSureCompetitorExists(player, false)
-                ->CompetitorName(QStringLiteral("Player ") + QString::number(player));
+        IndividualEvent(program.Event());
         minimumDialogs = 5;
     }
     void SetUp() override
@@ -1256,14 +1410,6 @@ protected:
         window.action(QStringLiteral("mnuCheckEBU"))->trigger();
         runner.opened.clear();
     }
-    // The movement of a section and session, made in the event's own context.
-    std::shared_ptr<cMovement> NewMovement()
-    {
-        EventModel& event = program.Event();
-        return std::make_shared<cMovement>(
-            MovementContext{&event.competition, &program.registry, &window.state(), &event.env});
-    }
-    void PlaySession(int session, quint64 seed) { PlayedAndNamed(program.Event(), session, 1, seed); }
     void WalkAll()
     {
         runner.tryInside = true;
@@ -1298,26 +1444,7 @@ class SwissPairsWalk : public KindWalk {
 protected:
     void MakeEvent() override
     {
-        EventModel& event = program.Event();
-        cCompetition& competition = event.competition;
-        competition.SetName(QStringLiteral("Swiss Pairs"));
-        WizardSettings settings;
-        settings.Choice = WizardChoice::SwissPairs;
-        settings.Swiss.Tables = 6;
-        settings.Swiss.BoardsPerMatch = 4;
-        settings.Swiss.GroupSize = 6;
-        for (const int session : {1, 2}) {
-            if (session == 2)
-                competition.MakeSureSectionExists(2, 1);
-            const std::shared_ptr<cMovement> movement = NewMovement();
-            movement->InitialiseFromWizard(1, settings);
-            movement->SetMovementName(QStringLiteral("6 table Swiss"));
-            competition.SetMovement(1, session, movement);
-            if (session == 2)
-                event.result.ResetSessionScoringInfo(2);
-            event.result.SetCurrentSession(session);
-            PlaySession(session, 200 + session);
-        }
+        SwissPairsEvent(program, window.state());
         minimumDialogs = 10;
     }
 };
@@ -1331,6 +1458,52 @@ TEST_F(SwissPairsWalk, TheCloseBoxLeavesTheEventAndTheSettingsAsTheyWere)
 {
     Walk(Leave::CloseBox);
 }
+
+// Each kind of event, then File > New of every kind after it: the header's lists take
+// the new event's choices, and the main window keeps within the screen's width whatever
+// it shows (its header scrolls instead).
+using EventMaker = std::function<void(ProgramContext&, MainState&)>;
+const std::map<QString, EventMaker> kEventKinds = {
+    {QStringLiteral("Pairs"),
+     [](ProgramContext& p, MainState& state) { TwoSectionEvening(p.Event(), p.registry, &state); }},
+    {QStringLiteral("Individual"), [](ProgramContext& p, MainState&) { IndividualEvent(p.Event()); }},
+    {QStringLiteral("Teams"),
+     [](ProgramContext& p, MainState& state) { FiveTeamsInMatchPlay(p.Event(), p.registry, &state); }},
+    {QStringLiteral("SwissPairs"), [](ProgramContext& p, MainState& state) { SwissPairsEvent(p, state); }},
+};
+
+class NewAfterEveryKind : public DialogWalk, public ::testing::WithParamInterface<QString> {
+protected:
+    void MakeEvent() override { kEventKinds.at(GetParam())(program, window.state()); }
+};
+
+TEST_P(NewAfterEveryKind, TheMainWindowKeepsWithinTheScreenWidth)
+{
+    // As the program shows it.
+    window.showMaximized();
+    const int screen = window.screen()->availableGeometry().width();
+    const auto width = [this] {
+        // The layout's requests are met as the window shows again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        return window.frameGeometry().width();
+    };
+    EXPECT_LE(width(), screen) << "showing the event";
+    prompter->press[QStringLiteral("Keep competitor names?")] = QMessageBox::No;
+    for (const char* item :
+         {"mnuNewIndividual", "mnuNewPairs", "mnuNewTeams", "mnuNewMitchell", "mnuNewSwiss", "mnuNewIndividual"}) {
+        window.state().ResultsChangedSinceSave = false;
+        QAction* action = window.action(QString::fromLatin1(item));
+        ASSERT_TRUE(action && action->isEnabled()) << item;
+        action->trigger();
+        EXPECT_LE(width(), screen) << "after " << item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, NewAfterEveryKind,
+                         ::testing::Values(QStringLiteral("Pairs"), QStringLiteral("Individual"),
+                                           QStringLiteral("Teams"), QStringLiteral("SwissPairs")),
+                         [](const auto& info) { return info.param.toStdString(); });
 
 // The same walks on a screen 1280 pixels wide at 120 dots an inch, where every text
 // is a quarter larger than at 96.
@@ -1349,6 +1522,21 @@ void RerunAt120Dpi(const QString& filter, int cases)
 TEST(DialogWalkAt120Dpi, EveryTextFitsAndTheMainWindowKeepsWithinTheScreen)
 {
     RerunAt120Dpi(QStringLiteral("DialogWalk.Escape*:DialogWalk.TheFileChooser*:IndividualWalk.Every*"), 3);
+}
+
+TEST(DialogWalkAt120Dpi, TheMainWindowKeepsWithinTheScreenAfterEveryNew)
+{
+    RerunAt120Dpi(QStringLiteral("EveryKind/NewAfterEveryKind.*"), 4);
+}
+
+// A desktop scaled by one and a half: the window's pixels are a screen of 853.
+TEST(DialogWalkScaledByOneAndAHalf, TheMainWindowKeepsWithinTheScreenAfterEveryNew)
+{
+    if (!qEnvironmentVariableIsEmpty("QM_WALK_SCALED"))
+        GTEST_SKIP() << "already the second process";
+    RerunOnScreen(R"([{"name": "scaled", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96}])",
+                  QStringLiteral("EveryKind/NewAfterEveryKind.*"), QStringLiteral("QM_WALK_SCALED"),
+                  QStringLiteral("1"), 4, {{QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5")}});
 }
 
 TEST(DialogWalkAt120Dpi, EveryTextOfATeamsEventFits)

@@ -590,12 +590,12 @@ const std::vector<BoxRule>& Rules()
                  return pin.state == Expected::State::Reads && pin.value == QLatin1String("9153") ? pin : Refused();
              },
          .refusal = ShowsRefusalOrGreysOk},
-        {.where = QStringLiteral("frmMain/QWidget#0/QWidget#0/qm::HeaderRow#0/BpsFrame/bps"),
+        {.where = QStringLiteral("frmMain/QWidget#0/HeaderStrip/QWidget#0/QWidget#0/qm::HeaderRow#0/BpsFrame/bps"),
          .reading = [](const QString& t) { return Count(t, 1, 99); },
          .stored = [](ProgramContext& program, QWidget&) -> std::optional<QString> {
              return QString::number(program.Event().competition.DefaultBoardsPerSet());
          }},
-        {.where = QStringLiteral("frmMain/QWidget#0/QWidget#0/qm::HeaderRow#0/CompetitionDate"),
+        {.where = QStringLiteral("frmMain/QWidget#0/HeaderStrip/QWidget#0/QWidget#0/qm::HeaderRow#0/CompetitionDate"),
          .message =
              [](QWidget&, const Expected& e, const EventKind&) {
                  return e.state == Expected::State::Refused ? QStringLiteral("Warning") : QString();

@@ -11,6 +11,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/MPCalculators.h"
 #include "platform/Components.h"
+#include "tests/support/FakeCompetitionWindows.h"
 #include "tests/support/FailingDevice.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MovementBuilder.h"
@@ -1341,6 +1342,52 @@ TEST_F(MergeAndAutosaveTest, AFailedPostingAsksWhetherToSaveAndNoWritesNothing)
     Files().Save();
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(state.ResultsChangedSinceSave);
+}
+
+// An unnamed event is asked its name at a save before the posting (the box proposing
+// its weekday and kind): named, it is posted and saved with no refusal, and the next
+// save asks nothing. Left unnamed, the posting's refusal says why, as before.
+TEST_F(MergeAndAutosaveTest, AnUnnamedEventIsAskedItsNameBeforeThePosting)
+{
+    for (int b = 1; b <= 2; ++b) {
+        Line(Event(), b, 1, 2, 110);
+        Line(Event(), b, 3, 4, -50);
+    }
+    fakes.membership->SetDatabaseMode(true);
+    Event().competition.RecordInDatabase = true;
+    Event().competition.SetName(QString());
+    state.SetCompetitionDate(QDate(2012, 3, 5));  // a Monday
+    auto windows = std::make_unique<FakeNamesWindows>();
+    FakeNamesWindows& names = *windows;
+    state.namesWindows = std::move(windows);
+    const QString path = PathOf(QStringLiteral("club.prs"));
+    Own(path);
+
+    // Left unnamed.
+    state.SetFileChanged();
+    t.prompter.expect(QStringLiteral("Database update failed"), QStringLiteral("has no name"), MsgAnswer::Yes);
+    Files().Save();
+    EXPECT_EQ(names.calls, QStringList{QStringLiteral("name proposed Monday Pairs")});
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // Named as proposed.
+    names.calls.clear();
+    names.nameCompetition = [this](const QString& proposed) {
+        Event().competition.SetName(proposed);
+        return true;
+    };
+    state.SetFileChanged();
+    t.prompter.expect(QStringLiteral("Database Updated"), MsgAnswer::OK);
+    Files().Save();
+    EXPECT_EQ(names.calls, QStringList{QStringLiteral("name proposed Monday Pairs")});
+    EXPECT_EQ(Event().competition.Name(), QStringLiteral("Monday Pairs"));
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+
+    names.calls.clear();
+    state.SetFileChanged();
+    t.prompter.expect(QStringLiteral("Database Updated"), MsgAnswer::OK);
+    Files().Save();
+    EXPECT_TRUE(names.calls.isEmpty());
 }
 
 }  // namespace

@@ -134,9 +134,15 @@ TEST_F(RescoringTest, ChoosingTheSectionsOnShow)
     EXPECT_EQ(windows.gridChanges, runs + 2);
     EXPECT_EQ(windows.selected.size(), 2);
 
+    // The whole event shown: the header's box goes back to the first section, where the
+    // grid starts, rather than naming the section the filter showed.
     panes.views.CombinedResults();
     EXPECT_EQ(Event().result.SectionFilter, 0);
     EXPECT_EQ(windows.gridChanges, runs + 3);
+    EXPECT_EQ(windows.selected, (QList<int>{2, 0, 0}));
+    EXPECT_TRUE(windows.populatingWhenSelected);
+    panes.views.CombinedResults();
+    EXPECT_EQ(windows.selected.size(), 3);
 }
 
 TEST_F(RescoringTest, TheSortCommandKeepsItsNewOrderAsTheDefault)

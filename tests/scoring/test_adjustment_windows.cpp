@@ -346,6 +346,28 @@ TEST_F(AdjustmentWindowsTest, TheListShowsWordedAdjustmentsAndDeletesOnYes)
     EXPECT_FALSE(window.mnuBarDelete->isEnabled());
 }
 
+// The dialog has no status line: why its menu bar's Edit and Delete are greyed is said
+// by a line in the dialog itself, there only while they are.
+TEST_F(AdjustmentWindowsTest, TheDialogSaysWhyEditAndDeleteAreGreyed)
+{
+    list.AddOrUpdate(-1, adjustkind::kTotal, *Pair(7), false, 0, 1, 3, QStringLiteral("slow play"));
+    AdjustmentsWindow window(context);
+    window.RefreshList();
+    window.show();
+    const auto says = [&window] { return window.WhyGreyed->isVisible() ? window.WhyGreyed->text() : QString(); };
+    EXPECT_TRUE(window.mnuBarEdit->isEnabled());
+    EXPECT_EQ(says(), QString());
+
+    window.AdjustmentsList->clearSelection();
+    EXPECT_FALSE(window.mnuBarEdit->isEnabled());
+    EXPECT_FALSE(window.mnuBarDelete->isEnabled());
+    EXPECT_EQ(says(), QStringLiteral("Edit and Delete: Choose an adjustment in the list first."));
+
+    window.AdjustmentsList->setCurrentRow(0);
+    EXPECT_TRUE(window.mnuBarDelete->isEnabled());
+    EXPECT_EQ(says(), QString());
+}
+
 TEST_F(AdjustmentWindowsTest, InsertOpensANewAdjustment)
 {
     Pair(7);

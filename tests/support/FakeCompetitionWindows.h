@@ -35,6 +35,14 @@ public:
         return editNames();
     }
     void EditCompetitionName() override { calls << QStringLiteral("name"); }
+    // What the director does with the name box of an unnamed competition (true: a
+    // name stored).
+    std::function<bool(const QString& proposed)> nameCompetition = [](const QString&) { return false; };
+    bool NameCompetition(const QString& proposed) override
+    {
+        calls << QStringLiteral("name proposed ") + proposed;
+        return nameCompetition(proposed);
+    }
     void EditTeam(int team, int section, int session, bool bench) override
     {
         calls << QStringLiteral("team %1 %2 %3 %4").arg(team).arg(section).arg(session).arg(bench ? "bench" : "-");

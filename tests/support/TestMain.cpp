@@ -100,7 +100,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, but for a program run in a real X server under a window manager
+    // (scripts/with-window-manager), which names the platform it is to use.
+    const QByteArray platform = qgetenv("QUILLMARK_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     // Where the sources (and the shared test data beside them) and the built
     // programs and components are, for suites that read fixtures or run tools.
     if (qEnvironmentVariableIsEmpty("QUILLMARK_SOURCE_DIR"))

@@ -404,15 +404,17 @@ TEST_F(SeatAssignmentsWindowTest, PrintWritesThePageWholeAndOpensIt)
     EightPairs();
     QTemporaryDir dir;
     frmSeatAssignments window(t.ui, *result, *competition);
-    window.HtmlFolder = dir.path();
+    // A fresh install: the folder for pages is not there yet, nor its parent.
+    const QString folder = dir.filePath(QStringLiteral("Bridge/HTML"));
+    window.HtmlFolder = folder;
     window.Initialise(1, 2);
-    const QString path = dir.filePath(QStringLiteral("SeatAssignments.htm"));
+    const QString path = JoinPath(folder, QStringLiteral("SeatAssignments.htm"));
     window.PrintAssignments->click();
     Pair(1)->PairName = QStringLiteral("Second");
     window.Initialise(1, 2);
     window.PrintAssignments->click();
     EXPECT_EQ(t.opener.opened(), (QStringList{path, path}));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SeatAssignments.htm")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("SeatAssignments.htm")});
     EXPECT_EQ(ReadWholeFile(path), window.Seating().AssignmentsPage());
     EXPECT_TRUE(ReadWholeFile(path).contains("1: Second"));
 
@@ -429,7 +431,7 @@ TEST_F(SeatAssignmentsWindowTest, PrintWritesThePageWholeAndOpensIt)
     EXPECT_EQ(t.opener.opened().size(), 2);
 
     // A write cut short keeps the earlier page whole.
-    window.HtmlFolder = dir.path();
+    window.HtmlFolder = folder;
     const QByteArray earlier = ReadWholeFile(path);
     Pair(1)->PairName = QStringLiteral("Third");
     window.Initialise(1, 2);
@@ -472,9 +474,11 @@ TEST_F(SeatAssignmentsWindowTest, PrintNamesThePageWhenItCannotBeShown)
     EightPairs();
     QTemporaryDir dir;
     frmSeatAssignments window(t.ui, *result, *competition);
-    window.HtmlFolder = dir.path();
+    // A fresh install: the folder for pages is not there yet, nor its parent.
+    const QString folder = dir.filePath(QStringLiteral("Bridge/HTML"));
+    window.HtmlFolder = folder;
     window.Initialise(1, 2);
-    const QString path = dir.filePath(QStringLiteral("SeatAssignments.htm"));
+    const QString path = JoinPath(folder, QStringLiteral("SeatAssignments.htm"));
     t.opener.result = false;
     t.prompter.expect(PromptExpectation{
         QStringLiteral("Quillmark"),

@@ -4,9 +4,9 @@
 #include "program/competition/CompetitorMap.h"
 #include "program/competition/Result.h"
 #include "program/foundation/FigureReaders.h"
-#include "program/foundation/windows/ControlSizing.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,6 +42,7 @@ frmCheckMapping::frmCheckMapping(const cCompetition& competition, const cResult&
     setWindowTitle(QStringLiteral("Check competitor mapping"));
     resize(480, 360);
     MapGrid = new QTableWidget(0, 3, this);
+    SetTabStops(*MapGrid, TabStops::EachCell);
     MapGrid->setObjectName(QStringLiteral("MapGrid"));
     MapGrid->setHorizontalHeaderLabels({QStringLiteral("Names"), QStringLiteral("Was"), QStringLiteral("Now")});
     MapGrid->verticalHeader()->hide();
@@ -72,8 +73,8 @@ frmCheckMapping::frmCheckMapping(const cCompetition& competition, const cResult&
     layout->addWidget(Warning);
     layout->addWidget(buttons);
     layout->activate();
-    MonitorWidget(monitors_, MapGrid, this, kGrowBoth);
-    MonitorWidget(monitors_, buttons, this, kFollowCorner);
+    // The layout alone keeps the grid growing with the window and the buttons at its
+    // right edge.
 
     // Every command runs guarded: no failure leaves a slot.
     auto guarded = [this](const QString& title, void (frmCheckMapping::*command)()) {
@@ -297,10 +298,7 @@ void frmCheckMapping::keyReleaseEvent(QKeyEvent* event)
 void frmCheckMapping::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    RunGuarded(prompter_, windowTitle(), [&] {
-        monitors_.ResizeMonitoredControls();
-        SizeColumns();
-    });
+    RunGuarded(prompter_, windowTitle(), [&] { SizeColumns(); });
 }
 
 void frmCheckMapping::SizeColumns()

@@ -12,7 +12,6 @@
 // director meant, and no cell text is parsed back.
 
 #include "program/competition/CompetitorID.h"
-#include "program/foundation/SizeMonitor.h"
 
 #include <QDialog>
 
@@ -93,7 +92,6 @@ private:
     bool busy_ = false;
     int editRow_ = 0;
     qint64 clickGuard_ = 0;
-    SizeMonitors monitors_;
 };
 
 }  // namespace qm

@@ -10,7 +10,6 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/windows/AnomaliesWindow.h"
-#include "program/foundation/windows/ControlSizing.h"
 #include "program/movements/Movement.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
@@ -87,9 +86,9 @@ frmSections::frmSections(SectionsWindowServices services, QWidget* parent)
     layout->addWidget(Prompt);
     layout->addWidget(SectionList, 1);
     layout->addWidget(buttons);
+    // The layout alone keeps the list growing with the window and the buttons at its
+    // right edge.
     layout->activate();
-    MonitorWidget(monitors_, buttons, this, kFollowCorner);
-    MonitorWidget(monitors_, SectionList, this, kGrowBoth);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
@@ -592,12 +591,6 @@ void frmSections::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         Timer1->stop();
     QDialog::hideEvent(event);
-}
-
-void frmSections::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    Guarded(windowTitle(), [this] { monitors_.ResizeMonitoredControls(); });
 }
 
 }  // namespace qm

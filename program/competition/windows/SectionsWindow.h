@@ -14,7 +14,6 @@
 
 #include "program/competition/Neighbours.h"
 #include "program/foundation/IntegerList.h"
-#include "program/foundation/SizeMonitor.h"
 #include "program/movements/MovementHost.h"
 
 #include <QDialog>
@@ -104,7 +103,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void reject() override;
 
@@ -149,7 +147,6 @@ private:
     int sessionNo_ = 1;
     bool swissPairs_ = false;
     std::unique_ptr<AnomaliesWindow> anomaliesWindow_;
-    SizeMonitors monitors_;
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/WindowPlacement.h"
 #include "program/entry/windows/ChooseBoxWindow.h"
 #include "program/entry/windows/PercentagesWindow.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -37,6 +38,9 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
                                        QWidget* parent)
     : QWidget(parent, Qt::Window), prompter_(prompter), calculator_(std::move(calculator))
 {
+    // The director types here with the main window behind: the window manager keeps it
+    // in front of the main window, and it takes the keys back after the main window's dialogs.
+    KeepAboveOwner(*this);
     setWindowTitle(QStringLiteral("Enter Scores"));
     boardOrRound_ = new QLabel(QStringLiteral("Board:"), this);
     boardNumber_ = new QLineEdit(this);
@@ -285,7 +289,6 @@ void EnterResultsWindow::Sync()
         resultList_->setColumnWidth(column, c.columns.Width(column) / kEnterResultsWindowTwipsPerPixel);
     }
     resultList_->setHorizontalHeaderLabels(headings);
-    WidenToCaptions(*resultList_->horizontalHeader());
     resultList_->setRowCount(c.grid.RowCount() - 1);
     for (int row = 1; row < c.grid.RowCount(); ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -299,6 +302,9 @@ void EnterResultsWindow::Sync()
                 c.columns.Alignment(column) == kAlignCentreCentre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
+    // A column set in twips is too narrow in larger text: each widens to its caption and
+    // its widest cell ("3NT**+1 N" on one line).
+    WidenToCells(*resultList_);
 
     if (c.editorVisible && c.EditRow >= 1) {
         const QRect cell = resultList_->visualRect(resultList_->model()->index(c.EditRow - 1, c.EditColumn));

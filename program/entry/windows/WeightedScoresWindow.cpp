@@ -30,6 +30,7 @@ frmWeightedScores::frmWeightedScores(cResult& result, ScoreTextParser& scoreText
     setSizeGripEnabled(true);
     ForWhom = new QLabel(this);
     WeightedScoresList = new QTableWidget(this);
+    SetTabStops(*WeightedScoresList, TabStops::EachCell);
     WeightedScoresList->setColumnCount(3);
     WeightedScoresList->verticalHeader()->hide();
     WeightedScoresList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -143,6 +144,20 @@ bool frmWeightedScores::eventFilter(QObject* watched, QEvent* event)
     const bool nothingSelected = !InputBox->hasSelectedText();
     const bool atStart = nothingSelected && InputBox->cursorPosition() == 0;
     const bool atEnd = nothingSelected && InputBox->cursorPosition() == InputBox->text().size();
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        bool leaves = false;
+        Guarded([&] { leaves = editor_.LeaveByTab(forward, key->modifiers().testFlag(Qt::ControlModifier)); });
+        if (leaves) {
+            // Out past the grid: its editor stands after the table in the order of Tab.
+            if (forward)
+                InputBox->setFocus(Qt::TabFocusReason);
+            else
+                WeightedScoresList->setFocus(Qt::BacktabFocusReason);
+            focusNextPrevChild(forward);
+            return true;
+        }
+    }
     bool used = false;
     try {
         used = editor_.Key(key->key(), atStart, atEnd);

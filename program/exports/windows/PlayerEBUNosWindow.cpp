@@ -161,6 +161,7 @@ frmPlayerEBUNos::frmPlayerEBUNos(PlayerNumbersCheck& check, Membership& membersh
         layout->addWidget(label);
     }
     grid_ = new QTableWidget(this);
+    SetTabStops(*grid_, TabStops::EachCell);
     grid_->setObjectName(QStringLiteral("MemberEBUNos"));
     // A national body's membership number is taken as typed: a dash stands for none.
     SetFigureKind(*grid_, figurekind::kText);
@@ -245,7 +246,8 @@ void frmPlayerEBUNos::LookUp(const QPoint& position)
     if (!index.isValid())
         return;
     frmGetEBUNo lookup(membership_, individual_, this);
-    lookup.InitialiseByFullName(grid_->item(index.row(), 1)->text(), index.data().toString());
+    // The heading names the row's competitor, whichever of its cells was clicked.
+    lookup.InitialiseByFullName(grid_->item(index.row(), 1)->text(), grid_->item(index.row(), 0)->text());
     ui_.dialogs.run(lookup);
     if (lookup.EBUNumber.isEmpty())
         return;

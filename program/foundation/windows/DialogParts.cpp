@@ -109,7 +109,83 @@ protected:
     }
 };
 
+// Tab out of an entry grid at its ends, Ctrl+Tab from anywhere in it, and Space as a
+// click on its current cell.
+class GridTabs : public QObject {
+public:
+    explicit GridTabs(QTableView& table) : QObject(&table), table_(table) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || leaving_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (key->key() == Qt::Key_Space && mods == Qt::NoModifier && table_.currentIndex().isValid()) {
+            emit table_.clicked(table_.currentIndex());
+            return true;
+        }
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+        if (!(mods & Qt::ControlModifier) && !AtEnd(forward))
+            return false;
+        Leave(forward);
+        return true;
+    }
+
+private:
+    // Whether the current cell is the last (first) that Tab (Shift+Tab) reaches.
+    bool AtEnd(bool forward) const
+    {
+        const QAbstractItemModel* model = table_.model();
+        const QModelIndex current = table_.currentIndex();
+        if (!model || !current.isValid())
+            return true;
+        const auto visibleRow = [this, model](int from, int step) {
+            for (int r = from; r >= 0 && r < model->rowCount(table_.rootIndex()); r += step)
+                if (!table_.isRowHidden(r))
+                    return r;
+            return -1;
+        };
+        const QHeaderView& columns = *table_.horizontalHeader();
+        const auto visibleColumn = [&columns](int from, int step) {
+            for (int v = from; v >= 0 && v < columns.count(); v += step)
+                if (!columns.isSectionHidden(columns.logicalIndex(v)))
+                    return columns.logicalIndex(v);
+            return -1;
+        };
+        const int rows = model->rowCount(table_.rootIndex());
+        const int row = forward ? visibleRow(rows - 1, -1) : visibleRow(0, 1);
+        const int column = forward ? visibleColumn(columns.count() - 1, -1) : visibleColumn(0, 1);
+        return current.row() == row && current.column() == column;
+    }
+    // On to the control after (before) the table, as Tab does from any other control.
+    void Leave(bool forward)
+    {
+        leaving_ = true;
+        const bool cells = table_.tabKeyNavigation();
+        table_.setTabKeyNavigation(false);
+        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&table_, &tab);
+        table_.setTabKeyNavigation(cells);
+        leaving_ = false;
+    }
+
+    QTableView& table_;
+    bool leaving_ = false;
+};
+
 }  // namespace
+
+void SetTabStops(QTableView& table, TabStops stops)
+{
+    table.setTabKeyNavigation(stops == TabStops::EachCell);
+    if (stops == TabStops::EachCell)
+        table.installEventFilter(new GridTabs(table));
+}
 
 void OpenMenuOnShiftF10(QWidget& control)
 {

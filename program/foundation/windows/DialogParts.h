@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QTableView;
 class QWidget;
 
 namespace qm {
@@ -28,6 +29,13 @@ void EnableOrSayWhy(QAction& item, const QString& whyNot);
 // Shift+F10 on the control opens its context menu, as the menu key does: the control
 // is sent the keyboard's context-menu event at its current item.
 void OpenMenuOnShiftF10(QWidget& control);
+// How Tab treats a table of a dialog. A list (Once) is one stop: Tab and Shift+Tab
+// leave it at once and the arrows move in it. An entry grid (EachCell) takes Tab and
+// Shift+Tab from cell to cell and leaves after its last cell (before its first);
+// Ctrl+Tab and Ctrl+Shift+Tab leave it from any cell, and Space on a cell does what a
+// click on it does. Every table a dialog shows is given one of the two.
+enum class TabStops { Once, EachCell };
+void SetTabStops(QTableView& table, TabStops stops);
 // Widens each column narrower than its caption needs (a stretching one takes what
 // is left): a column set from a width in twips is too narrow in a larger font.
 void WidenToCaptions(QHeaderView& header);

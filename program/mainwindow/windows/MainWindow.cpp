@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
@@ -44,10 +45,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -153,6 +158,95 @@ static QWidget* NoticeColumn(QWidget* header, std::initializer_list<QLabel*> not
     return column;
 }
 
+namespace {
+
+// The header's row of controls: each keeps the width it asks for (a list as wide as its
+// longest choice); where the window is narrower the strip below scrolls, never cutting one.
+class WholeRow : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// The header's strip: as wide as the window lets it be, never widening the window. When
+// the header's controls need more room than the window has (large text, a long choice in
+// a list), the strip scrolls sideways with a scroll bar below them; otherwise it is the
+// header's own height.
+class HeaderStrip : public QScrollArea {
+public:
+    HeaderStrip(QWidget* header, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("HeaderStrip"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidget(header);
+        header->installEventFilter(this);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize header = widget()->sizeHint();
+        return {header.width(), Height()};
+    }
+    // As wide as the header's controls need while the screen has room for them, so that
+    // the window opens wide enough to show them all; never wider than the screen allows.
+    QSize minimumSizeHint() const override
+    {
+        int width = widget()->sizeHint().width();
+        const QWidget* top = window();
+        if (const QScreen* screen = top->screen()) {
+            // Room for the window manager's frame, the same before the window has one and
+            // after, so that the window's least width does not change as it shows.
+            constexpr int frame = 16;
+            const QLayout* around = parentWidget() ? parentWidget()->layout() : nullptr;
+            const int margins = around ? around->contentsMargins().left() + around->contentsMargins().right() : 0;
+            width = std::min(width, screen->availableGeometry().width() - frame - margins);
+        }
+        return {std::max(width, 0), Height()};
+    }
+
+protected:
+    // The scroll bar shows exactly while the header needs more room than the strip has,
+    // decided at once as either changes (the toolkit's own decision comes later).
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        FitBar();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QScrollArea::showEvent(event);
+        FitBar();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            FitBar();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    void FitBar()
+    {
+        const bool needed = widget()->minimumSizeHint().width() > width();
+        const Qt::ScrollBarPolicy policy = needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        if (horizontalScrollBarPolicy() == policy)
+            return;
+        setHorizontalScrollBarPolicy(policy);
+        updateGeometry();
+    }
+    int Height() const
+    {
+        return widget()->sizeHint().height()
+               + (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? horizontalScrollBar()->sizeHint().height()
+                                                                       : 0);
+    }
+};
+
+}  // namespace
+
 MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     : QMainWindow(parent), ui_(ui), state_(program)
 {
@@ -160,7 +254,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     setWindowTitle(QStringLiteral("Quillmark"));
     resize(900, 600);
 
-    auto* header = new QWidget(this);
+    auto* header = new WholeRow(this);
     auto* row = new QHBoxLayout(header);
     header_ = new HeaderRow(state_, ui_.prompter(), header);
     connect(header_, &HeaderRow::changed, this, &MainWindow::Refresh);
@@ -196,7 +290,8 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
     row->addWidget(scoreUp_);
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
-    column->addWidget(header);
+    headerStrip_ = new HeaderStrip(header, centre);
+    column->addWidget(headerStrip_);
     paneWindows_ = std::make_unique<PaneWindows>(ui_.dialogs, program.anomalies, this);
     mainPanes_ = std::make_unique<MainPanes>(program, state_, *paneWindows_);
     ResultViews& views = mainPanes_->views;
@@ -628,6 +723,11 @@ void MainWindow::Refresh()
     const QString noNames = QStringLiteral("This copy of the program has no names windows.");
     EnableOrSayWhy(*handicaps_, state_.HandicapsButtonEnabled ? QString() : noNames);
     EnableOrSayWhy(*getPairNames_, state_.NamesButtonEnabled ? QString() : noNames);
+    // The header's room follows what it shows now: the window is laid out again at once,
+    // so that a window placed over it next is placed over its size of now.
+    headerStrip_->updateGeometry();
+    if (layout())
+        layout()->activate();
     // The View ticks: the panes change only when a tick did.
     const PaneVisibility panes = VisiblePanes(state_.Menus);
     if (panes.boardList != shownPanes_.boardList || panes.grid != shownPanes_.grid

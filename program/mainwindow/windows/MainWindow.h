@@ -150,6 +150,7 @@ private:
     std::map<QString, QAction*> actions_;
     std::map<QString, QMenu*> menus_;
     HeaderRow* header_ = nullptr;
+    QWidget* headerStrip_ = nullptr;  // the header's row, scrolling where the screen is too narrow
     QLabel* databaseActive_ = nullptr;
     QPushButton* handicaps_ = nullptr;
     QPushButton* getPairNames_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "program/mainwindow/BoardList.h"
 #include "program/mainwindow/PaneModels.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -82,6 +83,7 @@ ResultPanes::ResultPanes(BoardListModel& boards, ScoreGridModel& grid, Positions
     });
 
     grid_ = new QTableView(splitter_);
+    SetTabStops(*grid_, TabStops::Once);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setModel(&grid);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -46,6 +46,7 @@ frmDbNamesUpdate::frmDbNamesUpdate(cResult& result, Membership& membership, Prom
     setObjectName(QStringLiteral("frmDbNamesUpdate"));
     setWindowTitle(kDbNamesUpdateWindowTitle);
     NonMemberGrid = new QTableWidget(this);
+    SetTabStops(*NonMemberGrid, TabStops::EachCell);
     NonMemberGrid->setObjectName(QStringLiteral("NonMemberGrid"));
     NonMemberGrid->verticalHeader()->hide();
     NonMemberGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -104,6 +104,7 @@ void frmEditTeam::Build()
     auto* match = new QGroupBox(QStringLiteral("Playing in this session"), this);
     match->setObjectName(QStringLiteral("MatchFrame"));
     Participating = new QTableWidget(match);
+    SetTabStops(*Participating, TabStops::EachCell);
     Participating->setObjectName(QStringLiteral("Participating"));
     Participating->setColumnCount(2);
     Participating->horizontalHeader()->hide();

@@ -75,6 +75,9 @@ frmHandicaps::frmHandicaps(cResult& results, Membership& members, Prompter& prom
     setObjectName(QStringLiteral("frmHandicaps"));
     setWindowTitle(QStringLiteral("Handicaps"));
     HandicapList = new QTableWidget(0, 3, this);
+    // Its one column typed in has an editor of its own, which Enter and the arrows move
+    // from row to row: Tab leaves the list.
+    SetTabStops(*HandicapList, TabStops::Once);
     HandicapList->setObjectName(QStringLiteral("HandicapList"));
     HandicapList->verticalHeader()->hide();
     HandicapList->setSelectionMode(QAbstractItemView::SingleSelection);

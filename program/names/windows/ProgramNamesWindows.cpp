@@ -36,6 +36,16 @@ void ProgramNamesWindows::EditCompetitionName()
     dialogs_.run(window);
 }
 
+bool ProgramNamesWindows::NameCompetition(const QString& proposed)
+{
+    cCompetition& competition = event_.Results().competition();
+    frmCompName window(competition, owner_);
+    window.Initialise();
+    window.CompName->setText(proposed);
+    window.CompName->selectAll();
+    return dialogs_.run(window) == QDialog::Accepted && !competition.Name().trimmed().isEmpty();
+}
+
 void ProgramNamesWindows::EditTeam(int team, int section, int session, bool bench)
 {
     frmEditTeam window(event_.Results(), event_.Members(), checks_, pushes_, prompter_, dialogs_, owner_);

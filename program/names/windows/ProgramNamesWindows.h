@@ -34,6 +34,7 @@ public:
 
     bool EditNames() override;
     void EditCompetitionName() override;
+    bool NameCompetition(const QString& proposed) override;
     void EditTeam(int team, int section, int session, bool bench) override;
     void CheckPlayerMembership(bool askFirst, bool reviewNow) override;
     bool EditHandicaps() override;

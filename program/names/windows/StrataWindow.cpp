@@ -33,6 +33,9 @@ frmStrata::frmStrata(cResult& results, QWidget* parent)
     setObjectName(QStringLiteral("frmStrata"));
     setWindowTitle(QStringLiteral("Strata"));
     StratumList = new QTableWidget(0, 3, this);
+    // Its one column chosen in has a list of its own, which the arrows move from row to
+    // row: Tab leaves the table.
+    SetTabStops(*StratumList, TabStops::Once);
     StratumList->setObjectName(QStringLiteral("StratumList"));
     StratumList->verticalHeader()->hide();
     StratumList->setSelectionMode(QAbstractItemView::SingleSelection);

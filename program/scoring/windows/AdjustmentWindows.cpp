@@ -430,6 +430,8 @@ AdjustmentsWindow::AdjustmentsWindow(const AdjustmentWindowContext& context, QWi
     AdjustmentsList->setContextMenuPolicy(Qt::CustomContextMenu);
     OpenMenuOnShiftF10(*AdjustmentsList);
     AdjustmentsList->installEventFilter(this);
+    WhyGreyed = Label(QString(), "WhyGreyed", this);
+    WhyGreyed->setWordWrap(true);
     OK = Named(new QPushButton(QStringLiteral("OK"), this), "OK");
 
     auto* bar = new QMenuBar(this);
@@ -445,7 +447,7 @@ AdjustmentsWindow::AdjustmentsWindow(const AdjustmentWindowContext& context, QWi
     layout->setMenuBar(bar);
     layout->addWidget(AdjustmentsList);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(WhyGreyed, 1);
     buttons->addWidget(OK);
     layout->addLayout(buttons);
 
@@ -491,6 +493,7 @@ void AdjustmentsWindow::SelectionChanged()
     const QString whyNot = selected ? QString() : kChooseAnAdjustment;
     EnableOrSayWhy(*mnuBarEdit, whyNot);
     EnableOrSayWhy(*mnuBarDelete, whyNot);
+    WhyGreyed->setText(whyNot.isEmpty() ? QString() : QStringLiteral("Edit and Delete: ") + whyNot);
 }
 
 void AdjustmentsWindow::ShowFloater(const QPoint& at)

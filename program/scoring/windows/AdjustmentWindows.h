@@ -117,6 +117,9 @@ public:
     void Delete();
 
     QListWidget* AdjustmentsList;
+    // Says why the menu bar's Edit and Delete are greyed: a dialog has no status line to
+    // show their tips.
+    QLabel* WhyGreyed;
     QPushButton* OK;
     QAction* mnuBarNew;
     QAction* mnuBarEdit;

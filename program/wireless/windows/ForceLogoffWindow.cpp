@@ -26,6 +26,7 @@ frmForceLogoff::frmForceLogoff(TableLogoff& logoff, Prompter& prompter, QWidget*
     setWindowTitle(QStringLiteral("Force Table Log Off"));
     resize(560, 360);
     fgLoggedOnTables = new QTableWidget(0, 4, this);
+    SetTabStops(*fgLoggedOnTables, TabStops::Once);
     fgLoggedOnTables->setObjectName(QStringLiteral("fgLoggedOnTables"));
     fgLoggedOnTables->setHorizontalHeaderLabels(
         {QStringLiteral("Section"), QStringLiteral("Table"), QStringLiteral("Owner"), QStringLiteral("Players")});

@@ -1,4 +1,5 @@
 #include "program/wireless/windows/ProgressWindow.h"
+#include "program/foundation/windows/DialogParts.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -34,6 +35,7 @@ frmProgress::frmProgress(const WirelessProgress& progress, QWidget* parent)
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Session Status"));
     pGrid = new QTableWidget(this);
+    SetTabStops(*pGrid, TabStops::Once);
     pGrid->horizontalHeader()->hide();
     pGrid->verticalHeader()->hide();
     pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

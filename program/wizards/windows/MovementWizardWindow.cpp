@@ -215,6 +215,7 @@ QWidget* frmMovementWizard::BuildHowellPage()
 {
     HowellSettings = WizardNamed(new QWidget(this), "HowellSettings");
     BoardInitData = WizardNamed(new QTableWidget(0, RoundOneGrid::kColumns, HowellSettings), "BoardInitData");
+    SetTabStops(*BoardInitData, TabStops::EachCell);
     BoardInitData->setHorizontalHeaderLabels(
         {QStringLiteral("Table"), QStringLiteral("First Board"), QStringLiteral("NS"), QStringLiteral("EW")});
     BoardInitData->verticalHeader()->hide();
@@ -518,10 +519,20 @@ void frmMovementWizard::HideInputBox()
     busy_ = wasBusy;
 }
 
-bool frmMovementWizard::CellEditorKey(int key)
+bool frmMovementWizard::CellEditorKey(int key, Qt::KeyboardModifiers modifiers)
 {
     RoundOneGrid& grid = state_->Grid();
     RoundOneGrid::Key move = RoundOneGrid::Key::Next;
+    // Ctrl+Tab, and Tab from the last cell, leave the grid with the cell stored, as Tab
+    // leaves any other control.
+    if (key == Qt::Key_Tab) {
+        const std::array<int, 2> next = grid.CellAfter(RoundOneGrid::Key::Next);
+        if ((modifiers & Qt::ControlModifier) || (next[0] == grid.EditRow() && next[1] == grid.EditColumn())) {
+            CloseCellEditor(true);
+            focusNextPrevChild(true);
+            return true;
+        }
+    }
     switch (key) {
     case Qt::Key_Escape:
         CloseCellEditor(false);
@@ -554,7 +565,8 @@ bool frmMovementWizard::CellEditorKey(int key)
 bool frmMovementWizard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == InputBox && event->type() == QEvent::KeyPress && InputBox->isVisible()) {
-        if (CellEditorKey(static_cast<QKeyEvent*>(event)->key()))
+        const auto* pressed = static_cast<QKeyEvent*>(event);
+        if (CellEditorKey(pressed->key(), pressed->modifiers()))
             return true;
     } else if (watched == InputBox && event->type() == QEvent::FocusOut && state_->Grid().EditorOpen()) {
         CloseCellEditor(true);

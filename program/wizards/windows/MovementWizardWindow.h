@@ -112,7 +112,7 @@ private:
     void CellEditorChanged();
     void CloseCellEditor(bool commit);
     void HideInputBox();
-    bool CellEditorKey(int key);
+    bool CellEditorKey(int key, Qt::KeyboardModifiers modifiers);
 
     std::unique_ptr<MovementWizardState> state_;
     Prompter& prompter_;

@@ -13,6 +13,7 @@ RevolvingSettingsPage::RevolvingSettingsPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RevolvingSettings"));
     auto* drawn = new QTableWidget(3, 4, this);
+    SetTabStops(*drawn, TabStops::Once);
     drawn->setObjectName(QStringLiteral("RevolvingTable"));
     drawn->setHorizontalHeaderLabels({QStringLiteral("Table 1 NS"), QStringLiteral("Table 1 EW"),
                                       QStringLiteral("Table 2 NS"), QStringLiteral("Table 2 EW")});

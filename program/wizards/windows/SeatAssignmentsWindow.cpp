@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QDir>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +43,7 @@ frmSeatAssignments::frmSeatAssignments(UiContext& ui, cResult& result, cCompetit
     oPriorityNewPairings = new QRadioButton(QStringLiteral("Prioritise fewest replays"), this);
     oPriorityNewPairings->setObjectName(QStringLiteral("oPriorityNewPairings"));
     Seats = new QTableWidget(this);
+    SetTabStops(*Seats, TabStops::EachCell);
     Seats->setObjectName(QStringLiteral("Seats"));
     Seats->setColumnCount(4);
     Seats->verticalHeader()->hide();
@@ -355,6 +357,9 @@ void frmSeatAssignments::PrintClicked()
         const auto tell = [this](const QString& text) {
             ui_.prompter().ask(QStringLiteral("Quillmark"), text, MsgIcon::None, MsgButtons::OK);
         };
+        // The folder for pages is made on first use (a fresh install has none); one that
+        // cannot be made shows as the file that cannot be opened.
+        QDir().mkpath(HtmlFolder);
         std::unique_ptr<AtomicWriter> writer;
         try {
             writer = std::make_unique<AtomicWriter>(path);

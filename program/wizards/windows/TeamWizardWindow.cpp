@@ -212,12 +212,15 @@ void frmTeamWizard::BuildOptions()
 void frmTeamWizard::BuildLists()
 {
     TeamsList = TeamWizardGrid(MainFrame, "TeamsList", {QStringLiteral("Team"), QStringLiteral("Players")});
+    SetTabStops(*TeamsList, TabStops::Once);
     TeamsList->viewport()->installEventFilter(this);
     DoNames = NamedButton(MainFrame, QStringLiteral("DoNames"), QStringLiteral("Edit names"));
     DrawCap = NamedLabel(MainFrame, QStringLiteral("DrawCap"), QString());
     DrawNote = NamedLabel(MainFrame, QStringLiteral("DrawNote"), QString(), true);
     MovementInfo = TeamWizardGrid(MainFrame, "MovementInfo",
                                   {QStringLiteral("Teams"), QStringLiteral("Tables"), QStringLiteral("Boards")});
+    // Its draw, tables and boards cells are typed in: Tab walks them, Space opens one.
+    SetTabStops(*MovementInfo, TabStops::EachCell);
     // Each column as wide as its widest text or header; FillDrawList keeps the list
     // wide enough for all of them.
     MovementInfo->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
