@@ -343,21 +343,15 @@ void ScriptRun::RemoveMadeFoldersWithin(const QString& folder)
 // the inventory and the log.
 void ScriptRun::RollBack()
 {
-    for (auto file = madeFiles_.crbegin(); file != madeFiles_.crend(); ++file)
-        writer_.Remove(*file);
     if (inventoryMade_)
         writer_.Remove(inventoryPath_.ToQString());
     if (!logPath_.IsEmpty())
         writer_.Remove(logPath_.ToQString());
-    // Whatever else the writer made for the run (the file types' files among them).
-    const QStringList made = writer_.made();
-    for (auto path = made.crbegin(); path != made.crend(); ++path) {
-        const QFileInfo info(*path);
-        if (info.isDir() && !info.isSymLink())
-            writer_.RemoveFolder(*path);
-        else if (info.exists() || info.isSymLink())
-            writer_.Remove(*path);
-    }
+    // Whatever the writer made for the run, the files and the file types' files among
+    // them, while each is still what it made: what another program put in its place
+    // stays, named.
+    for (const QString& left : writer_.TakeBackMade())
+        Say(ZelString(QStringLiteral("Left in place ") + left), kWindow);
     NoteUserFoldersMade();
     QStringList folders = madeFolders_ + madeForUser_;
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });

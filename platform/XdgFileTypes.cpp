@@ -431,25 +431,17 @@ void XdgFileTypes::RemoveEmptyDatabases() const
 }
 
 // The folder held open for a tool, and the name by which the tool reaches it: through
-// the descriptor, so that a link put in the folder's place once it was checked leads
-// nowhere else. The descriptor is the tool's too (it is not closed on exec).
+// the descriptor the writer's walk opened, so that a link put in the folder's place (or
+// above it) once it was checked leads nowhere else. The descriptor is the tool's too (it
+// is not closed on exec).
 class XdgHeldFolder {
 public:
-    explicit XdgHeldFolder(const QString& place)
-        : fd_(::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW))
-    {}
-    ~XdgHeldFolder()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    XdgHeldFolder(const XdgHeldFolder&) = delete;
-    XdgHeldFolder& operator=(const XdgHeldFolder&) = delete;
+    XdgHeldFolder(TreeWriter& writer, const QString& folder) : fd_(writer.Hold(folder)) {}
     // The held folder's name, or place when it could not be opened (it is not there).
-    QString Name(const QString& place) const { return fd_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd_) : place; }
+    QString Name(const QString& place) const { return fd_ ? QStringLiteral("/proc/self/fd/%1").arg(fd_.get()) : place; }
 
 private:
-    int fd_;
+    TreeWriter::Descriptor fd_;
 };
 
 // Each tool writes only into its own folder: right before it runs, that folder and
@@ -468,7 +460,9 @@ void XdgFileTypes::UpdateDatabases() const
         if (!refused.isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
         const QString place = writer.Resolved(folder);
-        const XdgHeldFolder held(place);
+        const XdgHeldFolder held(writer, folder);
+        if (!writer.refused().isEmpty())
+            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(writer.refused()));
         const QHash<QString, XdgEntryState> before = XdgFolderState(held.Name(place));
         RunTool(tool, {held.Name(place)});
         const QString now = writer.Refused(folder);

@@ -3,6 +3,7 @@
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Secrets.h"
+#include "platform/TreeWriter.h"
 #include "tests/installer/ScriptWorld.h"
 #include "tests/support/MemorySecretBackend.h"
 #include "tests/support/TreeSnapshot.h"
@@ -537,6 +538,45 @@ TEST(ScriptLinks, ALinkMadeDuringTheInstallWhereTheDesktopAndTheSettingsWriteIsR
             << h.Said().toStdString();
         EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
         EXPECT_FALSE(QFileInfo::exists(h.home + QStringLiteral("/.local/bin/quillmark")));
+    }
+}
+
+// Every folder the install opens in the home, swapped for a link to the decoy tree the
+// moment the writer has opened it the first time (the folder moved aside): nothing
+// lands in or leaves the decoy tree, and the link put in the way stays; a refused
+// install names it.
+TEST(ScriptLinks, EachFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
+{
+    QStringList folders;
+    {
+        NewHome h;
+        TreeWriter::SetFolderHook([&](const QString& folder) {
+            if (folder.startsWith(h.home + QLatin1Char('/')) && !folders.contains(folder.mid(h.home.size())))
+                folders << folder.mid(h.home.size());
+        });
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        TreeWriter::SetFolderHook(nullptr);
+    }
+    for (const char* folder : {"/.local/share/applications", "/.local/share/mime/packages", "/.local/share/quillmark",
+                               "/.local/bin", "/.config"})
+        ASSERT_TRUE(folders.contains(QLatin1String(folder))) << folders.join(' ').toStdString();
+    for (const QString& folder : std::as_const(folders)) {
+        SCOPED_TRACE(folder.toStdString());
+        NewHome h;
+        const QStringList decoyBefore = Snapshot(h.decoy);
+        const QString place = h.home + folder;
+        bool swapped = false;
+        TreeWriter::SetFolderHook([&](const QString& opened) {
+            if (!swapped && opened == place)
+                swapped = QDir().rename(place, place + QStringLiteral(".moved")) && QFile::link(h.decoy, place);
+        });
+        const RunState state = h.Install();
+        TreeWriter::SetFolderHook(nullptr);
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
+        EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
+        if (state != RunState::Completed)
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("symbolic link ") + place)) << h.Said().toStdString();
     }
 }
 
