@@ -203,13 +203,39 @@ void ScriptRun::RecordTree()
         }
     }
     writer_.TrustOnly(trusted);
-    const QString link = writer_.FirstUntrustedLink();
-    if (link.isEmpty() || !abort_.IsEmpty() || diagnostic_)
+    if (!abort_.IsEmpty() || diagnostic_)
         return;
-    abort_ = LinkRefusedMessage(ZelString(link));
-    abort_.Append(
-        ": it was made after the installation, so nothing has been removed. Put the folder "
-        "back in its place and run the removal again.");
+    const QString link = writer_.FirstUntrustedLink();
+    if (!link.isEmpty()) {
+        abort_ = LinkRefusedMessage(ZelString(link));
+        abort_.Append(
+            ": it was made after the installation, so nothing has been removed. Put the folder "
+            "back in its place and run the removal again.");
+        return;
+    }
+    // Every folder the removal deletes from must let it: one that does not stops it here,
+    // before anything is deleted, rather than leave part of the program behind.
+    for (const QString& folder : std::as_const(named)) {
+        if (QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+            abort_.AssignQString(QStringLiteral("Cannot delete files in %1: %2, so nothing has been removed. Make the "
+                                                "folder writable and run the removal again.")
+                                     .arg(folder, ScriptErrnoText(errno).ToQString()));
+            return;
+        }
+    }
+}
+
+// A removal's deletion that fails stops it: what it had taken away is put back, so that
+// it never ends with part of the program left and its entry gone.
+void ScriptRun::DeletionFailed(const QString& path)
+{
+    const int code = writer_.errorCode();
+    ZelString line;
+    line.Format("Failed to delete %s. %s", path.toUtf8().constData(), ScriptErrnoText(code).Text());
+    if (removing_ && !diagnostic_ && code != ENOENT && abort_.IsEmpty())
+        abort_ = line;
+    else
+        Say(line, kWindow | kInventory);
 }
 
 // A look ahead over the script, from where the reader stands to its end, changing
@@ -517,7 +543,7 @@ void ScriptRun::Delete(const ZelString& text)
         } else if (writer_.Remove(path.ToQString())) {
             line.Format("Deleted file %s", path.Text());
         } else if (writer_.errorCode() != ENOENT && writer_.errorCode() != ENOTDIR) {
-            line.Format("Failed to delete %s. %s", path.Text(), ScriptErrnoText(writer_.errorCode()).Text());
+            DeletionFailed(path.ToQString());
         }
         if (!line.IsEmpty())
             Say(line, kWindow | kInventory);
@@ -530,8 +556,7 @@ void ScriptRun::Delete(const ZelString& text)
             ++deleted;
             continue;
         }
-        line.Format("Failed to delete %s. %s", file.toUtf8().constData(), ScriptErrnoText(writer_.errorCode()).Text());
-        Say(line, kWindow | kInventory);
+        DeletionFailed(file);
     }
     if (files.isEmpty()) {
         line.Format("No files: %s", path.Text());

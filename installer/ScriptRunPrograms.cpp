@@ -270,6 +270,8 @@ void ScriptRun::Unregister(const ZelString& text)
     if (writer_.Remove(path.ToQString())) {
         line.Format("Deleted file %s", path.Text());
         Say(line, kWindow | kInventory);
+    } else if (writer_.errorCode() != ENOENT) {
+        DeletionFailed(path.ToQString());
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -385,6 +386,39 @@ TEST(ScriptRemoval, ARemovalThatStopsPartWayPutsEverythingBack)
         EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
         EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
     }
+}
+
+// Sets or clears a file's immutable flag (which even root cannot delete or rename
+// through); false where the file system does not keep it.
+bool SetImmutable(const QString& path, bool on)
+{
+    return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+}
+
+// A deletion that fails although the removal's look ahead found its folder writable (here
+// a file made immutable) stops the removal: everything goes back, it says so, and the
+// uninstall entry stays, so that a second run, once the file may go, finishes.
+TEST(ScriptRemoval, ADeletionThatFailsStopsTheRemovalAndPutsEverythingBack)
+{
+    NewHome h;
+    const QStringList before = Snapshot(h.home);
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QStringList installed = Snapshot(h.home);
+    const QString stuck = h.world.prefix + QStringLiteral("/share/quillmark/charges.txt");
+    if (!SetImmutable(stuck, true))
+        GTEST_SKIP() << "the file system keeps no immutable flag";
+    const RunState state = h.Remove();
+    SetImmutable(stuck, false);
+    EXPECT_EQ(state, RunState::Stopped) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Failed to delete ") + stuck)) << h.Said().toStdString();
+    EXPECT_TRUE(h.world.channel.lines.contains(
+        QStringLiteral("Nothing has been removed: what the removal had taken away is back in its place.")))
+        << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), installed.join(QLatin1Char('\n')).toStdString());
+
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
 }
 
 // The program's own data and library folders may be links the user made too (a dotfile
