@@ -92,6 +92,7 @@ private:
     enum class LinkCheck { File, Folder, Deletion };
     bool RefuseLink(const ZelString& path, LinkCheck check = LinkCheck::File);
     void RecordTree();
+    void ReadManifest();
     void DeletionFailed(const QString& path);
     QStringList PathsOfTheScript();
     void NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths);

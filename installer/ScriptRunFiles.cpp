@@ -394,6 +394,9 @@ bool ScriptRun::EndRemoval()
     if (reader_.runState() != RunState::Stopped && !refused_) {
         for (const QString& failure : writer_.CommitStaged())
             Say(ZelString(failure), kWindow);
+        for (const QString& kept : writer_.kept())
+            Say(ZelString(QStringLiteral("Kept %1: it is not the installation's own as it was installed").arg(kept)),
+                kWindow | kInventory);
         ForgetKeyringSecrets();
         return true;
     }

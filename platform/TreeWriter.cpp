@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -235,6 +236,11 @@ TreeWriter& TreeWriter::operator=(TreeWriter&& other) noexcept
         trusted_ = std::move(other.trusted_);
         made_ = std::move(other.made_);
         madeIdentity_ = std::move(other.madeIdentity_);
+        manifestSet_ = other.manifestSet_;
+        strict_ = other.strict_;
+        manifest_ = std::move(other.manifest_);
+        kept_ = std::move(other.kept_);
+        foreign_ = std::move(other.foreign_);
         error_ = std::move(other.error_);
         refused_ = std::move(other.refused_);
         code_ = other.code_;
@@ -617,6 +623,63 @@ bool TreeWriter::WriteFile(const QString& path, const QByteArray& data, mode_t m
     return staged->Commit(mode);
 }
 
+QByteArray TreeWriter::SumAt(const Place& place)
+{
+    const Descriptor fd(::openat(place.folder.get(), place.name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QByteArray();
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) ? hash.result().toHex() : QByteArray();
+}
+
+void TreeWriter::SetManifest(const QHash<QString, QByteArray>& sums, bool strict)
+{
+    manifestSet_ = true;
+    strict_ = strict;
+    manifest_.clear();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        manifest_.insert(TreeClean(it.key()), it.value());
+}
+
+bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode)
+{
+    const QString clean = TreeClean(path);
+    const QByteArray sum = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    if (manifestSet_ && strict_) {
+        const std::optional<Place> place = OpenPlace(clean, false);
+        struct stat info {};
+        if (place && ::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            const QByteArray there = SumAt(*place);
+            if (there.isEmpty() || (there != manifest_.value(clean) && there != sum)) {
+                foreign_ = clean;
+                return Fail(QStringLiteral("The file %1 is not the installation's own: it was kept as it is. Move it "
+                                           "elsewhere and run the installation again.")
+                                .arg(clean),
+                            EEXIST);
+            }
+        }
+    }
+    if (!WriteFile(clean, data, mode))
+        return false;
+    if (manifestSet_)
+        manifest_.insert(clean, sum);
+    return true;
+}
+
+bool TreeWriter::RemoveOwnFile(const QString& path)
+{
+    const QString clean = TreeClean(path);
+    if (manifestSet_ && strict_ && !manifest_.contains(clean)) {
+        kept_ << clean;
+        return true;
+    }
+    return Remove(clean);
+}
+
 bool TreeWriter::Open(QFile& file, const QString& path, bool append)
 {
     const QString clean = TreeClean(path);
@@ -678,6 +741,15 @@ bool TreeWriter::Remove(const QString& path)
     const std::optional<Place> place = OpenPlace(clean, false);
     if (!place)
         return false;
+    if (manifestSet_ && strict_ && manifest_.contains(clean)) {
+        // The install's own file, changed since it was written: it is the user's now.
+        const QByteArray there = SumAt(*place);
+        if (!there.isEmpty() && there != manifest_.value(clean)) {
+            kept_ << clean;
+            return true;
+        }
+    }
+    manifest_.remove(clean);
     if (staging_)
         return StageFile(*place);
     return ::unlinkat(place->folder.get(), place->name.constData(), 0) == 0

@@ -157,6 +157,23 @@ public:
     // taken or barred now): those are deleted, so nothing stays in a staging folder.
     QStringList PutBackStaged();
 
+    // The install's own files, as a package manager keeps its configuration files. Once
+    // a manifest is set (the checksums of the files an earlier install under the same
+    // entry made; strict: an entry that records them, or none), WriteOwnFile never
+    // replaces a file that is not in it with its checksum: it refuses, naming the file
+    // (foreign()), and each file it writes joins the manifest. A removal's Remove of a
+    // file the manifest names deletes it only while its checksum is still the one
+    // recorded; one changed since is left in place and listed in kept().
+    void SetManifest(const QHash<QString, QByteArray>& sums, bool strict);
+    const QHash<QString, QByteArray>& manifest() const { return manifest_; }
+    bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
+    // Deletes one of the install's own files: with a strict manifest, only while the
+    // manifest names it with the checksum it still has; any other file under the name
+    // is left in place and listed in kept() (true: nothing failed).
+    bool RemoveOwnFile(const QString& path);
+    const QStringList& kept() const { return kept_; }
+    QString foreign() const { return foreign_; }
+
     // What the writer made that was not there before, in the order made.
     const QStringList& made() const { return made_; }
     // Takes back what this writer made, last first: a file or folder only while it is
@@ -212,6 +229,13 @@ private:
         bool folder = false;
     };
     QHash<QString, Identity> madeIdentity_;
+    bool manifestSet_ = false;
+    bool strict_ = false;
+    QHash<QString, QByteArray> manifest_;
+    QStringList kept_;
+    QString foreign_;
+    // The checksum of the file at a place, empty when it is not a regular file there.
+    static QByteArray SumAt(const Place& place);
     mutable QString error_;
     mutable QString refused_;
     mutable int code_ = 0;

@@ -477,9 +477,9 @@ void XdgFileTypes::Register(const FileTypeDescription& type) const
     TreeWriter& writer = BeginRun();
     const QString package = PackagePath(type);
     const QString desktop = DesktopPath(type);
-    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.WriteFile(package, PackageXml(type)))
+    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.WriteOwnFile(package, PackageXml(type)))
         Raise(package);
-    if (!writer.MakeFolders(QFileInfo(desktop).path()) || !writer.WriteFile(desktop, DesktopEntry(type)))
+    if (!writer.MakeFolders(QFileInfo(desktop).path()) || !writer.WriteOwnFile(desktop, DesktopEntry(type)))
         Raise(desktop);
     WriteDefaultApplication(type.mimeType, type.desktopFile);
     UpdateDatabases();
@@ -490,7 +490,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
     TreeWriter& writer = BeginRun();
     const QString package = PackagePath(type);
     if (QFileInfo(package).exists() || QFileInfo(package).isSymLink()) {
-        if (!writer.Remove(package))
+        if (!writer.RemoveOwnFile(package))
             Raise(package);
     }
     WriteDefaultApplication(type.mimeType, QString());
@@ -501,7 +501,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
         if (writer.Refused(desktop).isEmpty() && entry.open(QIODevice::ReadOnly)) {
             const QStringList opens = TypesOpenedBy(entry.read(kXdgEntryLimit));
             entry.close();
-            if (opens == QStringList{type.mimeType} && !writer.Remove(desktop))
+            if (opens == QStringList{type.mimeType} && !writer.RemoveOwnFile(desktop))
                 Raise(desktop);
         }
     }

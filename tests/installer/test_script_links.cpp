@@ -614,6 +614,52 @@ TEST(ScriptLinks, EachFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
     }
 }
 
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// The user's own file under each name the install writes on the desktop (a menu
+// editor's copy of the menu entry or of the type's entry, a MIME package of the same
+// name): the install never replaces it, and says so; the removal leaves it with its
+// bytes. A file the install made and the user changed afterwards is theirs too: the
+// removal keeps it, naming it, and takes the rest.
+TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved)
+{
+    for (const char* name : {"applications/quillmark.desktop", "applications/Quillmark.desktop",
+                             "mime/packages/application-x-quillmark-results.xml"}) {
+        for (const bool before : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (before ? ", there before" : ", changed after"));
+            NewHome h;
+            const QString path = h.share + QLatin1Char('/') + QLatin1String(name);
+            QByteArray theirs = "[Desktop Entry]\nName=the user's own\n";
+            if (before)
+                ASSERT_TRUE(WriteText(path, theirs));
+            const RunState installed = h.Install();
+            if (before) {
+                EXPECT_EQ(ReadBytes(path), theirs);
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not the installation's own").arg(path)))
+                    << h.Said().toStdString();
+            } else {
+                ASSERT_EQ(installed, RunState::Completed) << h.Said().toStdString();
+                // A menu editor's copy: the entry as installed, with a line of the user's.
+                QFile made(path);
+                ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+                theirs = made.readAll() + "X-Edited-By-The-User=true\n";
+                made.close();
+                ASSERT_TRUE(WriteText(path, theirs));
+            }
+            h.Remove();
+            EXPECT_EQ(ReadBytes(path), theirs) << h.Said().toStdString();
+            if (!before)
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + path)) << h.Said().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")))
+                << h.Said().toStdString();
+        }
+    }
+}
+
 // A folder of the desktop's file types made a link after the install: the removal stops
 // before anything is deleted, and leaves the linked folder's files alone.
 TEST(ScriptRemoval, ALinkMadeAfterTheInstallAmongTheFileTypesFoldersStopsTheRemoval)
