@@ -320,7 +320,9 @@ void ScriptRun::WatchUserFolders()
     const QStringList places{map.path(Folder::UserConfig),    map.path(Folder::MachineConfig),
                              map.path(Folder::XdgConfigHome), map.path(Folder::XdgDataHome),
                              machine_.links.userStartMenu,    machine_.links.userDesktop};
-    for (const QString& place : places) {
+    // The file types' folders too, as the desktop's registration finds them.
+    const QStringList types = machine_.fileTypes != nullptr ? machine_.fileTypes->Places() : QStringList();
+    for (const QString& place : places + types) {
         if (place.isEmpty())
             continue;
         const QString folder = QDir::cleanPath(QFileInfo(place).absoluteFilePath());

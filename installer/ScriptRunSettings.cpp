@@ -507,7 +507,7 @@ void ScriptRun::ReadManifest()
     const QString ini = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini");
     bool said = false;
     const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
-    writer_.SetManifest(files, said || !QFileInfo::exists(ini));
+    writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
 }
 
 // A removal reads from its entry which folders the install created: only those go

@@ -239,6 +239,7 @@ TreeWriter& TreeWriter::operator=(TreeWriter&& other) noexcept
         manifestSet_ = other.manifestSet_;
         strict_ = other.strict_;
         manifest_ = std::move(other.manifest_);
+        installedFolders_ = std::move(other.installedFolders_);
         kept_ = std::move(other.kept_);
         foreign_ = std::move(other.foreign_);
         error_ = std::move(other.error_);
@@ -636,13 +637,22 @@ QByteArray TreeWriter::SumAt(const Place& place)
     return hash.addData(&file) ? hash.result().toHex() : QByteArray();
 }
 
-void TreeWriter::SetManifest(const QHash<QString, QByteArray>& sums, bool strict)
+void TreeWriter::SetManifest(const QHash<QString, QByteArray>& sums, bool strict, const QStringList& folders)
 {
     manifestSet_ = true;
     strict_ = strict;
+    installedFolders_.clear();
+    for (const QString& folder : folders)
+        installedFolders_ << TreeClean(folder);
     manifest_.clear();
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         manifest_.insert(TreeClean(it.key()), it.value());
+}
+
+bool TreeWriter::FolderOfTheInstall(const QString& folder) const
+{
+    const QString clean = TreeClean(folder);
+    return !manifestSet_ || !strict_ || installedFolders_.contains(clean) || made_.contains(clean);
 }
 
 bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode)

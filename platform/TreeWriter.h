@@ -164,7 +164,11 @@ public:
     // (foreign()), and each file it writes joins the manifest. A removal's Remove of a
     // file the manifest names deletes it only while its checksum is still the one
     // recorded; one changed since is left in place and listed in kept().
-    void SetManifest(const QHash<QString, QByteArray>& sums, bool strict);
+    // folders: those the installs under the entry made.
+    void SetManifest(const QHash<QString, QByteArray>& sums, bool strict, const QStringList& folders = {});
+    // Whether a folder is the install's to delete once empty: one its installs (or this
+    // run) made; without a strict manifest, any.
+    bool FolderOfTheInstall(const QString& folder) const;
     const QHash<QString, QByteArray>& manifest() const { return manifest_; }
     bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
     // Deletes one of the install's own files: with a strict manifest, only while the
@@ -232,6 +236,7 @@ private:
     bool manifestSet_ = false;
     bool strict_ = false;
     QHash<QString, QByteArray> manifest_;
+    QStringList installedFolders_;
     QStringList kept_;
     QString foreign_;
     // The checksum of the file at a place, empty when it is not a regular file there.

@@ -413,10 +413,15 @@ void XdgFileTypes::RemoveEmptyDatabases() const
                 writer.Remove(file);
         }
         // The media-type folders the tool emptied.
-        for (const QString& media : QDir(mime).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            writer.RemoveFolder(mime + QLatin1Char('/') + media);
-        writer.RemoveFolder(packages.path());
-        writer.RemoveFolder(mime);
+        for (const QString& media : QDir(mime).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+            if (media != QLatin1String("packages"))
+                writer.RemoveFolder(mime + QLatin1Char('/') + media);
+        }
+        // The folders the install found are the user's: they stay.
+        if (writer.FolderOfTheInstall(packages.path()))
+            writer.RemoveFolder(packages.path());
+        if (writer.FolderOfTheInstall(mime))
+            writer.RemoveFolder(mime);
     }
     const QString applications = dataHome_ + QStringLiteral("/applications");
     const QString cache = applications + QStringLiteral("/mimeinfo.cache");
@@ -427,7 +432,8 @@ void XdgFileTypes::RemoveEmptyDatabases() const
         if (text == "[MIME Cache]")
             writer.Remove(cache);
     }
-    writer.RemoveFolder(applications);
+    if (writer.FolderOfTheInstall(applications))
+        writer.RemoveFolder(applications);
 }
 
 // The folder held open for a tool, and the name by which the tool reaches it: through

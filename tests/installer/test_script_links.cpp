@@ -660,6 +660,19 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
     }
 }
 
+// The desktop's folders the user had before the install, empty, are there after the
+// removal, as they were.
+TEST(ScriptRemoval, TheFileTypesFoldersThatWereThereBeforeStay)
+{
+    NewHome h;
+    ASSERT_TRUE(QDir().mkpath(h.share + QStringLiteral("/mime/packages")));
+    ASSERT_TRUE(QDir().mkpath(h.share + QStringLiteral("/applications")));
+    const QStringList before = Snapshot(h.home);
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
 // A folder of the desktop's file types made a link after the install: the removal stops
 // before anything is deleted, and leaves the linked folder's files alone.
 TEST(ScriptRemoval, ALinkMadeAfterTheInstallAmongTheFileTypesFoldersStopsTheRemoval)
