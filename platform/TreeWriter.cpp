@@ -666,8 +666,8 @@ bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_
             const QByteArray there = SumAt(*place);
             if (there.isEmpty() || (there != manifest_.value(clean) && there != sum)) {
                 foreign_ = clean;
-                return Fail(QStringLiteral("The file %1 is not the installation's own: it was kept as it is. Move it "
-                                           "elsewhere and run the installation again.")
+                return Fail(QStringLiteral("The file %1 is not Quillmark's own: it was kept as it is. Move it "
+                                           "elsewhere and try again.")
                                 .arg(clean),
                             EEXIST);
             }

@@ -639,7 +639,7 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
             const RunState installed = h.Install();
             if (before) {
                 EXPECT_EQ(ReadBytes(path), theirs);
-                EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not the installation's own").arg(path)))
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not Quillmark's own").arg(path)))
                     << h.Said().toStdString();
             } else {
                 ASSERT_EQ(installed, RunState::Completed) << h.Said().toStdString();
