@@ -154,6 +154,7 @@ private:
     ZelString abort_;
     ZelString endProgram_;
     ZelString lastInstalled_;
+    QStringList registeredHere_;  // the components this run registered, in order
     ZelString group_;
     ZelString startIn_;
     ZelString linkTitle_;

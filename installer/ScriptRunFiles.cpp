@@ -371,6 +371,10 @@ void ScriptRun::RemoveMadeFoldersWithin(const QString& folder)
 // the inventory and the log.
 void ScriptRun::RollBack()
 {
+    // The components this run registered are unregistered while their files are there,
+    // so that the registry names none that is gone.
+    for (auto component = registeredHere_.crbegin(); component != registeredHere_.crend(); ++component)
+        RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, ZelString(*component));
     if (inventoryMade_)
         writer_.Remove(inventoryPath_.ToQString());
     if (!logPath_.IsEmpty())

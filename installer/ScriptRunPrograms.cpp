@@ -246,6 +246,7 @@ void ScriptRun::Register()
     } else {
         line.Format("%s was registered", lastInstalled_.Text());
         Say(line, kInventory | kLog);
+        registeredHere_ << lastInstalled_.ToQString();
     }
 }
 
