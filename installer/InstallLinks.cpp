@@ -164,9 +164,12 @@ ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequ
     const QString entry =
         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nPath=%3\n")
             .arg(DesktopEntryValue(title), DesktopEntryValue(QuotedExecWord(target)), DesktopEntryValue(startIn));
-    if (!tree.WriteFile(path, entry.toUtf8(), 0644))
+    if (!tree.WriteOwnFile(path, entry.toUtf8(), 0644)) {
+        if (!tree.foreign().isEmpty())
+            return ZelString(tree.error());
         return tree.refused().isEmpty() ? ZelString("Failed to save link.")
                                         : ZelString(LinkRefusedText(tree.refused()));
+    }
     if (linkPath)
         linkPath->AssignQString(path);
     return ZelString("");
@@ -208,8 +211,10 @@ bool DeleteLinksIn(const QString& folder, const QString& name, bool withSubfolde
         if (entry.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0
             && (only == nullptr || only->contains(QDir::cleanPath(entry.filePath())))) {
             const QString target = LinkTarget(ZelString(entry.filePath())).ToQString();
+            const qsizetype kept = writer.kept().size();
             if (!target.isEmpty() && QFileInfo(target).fileName().compare(name, Qt::CaseInsensitive) == 0
-                && !QFileInfo::exists(target) && writer.Remove(entry.filePath())) {
+                && !QFileInfo::exists(target) && writer.RemoveOwnFile(entry.filePath())
+                && writer.kept().size() == kept) {
                 ++*count;
                 continue;
             }

@@ -84,6 +84,7 @@ void ScriptRun::Start()
         ReadInstalledFolders();
     }
     RecordTree();
+    ReadManifest();
     if (!removing_ && !diagnostic_)
         WatchUserFolders();
     // What a removal deletes is held back until it has done everything, so that a

@@ -92,6 +92,8 @@ private:
     enum class LinkCheck { File, Folder, Deletion };
     bool RefuseLink(const ZelString& path, LinkCheck check = LinkCheck::File);
     void RecordTree();
+    void ReadManifest();
+    void DeletionFailed(const QString& path);
     QStringList PathsOfTheScript();
     void NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths);
     QStringList RecordedPlaces() const;
@@ -152,6 +154,7 @@ private:
     ZelString abort_;
     ZelString endProgram_;
     ZelString lastInstalled_;
+    QStringList registeredHere_;  // the components this run registered, in order
     ZelString group_;
     ZelString startIn_;
     ZelString linkTitle_;

@@ -203,13 +203,39 @@ void ScriptRun::RecordTree()
         }
     }
     writer_.TrustOnly(trusted);
-    const QString link = writer_.FirstUntrustedLink();
-    if (link.isEmpty() || !abort_.IsEmpty() || diagnostic_)
+    if (!abort_.IsEmpty() || diagnostic_)
         return;
-    abort_ = LinkRefusedMessage(ZelString(link));
-    abort_.Append(
-        ": it was made after the installation, so nothing has been removed. Put the folder "
-        "back in its place and run the removal again.");
+    const QString link = writer_.FirstUntrustedLink();
+    if (!link.isEmpty()) {
+        abort_ = LinkRefusedMessage(ZelString(link));
+        abort_.Append(
+            ": it was made after the installation, so nothing has been removed. Put the folder "
+            "back in its place and run the removal again.");
+        return;
+    }
+    // Every folder the removal deletes from must let it: one that does not stops it here,
+    // before anything is deleted, rather than leave part of the program behind.
+    for (const QString& folder : std::as_const(named)) {
+        if (QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+            abort_.AssignQString(QStringLiteral("Cannot delete files in %1: %2, so nothing has been removed. Make the "
+                                                "folder writable and run the removal again.")
+                                     .arg(folder, ScriptErrnoText(errno).ToQString()));
+            return;
+        }
+    }
+}
+
+// A removal's deletion that fails stops it: what it had taken away is put back, so that
+// it never ends with part of the program left and its entry gone.
+void ScriptRun::DeletionFailed(const QString& path)
+{
+    const int code = writer_.errorCode();
+    ZelString line;
+    line.Format("Failed to delete %s. %s", path.toUtf8().constData(), ScriptErrnoText(code).Text());
+    if (removing_ && !diagnostic_ && code != ENOENT && abort_.IsEmpty())
+        abort_ = line;
+    else
+        Say(line, kWindow | kInventory);
 }
 
 // A look ahead over the script, from where the reader stands to its end, changing
@@ -294,7 +320,9 @@ void ScriptRun::WatchUserFolders()
     const QStringList places{map.path(Folder::UserConfig),    map.path(Folder::MachineConfig),
                              map.path(Folder::XdgConfigHome), map.path(Folder::XdgDataHome),
                              machine_.links.userStartMenu,    machine_.links.userDesktop};
-    for (const QString& place : places) {
+    // The file types' folders too, as the desktop's registration finds them.
+    const QStringList types = machine_.fileTypes != nullptr ? machine_.fileTypes->Places() : QStringList();
+    for (const QString& place : places + types) {
         if (place.isEmpty())
             continue;
         const QString folder = QDir::cleanPath(QFileInfo(place).absoluteFilePath());
@@ -343,21 +371,19 @@ void ScriptRun::RemoveMadeFoldersWithin(const QString& folder)
 // the inventory and the log.
 void ScriptRun::RollBack()
 {
-    for (auto file = madeFiles_.crbegin(); file != madeFiles_.crend(); ++file)
-        writer_.Remove(*file);
+    // The components this run registered are unregistered while their files are there,
+    // so that the registry names none that is gone.
+    for (auto component = registeredHere_.crbegin(); component != registeredHere_.crend(); ++component)
+        RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, ZelString(*component));
     if (inventoryMade_)
         writer_.Remove(inventoryPath_.ToQString());
     if (!logPath_.IsEmpty())
         writer_.Remove(logPath_.ToQString());
-    // Whatever else the writer made for the run (the file types' files among them).
-    const QStringList made = writer_.made();
-    for (auto path = made.crbegin(); path != made.crend(); ++path) {
-        const QFileInfo info(*path);
-        if (info.isDir() && !info.isSymLink())
-            writer_.RemoveFolder(*path);
-        else if (info.exists() || info.isSymLink())
-            writer_.Remove(*path);
-    }
+    // Whatever the writer made for the run, the files and the file types' files among
+    // them, while each is still what it made: what another program put in its place
+    // stays, named.
+    for (const QString& left : writer_.TakeBackMade())
+        Say(ZelString(QStringLiteral("Left in place ") + left), kWindow);
     NoteUserFoldersMade();
     QStringList folders = madeFolders_ + madeForUser_;
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -374,6 +400,9 @@ bool ScriptRun::EndRemoval()
     if (reader_.runState() != RunState::Stopped && !refused_) {
         for (const QString& failure : writer_.CommitStaged())
             Say(ZelString(failure), kWindow);
+        for (const QString& kept : writer_.kept())
+            Say(ZelString(QStringLiteral("Kept %1: it is not the installation's own as it was installed").arg(kept)),
+                kWindow | kInventory);
         ForgetKeyringSecrets();
         return true;
     }
@@ -523,7 +552,7 @@ void ScriptRun::Delete(const ZelString& text)
         } else if (writer_.Remove(path.ToQString())) {
             line.Format("Deleted file %s", path.Text());
         } else if (writer_.errorCode() != ENOENT && writer_.errorCode() != ENOTDIR) {
-            line.Format("Failed to delete %s. %s", path.Text(), ScriptErrnoText(writer_.errorCode()).Text());
+            DeletionFailed(path.ToQString());
         }
         if (!line.IsEmpty())
             Say(line, kWindow | kInventory);
@@ -536,8 +565,7 @@ void ScriptRun::Delete(const ZelString& text)
             ++deleted;
             continue;
         }
-        line.Format("Failed to delete %s. %s", file.toUtf8().constData(), ScriptErrnoText(writer_.errorCode()).Text());
-        Say(line, kWindow | kInventory);
+        DeletionFailed(file);
     }
     if (files.isEmpty()) {
         line.Format("No files: %s", path.Text());

@@ -246,6 +246,7 @@ void ScriptRun::Register()
     } else {
         line.Format("%s was registered", lastInstalled_.Text());
         Say(line, kInventory | kLog);
+        registeredHere_ << lastInstalled_.ToQString();
     }
 }
 
@@ -270,6 +271,8 @@ void ScriptRun::Unregister(const ZelString& text)
     if (writer_.Remove(path.ToQString())) {
         line.Format("Deleted file %s", path.Text());
         Say(line, kWindow | kInventory);
+    } else if (writer_.errorCode() != ENOENT) {
+        DeletionFailed(path.ToQString());
     }
 }
 

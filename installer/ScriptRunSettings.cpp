@@ -144,6 +144,37 @@ QStringList MenuEntriesOf(const QString& iniPath)
     return UninstallEntryPaths(iniPath, QLatin1String("MenuEntry="));
 }
 
+QHash<QString, QByteArray> OwnFilesOf(const QString& iniPath, bool* said)
+{
+    QHash<QString, QByteArray> files;
+    bool found = false;
+    QFile file(iniPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.read(kUninstallEntryLimit).split('\n')) {
+            if (line.startsWith("OwnFiles=")) {
+                found = true;
+            } else if (line.startsWith("OwnFile=")) {
+                const qsizetype space = line.indexOf(' ');
+                if (space > 8)
+                    files.insert(QDir::cleanPath(QString::fromUtf8(line.mid(space + 1))), line.mid(8, space - 8));
+            }
+        }
+    }
+    if (said)
+        *said = found;
+    return files;
+}
+
+QString OwnFileLines(const QHash<QString, QByteArray>& files)
+{
+    QStringList paths = files.keys();
+    paths.sort();
+    QString lines = QStringLiteral("OwnFiles=%1\n").arg(paths.size());
+    for (const QString& path : std::as_const(paths))
+        lines += QStringLiteral("OwnFile=%1 %2\n").arg(QString::fromLatin1(files.value(path)), path);
+    return lines;
+}
+
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
 {
     return UninstallEntryPaths(iniPath, QLatin1String("CreatedFolder="), QLatin1String("CreatedFolders="), known);
@@ -445,6 +476,7 @@ bool ScriptRun::WriteUninstallEntry()
     }
     for (const QString& entry : std::as_const(menu))
         text += QStringLiteral("MenuEntry=%1\n").arg(entry);
+    text += OwnFileLines(writer_.manifest());
     return WriteUninstallFile(writer_, ini, text.toUtf8(), 0644);
 }
 
@@ -460,6 +492,22 @@ void ScriptRun::DeleteUninstallEntry()
     writer_.Remove(base + QStringLiteral(".sh"));
     if (MadeByTheInstall(UninstallFolder()))
         writer_.RemoveFolder(UninstallFolder());
+}
+
+// The files an earlier install under the entry made, with their checksums: what the
+// run may replace or delete as its own. An entry that does not record them (of an
+// earlier version) leaves the rule as it was; with no entry, nothing is the run's yet.
+void ScriptRun::ReadManifest()
+{
+    const QString title = session_.title();
+    const qsizetype vn = title.indexOf(QStringLiteral(" vn "));
+    const ZelString name(vn < 0 ? title : title.left(vn));
+    if (diagnostic_ || !UninstallNameUsable(name))
+        return;
+    const QString ini = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini");
+    bool said = false;
+    const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
+    writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
 }
 
 // A removal reads from its entry which folders the install created: only those go

@@ -3,6 +3,7 @@
 // removal deletes those again once they are empty, and no other folder it did not
 // find made by its own run; and of the user's folder links the install followed.
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,11 @@ QStringList FollowedLinksOf(const QString& iniPath);
 QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete = nullptr);
 // The menu entries and desktop icons the entry says its installs made (MenuEntry=).
 QStringList MenuEntriesOf(const QString& iniPath);
+// The install's own files with their checksums (OwnFile=<sha-256> <path>); said tells
+// whether the entry records them (an OwnFiles= line).
+QHash<QString, QByteArray> OwnFilesOf(const QString& iniPath, bool* said = nullptr);
+// The entry's lines recording them.
+QString OwnFileLines(const QHash<QString, QByteArray>& files);
 // The entry's lines naming the folders: those of an earlier entry, then those made
 // by this install under the prefix, or for the user's settings, menu and file types
 // (forUser), outermost first.

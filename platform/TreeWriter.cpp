@@ -2,8 +2,11 @@
 
 #include "platform/Files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +16,7 @@
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qm {
 
@@ -50,6 +54,17 @@ QString TreeTargetPath(const QString& link, const QString& target)
 
 constexpr int kTreeMostLinks = 40;
 
+// A folder made on the way, by the name the caller knows it: the path asked for without
+// as many of its last parts as follow the folder (a link on the way changes only what
+// comes before them); the path reached where the link's own target was made.
+QString AsAsked(const QString& asked, qsizetype after, const QString& reached)
+{
+    const QStringList parts = asked.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (after >= parts.size())
+        return reached;
+    return QLatin1Char('/') + parts.mid(0, parts.size() - after).join(QLatin1Char('/'));
+}
+
 QString TreeSystemText(int code)
 {
     return QString::fromLocal8Bit(strerror(code));
@@ -65,12 +80,16 @@ QString TreeFolderFailed(const QString& path, int code)
     return QStringLiteral("Cannot remove folder %1: %2").arg(path, TreeSystemText(code));
 }
 
-// The names in a folder, without "." and "..".
-std::optional<QStringList> TreeFolderNames(const QString& folder)
+// The names in a folder held in a folder, without "." and "..".
+std::optional<QStringList> TreeFolderNames(int parent, const QByteArray& folder)
 {
-    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
-    if (listing == nullptr)
+    const int fd = ::openat(parent, folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (listing == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         return std::nullopt;
+    }
     QStringList names;
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
@@ -86,12 +105,14 @@ constexpr char kStagingPrefix[] = ".quillmark-removal-";
 }  // namespace
 
 // A removal's staging: the folders the files went to (one a file system, each made
-// beside the first file of its file system removed), what went where, and the folders
-// marked to go once all is done.
+// beside the first file of its file system removed, and held with the folder it was made
+// in), what went where, and the folders marked to go once all is done.
 struct TreeWriter::Staging {
     struct Folder {
         QString path;
-        int fd = -1;
+        Descriptor parent;
+        QByteArray name;
+        Descriptor fd;
         quint64 device = 0;
         quint64 inode = 0;
     };
@@ -106,14 +127,6 @@ struct TreeWriter::Staging {
     std::vector<Entry> entries;
     QStringList marked;
 
-    Staging() = default;
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-    ~Staging()
-    {
-        for (const Folder& folder : folders)
-            ::close(folder.fd);
-    }
     bool IsStagingFolder(const QString& path) const
     {
         for (const Folder& folder : folders) {
@@ -127,15 +140,78 @@ struct TreeWriter::Staging {
     {
         for (const Folder& folder : folders) {
             struct stat info {};
-            if (::lstat(QFile::encodeName(folder.path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-                && static_cast<quint64>(info.st_dev) == folder.device
+            if (::fstatat(folder.parent.get(), folder.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(info.st_mode) && static_cast<quint64>(info.st_dev) == folder.device
                 && static_cast<quint64>(info.st_ino) == folder.inode)
-                ::rmdir(QFile::encodeName(folder.path).constData());
+                ::unlinkat(folder.parent.get(), folder.name.constData(), AT_REMOVEDIR);
         }
     }
 };
 
-namespace {}  // namespace
+TreeWriter::Descriptor::~Descriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+TreeWriter::Descriptor::Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+TreeWriter::Descriptor& TreeWriter::Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+namespace {
+
+QMutex s_hookLock;
+TreeWriter::FolderHook s_folderHook;
+
+void RunFolderHook(const QString& folder)
+{
+    TreeWriter::FolderHook hook;
+    {
+        QMutexLocker lock(&s_hookLock);
+        hook = s_folderHook;
+    }
+    if (hook)
+        hook(folder);
+}
+
+// Opens a folder in a folder, never through a link there unless follow.
+int TreeOpenFolderAt(int parent, const QByteArray& name, bool follow)
+{
+    int fd = -1;
+    do {
+        fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+QString TreeLinkTargetAt(int folder, const QByteArray& name)
+{
+    char target[4096];
+    const ssize_t n = ::readlinkat(folder, name.constData(), target, sizeof target);
+    return n > 0 ? QFile::decodeName(QByteArray(target, static_cast<qsizetype>(n))) : QString();
+}
+
+// A name no one else uses in the folder, for a temporary file or a staging folder.
+QByteArray TreeRandomName(const QByteArray& base)
+{
+    return base + QByteArray::number(QRandomGenerator::system()->generate64() & 0xffffffffffffULL, 36);
+}
+
+}  // namespace
+
+void TreeWriter::SetFolderHook(FolderHook hook)
+{
+    QMutexLocker lock(&s_hookLock);
+    s_folderHook = std::move(hook);
+}
 
 QString LinkRefusedText(const QString& link)
 {
@@ -159,6 +235,13 @@ TreeWriter& TreeWriter::operator=(TreeWriter&& other) noexcept
         parts_ = std::move(other.parts_);
         trusted_ = std::move(other.trusted_);
         made_ = std::move(other.made_);
+        madeIdentity_ = std::move(other.madeIdentity_);
+        manifestSet_ = other.manifestSet_;
+        strict_ = other.strict_;
+        manifest_ = std::move(other.manifest_);
+        installedFolders_ = std::move(other.installedFolders_);
+        kept_ = std::move(other.kept_);
+        foreign_ = std::move(other.foreign_);
         error_ = std::move(other.error_);
         refused_ = std::move(other.refused_);
         code_ = other.code_;
@@ -298,31 +381,143 @@ bool TreeWriter::Check(const QString& path, bool ownPlace) const
     return Fail(LinkRefusedText(refused_), ELOOP);
 }
 
+bool TreeWriter::LinkAllowed(const QString& part, const QString& target) const
+{
+    if (SystemLayout(part))
+        return true;
+    const auto known = parts_.constFind(part);
+    return known != parts_.constEnd() && known->kind == Part::Kind::Link && known->target == target
+           && Trusted(part, target);
+}
+
+TreeWriter::Descriptor TreeWriter::OpenFolder(const QString& clean, bool make, QString* resolved)
+{
+    QString path = clean;
+    for (int hops = 0; hops <= kTreeMostLinks; ++hops) {
+        Descriptor folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder) {
+            Fail(QStringLiteral("Cannot open folder /: ") + TreeSystemText(errno), errno);
+            return {};
+        }
+        const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString at;
+        QString relinked;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString part = at + QLatin1Char('/') + names[i];
+            const QByteArray name = QFile::encodeName(names[i]);
+            const bool system = SystemLayout(part);
+            int fd = TreeOpenFolderAt(folder.get(), name, system);
+            if (fd < 0 && errno == ENOENT && make) {
+                if (::mkdirat(folder.get(), name.constData(), 0755) == 0)
+                    NoteMade(AsAsked(clean, names.size() - 1 - i, part), true, folder.get(), name);
+                else if (errno != EEXIST) {
+                    Fail(QStringLiteral("Cannot create folder %1: %2").arg(part, TreeSystemText(errno)), errno);
+                    return {};
+                }
+                fd = TreeOpenFolderAt(folder.get(), name, system);
+            }
+            if (fd < 0) {
+                const int code = errno;
+                struct stat info {};
+                if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                    Fail(QStringLiteral("Cannot open folder %1: %2").arg(part, TreeSystemText(code)), code);
+                    return {};
+                }
+                if (!S_ISLNK(info.st_mode)) {
+                    Fail(QStringLiteral("Not a folder: ") + part, ENOTDIR);
+                    return {};
+                }
+                const QString target = TreeLinkTargetAt(folder.get(), name);
+                if (!LinkAllowed(part, target)) {
+                    refused_ = part;
+                    Fail(LinkRefusedText(part), ELOOP);
+                    return {};
+                }
+                // The user's own link: its target is walked the same way, from the root.
+                relinked = TreeTargetPath(part, target) + path.mid(part.size());
+                break;
+            }
+            folder = Descriptor(fd);
+            at = part;
+            if (!system)
+                RunFolderHook(part);
+        }
+        if (relinked.isEmpty()) {
+            if (resolved != nullptr)
+                *resolved = at.isEmpty() ? QStringLiteral("/") : at;
+            return folder;
+        }
+        path = QDir::cleanPath(relinked);
+    }
+    Fail(QStringLiteral("Too many symbolic links on the way to ") + clean, ELOOP);
+    return {};
+}
+
+std::optional<TreeWriter::Place> TreeWriter::OpenPlace(const QString& clean, bool follow, bool make)
+{
+    QString path = clean;
+    for (int hops = 0; hops <= kTreeMostLinks; ++hops) {
+        Place place;
+        place.path = path;
+        place.folder = OpenFolder(QFileInfo(path).path(), make, &place.folderPath);
+        if (!place.folder)
+            return std::nullopt;
+        place.name = QFile::encodeName(QFileInfo(path).fileName());
+        struct stat info {};
+        if (!follow || ::fstatat(place.folder.get(), place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISLNK(info.st_mode))
+            return place;
+        // The user's own link to a file: the file it points to, while the link may be followed.
+        const QString target = TreeLinkTargetAt(place.folder.get(), place.name);
+        if (!LinkAllowed(path, target)) {
+            refused_ = path;
+            Fail(LinkRefusedText(path), ELOOP);
+            return std::nullopt;
+        }
+        path = TreeTargetPath(path, target);
+    }
+    Fail(QStringLiteral("Too many symbolic links on the way to ") + clean, ELOOP);
+    return std::nullopt;
+}
+
+// Whether the folder's path still leads to the folder held: one swapped for a link, or
+// moved away, since it was opened stops what was about to be published in it.
+bool TreeWriter::StillThere(const QString& folderPath, const Descriptor& folder)
+{
+    const Descriptor now = OpenFolder(folderPath, false);
+    struct stat held {};
+    struct stat found {};
+    if (!now || ::fstat(folder.get(), &held) != 0 || ::fstat(now.get(), &found) != 0)
+        return false;
+    return (held.st_dev == found.st_dev && held.st_ino == found.st_ino)
+           || Fail(QStringLiteral("The folder %1 was replaced while it was written in").arg(folderPath), ESTALE);
+}
+
+TreeWriter::Descriptor TreeWriter::Hold(const QString& folder)
+{
+    const QString clean = TreeClean(folder);
+    if (!Check(clean, true))
+        return {};
+    Descriptor held = OpenFolder(clean, false);
+    if (held)
+        ::fcntl(held.get(), F_SETFD, 0);
+    return held;
+}
+
 bool TreeWriter::MakeFolders(const QString& folder, QStringList* made)
 {
     const QString clean = TreeClean(folder);
     if (!Check(clean, true))
         return false;
-    for (const QString& part : TreeParts(clean)) {
-        struct stat info {};
-        if (::stat(QFile::encodeName(part).constData(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode))
-                return Fail(QStringLiteral("Not a folder: ") + part, ENOTDIR);
-            continue;
+    const qsizetype before = made_.size();
+    const bool opened = static_cast<bool>(OpenFolder(clean, true));
+    if (made != nullptr) {
+        for (qsizetype at = before; at < made_.size(); ++at) {
+            if (madeIdentity_.value(made_[at]).folder)
+                made->append(made_[at]);
         }
-        // Each new part is checked as it is made: a link put in the way meanwhile stops here.
-        if (!Check(part, true))
-            return false;
-        if (::mkdir(QFile::encodeName(part).constData(), 0755) != 0 && errno != EEXIST)
-            return Fail(
-                QStringLiteral("Cannot create folder %1: %2").arg(part, QString::fromLocal8Bit(strerror(errno))),
-                errno);
-        made_ << part;
-        NoteMade(part, true);
-        if (made)
-            made->append(part);
     }
-    return true;
+    return opened;
 }
 
 std::optional<TreeWriter::StagedFile> TreeWriter::Stage(const QString& path)
@@ -330,49 +525,86 @@ std::optional<TreeWriter::StagedFile> TreeWriter::Stage(const QString& path)
     const QString clean = TreeClean(path);
     if (!Check(clean, true))
         return std::nullopt;
-    QString place = clean;
-    const QString target = TreeLinkTarget(clean);
-    if (!target.isEmpty()) {
-        // The user's own link to a file: the file it points to is replaced, beside it.
-        place = TreeTargetPath(clean, target);
-        if (!Check(place, true))
-            return std::nullopt;
-    }
+    std::optional<Place> place = OpenPlace(clean, true);
+    if (!place)
+        return std::nullopt;
     StagedFile staged;
-    staged.file_ = std::make_unique<QSaveFile>(place);
-    staged.path_ = place;
-    staged.existed_ = QFileInfo::exists(place);
-    staged.writer_ = this;
-    errno = 0;
-    if (!staged.file_->open(QIODevice::WriteOnly)) {
-        const int code = errno != 0 ? errno : EACCES;
-        Fail(QStringLiteral("Cannot write %1: %2").arg(place, staged.file_->errorString()), code);
+    struct stat info {};
+    staged.existed_ = ::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        staged.temp_ = TreeRandomName("." + place->name + ".");
+        fd = ::openat(place->folder.get(), staged.temp_.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int code = errno;
+        Fail(QStringLiteral("Cannot write %1: %2").arg(place->path, TreeSystemText(code)), code);
         return std::nullopt;
     }
+    staged.file_ = std::make_unique<QFile>();
+    if (!staged.file_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlinkat(place->folder.get(), staged.temp_.constData(), 0);
+        Fail(QStringLiteral("Cannot write ") + place->path, EIO);
+        return std::nullopt;
+    }
+    staged.folder_ = std::move(place->folder);
+    staged.folderPath_ = place->folderPath;
+    staged.name_ = place->name;
+    staged.path_ = place->path;
+    staged.writer_ = this;
     return staged;
+}
+
+TreeWriter::StagedFile::~StagedFile()
+{
+    Cancel();
+}
+
+void TreeWriter::StagedFile::Cancel()
+{
+    if (!file_ || temp_.isEmpty())
+        return;
+    file_->close();
+    ::unlinkat(folder_.get(), temp_.constData(), 0);
+    temp_.clear();
 }
 
 bool TreeWriter::StagedFile::Commit(mode_t mode)
 {
+    if (!file_ || temp_.isEmpty())
+        return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
     const int fd = file_->handle();
-    if (fd >= 0)
-        ::fchmod(fd, mode);
-    // A link put on the way while the file was written stops it before it replaces anything.
-    if (!writer_->Check(path_, true)) {
-        file_->cancelWriting();
+    const bool written = file_->flush() && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (!written) {
+        Cancel();
+        return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
+    }
+    // A folder swapped for a link while the file was written stops it before it replaces anything.
+    if (!writer_->StillThere(folderPath_, folder_)) {
+        Cancel();
         return false;
     }
     // A removal keeps the old content until it has done all it does.
-    if (existed_ && writer_->staging_ && !writer_->StageFile(path_, true)) {
-        file_->cancelWriting();
-        return false;
+    if (existed_ && writer_->staging_) {
+        Place place{Descriptor(::dup(folder_.get())), folderPath_, name_, path_};
+        if (!writer_->StageFile(place, true)) {
+            Cancel();
+            return false;
+        }
     }
-    if (!file_->commit())
-        return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
-    if (!existed_) {
-        writer_->made_ << path_;
-        writer_->NoteMade(path_, false);
+    if (::renameat(folder_.get(), temp_.constData(), folder_.get(), name_.constData()) != 0) {
+        const int code = errno;
+        Cancel();
+        return writer_->Fail(QStringLiteral("Write fail on file %1: %2").arg(path_, TreeSystemText(code)), code);
     }
+    temp_.clear();
+    file_->close();
+    if (!existed_)
+        writer_->NoteMade(path_, false, folder_.get(), name_);
     return true;
 }
 
@@ -392,15 +624,84 @@ bool TreeWriter::WriteFile(const QString& path, const QByteArray& data, mode_t m
     return staged->Commit(mode);
 }
 
+QByteArray TreeWriter::SumAt(const Place& place)
+{
+    const Descriptor fd(::openat(place.folder.get(), place.name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QByteArray();
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) ? hash.result().toHex() : QByteArray();
+}
+
+void TreeWriter::SetManifest(const QHash<QString, QByteArray>& sums, bool strict, const QStringList& folders)
+{
+    manifestSet_ = true;
+    strict_ = strict;
+    installedFolders_.clear();
+    for (const QString& folder : folders)
+        installedFolders_ << TreeClean(folder);
+    manifest_.clear();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        manifest_.insert(TreeClean(it.key()), it.value());
+}
+
+bool TreeWriter::FolderOfTheInstall(const QString& folder) const
+{
+    const QString clean = TreeClean(folder);
+    return !manifestSet_ || !strict_ || installedFolders_.contains(clean) || made_.contains(clean);
+}
+
+bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode)
+{
+    const QString clean = TreeClean(path);
+    const QByteArray sum = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    if (manifestSet_ && strict_) {
+        const std::optional<Place> place = OpenPlace(clean, false);
+        struct stat info {};
+        if (place && ::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            const QByteArray there = SumAt(*place);
+            if (there.isEmpty() || (there != manifest_.value(clean) && there != sum)) {
+                foreign_ = clean;
+                return Fail(QStringLiteral("The file %1 is not Quillmark's own: it was kept as it is. Move it "
+                                           "elsewhere and try again.")
+                                .arg(clean),
+                            EEXIST);
+            }
+        }
+    }
+    if (!WriteFile(clean, data, mode))
+        return false;
+    if (manifestSet_)
+        manifest_.insert(clean, sum);
+    return true;
+}
+
+bool TreeWriter::RemoveOwnFile(const QString& path)
+{
+    const QString clean = TreeClean(path);
+    if (manifestSet_ && strict_ && !manifest_.contains(clean)) {
+        kept_ << clean;
+        return true;
+    }
+    return Remove(clean);
+}
+
 bool TreeWriter::Open(QFile& file, const QString& path, bool append)
 {
     const QString clean = TreeClean(path);
     if (!Check(clean, true))
         return false;
-    const int fd = ::open(QFile::encodeName(clean).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+    const std::optional<Place> place = OpenPlace(clean, false);
+    if (!place)
+        return false;
+    const int fd = ::openat(place->folder.get(), place->name.constData(),
+                            O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
     if (fd < 0)
-        return Fail(QStringLiteral("Cannot write %1: %2").arg(clean, QString::fromLocal8Bit(strerror(errno))), errno);
+        return Fail(QStringLiteral("Cannot write %1: %2").arg(clean, TreeSystemText(errno)), errno);
     file.close();
     file.setFileName(clean);
     if (!file.open(fd, QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate),
@@ -416,13 +717,13 @@ bool TreeWriter::SetMode(const QString& path, mode_t mode)
     const QString clean = TreeClean(path);
     if (!Check(clean, true))
         return false;
-    const int fd = ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<Place> place = OpenPlace(clean, false);
+    if (!place)
+        return false;
+    const Descriptor fd(::openat(place->folder.get(), place->name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
         return Fail(QStringLiteral("Cannot open ") + clean, errno);
-    const bool done = ::fchmod(fd, mode) == 0;
-    const int code = errno;
-    ::close(fd);
-    return done || Fail(QStringLiteral("Cannot set the mode of ") + clean, code);
+    return ::fchmod(fd.get(), mode) == 0 || Fail(QStringLiteral("Cannot set the mode of ") + clean, errno);
 }
 
 bool TreeWriter::SetTimes(const QString& path, qint64 seconds, long nanoseconds)
@@ -430,12 +731,15 @@ bool TreeWriter::SetTimes(const QString& path, qint64 seconds, long nanoseconds)
     const QString clean = TreeClean(path);
     if (!Check(clean, true))
         return false;
+    const std::optional<Place> place = OpenPlace(clean, false);
+    if (!place)
+        return false;
     timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(seconds);
     times[1].tv_nsec = nanoseconds;
-    return ::utimensat(AT_FDCWD, QFile::encodeName(clean).constData(), times, AT_SYMLINK_NOFOLLOW) == 0
+    return ::utimensat(place->folder.get(), place->name.constData(), times, AT_SYMLINK_NOFOLLOW) == 0
            || Fail(QStringLiteral("Cannot set the time of ") + clean, errno);
 }
 
@@ -444,9 +748,22 @@ bool TreeWriter::Remove(const QString& path)
     const QString clean = TreeClean(path);
     if (!Check(clean, false))
         return false;
+    const std::optional<Place> place = OpenPlace(clean, false);
+    if (!place)
+        return false;
+    if (manifestSet_ && strict_ && manifest_.contains(clean)) {
+        // The install's own file, changed since it was written: it is the user's now.
+        const QByteArray there = SumAt(*place);
+        if (!there.isEmpty() && there != manifest_.value(clean)) {
+            kept_ << clean;
+            return true;
+        }
+    }
+    manifest_.remove(clean);
     if (staging_)
-        return StageFile(clean);
-    return ::unlink(QFile::encodeName(clean).constData()) == 0 || Fail(TreeDeleteFailed(clean, errno), errno);
+        return StageFile(*place);
+    return ::unlinkat(place->folder.get(), place->name.constData(), 0) == 0
+           || Fail(TreeDeleteFailed(clean, errno), errno);
 }
 
 bool TreeWriter::RemoveFolder(const QString& path)
@@ -456,7 +773,11 @@ bool TreeWriter::RemoveFolder(const QString& path)
         return false;
     if (staging_)
         return MarkFolder(clean);
-    return ::rmdir(QFile::encodeName(clean).constData()) == 0 || Fail(TreeFolderFailed(clean, errno), errno);
+    const std::optional<Place> place = OpenPlace(clean, false);
+    if (!place)
+        return false;
+    return ::unlinkat(place->folder.get(), place->name.constData(), AT_REMOVEDIR) == 0
+           || Fail(TreeFolderFailed(clean, errno), errno);
 }
 
 bool TreeWriter::Rename(const QString& from, const QString& to)
@@ -465,8 +786,14 @@ bool TreeWriter::Rename(const QString& from, const QString& to)
     const QString target = TreeClean(to);
     if (!Check(source, false) || !Check(target, false))
         return false;
-    return ::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
-           || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, QString::fromLocal8Bit(strerror(errno))), errno);
+    const std::optional<Place> here = OpenPlace(source, false);
+    if (!here)
+        return false;
+    const std::optional<Place> there = OpenPlace(target, false);
+    if (!there)
+        return false;
+    return ::renameat(here->folder.get(), here->name.constData(), there->folder.get(), there->name.constData()) == 0
+           || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, TreeSystemText(errno)), errno);
 }
 
 bool TreeWriter::Discard(const QString& path)
@@ -474,19 +801,61 @@ bool TreeWriter::Discard(const QString& path)
     const QString clean = TreeClean(path);
     if (!Check(clean, false))
         return false;
+    const std::optional<Place> place = OpenPlace(clean, false);
+    if (!place)
+        return false;
     struct stat info {};
-    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
+    if (::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Fail(TreeDeleteFailed(clean, errno), errno);
-    const int done = S_ISDIR(info.st_mode) ? ::rmdir(QFile::encodeName(clean).constData())
-                                           : ::unlink(QFile::encodeName(clean).constData());
-    return done == 0 || Fail(TreeDeleteFailed(clean, errno), errno);
+    return ::unlinkat(place->folder.get(), place->name.constData(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0
+           || Fail(TreeDeleteFailed(clean, errno), errno);
 }
 
-void TreeWriter::NoteMade(const QString& path, bool folder)
+// What the writer made is recorded with what it is, so that it is taken back only while
+// it is still that.
+void TreeWriter::NoteMade(const QString& path, bool folder, int parent, const QByteArray& name)
 {
+    made_ << path;
+    struct stat info {};
+    Identity identity;
+    identity.folder = folder;
+    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        identity.device = static_cast<quint64>(info.st_dev);
+        identity.inode = static_cast<quint64>(info.st_ino);
+    }
+    madeIdentity_.insert(path, identity);
     using Kind = Staging::Entry::Kind;
     if (staging_)
         staging_->entries.push_back({path, 0, QByteArray(), folder ? Kind::MadeFolder : Kind::Made});
+}
+
+QStringList TreeWriter::TakeBackMade()
+{
+    QStringList left;
+    for (auto path = made_.crbegin(); path != made_.crend(); ++path) {
+        const Identity identity = madeIdentity_.value(*path);
+        const std::optional<Place> place = OpenPlace(*path, false);
+        struct stat info {};
+        if (!place) {
+            if (code_ != ENOENT)
+                left << QStringLiteral("%1: %2").arg(*path, error_);
+            continue;
+        }
+        if (::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (static_cast<quint64>(info.st_dev) != identity.device || static_cast<quint64>(info.st_ino) != identity.inode
+            || S_ISDIR(info.st_mode) != identity.folder) {
+            left << QStringLiteral("%1: another program put it there").arg(*path);
+            continue;
+        }
+        // A folder that still holds something (what others put there among it) stays.
+        if (::unlinkat(place->folder.get(), place->name.constData(), identity.folder ? AT_REMOVEDIR : 0) != 0
+            && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT)
+            left << (identity.folder ? TreeFolderFailed(*path, errno) : TreeDeleteFailed(*path, errno));
+    }
+    made_.clear();
+    madeIdentity_.clear();
+    return left;
 }
 
 void TreeWriter::BeginStaging()
@@ -514,66 +883,65 @@ bool TreeWriter::Gone(const QString& path) const
 
 // The staging folder for a file on device: the one made for the device, or (beside,
 // or none made yet) a new one in the file's own folder, which is on its file system.
-int TreeWriter::StagingFolderFor(const QString& clean, quint64 device, bool beside)
+int TreeWriter::StagingFolderFor(const Place& place, quint64 device, bool beside)
 {
     for (std::size_t at = 0; !beside && at < staging_->folders.size(); ++at) {
         if (staging_->folders[at].device == device)
             return static_cast<int>(at);
     }
-    QByteArray pattern = QFile::encodeName(QFileInfo(clean).path() + QLatin1Char('/')) + kStagingPrefix + "XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        const int code = errno;
-        Fail(TreeDeleteFailed(clean, code), code);
+    Staging::Folder folder;
+    int code = EEXIST;
+    for (int tries = 0; code == EEXIST && tries < 100; ++tries) {
+        folder.name = TreeRandomName(kStagingPrefix);
+        code = ::mkdirat(place.folder.get(), folder.name.constData(), 0700) == 0 ? 0 : errno;
+    }
+    if (code != 0) {
+        Fail(TreeDeleteFailed(place.path, code), code);
         return -1;
     }
-    Staging::Folder folder;
-    folder.path = QFile::decodeName(pattern);
-    folder.fd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    folder.path = place.folderPath + QLatin1Char('/') + QFile::decodeName(folder.name);
+    folder.parent = Descriptor(::dup(place.folder.get()));
+    folder.fd = Descriptor(TreeOpenFolderAt(place.folder.get(), folder.name, false));
     struct stat info {};
-    if (folder.fd < 0 || ::fstat(folder.fd, &info) != 0) {
-        const int code = errno;
-        if (folder.fd >= 0)
-            ::close(folder.fd);
-        ::rmdir(pattern.constData());
-        Fail(TreeDeleteFailed(clean, code), code);
+    if (!folder.fd || !folder.parent || ::fstat(folder.fd.get(), &info) != 0) {
+        code = errno;
+        ::unlinkat(place.folder.get(), folder.name.constData(), AT_REMOVEDIR);
+        Fail(TreeDeleteFailed(place.path, code), code);
         return -1;
     }
     folder.device = static_cast<quint64>(info.st_dev);
     folder.inode = static_cast<quint64>(info.st_ino);
-    staging_->folders.push_back(folder);
+    staging_->folders.push_back(std::move(folder));
     return static_cast<int>(staging_->folders.size() - 1);
 }
 
 // Moves the file into a staging folder or (keep: a file about to be replaced) puts a
 // second name for it there.
-bool TreeWriter::StageFile(const QString& clean, bool keep)
+bool TreeWriter::StageFile(const Place& place, bool keep)
 {
     struct stat info {};
-    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
-        return Fail(TreeDeleteFailed(clean, errno), errno);
+    if (::fstatat(place.folder.get(), place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return Fail(TreeDeleteFailed(place.path, errno), errno);
     if (S_ISDIR(info.st_mode))
-        return Fail(TreeDeleteFailed(clean, EISDIR), EISDIR);
+        return Fail(TreeDeleteFailed(place.path, EISDIR), EISDIR);
     for (const bool beside : {false, true}) {
-        const int at = StagingFolderFor(clean, static_cast<quint64>(info.st_dev), beside);
+        const int at = StagingFolderFor(place, static_cast<quint64>(info.st_dev), beside);
         if (at < 0)
             return false;
         const std::size_t folder = static_cast<std::size_t>(at);
         const QByteArray name = QByteArray::number(static_cast<qulonglong>(staging_->entries.size() + 1));
+        const int staged = staging_->folders[folder].fd.get();
         const int code =
-            keep ? (::linkat(AT_FDCWD, QFile::encodeName(clean).constData(), staging_->folders[folder].fd,
-                             name.constData(), 0)
-                            == 0
-                        ? 0
-                        : errno)
-                 : RenameWithoutReplacing(AT_FDCWD, QFile::encodeName(clean), staging_->folders[folder].fd, name);
+            keep ? (::linkat(place.folder.get(), place.name.constData(), staged, name.constData(), 0) == 0 ? 0 : errno)
+                 : RenameWithoutReplacing(place.folder.get(), place.name, staged, name);
         if (code == 0) {
             using Kind = Staging::Entry::Kind;
-            staging_->entries.push_back({clean, folder, name, keep ? Kind::Replaced : Kind::Removed});
+            staging_->entries.push_back({place.path, folder, name, keep ? Kind::Replaced : Kind::Removed});
             return true;
         }
         // Another file system under the same device number (a bind mount): one beside it.
         if (code != EXDEV || beside)
-            return Fail(TreeDeleteFailed(clean, code), code);
+            return Fail(TreeDeleteFailed(place.path, code), code);
     }
     return false;
 }
@@ -582,12 +950,15 @@ bool TreeWriter::MarkFolder(const QString& clean)
 {
     if (staging_->marked.contains(clean) || staging_->IsStagingFolder(clean))
         return Fail(TreeFolderFailed(clean, ENOENT), ENOENT);
+    const std::optional<Place> place = OpenPlace(clean, false);
+    if (!place)
+        return false;
     struct stat info {};
-    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
+    if (::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Fail(TreeFolderFailed(clean, errno), errno);
     if (!S_ISDIR(info.st_mode))
         return Fail(TreeFolderFailed(clean, ENOTDIR), ENOTDIR);
-    const std::optional<QStringList> names = TreeFolderNames(clean);
+    const std::optional<QStringList> names = TreeFolderNames(place->folder.get(), place->name);
     if (!names)
         return Fail(TreeFolderFailed(clean, errno), errno);
     for (const QString& name : *names) {
@@ -608,7 +979,7 @@ QStringList TreeWriter::CommitStaged()
     for (const Staging::Entry& entry : staging->entries) {
         if (entry.kind != Staging::Entry::Kind::Removed && entry.kind != Staging::Entry::Kind::Replaced)
             continue;
-        if (::unlinkat(staging->folders[entry.folder].fd, entry.name.constData(), 0) != 0)
+        if (::unlinkat(staging->folders[entry.folder].fd.get(), entry.name.constData(), 0) != 0)
             failed << TreeDeleteFailed(entry.original, errno);
     }
     staging->RemoveFolders();
@@ -628,17 +999,18 @@ bool TreeWriter::PutBack(const Staging& staging, std::size_t at)
 {
     const Staging::Entry& entry = staging.entries[at];
     using Kind = Staging::Entry::Kind;
-    const QByteArray original = QFile::encodeName(entry.original);
+    const std::optional<Place> place = OpenPlace(entry.original, false);
     if (entry.kind == Kind::Made || entry.kind == Kind::MadeFolder) {
-        if (Check(entry.original, false))
-            entry.kind == Kind::Made ? ::unlink(original.constData()) : ::rmdir(original.constData());
+        if (place)
+            ::unlinkat(place->folder.get(), place->name.constData(), entry.kind == Kind::Made ? 0 : AT_REMOVEDIR);
         return true;
     }
-    const int folder = staging.folders[entry.folder].fd;
-    const bool back = Check(entry.original, false)
-                      && (entry.kind == Kind::Replaced
-                              ? ::renameat(folder, entry.name.constData(), AT_FDCWD, original.constData()) == 0
-                              : RenameWithoutReplacing(folder, entry.name, AT_FDCWD, original) == 0);
+    const int folder = staging.folders[entry.folder].fd.get();
+    const bool back =
+        place
+        && (entry.kind == Kind::Replaced
+                ? ::renameat(folder, entry.name.constData(), place->folder.get(), place->name.constData()) == 0
+                : RenameWithoutReplacing(folder, entry.name, place->folder.get(), place->name) == 0);
     if (!back)
         ::unlinkat(folder, entry.name.constData(), 0);
     return back;

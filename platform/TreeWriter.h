@@ -10,15 +10,23 @@
 // elsewhere now, is refused before anything is written or deleted through it. A removal
 // trusts only the links its install recorded, with where they pointed then. Links at or
 // above the home folder are the system's layout, not the user's tree, and pass.
+//
+// Every operation works from folder descriptors: the walk opens the root, then each
+// folder from its parent's descriptor without following a link (a link there is
+// followed only when the rule allows it, by walking its target the same way), makes a
+// missing folder with mkdirat and opens what it made. A file is written as a temporary
+// name made with O_EXCL in its folder's descriptor and published with renameat there;
+// deletions are unlinkat from the folder's descriptor. What was checked is what is used:
+// a link put in the tree after a folder was opened is never on the way.
 
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
 #include <QMap>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -27,6 +35,23 @@ namespace qm {
 
 class TreeWriter {
 public:
+    // An owned descriptor.
+    class Descriptor {
+    public:
+        Descriptor() = default;
+        explicit Descriptor(int fd) : fd_(fd) {}
+        ~Descriptor();
+        Descriptor(Descriptor&& other) noexcept;
+        Descriptor& operator=(Descriptor&& other) noexcept;
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        int get() const { return fd_; }
+        explicit operator bool() const { return fd_ >= 0; }
+
+    private:
+        int fd_ = -1;
+    };
+
     // What a part of a path was when it was recorded.
     struct Part {
         enum class Kind { Missing, Folder, File, Link, Other };
@@ -64,6 +89,11 @@ public:
     // what an outside tool is given, so it writes where the rule was checked.
     QString Resolved(const QString& path) const;
 
+    // The folder opened by the writer's walk (never through a link the rule refuses),
+    // its descriptor left open across exec: what an outside tool is given to write in.
+    // Invalid with error() set when refused or missing.
+    Descriptor Hold(const QString& folder);
+
     // The operations. Each checks its path first; false with error() set on failure or
     // refusal (refused() then names the link).
     bool MakeFolders(const QString& folder, QStringList* made = nullptr);
@@ -85,17 +115,26 @@ public:
     // to put back.
     bool Discard(const QString& path);
 
-    // A file written piece by piece, which replaces its target only when committed.
+    // A file written piece by piece under a temporary name in its folder, which
+    // replaces its target only when committed; dropped uncommitted, it leaves nothing.
     class StagedFile {
     public:
+        StagedFile() = default;
+        ~StagedFile();
+        StagedFile(StagedFile&&) noexcept = default;
+        StagedFile& operator=(StagedFile&&) = delete;
         QIODevice& device() { return *file_; }
         // Sets the mode on the descriptor and replaces the target.
         bool Commit(mode_t mode);
-        void Cancel() { file_->cancelWriting(); }
+        void Cancel();
 
     private:
         friend class TreeWriter;
-        std::unique_ptr<QSaveFile> file_;
+        std::unique_ptr<QFile> file_;
+        Descriptor folder_;
+        QString folderPath_;
+        QByteArray temp_;
+        QByteArray name_;
         QString path_;
         bool existed_ = false;
         TreeWriter* writer_ = nullptr;
@@ -118,22 +157,67 @@ public:
     // taken or barred now): those are deleted, so nothing stays in a staging folder.
     QStringList PutBackStaged();
 
+    // The install's own files, as a package manager keeps its configuration files. Once
+    // a manifest is set (the checksums of the files an earlier install under the same
+    // entry made; strict: an entry that records them, or none), WriteOwnFile never
+    // replaces a file that is not in it with its checksum: it refuses, naming the file
+    // (foreign()), and each file it writes joins the manifest. A removal's Remove of a
+    // file the manifest names deletes it only while its checksum is still the one
+    // recorded; one changed since is left in place and listed in kept().
+    // folders: those the installs under the entry made.
+    void SetManifest(const QHash<QString, QByteArray>& sums, bool strict, const QStringList& folders = {});
+    // Whether a folder is the install's to delete once empty: one its installs (or this
+    // run) made; without a strict manifest, any.
+    bool FolderOfTheInstall(const QString& folder) const;
+    const QHash<QString, QByteArray>& manifest() const { return manifest_; }
+    bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
+    // Deletes one of the install's own files: with a strict manifest, only while the
+    // manifest names it with the checksum it still has; any other file under the name
+    // is left in place and listed in kept() (true: nothing failed).
+    bool RemoveOwnFile(const QString& path);
+    const QStringList& kept() const { return kept_; }
+    QString foreign() const { return foreign_; }
+
     // What the writer made that was not there before, in the order made.
     const QStringList& made() const { return made_; }
+    // Takes back what this writer made, last first: a file or folder only while it is
+    // still the one made (a folder once it is empty). What stands in its place that
+    // another program put there stays; those paths are returned, each with why.
+    QStringList TakeBackMade();
+
+    // For tests: called with each folder's path once the writer has opened it and before
+    // it writes in it (a test swaps the folder for a link there). Null: none.
+    using FolderHook = std::function<void(const QString& folder)>;
+    static void SetFolderHook(FolderHook hook);
 
     QString error() const { return error_; }
     QString refused() const { return refused_; }
     int errorCode() const { return code_; }
 
 private:
+    // A name in a folder opened by the walk.
+    struct Place {
+        Descriptor folder;
+        QString folderPath;  // the folder's path, the user's links resolved
+        QByteArray name;
+        QString path;  // the clean path asked for (a followed link at its end: its target)
+    };
+    // The folder at a clean absolute path, opened part by part from the root; with make,
+    // missing folders are made. Invalid with error() set when refused or failing.
+    Descriptor OpenFolder(const QString& clean, bool make, QString* resolved = nullptr);
+    // The folder of a path and its last name; with follow, the user's recorded link to a
+    // file at the end is followed to the file.
+    std::optional<Place> OpenPlace(const QString& clean, bool follow, bool make = false);
+    bool LinkAllowed(const QString& part, const QString& target) const;
+    bool StillThere(const QString& folderPath, const Descriptor& folder);
     bool Check(const QString& path, bool ownPlace) const;
     bool Fail(const QString& message, int code) const;
     bool SystemLayout(const QString& part) const;
     bool Trusted(const QString& part, const QString& target) const;
-    bool StageFile(const QString& clean, bool keep = false);
-    void NoteMade(const QString& path, bool folder);
+    bool StageFile(const Place& place, bool keep = false);
+    void NoteMade(const QString& path, bool folder, int parent, const QByteArray& name);
     bool MarkFolder(const QString& clean);
-    int StagingFolderFor(const QString& clean, quint64 device, bool beside);
+    int StagingFolderFor(const Place& place, quint64 device, bool beside);
 
     struct Staging;
     bool PutBack(const Staging& staging, std::size_t entry);
@@ -143,6 +227,20 @@ private:
     QHash<QString, Part> parts_;
     std::optional<QHash<QString, QString>> trusted_;
     QStringList made_;
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool folder = false;
+    };
+    QHash<QString, Identity> madeIdentity_;
+    bool manifestSet_ = false;
+    bool strict_ = false;
+    QHash<QString, QByteArray> manifest_;
+    QStringList installedFolders_;
+    QStringList kept_;
+    QString foreign_;
+    // The checksum of the file at a place, empty when it is not a regular file there.
+    static QByteArray SumAt(const Place& place);
     mutable QString error_;
     mutable QString refused_;
     mutable int code_ = 0;

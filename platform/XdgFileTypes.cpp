@@ -413,10 +413,15 @@ void XdgFileTypes::RemoveEmptyDatabases() const
                 writer.Remove(file);
         }
         // The media-type folders the tool emptied.
-        for (const QString& media : QDir(mime).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            writer.RemoveFolder(mime + QLatin1Char('/') + media);
-        writer.RemoveFolder(packages.path());
-        writer.RemoveFolder(mime);
+        for (const QString& media : QDir(mime).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+            if (media != QLatin1String("packages"))
+                writer.RemoveFolder(mime + QLatin1Char('/') + media);
+        }
+        // The folders the install found are the user's: they stay.
+        if (writer.FolderOfTheInstall(packages.path()))
+            writer.RemoveFolder(packages.path());
+        if (writer.FolderOfTheInstall(mime))
+            writer.RemoveFolder(mime);
     }
     const QString applications = dataHome_ + QStringLiteral("/applications");
     const QString cache = applications + QStringLiteral("/mimeinfo.cache");
@@ -427,29 +432,22 @@ void XdgFileTypes::RemoveEmptyDatabases() const
         if (text == "[MIME Cache]")
             writer.Remove(cache);
     }
-    writer.RemoveFolder(applications);
+    if (writer.FolderOfTheInstall(applications))
+        writer.RemoveFolder(applications);
 }
 
 // The folder held open for a tool, and the name by which the tool reaches it: through
-// the descriptor, so that a link put in the folder's place once it was checked leads
-// nowhere else. The descriptor is the tool's too (it is not closed on exec).
+// the descriptor the writer's walk opened, so that a link put in the folder's place (or
+// above it) once it was checked leads nowhere else. The descriptor is the tool's too (it
+// is not closed on exec).
 class XdgHeldFolder {
 public:
-    explicit XdgHeldFolder(const QString& place)
-        : fd_(::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW))
-    {}
-    ~XdgHeldFolder()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    XdgHeldFolder(const XdgHeldFolder&) = delete;
-    XdgHeldFolder& operator=(const XdgHeldFolder&) = delete;
+    XdgHeldFolder(TreeWriter& writer, const QString& folder) : fd_(writer.Hold(folder)) {}
     // The held folder's name, or place when it could not be opened (it is not there).
-    QString Name(const QString& place) const { return fd_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd_) : place; }
+    QString Name(const QString& place) const { return fd_ ? QStringLiteral("/proc/self/fd/%1").arg(fd_.get()) : place; }
 
 private:
-    int fd_;
+    TreeWriter::Descriptor fd_;
 };
 
 // Each tool writes only into its own folder: right before it runs, that folder and
@@ -468,7 +466,9 @@ void XdgFileTypes::UpdateDatabases() const
         if (!refused.isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
         const QString place = writer.Resolved(folder);
-        const XdgHeldFolder held(place);
+        const XdgHeldFolder held(writer, folder);
+        if (!writer.refused().isEmpty())
+            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(writer.refused()));
         const QHash<QString, XdgEntryState> before = XdgFolderState(held.Name(place));
         RunTool(tool, {held.Name(place)});
         const QString now = writer.Refused(folder);
@@ -483,9 +483,9 @@ void XdgFileTypes::Register(const FileTypeDescription& type) const
     TreeWriter& writer = BeginRun();
     const QString package = PackagePath(type);
     const QString desktop = DesktopPath(type);
-    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.WriteFile(package, PackageXml(type)))
+    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.WriteOwnFile(package, PackageXml(type)))
         Raise(package);
-    if (!writer.MakeFolders(QFileInfo(desktop).path()) || !writer.WriteFile(desktop, DesktopEntry(type)))
+    if (!writer.MakeFolders(QFileInfo(desktop).path()) || !writer.WriteOwnFile(desktop, DesktopEntry(type)))
         Raise(desktop);
     WriteDefaultApplication(type.mimeType, type.desktopFile);
     UpdateDatabases();
@@ -496,7 +496,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
     TreeWriter& writer = BeginRun();
     const QString package = PackagePath(type);
     if (QFileInfo(package).exists() || QFileInfo(package).isSymLink()) {
-        if (!writer.Remove(package))
+        if (!writer.RemoveOwnFile(package))
             Raise(package);
     }
     WriteDefaultApplication(type.mimeType, QString());
@@ -507,7 +507,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
         if (writer.Refused(desktop).isEmpty() && entry.open(QIODevice::ReadOnly)) {
             const QStringList opens = TypesOpenedBy(entry.read(kXdgEntryLimit));
             entry.close();
-            if (opens == QStringList{type.mimeType} && !writer.Remove(desktop))
+            if (opens == QStringList{type.mimeType} && !writer.RemoveOwnFile(desktop))
                 Raise(desktop);
         }
     }

@@ -1,6 +1,7 @@
 #include "program/foundation/SharedFolder.h"
 
 #include "platform/Files.h"
+#include "program/foundation/Paths.h"
 #include "program/foundation/Trace.h"
 
 #include <QDir>
@@ -139,6 +140,13 @@ bool SharedFolder::MakeFolder(const QString& path)
     // The mode on the folder's own descriptor, whatever the umask.
     SharedFolder made(clean);
     return made.isOpen() && ::fchmod(made.descriptor(), 0770 | S_ISVTX) == 0;
+}
+
+bool SharedFolder::MakeNamedFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    CreateHierarchy(FolderOf(clean));
+    return MakeFolder(clean);
 }
 
 QString SharedFolder::FolderOf(const QString& path)

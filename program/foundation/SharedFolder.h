@@ -129,6 +129,9 @@ public:
     // the group cannot remove or rename another's files (the gateway does not rely on
     // it). True when the folder is there.
     static bool MakeFolder(const QString& path);
+    // The same for a folder the director named: the path checked as every folder named
+    // is (absolute and local; an Error otherwise) and its parents made first.
+    static bool MakeNamedFolder(const QString& path);
 
     // The folder and name of a path ("" folder: the current one).
     static QString FolderOf(const QString& path);

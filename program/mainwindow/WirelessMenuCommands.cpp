@@ -6,6 +6,7 @@
 #include "program/foundation/CompetitionDate.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
@@ -100,7 +101,7 @@ QString WirelessMenuCommands::TidyFolder() const
         QString folder = state_.program.wireless->DatabaseFolder();
         if (folder.isEmpty())
             folder = state_.DefaultBridgemateDirectory;
-        CreateHierarchy(folder);
+        SharedFolder::MakeNamedFolder(folder);
         return folder;
     } catch (const Error&) {
         return JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("Bridgemate"));

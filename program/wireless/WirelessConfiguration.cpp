@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "program/foundation/Paths.h"
+#include "program/foundation/SharedFolder.h"
 
 namespace qm {
 
@@ -33,7 +34,8 @@ void WirelessConfiguration::Accept()
     store_.SetServerPaths(ServerApp, PadServerApp);
     QString folder = dbFolder;
     StripTrailingSlashes(folder, true);
-    CreateHierarchy(folder);
+    // Shared with the devices' server: for the owner and the group, with the sticky bit.
+    SharedFolder::MakeNamedFolder(folder);
     if (!FolderExists(folder))
         throw Error::User(QStringLiteral("frmConfigureDB"),
                           QStringLiteral("No error from create, but folder does not exist."));

@@ -41,6 +41,24 @@ struct ComponentWorld : ScriptWorld {
     }
 };
 
+// An install refused after it registered a component takes the registration back with
+// the library: the registry names no component that is gone.
+TEST(ScriptComponents, ARefusedInstallLeavesNoRegistrationOfWhatItTookBack)
+{
+    ComponentWorld world;
+    PackageBuilder script;
+    script.addText(drt::DRT_TEMP, "C:\\lib\\quillmark");
+    script.addFile(drt::DRT_REGISTER, "libtestcomponent.so", ComponentBytes());
+    script.addSetVar(1, "..\\outside.txt");
+    script.addText(drt::DRT_DELETE, "\x01\x01\x01");
+    ASSERT_TRUE(world.run(script));
+    EXPECT_EQ(world.state(), RunState::Stopped) << JoinedLines(world.channel.lines);
+    const QString library = world.prefix + QStringLiteral("/lib/quillmark/libtestcomponent.so");
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Registering: ") + library));
+    EXPECT_FALSE(QFileInfo::exists(library));
+    EXPECT_FALSE(ComponentStore()->keyExists(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo.1")));
+}
+
 TEST(ScriptComponents, ALibraryInTheComponentFolderIsRegisteredAndUnregistered)
 {
     ComponentWorld world;

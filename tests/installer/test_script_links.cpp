@@ -3,6 +3,7 @@
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Secrets.h"
+#include "platform/TreeWriter.h"
 #include "tests/installer/ScriptWorld.h"
 #include "tests/support/MemorySecretBackend.h"
 #include "tests/support/TreeSnapshot.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -386,6 +388,39 @@ TEST(ScriptRemoval, ARemovalThatStopsPartWayPutsEverythingBack)
     }
 }
 
+// Sets or clears a file's immutable flag (which even root cannot delete or rename
+// through); false where the file system does not keep it.
+bool SetImmutable(const QString& path, bool on)
+{
+    return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+}
+
+// A deletion that fails although the removal's look ahead found its folder writable (here
+// a file made immutable) stops the removal: everything goes back, it says so, and the
+// uninstall entry stays, so that a second run, once the file may go, finishes.
+TEST(ScriptRemoval, ADeletionThatFailsStopsTheRemovalAndPutsEverythingBack)
+{
+    NewHome h;
+    const QStringList before = Snapshot(h.home);
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QStringList installed = Snapshot(h.home);
+    const QString stuck = h.world.prefix + QStringLiteral("/share/quillmark/charges.txt");
+    if (!SetImmutable(stuck, true))
+        GTEST_SKIP() << "the file system keeps no immutable flag";
+    const RunState state = h.Remove();
+    SetImmutable(stuck, false);
+    EXPECT_EQ(state, RunState::Stopped) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Failed to delete ") + stuck)) << h.Said().toStdString();
+    EXPECT_TRUE(h.world.channel.lines.contains(
+        QStringLiteral("Nothing has been removed: what the removal had taken away is back in its place.")))
+        << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), installed.join(QLatin1Char('\n')).toStdString());
+
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
 // The program's own data and library folders may be links the user made too (a dotfile
 // manager keeps them elsewhere): the install writes into the link's target, records that
 // it followed the link, and the removal follows it again.
@@ -538,6 +573,104 @@ TEST(ScriptLinks, ALinkMadeDuringTheInstallWhereTheDesktopAndTheSettingsWriteIsR
         EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
         EXPECT_FALSE(QFileInfo::exists(h.home + QStringLiteral("/.local/bin/quillmark")));
     }
+}
+
+// Every folder the install opens in the home, swapped for a link to the decoy tree the
+// moment the writer has opened it the first time (the folder moved aside): nothing
+// lands in or leaves the decoy tree, and the link put in the way stays; a refused
+// install names it.
+TEST(ScriptLinks, EachFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
+{
+    QStringList folders;
+    {
+        NewHome h;
+        TreeWriter::SetFolderHook([&](const QString& folder) {
+            if (folder.startsWith(h.home + QLatin1Char('/')) && !folders.contains(folder.mid(h.home.size())))
+                folders << folder.mid(h.home.size());
+        });
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        TreeWriter::SetFolderHook(nullptr);
+    }
+    for (const char* folder : {"/.local/share/applications", "/.local/share/mime/packages", "/.local/share/quillmark",
+                               "/.local/bin", "/.config"})
+        ASSERT_TRUE(folders.contains(QLatin1String(folder))) << folders.join(' ').toStdString();
+    for (const QString& folder : std::as_const(folders)) {
+        SCOPED_TRACE(folder.toStdString());
+        NewHome h;
+        const QStringList decoyBefore = Snapshot(h.decoy);
+        const QString place = h.home + folder;
+        bool swapped = false;
+        TreeWriter::SetFolderHook([&](const QString& opened) {
+            if (!swapped && opened == place)
+                swapped = QDir().rename(place, place + QStringLiteral(".moved")) && QFile::link(h.decoy, place);
+        });
+        const RunState state = h.Install();
+        TreeWriter::SetFolderHook(nullptr);
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
+        EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
+        if (state != RunState::Completed)
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("symbolic link ") + place)) << h.Said().toStdString();
+    }
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// The user's own file under each name the install writes on the desktop (a menu
+// editor's copy of the menu entry or of the type's entry, a MIME package of the same
+// name): the install never replaces it, and says so; the removal leaves it with its
+// bytes. A file the install made and the user changed afterwards is theirs too: the
+// removal keeps it, naming it, and takes the rest.
+TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved)
+{
+    for (const char* name : {"applications/quillmark.desktop", "applications/Quillmark.desktop",
+                             "mime/packages/application-x-quillmark-results.xml"}) {
+        for (const bool before : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (before ? ", there before" : ", changed after"));
+            NewHome h;
+            const QString path = h.share + QLatin1Char('/') + QLatin1String(name);
+            QByteArray theirs = "[Desktop Entry]\nName=the user's own\n";
+            if (before)
+                ASSERT_TRUE(WriteText(path, theirs));
+            const RunState installed = h.Install();
+            if (before) {
+                EXPECT_EQ(ReadBytes(path), theirs);
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not Quillmark's own").arg(path)))
+                    << h.Said().toStdString();
+            } else {
+                ASSERT_EQ(installed, RunState::Completed) << h.Said().toStdString();
+                // A menu editor's copy: the entry as installed, with a line of the user's.
+                QFile made(path);
+                ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+                theirs = made.readAll() + "X-Edited-By-The-User=true\n";
+                made.close();
+                ASSERT_TRUE(WriteText(path, theirs));
+            }
+            h.Remove();
+            EXPECT_EQ(ReadBytes(path), theirs) << h.Said().toStdString();
+            if (!before)
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + path)) << h.Said().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")))
+                << h.Said().toStdString();
+        }
+    }
+}
+
+// The desktop's folders the user had before the install, empty, are there after the
+// removal, as they were.
+TEST(ScriptRemoval, TheFileTypesFoldersThatWereThereBeforeStay)
+{
+    NewHome h;
+    ASSERT_TRUE(QDir().mkpath(h.share + QStringLiteral("/mime/packages")));
+    ASSERT_TRUE(QDir().mkpath(h.share + QStringLiteral("/applications")));
+    const QStringList before = Snapshot(h.home);
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
 }
 
 // A folder of the desktop's file types made a link after the install: the removal stops

@@ -110,7 +110,7 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
                               "1.2\nDisplayVersion=1.2\nPublisher=Pellmont\nNoRepair=1\n")
                    .arg(world.apps(QStringLiteral("remove")), world.apps(QStringLiteral("icon.png")))
                + QStringLiteral("CreatedFolders=3\nCreatedFolder=%1\nCreatedFolder=%2/share\n"
-                                "CreatedFolder=%2/share/uninstall\nRecordedLinks=0\n")
+                                "CreatedFolder=%2/share/uninstall\nRecordedLinks=0\nOwnFiles=0\n")
                      .arg(world.apps(), world.prefix))
                   .toStdString());
     QProcess removal;

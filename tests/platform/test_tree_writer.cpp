@@ -107,6 +107,56 @@ TEST(TreeWriter, AUserLinkIsFollowedOnlyWhileItPointsWhereItDidAndTheRunMayTrust
     }
 }
 
+// Each folder the writer opens, swapped for a link to a decoy tree at each moment it is
+// opened (the folder moved aside): nothing is written, made or deleted in the decoy
+// tree, a refusal names the link, and what the run made is taken back only while it is
+// still what it made: the link put in its place stays, named.
+TEST(TreeWriter, AFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
+{
+    const auto run = [](Tree& t) {
+        t.writer.Record({t.home + QStringLiteral("/a/b/c/file"), t.home + QStringLiteral("/a/other")});
+        return t.writer.MakeFolders(t.home + QStringLiteral("/a/b/c"))
+               && t.writer.WriteFile(t.home + QStringLiteral("/a/b/c/file"), "new\n")
+               && t.writer.WriteFile(t.home + QStringLiteral("/a/other"), "other\n")
+               && t.writer.Remove(t.home + QStringLiteral("/a/other"));
+    };
+    QStringList opened;  // every opening of a folder below the home, in order
+    {
+        Tree t;
+        TreeWriter::SetFolderHook([&](const QString& folder) {
+            if (folder.startsWith(t.home + QLatin1Char('/')))
+                opened << folder.mid(t.home.size());
+        });
+        ASSERT_TRUE(run(t)) << t.writer.error().toStdString();
+        TreeWriter::SetFolderHook(nullptr);
+    }
+    for (const char* folder : {"/a", "/a/b", "/a/b/c"})
+        ASSERT_TRUE(opened.contains(QLatin1String(folder))) << opened.join(' ').toStdString();
+    for (qsizetype moment = 0; moment < opened.size(); ++moment) {
+        SCOPED_TRACE((opened[moment] + QStringLiteral(" at opening ") + QString::number(moment)).toStdString());
+        Tree t;
+        ASSERT_TRUE(Put(t.decoy + QStringLiteral("/theirs/file"), "theirs\n"));
+        const QStringList decoyBefore = TreeSnapshot(t.decoy);
+        const QString place = t.home + opened[moment];
+        qsizetype seen = 0;
+        bool swapped = false;
+        TreeWriter::SetFolderHook([&](const QString& folder) {
+            if (folder.startsWith(t.home + QLatin1Char('/')) && seen++ == moment)
+                swapped = QDir().rename(place, place + QStringLiteral(".moved")) && QFile::link(t.decoy, place);
+        });
+        const bool done = run(t);
+        TreeWriter::SetFolderHook(nullptr);
+        ASSERT_TRUE(swapped);
+        if (!done)
+            EXPECT_EQ(t.writer.refused(), place) << t.writer.error().toStdString();
+        const QStringList left = t.writer.TakeBackMade();
+        EXPECT_EQ(TreeSnapshot(t.decoy), decoyBefore);
+        EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
+        EXPECT_TRUE(left.contains(place + QStringLiteral(": another program put it there")))
+            << left.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // The removal's own places: a link made after the start is refused for a deletion too,
 // and a deletion at a link takes the link, never what it points to.
 TEST(TreeWriter, DeletionsPassNoNewLinkAndTakeALinkItself)

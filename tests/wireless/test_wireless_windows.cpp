@@ -104,6 +104,13 @@ void Retype(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
+// A folder's permission bits with the sticky bit, as the system holds them.
+unsigned ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 TEST_F(WirelessWindowTest, ConfigurationStoresTheFolderWithoutTrailingSlashesAndKeepsARoot)
 {
     struct Case {
@@ -123,6 +130,8 @@ TEST_F(WirelessWindowTest, ConfigurationStoresTheFolderWithoutTrailingSlashesAnd
         EXPECT_EQ(fakes.wireless->foldersSet.last(), c.stored);
         EXPECT_TRUE(QFileInfo(c.stored).isDir());
         EXPECT_EQ(window.state().DefaultBridgemateDirectory, c.stored);
+        if (c.stored != "/")
+            EXPECT_EQ(ModeOf(c.stored), 01770u) << "the shared folder is the owner's and the group's, sticky";
     }
 }
 
@@ -442,6 +451,14 @@ TEST_F(TidyTest, WithoutFilesTheWindowIsNotShown)
     t.prompter.expect("No files found", "No wireless scoring communication files found", MsgAnswer::OK);
     Trigger("mnuWirelessTidy");
     EXPECT_TRUE(t.dialogs.runs().empty());
+}
+
+TEST_F(TidyTest, AFolderTheTidyUpMakesIsTheSharedFoldersKind)
+{
+    ASSERT_FALSE(QFileInfo::exists(Folder()));
+    t.prompter.expect("No files found", "No wireless scoring communication files found", MsgAnswer::OK);
+    Trigger("mnuWirelessTidy");
+    EXPECT_EQ(ModeOf(Folder()), 01770u);
 }
 
 TEST_F(TidyTest, WhileConnectedTheSessionsOwnFilesAreNotListed)
