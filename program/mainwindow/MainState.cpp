@@ -255,6 +255,19 @@ void MainState::AfterShown()
                                  "not be offered back when it next starts. Save the results to a results file "
                                  "as you go."),
             MsgIcon::Exclamation);
+    for (const QString& folder : program.recovery->Unreachable())
+        program.app.prompter().ask(
+            QStringLiteral("Auto-save Not Reached"),
+            QStringLiteral("Quillmark did not close normally, and its auto-save of results that were not saved to "
+                           "a results file is in a folder it cannot reach:\n\n")
+                + folder
+                + QStringLiteral("\n\nThe results are kept there. When the folder is back (the USB stick plugged "
+                                 "in, the network folder connected), start Quillmark again and it offers them.")
+                + (folder == QDir::cleanPath(AutosavePath)
+                       ? QStringLiteral("\n\nUntil then auto-save is off: choose another folder "
+                                        "with File > Set Auto-save Path to switch it on.")
+                       : QString()),
+            MsgIcon::Exclamation);
     for (const RecoveryStore::Kept& kept : program.recovery->Offers())
         Commands().OfferUnrecoveredAutosave(kept.file, MainFileCommands::RecoveryOffer::AtStart);
 }
@@ -383,6 +396,13 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
 void MainState::CreateAutosaveFolder()
 {
     AutosaveEnabled = true;
+    // A folder away with a crashed run's results in it is not made anew here: the
+    // start says where they are (AfterShown), and auto-save is off until it is back.
+    if (program.recovery->Unreachable().contains(QDir::cleanPath(AutosavePath))) {
+        TraceLine(QStringLiteral("Auto-save folder not reached"));
+        AutosaveEnabled = false;
+        return;
+    }
     try {
         CreateHierarchy(AutosavePath);
         // Folders that cannot be made are passed over; what matters is whether it is there.

@@ -686,6 +686,10 @@ TEST_F(FailedAutosaveTest, NoLeavesAutosaveOffWithoutAskingAgainAndTheTickGoesOn
 TEST_F(FailedAutosaveTest, YesChoosesAFolderAndTheSameTickSavesThereOrAsksAgain)
 {
     NameCompetitor(QStringLiteral("Smith & Jones"));
+    // Apart from the default folder, which keeps the record of unsaved results: without
+    // the record no auto-save is written anywhere.
+    state.AutosavePath = t.root() + QStringLiteral("/first");
+    QDir().mkpath(state.AutosavePath);
     const QString broken = state.AutosavePath;
     Break(Cause::FolderIsAFile);
     state.SetFileChanged();
@@ -1181,6 +1185,10 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
     const QString results = PathOf(QStringLiteral("x.prs"));
     const QStringList files = {results, slave + QStringLiteral("/x.prs"), AutosaveAt("Autosave.pairs")};
     Own(results);
+    // The run's own auto-save: written over by its ticks, never set aside.
+    state.SetFileChanged();
+    Files().TimerTick();
+    ASSERT_FALSE(state.ResultsChangedSinceAutosave);
     const auto run = [&](qint64 delayUs) {
         for (const QString& f : files)
             WriteTextFile(f, oldImage);
