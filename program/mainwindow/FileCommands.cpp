@@ -746,8 +746,11 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
         const bool kept = store.IsKept(chosen);
         if (!ReadAutosave(chosen, kept, !*overwrite, hold))
             return false;
-        if (!kept && !state_.program.Event().result.IsEmpty(true))
+        // In no saved file: this run's auto-save keeps them from the next tick.
+        if (!kept && !state_.program.Event().result.IsEmpty(true)) {
             state_.ResultsChangedSinceSave = true;
+            state_.ResultsChangedSinceAutosave = true;
+        }
         return true;
     }
     RememberDialogFolder(chosen, DialogFolder::Results);

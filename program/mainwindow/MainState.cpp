@@ -172,11 +172,33 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     program.Event().result.SetCurrentSession(1);
 
     // The crashed run's auto-save named (opened from the file manager): it was set
-    // aside at this start, and is recovered, not opened as the event's file.
+    // aside at this start, and is recovered, not opened as the event's file; another
+    // auto-save named is read as File > Open reads one, never as the event's file.
     const QString kept = initialFile.isEmpty() ? QString() : program.recovery->KeptFileFor(initialFile);
+    const bool autosave = kept.isEmpty() && !initialFile.isEmpty() && program.recovery->Protected(initialFile);
+    if (!ReadInitialFile(initialFile, kept, autosave))
+        return Outcome::Close;
+
+    TraceLine(QStringLiteral("Resetting competition format"));
+    CompetitionFormatChange();
+    SetMovementDependentMenus();
+    // Recovered results are in no results file yet.
+    if (kept.isEmpty() && !autosave) {
+        ResultsChangedSinceSave = false;
+        ResultsChangedSinceAutosave = false;
+    }
+    TraceLine(QStringLiteral("End of initialisation"));
+    return Outcome::Run;
+}
+
+bool MainState::ReadInitialFile(const QString& initialFile, const QString& kept, bool autosave)
+{
     if (!kept.isEmpty()) {
         TraceLine(QStringLiteral("Recovering auto-save ") + kept);
         Commands().RecoverAutosaveFile(kept, true);
+    } else if (autosave) {
+        TraceLine(QStringLiteral("Recovering auto-save ") + initialFile);
+        Commands().OpenResultsFile(initialFile);
     } else if (initialFile.isEmpty()) {
         TraceLine(QStringLiteral("No initial file to open"));
         TraceLine(QStringLiteral("P2PInfo loaded"));
@@ -191,27 +213,17 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
         TraceLine(QStringLiteral("Opening file ") + initialFile);
         try {
             if (!Files().ReadResultsFromFile(initialFile))
-                return Outcome::Close;
+                return false;
         } catch (const Error& e) {
             TraceLine(QStringLiteral("FileReadError"));
-            app.prompter().ask(QStringLiteral("File Read Error"),
-                               QStringLiteral("Failed to read results from file ") + initialFile
-                                   + QStringLiteral("\n\n") + e.description(),
-                               MsgIcon::Exclamation);
-            return Outcome::Close;
+            program.app.prompter().ask(QStringLiteral("File Read Error"),
+                                       QStringLiteral("Failed to read results from file ") + initialFile
+                                           + QStringLiteral("\n\n") + e.description(),
+                                       MsgIcon::Exclamation);
+            return false;
         }
     }
-
-    TraceLine(QStringLiteral("Resetting competition format"));
-    CompetitionFormatChange();
-    SetMovementDependentMenus();
-    // Recovered results are in no results file yet.
-    if (kept.isEmpty()) {
-        ResultsChangedSinceSave = false;
-        ResultsChangedSinceAutosave = false;
-    }
-    TraceLine(QStringLiteral("End of initialisation"));
-    return Outcome::Run;
+    return true;
 }
 
 // The program's neighbours that no one (a test) put in before start-up.

@@ -221,12 +221,13 @@ void RecoveryStore::Close()
 {
     if (open_) {
         open_ = false;
-        // Those known to hold nothing unsaved may be written over by a later run.
-        for (const Written& w : written_)
-            if (!w.contents.unsaved || w.superseded) {
-                EraseNamed(clean_, w.file);
-                clean_ << w;
-            }
+        // A run that closed normally was asked about its results: a later run may
+        // write over its auto-saves.
+        for (Written w : written_) {
+            w.contents.unsaved = false;
+            EraseNamed(clean_, w.file);
+            clean_ << w;
+        }
         written_.clear();
         lastRunClosed_ = true;
         WriteRecord();
@@ -304,9 +305,9 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
     for (const Written& w : lastRun_)
         if ((!w.contents.unsaved || w.superseded) && QFileInfo(w.file).isFile() && !KnownClean(w.file))
             clean_ << w;
-    // Whatever the record says, an auto-save it does not know to be clean is set aside.
-    if (crashed)
-        SetAsideUnknown();
+    // Whatever the record says (or when there is none), an auto-save it does not know
+    // to be clean is set aside.
+    SetAsideUnknown();
     lastRun_.clear();
     lastRunClosed_ = false;
     WriteRecord();
@@ -679,8 +680,9 @@ bool RecoveryStore::Protected(const QString& path) const
     const QFileInfo info(path);
     if (!info.fileName().startsWith(kAutosavePrefix) || !info.fileName().endsWith(kAutosaveSuffix))
         return false;
+    const QString named = CanonicalFolder(path);
     for (const QString& folder : Folders())
-        if (SameName(folder, info.absolutePath()))
+        if (SameName(folder, info.absolutePath()) || CanonicalFolder(QDir(folder).filePath(info.fileName())) == named)
             return true;
     return false;
 }

@@ -86,7 +86,8 @@ public:
         Refused,     // another run holds the home
     };
     // Takes the lock; after a run that never closed, each of its auto-saves that holds
-    // results no saved file does is set aside under a dated name.
+    // results no saved file does is set aside under a dated name, and at every start so
+    // is each auto-save in the folders used that the record does not know to be clean.
     Start Open(const QDateTime& now);
     bool Held() const { return socket_ >= 0 || lockFile_ >= 0; }
     // The run ends normally: the record says so, and the lock goes.

@@ -611,25 +611,36 @@ TEST_F(UnclosedRunTest, TheRunsOwnAutosaveIsNeverTheEventsFile)
     EXPECT_TRUE(run.state.ResultsChangedSinceSave);
 }
 
-// An auto-save the record does not know to be clean (a run whose record was lost) is
-// set aside before a tick writes its own there, and offered.
+// An auto-save the record does not know to be clean (the record lost, or a file put
+// there while the run goes) is set aside and offered: at the start, or before a tick
+// writes its own there.
 TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWrittenOver)
 {
-    KilledRun();
-    const QString folder = FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments);
-    const QString autosave = QDir(folder).filePath(QStringLiteral("Autosave.pairs"));
-    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral(".quillmark-recovery"))));
-    const QByteArray crashed = FileBytes(autosave);
-    ASSERT_FALSE(crashed.isEmpty());
-    ProgramRun next(home.path());
-    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
-    StoreResultLine(next.program.Event(), 1, 30, 40, 100);
-    next.state.SetFileChanged();
-    next.state.Commands().TimerTick();
-    EXPECT_FALSE(next.state.ResultsChangedSinceAutosave);
-    const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
-    ASSERT_EQ(offered.size(), 1);
-    EXPECT_EQ(FileBytes(offered.first()), crashed);
+    for (const bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "put there while the run goes" : "the record lost");
+        QTemporaryDir root;
+        KilledRun(false, root.path());
+        const QString folder = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
+        const QString autosave = QDir(folder).filePath(QStringLiteral("Autosave.pairs"));
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral(".quillmark-recovery"))));
+        const QByteArray crashed = FileBytes(autosave);
+        ASSERT_FALSE(crashed.isEmpty());
+        if (whileRunning)
+            ASSERT_TRUE(QFile::rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
+        ProgramRun next(root.path());
+        if (!whileRunning)
+            next.t.prompter.expect(kQuestion, MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        if (whileRunning)
+            ASSERT_TRUE(QFile::rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
+        StoreResultLine(next.program.Event(), 1, 30, 40, 100);
+        next.state.SetFileChanged();
+        next.state.Commands().TimerTick();
+        EXPECT_FALSE(next.state.ResultsChangedSinceAutosave);
+        const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
+        ASSERT_EQ(offered.size(), 1);
+        EXPECT_EQ(FileBytes(offered.first()), crashed);
+    }
 }
 
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
