@@ -743,15 +743,7 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
     // An auto-save is read as a recovery: its results stay unsaved and auto-saved.
     RecoveryStore& store = *state_.program.recovery;
     if (store.Protected(chosen)) {
-        const bool kept = store.IsKept(chosen);
-        if (!ReadAutosave(chosen, kept, !*overwrite, hold))
-            return false;
-        // In no saved file: this run's auto-save keeps them from the next tick.
-        if (!kept && !state_.program.Event().result.IsEmpty(true)) {
-            state_.ResultsChangedSinceSave = true;
-            state_.ResultsChangedSinceAutosave = true;
-        }
-        return true;
+        return ReadAutosave(chosen, store.IsKept(chosen), !*overwrite, hold);
     }
     RememberDialogFolder(chosen, DialogFolder::Results);
     state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
@@ -869,6 +861,12 @@ bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging
             state_.ResetFormCaption();
         }
         state_.ResultsChangedSinceAutosave = false;
+    }
+    // Read from an auto-save, they are in no saved file: this run's auto-save keeps
+    // them from the next tick.
+    if (!kept && !state_.program.Event().result.IsEmpty(true)) {
+        state_.ResultsChangedSinceSave = true;
+        state_.ResultsChangedSinceAutosave = true;
     }
     if (kept) {
         // Recovered, they are in no results file and in no autosave of this run yet;

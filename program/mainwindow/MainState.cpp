@@ -270,8 +270,8 @@ void MainState::AfterShown()
     for (const QString& folder : program.recovery->Unreachable())
         program.app.prompter().ask(
             QStringLiteral("Auto-save Not Reached"),
-            QStringLiteral("Quillmark did not close normally, and its auto-save of results that were not saved to "
-                           "a results file is in a folder it cannot reach:\n\n")
+            QStringLiteral("Quillmark cannot reach a folder that holds, or may hold, the auto-save of a run that "
+                           "did not close normally, with results that were not saved to a results file:\n\n")
                 + folder
                 + QStringLiteral("\n\nThe results are kept there. When the folder is back (the USB stick plugged "
                                  "in, the network folder connected), start Quillmark again and it offers them.")

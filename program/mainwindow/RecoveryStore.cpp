@@ -317,11 +317,12 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
 void RecoveryStore::ReadRecord()
 {
     const QString path = QDir(recordFolder_).filePath(kRecordName);
-    if (!QFileInfo(path).isFile())
-        return;
+    // Without a record the folders used are still those the settings name.
     QJsonObject record;
     try {
-        record = QJsonDocument::fromJson(ReadWholeFile(path, kRecordLimit)).object();
+        if (QFileInfo(path).isFile())
+            record = QJsonDocument::fromJson(ReadWholeFile(path, kRecordLimit)).object();
+        recordRead_ = !record.isEmpty();
     } catch (const Error&) {
         // A record that cannot be read names no files; the kept ones are still found
         // by their names.
@@ -506,6 +507,11 @@ QStringList RecoveryStore::Unreachable() const
     for (const Written& w : unreachable_)
         if (!FolderReached(w.file) && !folders.contains(QFileInfo(w.file).absolutePath()))
             folders << QFileInfo(w.file).absolutePath();
+    // Without a record read at this start, any folder used may hold them.
+    if (!recordRead_)
+        for (const QString& folder : Folders())
+            if (!QFileInfo(folder).isDir() && !folders.contains(QDir::cleanPath(folder)))
+                folders << QDir::cleanPath(folder);
     return folders;
 }
 

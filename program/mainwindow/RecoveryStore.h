@@ -141,7 +141,8 @@ public:
     // out, or put another line in place of one).
     void TakenIn(const QString& file, const HoldsFile& eventHolds);
     // The auto-save folders holding results of a run that never closed that this
-    // start could not reach (a stick taken out, a network folder away).
+    // start could not reach (a stick taken out, a network folder away); without a
+    // record to read, every folder used that it cannot reach.
     QStringList Unreachable() const;
     // Renames a kept file as discarded; the new name, nullopt when it could not be.
     std::optional<QString> Discard(const QString& file);
@@ -198,6 +199,7 @@ private:
     std::set<QString> takenIn_;    // those of them whose every line the event holds
     QStringList setAsideFrom_;     // the auto-saves this start set aside, by their old names
     QString recordProblem_;
+    bool recordRead_ = false;  // a record was read at this start
 };
 
 }  // namespace qm

@@ -755,7 +755,9 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
     EXPECT_FALSE(Event().result.IsEmpty(true));
     EXPECT_FALSE(state.HasResultsFileName);
     EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Club Pairs Mar 5, 2012.prs");
-    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    // In no saved file: this run's next tick auto-saves them, so that a crash offers them.
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
 
     // Any failure of the recovery is told under one title with its reason, and the
     // event stays: no file, a damaged one, and one that is no results file.

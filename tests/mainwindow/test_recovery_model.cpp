@@ -502,14 +502,17 @@ public:
                 QFile::remove(settings_);
             return;
         case Move::BlockRecord:
+            // As a full disc: what the record held stays, nothing more is written.
             if (!QFileInfo(record_).isDir()) {
-                QFile::remove(record_);
+                QFile::rename(record_, record_ + QStringLiteral(".held"));
                 QDir().mkpath(QDir(record_).filePath(QStringLiteral("in the way")));
             }
             return;
         case Move::UnblockRecord:
-            if (QFileInfo(record_).isDir())
+            if (QFileInfo(record_).isDir()) {
                 QDir(record_).removeRecursively();
+                QFile::rename(record_ + QStringLiteral(".held"), record_);
+            }
             return;
         case Move::FolderAway:
             if (!QFileInfo::exists(away_))
@@ -592,12 +595,8 @@ public:
     // New or a close without saving: the event's results are discarded by the answer.
     void Discarding(const QByteArray& command)
     {
-        const Lines before = lines_;
-        const Report r = Step(command);
-        if (r.died)
-            return;
-        for (const QByteArray& line : before)
-            owed_.erase(line);
+        const Lines before = lines_;  // Step replaces lines_
+        Step(command, before);
     }
     void Open()
     {
@@ -857,16 +856,20 @@ private:
         }
     }
 
-    Report Step(const QByteArray& command)
+    // discarding: the lines the step discards by its answer, unless the run is killed in it.
+    Report Step(const QByteArray& command, const Lines& discarding = {})
     {
         if (!live_)
             return {};
         live_->write(command + "\n");
         const Report r = Read(*live_, "done:");
         lines_ = r.lines;
-        // Discarded by an answer at an offer.
+        // Discarded by an answer at an offer, or at New or the close.
         for (const QByteArray& line : r.discarded)
             owed_.erase(line);
+        if (!r.died)
+            for (const QByteArray& line : discarding)
+                owed_.erase(line);
         if (!r.running) {
             live_->waitForFinished(30000);
             live_.reset();
@@ -923,6 +926,9 @@ private:
         for (const QByteArray& line : owed_)
             if (held.count(line) == 0)
                 lost.insert(line);
+        if (qEnvironmentVariableIsSet("QM_MODEL_DEBUG"))
+            std::fprintf(stderr, "%s: owed %s lost %s event %s\n", when.constData(), LinesText(owed_).constData(),
+                         LinesText(lost).constData(), LinesText(lines_).constData());
         if (!lost.empty() && lost_.empty())
             lost_ = std::to_string(lost.size()) + " result lines lost " + when.toStdString();
         for (const QByteArray& line : lost)
@@ -1119,7 +1125,7 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "start 0 Y; type 1:0 2:0; tick; answers NMY; open auto-save 0; "
          "type 3:0; tick; kill",
          {}},
-        {"the record lost while a run goes, then a crash", "start 0 Y; type 2:0 3:0; tick; block record", {}},
+        {"the record unwritable while a run goes, then a crash", "start 0 Y; type 2:0 3:0; tick; block record", {}},
         {"a kept file discarded from the menu", "start 0 Y; type 2:0 3:0; tick; kill; start 0 N; menu NNYY", {}},
         {"an earlier run's auto-save named at the start through a link, then a crash",
          "start 0 Y; type 6:0; tick; close; start 5 N; tick",
