@@ -356,7 +356,8 @@ void RecoveryStore::ReadRecord()
         k.results = o.value(QStringLiteral("results")).toInt(-1);
         k.resultsFile = o.value(QStringLiteral("resultsFile")).toString();
         k.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
-        if (AutosaveName(k.file) && QFileInfo(k.file).isFile())
+        // One in a folder away stays kept until the folder is back.
+        if (AutosaveName(k.file) && (QFileInfo(k.file).isFile() || !FolderReached(k.file)))
             kept_ << k;
     }
     for (const QJsonValue& value : record.value(QStringLiteral("folders")).toArray())
@@ -507,6 +508,9 @@ QStringList RecoveryStore::Unreachable() const
     for (const Written& w : unreachable_)
         if (!FolderReached(w.file) && !folders.contains(QFileInfo(w.file).absolutePath()))
             folders << QFileInfo(w.file).absolutePath();
+    for (const Kept& k : kept_)
+        if (!FolderReached(k.file) && !folders.contains(QFileInfo(k.file).absolutePath()))
+            folders << QFileInfo(k.file).absolutePath();
     // Without a record read at this start, any folder used may hold them.
     if (!recordRead_)
         for (const QString& folder : Folders())
