@@ -19,7 +19,8 @@ namespace {
 // how many results it holds, as far as they are known.
 QString OfferDescription(const RecoveryStore::Kept& kept)
 {
-    QString text = QStringLiteral("of ") + QLocale::c().toString(kept.saved, QStringLiteral("MMM d, yyyy 'at' hh:mm"));
+    QString text =
+        QStringLiteral("of ") + QLocale::c().toString(kept.saved, QStringLiteral("MMM d, yyyy 'at' hh:mm:ss"));
     QStringList what;
     if (!kept.event.trimmed().isEmpty())
         what << kept.event.trimmed();

@@ -13,6 +13,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/ResultLines.h"
 #include "program/movements/Movement.h"
 #include "program/names/Membership.h"
 #include "program/wireless/WirelessResume.h"
@@ -281,6 +282,14 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
                       QStringLiteral("%1 holds results kept for recovery; choose another name").arg(fileName));
         return false;
     }
+    // The auto-save is written over at every tick: never the event's own file.
+    if (kind == SaveKind::Interactive && store.Protected(fileName)) {
+        prompter.warn(QStringLiteral("Save Failed"),
+                      QStringLiteral("%1 is an auto-save, which Quillmark writes over as results come in; choose "
+                                     "another name")
+                          .arg(fileName));
+        return false;
+    }
     if (confirmOverwrite && !ConfirmOverwrite(fileName, false, prompter, nullptr))
         return false;
     if (kind == SaveKind::Interactive)
@@ -317,7 +326,7 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         state_.UpdateRecentFilesMenu();
         state_.ResetFormCaption();
         state_.ResultsChangedSinceSave = false;
-        store.NoteSaved();
+        KeepOrRemoveRecovered(fileName);
     }
     posted.Show();
     return true;
@@ -364,6 +373,18 @@ void MainFileCommands::NameBeforePosting()
     if (!event.competition.Name().trimmed().isEmpty() || !event.result.PostsToDatabase())
         return;
     state_.Names().NameCompetition(ProposedCompetitionName(event.competition));
+}
+
+void MainFileCommands::KeepOrRemoveRecovered(const QString& savedFile)
+{
+    // A kept file goes only when the file as saved on the disc holds every one of its lines.
+    std::optional<std::optional<ResultLines>> saved;
+    state_.program.recovery->NoteSaved([&](const QString& kept) {
+        if (!saved)
+            saved = LinesOfFile(state_.program, savedFile);
+        const std::optional<ResultLines> lines = LinesOfFile(state_.program, kept);
+        return *saved && lines && HoldsAll(**saved, *lines);
+    });
 }
 
 bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
@@ -743,13 +764,18 @@ bool MainFileCommands::OpenResultsFile(const QString& fileName)
 {
     if (!state_.CanLoadNewResults())
         return false;
-    FileBusyFlag::Hold hold(&busy);
+    std::optional<FileBusyFlag::Hold> hold(std::in_place, &busy);
     const std::optional<bool> overwrite = AskOverwriteOrMerge();
     if (!overwrite)
         return false;
     const QString chosen = fileName.isEmpty() ? ChooseResultsFile(QStringLiteral("Select results file")) : fileName;
     if (chosen.isEmpty())
         return false;
+    // An auto-save is read as a recovery: its results stay unsaved and auto-saved.
+    RecoveryStore& store = *state_.program.recovery;
+    if (store.Protected(chosen)) {
+        return ReadAutosave(chosen, store.IsKept(chosen), !*overwrite, hold);
+    }
     RememberDialogFolder(chosen, DialogFolder::Results);
     state_.program.recentFiles.AddRecentFile(kProgramKey, chosen);
     state_.UpdateRecentFilesMenu();
@@ -824,7 +850,12 @@ bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool kept)
     const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
     if (!overwriteOrMerge)
         return false;
-    const bool merging = !*overwriteOrMerge;
+    return ReadAutosave(file, kept, !*overwriteOrMerge, hold);
+}
+
+bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging,
+                                    std::optional<FileBusyFlag::Hold>& hold)
+{
     const QString keptName = state_.ResultsFileName;
     const bool keptHasName = state_.HasResultsFileName;
     // Every failure of the recovery is told under one title, with its reason; a read
@@ -862,10 +893,21 @@ bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool kept)
         }
         state_.ResultsChangedSinceAutosave = false;
     }
+    // Read from an auto-save, they are in no saved file: this run's auto-save keeps
+    // them from the next tick.
+    if (!kept && !state_.program.Event().result.IsEmpty(true)) {
+        state_.ResultsChangedSinceSave = true;
+        state_.ResultsChangedSinceAutosave = true;
+    }
     if (kept) {
         // Recovered, they are in no results file and in no autosave of this run yet;
-        // the kept file stays until they are saved.
-        store.TakenIn(file);
+        // the kept file stays until they are saved, and is offered while the event
+        // lacks any of its lines.
+        const ResultLines event = LinesOfEvent(state_.program.Event());
+        store.TakenIn(file, [&](const QString& f) {
+            const std::optional<ResultLines> lines = LinesOfFile(state_.program, f);
+            return lines && HoldsAll(event, *lines);
+        });
         state_.ResultsChangedSinceSave = true;
         state_.ResultsChangedSinceAutosave = true;
         hold.reset();

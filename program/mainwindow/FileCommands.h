@@ -157,7 +157,8 @@ public:
     void MakeSlaveCopy(const QString& savedFile);
 
     // Open, and Open from the recent list (fileName given: no dialog). True when a
-    // file was read.
+    // file was read. An auto-save or a kept file is read as a recovery, never taken as
+    // the event's own file.
     bool OpenResultsFile(const QString& fileName = QString());
     // The recent-files item (1 to 10).
     void OpenRecentFile(int index);
@@ -225,6 +226,9 @@ private:
     // Reads the file with the reader's own messages; with failure given, the reason a
     // read failed is put there instead and nothing is shown.
     bool ReadInto(const QString& fileName, ReadMode mode, std::optional<Error>* failure = nullptr);
+    // An auto-save read, once the question about the results present was answered:
+    // merged into them, or in their place; a kept one as RecoverAutosaveFile says.
+    bool ReadAutosave(const QString& file, bool kept, bool merging, std::optional<FileBusyFlag::Hold>& hold);
     // The "Results already exist" question: nullopt on Cancel, else whether the
     // current results are to be overwritten (true) or merged into (false).
     std::optional<bool> AskOverwriteOrMerge();
@@ -234,6 +238,9 @@ private:
     // folder and put first in the recent list; "" when cancelled.
     QString ChooseResultsFile(const QString& title);
     void Autosave(bool traced);
+    // After a save to the file: each kept file recovered into the event goes when the
+    // file, read back from the disc, holds every one of its lines.
+    void KeepOrRemoveRecovered(const QString& savedFile);
     // What this run's auto-save holds, for the recovery store's record and offers.
     RecoveryStore::Contents AutosaveContents() const;
     // Before a kept auto-save is read over results no saved file holds: says so and

@@ -172,11 +172,33 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
     program.Event().result.SetCurrentSession(1);
 
     // The crashed run's auto-save named (opened from the file manager): it was set
-    // aside at this start, and is recovered, not opened as the event's file.
+    // aside at this start, and is recovered, not opened as the event's file; another
+    // auto-save named is read as File > Open reads one, never as the event's file.
     const QString kept = initialFile.isEmpty() ? QString() : program.recovery->KeptFileFor(initialFile);
+    const bool autosave = kept.isEmpty() && !initialFile.isEmpty() && program.recovery->Protected(initialFile);
+    if (!ReadInitialFile(initialFile, kept, autosave))
+        return Outcome::Close;
+
+    TraceLine(QStringLiteral("Resetting competition format"));
+    CompetitionFormatChange();
+    SetMovementDependentMenus();
+    // Recovered results are in no results file yet.
+    if (kept.isEmpty() && !autosave) {
+        ResultsChangedSinceSave = false;
+        ResultsChangedSinceAutosave = false;
+    }
+    TraceLine(QStringLiteral("End of initialisation"));
+    return Outcome::Run;
+}
+
+bool MainState::ReadInitialFile(const QString& initialFile, const QString& kept, bool autosave)
+{
     if (!kept.isEmpty()) {
         TraceLine(QStringLiteral("Recovering auto-save ") + kept);
         Commands().RecoverAutosaveFile(kept, true);
+    } else if (autosave) {
+        TraceLine(QStringLiteral("Recovering auto-save ") + initialFile);
+        Commands().OpenResultsFile(initialFile);
     } else if (initialFile.isEmpty()) {
         TraceLine(QStringLiteral("No initial file to open"));
         TraceLine(QStringLiteral("P2PInfo loaded"));
@@ -191,27 +213,17 @@ MainState::Outcome MainState::StartUp(const QStringList& arguments, ProgramFiles
         TraceLine(QStringLiteral("Opening file ") + initialFile);
         try {
             if (!Files().ReadResultsFromFile(initialFile))
-                return Outcome::Close;
+                return false;
         } catch (const Error& e) {
             TraceLine(QStringLiteral("FileReadError"));
-            app.prompter().ask(QStringLiteral("File Read Error"),
-                               QStringLiteral("Failed to read results from file ") + initialFile
-                                   + QStringLiteral("\n\n") + e.description(),
-                               MsgIcon::Exclamation);
-            return Outcome::Close;
+            program.app.prompter().ask(QStringLiteral("File Read Error"),
+                                       QStringLiteral("Failed to read results from file ") + initialFile
+                                           + QStringLiteral("\n\n") + e.description(),
+                                       MsgIcon::Exclamation);
+            return false;
         }
     }
-
-    TraceLine(QStringLiteral("Resetting competition format"));
-    CompetitionFormatChange();
-    SetMovementDependentMenus();
-    // Recovered results are in no results file yet.
-    if (kept.isEmpty()) {
-        ResultsChangedSinceSave = false;
-        ResultsChangedSinceAutosave = false;
-    }
-    TraceLine(QStringLiteral("End of initialisation"));
-    return Outcome::Run;
+    return true;
 }
 
 // The program's neighbours that no one (a test) put in before start-up.
@@ -254,6 +266,19 @@ void MainState::AfterShown()
                 + QStringLiteral("\n\nIf Quillmark does not close normally, the results it has not saved will "
                                  "not be offered back when it next starts. Save the results to a results file "
                                  "as you go."),
+            MsgIcon::Exclamation);
+    for (const QString& folder : program.recovery->Unreachable())
+        program.app.prompter().ask(
+            QStringLiteral("Auto-save Not Reached"),
+            QStringLiteral("Quillmark cannot reach a folder that holds, or may hold, the auto-save of a run that "
+                           "did not close normally, with results that were not saved to a results file:\n\n")
+                + folder
+                + QStringLiteral("\n\nThe results are kept there. When the folder is back (the USB stick plugged "
+                                 "in, the network folder connected), start Quillmark again and it offers them.")
+                + (folder == QDir::cleanPath(AutosavePath)
+                       ? QStringLiteral("\n\nUntil then auto-save is off: choose another folder "
+                                        "with File > Set Auto-save Path to switch it on.")
+                       : QString()),
             MsgIcon::Exclamation);
     for (const RecoveryStore::Kept& kept : program.recovery->Offers())
         Commands().OfferUnrecoveredAutosave(kept.file, MainFileCommands::RecoveryOffer::AtStart);
@@ -383,6 +408,13 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
 void MainState::CreateAutosaveFolder()
 {
     AutosaveEnabled = true;
+    // A folder away with a crashed run's results in it is not made anew here: the
+    // start says where they are (AfterShown), and auto-save is off until it is back.
+    if (program.recovery->Unreachable().contains(QDir::cleanPath(AutosavePath))) {
+        TraceLine(QStringLiteral("Auto-save folder not reached"));
+        AutosaveEnabled = false;
+        return;
+    }
     try {
         CreateHierarchy(AutosavePath);
         // Folders that cannot be made are passed over; what matters is whether it is there.

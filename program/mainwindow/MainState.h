@@ -274,6 +274,9 @@ public:
     QString DataDirectory() const { return QuillmarkDefaultDataDirectory; }
 
 private:
+    // The file named at start-up read (a kept one recovered), or a new event begun;
+    // false when the run is to close.
+    bool ReadInitialFile(const QString& initialFile, const QString& kept, bool autosave);
     std::unique_ptr<MainFileCommands> commands_;
     std::unique_ptr<CommandContext> context_;
     std::unique_ptr<MovementCommands> movements_;

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -52,19 +53,35 @@ QString BootId()
     return FirstLineOf(QStringLiteral("/proc/sys/kernel/random/boot_id"));
 }
 
-// Field 22 of the process's stat line: its start in clock ticks after boot. The name in
-// parentheses may hold spaces, so the fields are counted from its closing parenthesis.
-QString StartTicksOf(qint64 pid)
+// Fields 3 and 22 of the process's stat line: its state, and its start in clock ticks
+// after boot. The name in parentheses may hold spaces, so the fields are counted from its
+// closing parenthesis.
+struct ProcessStat {
+    char state = 0;
+    QString startTicks;
+};
+
+ProcessStat StatOf(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
-        return QString();
+        return {};
     const QByteArray text = stat.read(4096);
     const qsizetype close = text.lastIndexOf(')');
     if (close < 0)
-        return QString();
+        return {};
     const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    return fields.size() > 19 ? QString::fromLatin1(fields.at(19)) : QString();
+    ProcessStat found;
+    if (!fields.isEmpty() && !fields.first().isEmpty())
+        found.state = fields.first().at(0);
+    if (fields.size() > 19)
+        found.startTicks = QString::fromLatin1(fields.at(19));
+    return found;
+}
+
+QString StartTicksOf(qint64 pid)
+{
+    return StatOf(pid).startTicks;
 }
 
 bool ProcessLives(qint64 pid)
@@ -80,9 +97,34 @@ QString PlainPath(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The file's folder with every link in its path resolved, where the folder is there.
+QString CanonicalFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+// One file, also when one of the names reaches its folder through a link.
 bool SameName(const QString& a, const QString& b)
 {
-    return !a.isEmpty() && !b.isEmpty() && PlainPath(a) == PlainPath(b);
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (PlainPath(a) == PlainPath(b))
+        return true;
+    return QFileInfo(a).fileName() == QFileInfo(b).fileName() && CanonicalFolder(a) == CanonicalFolder(b);
+}
+
+template <typename List>
+void EraseNamed(List& list, const QString& file)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& o) { return SameName(o.file, file); }),
+               list.end());
+}
+
+bool FolderReached(const QString& file)
+{
+    return QFileInfo(QFileInfo(file).absolutePath()).isDir();
 }
 
 QString ErrnoText(int error)
@@ -124,6 +166,20 @@ RecoveryStore::Holder HolderOf(const QJsonObject& run)
     return holder;
 }
 
+QJsonObject WrittenJson(const QString& file, const QDateTime& saved, const QString& event, int results, bool unsaved,
+                        const QString& resultsFile, bool superseded)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("file"), file);
+    o.insert(QStringLiteral("event"), event);
+    o.insert(QStringLiteral("results"), results);
+    o.insert(QStringLiteral("unsaved"), unsaved);
+    o.insert(QStringLiteral("resultsFile"), resultsFile);
+    o.insert(QStringLiteral("saved"), saved.toString(Qt::ISODate));
+    o.insert(QStringLiteral("superseded"), superseded);
+    return o;
+}
+
 bool SameRun(const RecoveryStore::Holder& a, const RecoveryStore::Holder& b)
 {
     return a.pid == b.pid && a.bootId == b.bootId && a.startTicks == b.startTicks;
@@ -145,7 +201,11 @@ bool RecoveryStore::StillRunning(const Holder& holder)
 {
     if (!ProcessLives(holder.pid) || holder.bootId.isEmpty() || holder.startTicks.isEmpty())
         return false;
-    return holder.bootId == BootId() && holder.startTicks == StartTicksOf(holder.pid);
+    // A process that has ended but not been reaped yet (a zombie) holds nothing.
+    const ProcessStat stat = StatOf(holder.pid);
+    if (stat.state == 'Z' || stat.state == 'X')
+        return false;
+    return holder.bootId == BootId() && holder.startTicks == stat.startTicks;
 }
 
 RecoveryStore::RecoveryStore(Registry& registry, const QString& settingsFolder, const QString& recordFolder)
@@ -161,6 +221,13 @@ void RecoveryStore::Close()
 {
     if (open_) {
         open_ = false;
+        // A run that closed normally was asked about its results: a later run may
+        // write over its auto-saves.
+        for (Written w : written_) {
+            w.contents.unsaved = false;
+            EraseNamed(clean_, w.file);
+            clean_ << w;
+        }
         written_.clear();
         lastRunClosed_ = true;
         WriteRecord();
@@ -232,8 +299,15 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
     }
     open_ = true;
     const bool crashed = !lastRunClosed_;
+    RetryUnreachable();
     if (crashed)
         SetAsideLastRun();
+    for (const Written& w : lastRun_)
+        if ((!w.contents.unsaved || w.superseded) && QFileInfo(w.file).isFile() && !KnownClean(w.file))
+            clean_ << w;
+    // Whatever the record says (or when there is none), an auto-save it does not know
+    // to be clean is set aside.
+    SetAsideUnknown();
     lastRun_.clear();
     lastRunClosed_ = false;
     WriteRecord();
@@ -243,11 +317,12 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
 void RecoveryStore::ReadRecord()
 {
     const QString path = QDir(recordFolder_).filePath(kRecordName);
-    if (!QFileInfo(path).isFile())
-        return;
+    // Without a record the folders used are still those the settings name.
     QJsonObject record;
     try {
-        record = QJsonDocument::fromJson(ReadWholeFile(path, kRecordLimit)).object();
+        if (QFileInfo(path).isFile())
+            record = QJsonDocument::fromJson(ReadWholeFile(path, kRecordLimit)).object();
+        recordRead_ = !record.isEmpty();
     } catch (const Error&) {
         // A record that cannot be read names no files; the kept ones are still found
         // by their names.
@@ -255,7 +330,7 @@ void RecoveryStore::ReadRecord()
     const QJsonObject run = record.value(QStringLiteral("run")).toObject();
     other_ = HolderOf(run);
     lastRunClosed_ = run.isEmpty() || run.value(QStringLiteral("closed")).toBool(false);
-    for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray()) {
+    const auto written = [](const QJsonValue& value) {
         const QJsonObject o = value.toObject();
         Written w;
         w.file = o.value(QStringLiteral("file")).toString();
@@ -265,9 +340,14 @@ void RecoveryStore::ReadRecord()
         w.contents.resultsFile = o.value(QStringLiteral("resultsFile")).toString();
         w.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
         w.superseded = o.value(QStringLiteral("superseded")).toBool(false);
-        if (AutosaveName(w.file))
+        return w;
+    };
+    for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray())
+        if (const Written w = written(value); AutosaveName(w.file))
             lastRun_ << w;
-    }
+    for (const QJsonValue& value : record.value(QStringLiteral("unreachable")).toArray())
+        if (const Written w = written(value); AutosaveName(w.file))
+            unreachable_ << w;
     for (const QJsonValue& value : record.value(QStringLiteral("kept")).toArray()) {
         const QJsonObject o = value.toObject();
         Kept k;
@@ -276,7 +356,8 @@ void RecoveryStore::ReadRecord()
         k.results = o.value(QStringLiteral("results")).toInt(-1);
         k.resultsFile = o.value(QStringLiteral("resultsFile")).toString();
         k.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
-        if (AutosaveName(k.file) && QFileInfo(k.file).isFile())
+        // One in a folder away stays kept until the folder is back.
+        if (AutosaveName(k.file) && (QFileInfo(k.file).isFile() || !FolderReached(k.file)))
             kept_ << k;
     }
     for (const QJsonValue& value : record.value(QStringLiteral("folders")).toArray())
@@ -293,18 +374,20 @@ void RecoveryStore::WriteRecord()
 {
     QJsonObject run = HolderJson(me_);
     run.insert(QStringLiteral("closed"), lastRunClosed_);
+    const auto json = [](const Written& w) {
+        return WrittenJson(w.file, w.saved, w.contents.event, w.contents.results, w.contents.unsaved,
+                           w.contents.resultsFile, w.superseded);
+    };
     QJsonArray autosaves;
-    for (const Written& w : written_) {
-        QJsonObject o;
-        o.insert(QStringLiteral("file"), w.file);
-        o.insert(QStringLiteral("event"), w.contents.event);
-        o.insert(QStringLiteral("results"), w.contents.results);
-        o.insert(QStringLiteral("unsaved"), w.contents.unsaved);
-        o.insert(QStringLiteral("resultsFile"), w.contents.resultsFile);
-        o.insert(QStringLiteral("saved"), w.saved.toString(Qt::ISODate));
-        o.insert(QStringLiteral("superseded"), w.superseded);
-        autosaves.append(o);
-    }
+    for (const Written& w : written_)
+        autosaves.append(json(w));
+    // Known clean from earlier runs: still written over without being set aside.
+    for (const Written& w : clean_)
+        if (std::none_of(written_.begin(), written_.end(), [&](const Written& o) { return SameName(o.file, w.file); }))
+            autosaves.append(json(w));
+    QJsonArray unreachable;
+    for (const Written& w : unreachable_)
+        unreachable.append(json(w));
     QJsonArray kept;
     for (const Kept& k : kept_) {
         QJsonObject o;
@@ -319,6 +402,7 @@ void RecoveryStore::WriteRecord()
     record.insert(QStringLiteral("run"), run);
     record.insert(QStringLiteral("autosaves"), autosaves);
     record.insert(QStringLiteral("kept"), kept);
+    record.insert(QStringLiteral("unreachable"), unreachable);
     record.insert(QStringLiteral("folders"), QJsonArray::fromStringList(folders_));
     try {
         QDir().mkpath(recordFolder_);
@@ -357,21 +441,100 @@ std::optional<QString> RecoveryStore::RenameFree(const QString& file, const QStr
     return std::nullopt;
 }
 
+bool RecoveryStore::SetAside(const QString& file, const Written* known, bool fromLastRun)
+{
+    const QDateTime saved = ModifiedTime(file);
+    Kept k{QString(), saved, QString(), -1, fromLastRun, QString()};
+    if (known) {
+        k.event = known->contents.event;
+        k.results = known->contents.results;
+        k.resultsFile = known->contents.resultsFile;
+    }
+    const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved);
+    // Left where it is, it is still never written over, and offered with the others.
+    k.file = aside.value_or(file);
+    EraseNamed(kept_, k.file);
+    kept_ << k;
+    setAsideFrom_ << file << k.file;
+    EraseNamed(unreachable_, file);
+    EraseNamed(clean_, file);
+    return aside.has_value();
+}
+
 void RecoveryStore::SetAsideLastRun()
 {
     for (const Written& w : lastRun_) {
-        if (!w.contents.unsaved || w.superseded || !QFileInfo(w.file).isFile())
+        if (!w.contents.unsaved || w.superseded)
             continue;
-        const QDateTime saved = ModifiedTime(w.file);
-        Kept k{QString(), saved, w.contents.event, w.contents.results, true, w.contents.resultsFile};
-        const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, saved);
-        // Left where it is, it is still never written over, and offered with the others.
-        k.file = aside.value_or(w.file);
-        kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& o) { return SameName(o.file, k.file); }),
-                    kept_.end());
-        kept_ << k;
-        setAsideFrom_ << w.file << k.file;
+        if (QFileInfo(w.file).isFile())
+            SetAside(w.file, &w, true);
+        else if (!FolderReached(w.file)
+                 && std::none_of(unreachable_.begin(), unreachable_.end(),
+                                 [&](const Written& o) { return SameName(o.file, w.file); }))
+            unreachable_ << w;  // until its folder is back, or found without it
     }
+}
+
+void RecoveryStore::SetAsideUnknown()
+{
+    for (const QString& folder : Folders()) {
+        const QDir dir(folder);
+        for (const QString& name :
+             dir.entryList({kAutosavePrefix + QLatin1Char('*') + kAutosaveSuffix}, QDir::Files | QDir::NoSymLinks)) {
+            const QString file = dir.filePath(name);
+            if (!name.startsWith(kUnrecoveredPrefix) && !name.startsWith(kDiscardedPrefix) && !KnownClean(file)
+                && !IsKept(file))
+                SetAside(file, nullptr, false);
+        }
+    }
+}
+
+void RecoveryStore::RetryUnreachable()
+{
+    const QList<Written> entries = unreachable_;
+    for (const Written& w : entries) {
+        if (!FolderReached(w.file))
+            continue;
+        if (QFileInfo(w.file).isFile())
+            SetAside(w.file, &w, true);
+        else
+            EraseNamed(unreachable_, w.file);  // its folder is there, without it
+    }
+}
+
+QStringList RecoveryStore::Unreachable() const
+{
+    QStringList folders;
+    for (const Written& w : unreachable_)
+        if (!FolderReached(w.file) && !folders.contains(QFileInfo(w.file).absolutePath()))
+            folders << QFileInfo(w.file).absolutePath();
+    for (const Kept& k : kept_)
+        if (!FolderReached(k.file) && !folders.contains(QFileInfo(k.file).absolutePath()))
+            folders << QFileInfo(k.file).absolutePath();
+    // Without a record read at this start, any folder used may hold them.
+    if (!recordRead_)
+        for (const QString& folder : Folders())
+            if (!QFileInfo(folder).isDir() && !folders.contains(QDir::cleanPath(folder)))
+                folders << QDir::cleanPath(folder);
+    return folders;
+}
+
+bool RecoveryStore::KnownClean(const QString& path) const
+{
+    return std::any_of(clean_.begin(), clean_.end(), [&](const Written& w) { return SameName(w.file, path); });
+}
+
+void RecoveryStore::SetAsideBeforeWriting(const QString& path)
+{
+    if (!QFileInfo(path).isFile() || KnownClean(path))
+        return;
+    const bool aside = SetAside(path, nullptr, false);
+    WriteRecord();
+    if (!aside)
+        throw Error(err::PermissionDenied, kSource,
+                    QStringLiteral("The file %1 holds results Quillmark did not write in this run, and it cannot be "
+                                   "set aside; it is not written over")
+                        .arg(path));
 }
 
 void RecoveryStore::UseFolder(const QString& folder)
@@ -402,17 +565,34 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     UseFolder(QFileInfo(path).absolutePath());
     auto entry =
         std::find_if(written_.begin(), written_.end(), [&](const Written& w) { return SameName(w.file, path); });
-    // Recorded before the file is written: a run killed half-way leaves it offered.
+    // A file of an earlier run there is never written over unless the record knows it clean.
+    if (entry == written_.end() && open_)
+        SetAsideBeforeWriting(path);
+    // Recorded before the file is written: a run killed half-way leaves it offered. Without
+    // the record the next start would not know of it, so it is not written at all.
     if (contents.unsaved && open_ && (entry == written_.end() || !entry->contents.unsaved || entry->superseded)) {
-        if (entry == written_.end()) {
+        const bool added = entry == written_.end();
+        const Written before = added ? Written{} : *entry;
+        if (added) {
             written_ << Written{path, contents, now, false};
             entry = written_.end() - 1;
         }
         entry->contents.unsaved = true;
         entry->superseded = false;
         WriteRecord();
+        if (!recordProblem_.isEmpty()) {
+            if (added)
+                written_.removeLast();
+            else
+                *entry = before;
+            throw Error(err::PathFileAccessError, kSource,
+                        QStringLiteral("Quillmark cannot write its record of unsaved results, so after a crash the "
+                                       "auto-save would not be offered back: %1")
+                            .arg(recordProblem_));
+        }
     }
     store.WriteWhole(path, bytes);
+    EraseNamed(clean_, path);
     if (entry == written_.end()) {
         written_ << Written{path, contents, now, false};
         entry = written_.end() - 1;
@@ -429,18 +609,23 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     registry_.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
 }
 
-void RecoveryStore::NoteSaved()
+void RecoveryStore::NoteSaved(const HoldsFile& savedHolds)
 {
     for (Written& w : written_)
         w.contents.unsaved = false;
-    for (const QString& file : takenIn_) {
-        // Its results are in a saved results file now.
-        if (::unlinkat(AT_FDCWD, QFile::encodeName(file).constData(), 0) == 0 || errno == ENOENT)
-            kept_.erase(
-                std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return SameName(k.file, file); }),
-                kept_.end());
+    const std::set<QString> recovered = recovered_;
+    for (const QString& file : recovered) {
+        // Only a file whose every line the saved file holds goes; the others are offered again.
+        if (!savedHolds(file)) {
+            takenIn_.erase(file);
+            continue;
+        }
+        if (::unlinkat(AT_FDCWD, QFile::encodeName(file).constData(), 0) == 0 || errno == ENOENT) {
+            EraseNamed(kept_, file);
+            recovered_.erase(file);
+            takenIn_.erase(file);
+        }
     }
-    takenIn_.clear();
     if (open_)
         WriteRecord();
 }
@@ -451,6 +636,7 @@ void RecoveryStore::NoteDiscarded()
         w.contents.unsaved = false;
     const std::set<QString> files = takenIn_;
     takenIn_.clear();
+    recovered_.clear();
     for (const QString& file : files)
         Discard(file);
     if (open_)
@@ -460,6 +646,7 @@ void RecoveryStore::NoteDiscarded()
 void RecoveryStore::NoteReplaced(const QString& fileRead)
 {
     takenIn_.clear();
+    recovered_.clear();
     // The auto-save of the results replaced is kept as an earlier run's would be.
     for (const Written& w : written_) {
         if (!w.contents.unsaved || w.superseded || !QFileInfo(w.file).isFile() || SameName(w.file, fileRead))
@@ -503,8 +690,9 @@ bool RecoveryStore::Protected(const QString& path) const
     const QFileInfo info(path);
     if (!info.fileName().startsWith(kAutosavePrefix) || !info.fileName().endsWith(kAutosaveSuffix))
         return false;
+    const QString named = CanonicalFolder(path);
     for (const QString& folder : Folders())
-        if (SameName(folder, info.absolutePath()))
+        if (SameName(folder, info.absolutePath()) || CanonicalFolder(QDir(folder).filePath(info.fileName())) == named)
             return true;
     return false;
 }
@@ -541,9 +729,14 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
     return offers;
 }
 
-void RecoveryStore::TakenIn(const QString& file)
+void RecoveryStore::TakenIn(const QString& file, const HoldsFile& eventHolds)
 {
-    takenIn_.insert(PlainPath(file));
+    recovered_.insert(PlainPath(file));
+    for (const QString& f : recovered_)
+        if (eventHolds(f))
+            takenIn_.insert(f);
+        else
+            takenIn_.erase(f);
 }
 
 std::optional<QString> RecoveryStore::Discard(const QString& file)
@@ -552,6 +745,7 @@ std::optional<QString> RecoveryStore::Discard(const QString& file)
     const std::optional<QString> discarded = RenameFree(file, kDiscardedPrefix, k.saved);
     if (discarded) {
         takenIn_.erase(PlainPath(file));
+        recovered_.erase(PlainPath(file));
         kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& o) { return SameName(o.file, file); }),
                     kept_.end());
         if (open_)

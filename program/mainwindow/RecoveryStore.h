@@ -7,8 +7,12 @@
 // What it holds to: every result that was in an auto-save at its last completed write,
 // and every result of an earlier run not yet saved or discarded, is on disc and offered
 // at the next start. Such a file is never written over or deleted; it is only renamed
-// to a free name (never copied and removed) until its results are in a saved results
-// file.
+// to a free name (never copied and removed) until a results file saved since, read back
+// from the disc, holds every one of its lines. It decides by what is on the disc: an
+// auto-save it does not know to hold nothing unsaved is set aside before it is written
+// over, and after a run that never closed; an auto-save whose folder is away stays in
+// the record until the folder is back; and without a record that can be written, no
+// auto-save is written at all.
 //
 // The lock is a socket in the abstract namespace named from the user and the settings
 // folder, made close-on-exec: the system lets it go however the run ends, it needs no
@@ -17,8 +21,10 @@
 //
 // The record lives in the default auto-save folder (the user's Bridge documents
 // folder), not in the settings: which run holds the home, whether it closed, each
-// auto-save it wrote and whether that holds results no saved file does, every
-// auto-save folder used, and what each set-aside file holds.
+// auto-save it wrote and whether that holds results no saved file does (with those of
+// earlier runs known to hold nothing unsaved), the auto-saves of a run that never
+// closed whose folders could not be reached, every auto-save folder used, and what each
+// set-aside file holds.
 
 #include <QDateTime>
 #include <QList>
@@ -80,7 +86,8 @@ public:
         Refused,     // another run holds the home
     };
     // Takes the lock; after a run that never closed, each of its auto-saves that holds
-    // results no saved file does is set aside under a dated name.
+    // results no saved file does is set aside under a dated name, and at every start so
+    // is each auto-save in the folders used that the record does not know to be clean.
     Start Open(const QDateTime& now);
     bool Held() const { return socket_ >= 0 || lockFile_ >= 0; }
     // The run ends normally: the record says so, and the lock goes.
@@ -102,9 +109,14 @@ public:
     // recovery is never the target.
     void WriteAutosave(const QString& path, const QByteArray& bytes, const Contents& contents, FileStore& store,
                        const QDateTime& now);
+    // Whether a file's results are all elsewhere (in a saved file, in the event), as read
+    // from the disc.
+    using HoldsFile = std::function<bool(const QString& file)>;
     // An interactive save wrote every result of the event to a results file: this run's
-    // auto-saves hold nothing unsaved, and the kept files recovered into it go.
-    void NoteSaved();
+    // auto-saves hold nothing unsaved, and each kept file recovered into it goes when
+    // savedHolds finds every one of its lines in the saved file; the others are offered
+    // again.
+    void NoteSaved(const HoldsFile& savedHolds);
     // The director discarded the event's results by an answer: the kept files
     // recovered into it are renamed as discarded.
     void NoteDiscarded();
@@ -124,8 +136,14 @@ public:
     QList<Kept> Offers() const;
     // A kept file as offered, or this run's auto-save as written.
     Kept Describe(const QString& file) const;
-    // The file was read into this run's event: not offered again while it holds them.
-    void TakenIn(const QString& file);
+    // The file was read into this run's event. Each file recovered into it is offered
+    // again unless eventHolds finds all its lines in the event (a merge may keep some
+    // out, or put another line in place of one).
+    void TakenIn(const QString& file, const HoldsFile& eventHolds);
+    // The auto-save folders holding results of a run that never closed that this
+    // start could not reach (a stick taken out, a network folder away); without a
+    // record to read, every folder used that it cannot reach.
+    QStringList Unreachable() const;
     // Renames a kept file as discarded; the new name, nullopt when it could not be.
     std::optional<QString> Discard(const QString& file);
     // A file named at start-up that is a kept file, or the auto-save this start set
@@ -147,6 +165,17 @@ private:
     void ReadRecord();
     void WriteRecord();
     void SetAsideLastRun();
+    // A file this run has not written, at the path it is about to write: set aside
+    // unless the record knows it holds nothing unsaved; raises when it stays.
+    void SetAsideBeforeWriting(const QString& path);
+    // Every auto-save in the folders used that the record does not know to hold
+    // nothing unsaved, set aside.
+    void SetAsideUnknown();
+    // The entries of earlier runs whose folders could not be reached, tried again.
+    void RetryUnreachable();
+    bool KnownClean(const QString& path) const;
+    // Renames the file to a kept name and keeps it; false when it stays where it is.
+    bool SetAside(const QString& file, const Written* known, bool fromLastRun);
     // Renames to a free dated name; the new name, nullopt when the file stays.
     std::optional<QString> RenameFree(const QString& file, const QString& prefix, const QDateTime& when);
     void Release();
@@ -164,9 +193,13 @@ private:
     QList<Written> written_;  // this run's auto-saves
     QList<Kept> kept_;        // the kept files the record describes
     QStringList folders_;
-    std::set<QString> takenIn_;
-    QStringList setAsideFrom_;  // the auto-saves this start set aside, by their old names
+    QList<Written> clean_;         // earlier runs' auto-saves known to hold nothing unsaved
+    QList<Written> unreachable_;   // a run's unsaved auto-saves in folders not reached
+    std::set<QString> recovered_;  // the kept files read into this run's event
+    std::set<QString> takenIn_;    // those of them whose every line the event holds
+    QStringList setAsideFrom_;     // the auto-saves this start set aside, by their old names
     QString recordProblem_;
+    bool recordRead_ = false;  // a record was read at this start
 };
 
 }  // namespace qm

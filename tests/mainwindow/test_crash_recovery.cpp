@@ -10,6 +10,7 @@
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/RecoveryStore.h"
+#include "program/mainwindow/ResultLines.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qm {
@@ -63,11 +65,11 @@ struct ProgramRun {
     }
     // The evening so far: four results on each board, then the poll's autosave; a
     // first pair other than 1 gives another evening's results.
-    void TypeResults(int firstPair = 1)
+    void TypeResults(int firstPair = 1, int scoreBonus = 0)
     {
         for (int board = 1; board <= kRunBoards; ++board)
             for (int pair = firstPair; pair < firstPair + 4; ++pair)
-                StoreResultLine(program.Event(), board, pair, 10 + pair, static_cast<qint16>(50 * pair));
+                StoreResultLine(program.Event(), board, pair, 10 + pair, static_cast<qint16>(50 * pair + scoreBonus));
         state.SetFileChanged();
         state.Commands().TimerTick();
     }
@@ -96,6 +98,7 @@ const char* const kRunRootVariable = "QM_UNCLOSED_RUN_ROOT";
 const char* const kRunSavesVariable = "QM_UNCLOSED_RUN_SAVES";           // the run saves its file after the autosave
 const char* const kRunFirstPairVariable = "QM_UNCLOSED_RUN_FIRST_PAIR";  // another evening's results
 const char* const kRunTypesOnVariable = "QM_UNCLOSED_RUN_TYPES_ON";      // more results after the save
+const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the same tables, other scores
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -106,7 +109,8 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     ProgramRun run(root);
     ASSERT_EQ(run.Start(), MainState::Outcome::Run);
     run.TypeResults(
-        qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1);
+        qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1,
+        qEnvironmentVariableIntValue(kRunBonusVariable));
     if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
         run.SaveAs(QDir(root).filePath(QStringLiteral("evening.prs")));
         ASSERT_FALSE(run.state.ResultsChangedSinceSave);
@@ -132,6 +136,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunFirstPairVariable), QString::number(firstPair));
         if (typesOnAfterSave)
             environment.insert(QString::fromLatin1(kRunTypesOnVariable), QStringLiteral("1"));
+        if (scoreBonus != 0)
+            environment.insert(QString::fromLatin1(kRunBonusVariable), QString::number(scoreBonus));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -145,6 +151,7 @@ protected:
     static constexpr const char* kQuestion = "Recover Last Auto-save";
     QTemporaryDir home;
     bool typesOnAfterSave = false;  // a saved run types more before it is killed
+    int scoreBonus = 0;             // added to every score the run types
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -421,17 +428,28 @@ TEST_F(UnclosedRunTest, ASecondRecoveryOverUnsavedResultsAsksAndKeepsTheFirstFil
 
 // The crashed run's auto-save opened from the file manager: it was set aside at this
 // start, and is recovered, not reported missing.
+// Named by its own path, or through a link of its folder (a desktop shortcut to the
+// documents folder): the same file, recovered.
 TEST_F(UnclosedRunTest, AStartNamingTheCrashedAutosaveRecoversIt)
 {
-    KilledRun();
-    ProgramRun next(home.path());
-    const QString autosave = next.Setting(QStringLiteral("Autosave File"));
-    ASSERT_TRUE(QFileInfo(autosave).isFile());
-    ASSERT_EQ(next.StartShown({autosave}), MainState::Outcome::Run);
-    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
-    EXPECT_FALSE(next.state.HasResultsFileName) << "recovered, not the event's file";
-    EXPECT_TRUE(next.state.ResultsChangedSinceSave);
-    EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty()) << "not offered again";
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "by its path");
+        QTemporaryDir root;
+        KilledRun(false, root.path());
+        ProgramRun next(root.path());
+        QString autosave = next.Setting(QStringLiteral("Autosave File"));
+        ASSERT_TRUE(QFileInfo(autosave).isFile());
+        if (throughLink) {
+            const QString link = QDir(root.path()).filePath(QStringLiteral("documents link"));
+            ASSERT_TRUE(QFile::link(QFileInfo(autosave).absolutePath(), link));
+            autosave = QDir(link).filePath(QFileInfo(autosave).fileName());
+        }
+        ASSERT_EQ(next.StartShown({autosave}), MainState::Outcome::Run);
+        EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+        EXPECT_FALSE(next.state.HasResultsFileName) << "recovered, not the event's file";
+        EXPECT_TRUE(next.state.ResultsChangedSinceSave);
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty()) << "not offered again";
+    }
 }
 
 // A file kept from an earlier start is offered as such (not as this start's crash), and
@@ -462,6 +480,167 @@ TEST_F(UnclosedRunTest, AnOlderKeptFileIsOfferedAsSuchAndOpenedByNameIsRecovered
     EXPECT_FALSE(opened.state.HasResultsFileName);
     EXPECT_TRUE(opened.state.Commands().UnrecoveredAutosaves().isEmpty());
     EXPECT_TRUE(QFileInfo(kept).isFile()) << "kept until its results are saved";
+}
+
+// Two crashed evenings on the same tables with other scores, both recovered at one
+// start: a merge that keeps the second's lines out (Ignore) or puts them in place of
+// the first's (Merge) leaves one kept file whose lines the saved file lacks. The save
+// removes only the other; that one stays on disc and offered.
+TEST_F(UnclosedRunTest, ASaveRemovesOnlyTheKeptFilesWhoseEveryLineItHolds)
+{
+    const struct {
+        const char* what;
+        BoardConflictAnswer::Choice choice;
+    } cases[] = {{"Ignore", BoardConflictAnswer::Ignore}, {"Merge", BoardConflictAnswer::Merge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        KilledRun(false, root.path());
+        scoreBonus = 10;
+        KilledRun(false, root.path());
+        scoreBonus = 0;
+        ProgramRun next(root.path());
+        ASSERT_EQ(next.Start(), MainState::Outcome::Run);
+        MainFileCommands& files = next.state.Commands();
+        const QStringList kept = files.UnrecoveredAutosaves();
+        ASSERT_EQ(kept.size(), 2);
+        files.host.askBoardConflict = [&](const QString&) { return BoardConflictAnswer{c.choice, true}; };
+        next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+        next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+        next.t.prompter.expect("Results Not Saved", MsgAnswer::No);
+        next.t.prompter.expect("Results already exist", MsgAnswer::No);
+        next.state.AfterShown();
+        EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+        // The evening the event lacks is offered still, before any save.
+        EXPECT_EQ(files.UnrecoveredAutosaves().size(), 1);
+        const QString saved = QDir(root.path()).filePath(QStringLiteral("evening.prs"));
+        next.SaveAs(saved);
+        ASSERT_FALSE(next.state.ResultsChangedSinceSave);
+        const std::optional<ResultLines> inSaved = LinesOfFile(next.program, saved);
+        ASSERT_TRUE(inSaved);
+        int left = 0;
+        for (const QString& file : kept) {
+            if (!QFileInfo::exists(file))
+                continue;
+            ++left;
+            const std::optional<ResultLines> lines = LinesOfFile(next.program, file);
+            ASSERT_TRUE(lines);
+            EXPECT_FALSE(HoldsAll(*inSaved, *lines)) << "a file the save holds whole is left: " << file.toStdString();
+            EXPECT_EQ(files.UnrecoveredAutosaves(), QStringList{file});
+        }
+        EXPECT_EQ(left, 1);
+    }
+}
+
+// The record cannot be written (a folder stands where it goes) while the auto-save
+// folder can: no auto-save is written that the next start would not know of, and the
+// run says at once that auto-save is off.
+TEST_F(UnclosedRunTest, WithoutItsRecordNoAutosaveIsClaimed)
+{
+    ProgramRun run(home.path());
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    const QString record = QDir(run.state.AutosavePath).filePath(QStringLiteral(".quillmark-recovery"));
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkpath(QDir(record).filePath(QStringLiteral("in the way"))));
+    run.t.prompter.expect("Autosave Error", QStringLiteral("record of unsaved results"), MsgAnswer::No);
+    run.TypeResults();
+    EXPECT_FALSE(run.state.AutosaveEnabled);
+    EXPECT_FALSE(QFileInfo::exists(run.Setting(QStringLiteral("Autosave File"))));
+    EXPECT_TRUE(QDir(run.state.AutosavePath).entryList({QStringLiteral("Autosave*.pairs")}, QDir::Files).isEmpty());
+    QDir(record).removeRecursively();
+}
+
+// The auto-save folder of a crashed run is away at the next start (a stick taken out):
+// the start says where the results are, makes no empty folder in its place and keeps
+// them in its record; with the folder back, the start after offers them.
+TEST_F(UnclosedRunTest, ACrashedRunsResultsInAFolderAwayAreOfferedOnceItIsBack)
+{
+    const QString stick = QDir(home.path()).filePath(QStringLiteral("stick"));
+    const QString away = QDir(home.path()).filePath(QStringLiteral("stick away"));
+    QDir().mkpath(stick);
+    {
+        ProgramRun first(home.path());
+        first.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), stick);
+        ASSERT_EQ(first.StartShown(), MainState::Outcome::Run);
+    }
+    KilledRun();
+    ASSERT_TRUE(QFileInfo::exists(QDir(stick).filePath(QStringLiteral("Autosave.pairs"))));
+    ASSERT_TRUE(QDir().rename(stick, away));
+    {
+        ProgramRun next(home.path());
+        next.t.prompter.expect("Auto-save Not Reached", stick, MsgAnswer::OK);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_FALSE(next.state.AutosaveEnabled);
+        EXPECT_FALSE(QFileInfo::exists(stick));
+    }
+    {
+        ProgramRun stillAway(home.path());
+        stillAway.t.prompter.expect("Auto-save Not Reached", stick, MsgAnswer::OK);
+        ASSERT_EQ(stillAway.StartShown(), MainState::Outcome::Run);
+    }
+    ASSERT_TRUE(QDir().rename(away, stick));
+    ProgramRun back(home.path());
+    back.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    ASSERT_EQ(back.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(back.Lines(), ProgramRun::kRunLines);
+}
+
+// File > Open of the run's own auto-save reads it as a recovery: the event does not
+// take the auto-save as its file, so the ticks go on writing it. Save As onto it is
+// refused with the reason.
+TEST_F(UnclosedRunTest, TheRunsOwnAutosaveIsNeverTheEventsFile)
+{
+    ProgramRun run(home.path());
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    run.TypeResults();
+    const QString autosave = run.Setting(QStringLiteral("Autosave File"));
+    ASSERT_TRUE(QFileInfo::exists(autosave));
+    MainFileCommands& files = run.state.Commands();
+    run.t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    EXPECT_TRUE(files.OpenResultsFile(autosave));
+    EXPECT_FALSE(run.state.HasResultsFileName && run.state.ResultsFileName == autosave);
+    EXPECT_TRUE(run.state.ResultsChangedSinceSave);
+    run.TypeResults(ProgramRun::kRunBoards + 1);
+    EXPECT_TRUE(run.state.AutosaveEnabled);
+    EXPECT_FALSE(run.state.ResultsChangedSinceAutosave) << "the tick wrote the auto-save";
+    run.t.files.answer(autosave);
+    run.t.prompter.expect("Save Failed", QStringLiteral("is an auto-save"), MsgAnswer::OK);
+    const QByteArray before = FileBytes(autosave);
+    files.SaveAs();
+    EXPECT_EQ(FileBytes(autosave), before);
+    EXPECT_TRUE(run.state.ResultsChangedSinceSave);
+}
+
+// An auto-save the record does not know to be clean (the record lost, or a file put
+// there while the run goes) is set aside and offered: at the start, or before a tick
+// writes its own there.
+TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWrittenOver)
+{
+    for (const bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "put there while the run goes" : "the record lost");
+        QTemporaryDir root;
+        KilledRun(false, root.path());
+        const QString folder = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
+        const QString autosave = QDir(folder).filePath(QStringLiteral("Autosave.pairs"));
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral(".quillmark-recovery"))));
+        const QByteArray crashed = FileBytes(autosave);
+        ASSERT_FALSE(crashed.isEmpty());
+        if (whileRunning)
+            ASSERT_TRUE(QFile::rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
+        ProgramRun next(root.path());
+        if (!whileRunning)
+            next.t.prompter.expect(kQuestion, MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        if (whileRunning)
+            ASSERT_TRUE(QFile::rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
+        StoreResultLine(next.program.Event(), 1, 30, 40, 100);
+        next.state.SetFileChanged();
+        next.state.Commands().TimerTick();
+        EXPECT_FALSE(next.state.ResultsChangedSinceAutosave);
+        const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
+        ASSERT_EQ(offered.size(), 1);
+        EXPECT_EQ(FileBytes(offered.first()), crashed);
+    }
 }
 
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
@@ -499,6 +678,30 @@ TEST(RecoveryStoreTest, TheRecordNamesItsRunAndNoLaterProcessGivenTheSameId)
         SCOPED_TRACE(other.what);
         EXPECT_FALSE(RecoveryStore::StillRunning(other.holder));
     }
+}
+
+// A run killed a moment ago whose process is not reaped yet (a zombie) is not running.
+TEST(RecoveryStoreTest, AProcessThatHasEndedButIsNotReapedIsNotARun)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        ::_exit(0);
+    // Field 3 of its stat line is Z once it has ended; field 22 its start.
+    QList<QByteArray> fields;
+    for (;;) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+        const QByteArray text = stat.readAll();
+        fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(0) == "Z")
+            break;
+        QThread::yieldCurrentThread();
+    }
+    const RecoveryStore::Holder me = RecoveryStore::ThisProcess(QDateTime::currentDateTime());
+    const RecoveryStore::Holder zombie{pid, me.bootId, QString::fromLatin1(fields.value(19)), {}};
+    EXPECT_FALSE(RecoveryStore::StillRunning(zombie));
+    ::waitpid(pid, nullptr, 0);
 }
 
 TEST(RecoveryStoreTest, ARecordLeftOpenNamesARunThatNeverClosedWhoeverHasItsIdNow)

@@ -687,6 +687,10 @@ TEST_F(FailedAutosaveTest, NoLeavesAutosaveOffWithoutAskingAgainAndTheTickGoesOn
 TEST_F(FailedAutosaveTest, YesChoosesAFolderAndTheSameTickSavesThereOrAsksAgain)
 {
     NameCompetitor(QStringLiteral("Smith & Jones"));
+    // Apart from the default folder, which keeps the record of unsaved results: without
+    // the record no auto-save is written anywhere.
+    state.AutosavePath = t.root() + QStringLiteral("/first");
+    QDir().mkpath(state.AutosavePath);
     const QString broken = state.AutosavePath;
     Break(Cause::FolderIsAFile);
     state.SetFileChanged();
@@ -752,7 +756,9 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
     EXPECT_FALSE(Event().result.IsEmpty(true));
     EXPECT_FALSE(state.HasResultsFileName);
     EXPECT_EQ(state.ResultsFileName, state.DefaultDirectory + "/Club Pairs Mar 5, 2012.prs");
-    EXPECT_FALSE(state.ResultsChangedSinceAutosave);
+    // In no saved file: this run's next tick auto-saves them, so that a crash offers them.
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    EXPECT_TRUE(state.ResultsChangedSinceAutosave);
 
     // Any failure of the recovery is told under one title with its reason, and the
     // event stays: no file, a damaged one, and one that is no results file.
@@ -1182,6 +1188,10 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
     const QString results = PathOf(QStringLiteral("x.prs"));
     const QStringList files = {results, slave + QStringLiteral("/x.prs"), AutosaveAt("Autosave.pairs")};
     Own(results);
+    // The run's own auto-save: written over by its ticks, never set aside.
+    state.SetFileChanged();
+    Files().TimerTick();
+    ASSERT_FALSE(state.ResultsChangedSinceAutosave);
     const auto run = [&](qint64 delayUs) {
         for (const QString& f : files)
             WriteTextFile(f, oldImage);

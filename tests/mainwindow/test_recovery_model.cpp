@@ -1,18 +1,25 @@
 // Results never lost, whatever the director and the machine do: seeded random sequences
-// of starts (plain, with a results file, with the auto-save itself, a second one beside a
-// running one), typing, ticks, saves, New and Open over unsaved results, kills, answers
-// to the offers, auto-save folder changes by the menu and by the options dialog,
-// auto-save switched off, a failed auto-save write, and the settings folder deleted,
-// made unwritable (a file in its place, which holds for root too) and restored. Each
-// run of the program is a child process over one home. After every step the results
-// that were in a completed auto-save and were not discarded by an answer are held to
-// be in a saved results file or an auto-save on disc; at every start, in a saved file,
-// in the event or in a file offered.
+// of starts (plain, with a results file, with the auto-save itself, through a link of its
+// folder, a second one beside a running one, each at another clock time), typing new
+// lines and typing over lines of the same board and pairs, ticks, saves, New and Open
+// over unsaved results, File > Open and Save As of an auto-save, kills (also inside a
+// save, a tick, a question and a recovery), every answer to the offers, to "Results Not
+// Saved", "Results already exist" and the board question, auto-save folder changes by
+// the menu and by the options dialog, auto-save switched off, a failed auto-save write,
+// the settings folder deleted or made unwritable, the record of unsaved results made
+// unwritable (a folder where it goes: that holds for root too and needs no mount), and
+// an auto-save folder taken away and brought back. Each run of the program is a child
+// process over one home. After every step every result line owed (in a completed
+// auto-save and not discarded by an answer) is held to be on disc, in a saved results
+// file or an auto-save, as read back through the results file's reader and compared
+// whole; at every start, in a saved file, in the event or in a file offered. A sequence
+// that loses a line is shrunk to its shortest form before it is reported.
 
 #include "MainFixture.h"
 
 #include "program/mainwindow/CompetitionOptions.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/ResultLines.h"
 #include "tests/support/FakeCompetitionWindows.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -31,48 +39,45 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace qm {
 namespace {
 
-using Lines = std::set<int>;
+using Lines = ResultLines;
 
 const char* const kHomeVariable = "QM_MODEL_HOME";
-const char* const kFileVariable = "QM_MODEL_FILE";      // the file named on the command line
-const char* const kOffersVariable = "QM_MODEL_OFFERS";  // per offer at the start: Y, O (Yes, overwriting) or N
+const char* const kFileVariable = "QM_MODEL_FILE";        // the file named on the command line
+const char* const kOffersVariable = "QM_MODEL_OFFERS";    // per offer at the start: Y, O (Yes, overwriting) or N
+const char* const kAnswersVariable = "QM_MODEL_ANSWERS";  // the other answers, as the "answers" step sets them
+const char* const kClockVariable = "QM_MODEL_CLOCK";      // minutes after 19:30 at the start
 const QString kOffer = QStringLiteral("Recover Last Auto-save");
+const QString kUnreached = QStringLiteral("Auto-save Not Reached");
 
-// A result line by its id: the id is the north-south pair, on one of six boards.
-void TypeLine(EventModel& event, int id)
+// A result line by its id: the id is the north-south pair, on one of six boards; a
+// variant is another result of the same table, typed over it.
+void TypeLine(EventModel& event, int id, int variant)
 {
-    StoreResultLine(event, 1 + id % 6, id, id + 100, static_cast<qint16>(10 * (id % 40 + 1)));
-}
-
-Lines EventLines(const EventModel& event)
-{
-    Lines lines;
-    for (const BoardPtr& b : *event.result.AllBoards) {
-        cBoard& board = BoardOf(*b);
-        for (int line = 1; line <= board.ScoreLines(0); ++line)
-            lines.insert(board.NSPair(line));
-    }
-    return lines;
+    cBoard& board = BoardOf(*event.result.Board(1 + id % 6, 0, 1, true));
+    const std::array<qint16, 2> awards = {award::kPlayed, award::kPlayed};
+    board.AddScore(id, id + 100, static_cast<qint16>(10 * (id % 40 + 1) + 5 * variant), QStringLiteral("x"), awards,
+                   true, 0, 0, board.ScoreLines() + 1, QStringLiteral("SA"));
 }
 
 QByteArray LinesText(const Lines& lines)
 {
     QByteArray text;
-    for (int id : lines)
-        text += (text.isEmpty() ? "" : ",") + QByteArray::number(id);
+    for (const QByteArray& line : lines)
+        text += (text.isEmpty() ? "" : ",") + line;
     return text;
 }
 
 Lines ParseLines(const QByteArray& text)
 {
     Lines lines;
-    for (const QByteArray& id : text.split(','))
-        if (!id.isEmpty())
-            lines.insert(id.toInt());
+    for (const QByteArray& line : text.split(','))
+        if (!line.isEmpty())
+            lines.insert(line);
     return lines;
 }
 
@@ -91,6 +96,11 @@ MsgAnswer Dismiss(MsgButtons buttons)
     }
 }
 
+MsgAnswer FromLetter(char c)
+{
+    return c == 'Y' ? MsgAnswer::Yes : (c == 'N' ? MsgAnswer::No : MsgAnswer::Cancel);
+}
+
 // The file a recovery question names: its second paragraph.
 QString OfferedFile(const Message& message)
 {
@@ -98,7 +108,8 @@ QString OfferedFile(const Message& message)
     return paragraphs.size() > 1 ? paragraphs.at(1) : QString();
 }
 
-// The lines a results file holds, read by a program of its own over a scratch home.
+// The lines a results file holds, read through the reader by a program of its own
+// over a scratch home.
 Lines LinesInFile(const QString& path)
 {
     TestContext t;
@@ -116,7 +127,7 @@ Lines LinesInFile(const QString& path)
     } catch (const Error&) {
         return {};  // not a results file (any more)
     }
-    return EventLines(program.Event());
+    return LinesOfEvent(program.Event());
 }
 
 class FailingStore : public FileStore {
@@ -127,11 +138,35 @@ public:
     }
 };
 
+// The power goes half-way through a write: half the bytes in a scratch file, then the kill.
+class DyingStore : public FileStore {
+public:
+    void WriteWhole(const QString& path, const QByteArray& bytes) override
+    {
+        QFile part(path + QStringLiteral(".part"));
+        if (part.open(QIODevice::WriteOnly))
+            part.write(bytes.left(bytes.size() / 2));
+        part.close();
+        ::kill(::getpid(), SIGKILL);
+    }
+};
+
 // ---- The child: one run of the program, doing the steps it reads ----
 
 struct ChildRun {
-    explicit ChildRun(const QString& home) : t(home) { t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 30))); }
+    explicit ChildRun(const QString& home) : t(home), home_(home)
+    {
+        t.clock.setNow(
+            QDateTime(QDate(2012, 3, 5), QTime(19, 30)).addSecs(60 * qEnvironmentVariableIntValue(kClockVariable)));
+        SetAnswers(qgetenv(kAnswersVariable));
+        state.Commands().host.askBoardConflict = [this](const QString&) {
+            if (dieAt == QLatin1String("conflict"))
+                ::kill(::getpid(), SIGKILL);
+            return BoardConflictAnswer{conflict, true};
+        };
+    }
     TestContext t;
+    QString home_;
     ProgramContext program{*t.app};
     MainFakes fakes{program};
     MainState state{program};
@@ -143,10 +178,33 @@ struct ChildRun {
     bool overwriteNext = false;
     QStringList offered;
     Lines discarded;
+    bool unreached = false;
+    MsgAnswer notSaved = MsgAnswer::No;  // at "Results Not Saved"
+    MsgAnswer exist = MsgAnswer::No;     // at "Results already exist" of File > Open of an auto-save
+    BoardConflictAnswer::Choice conflict = BoardConflictAnswer::Merge;
+    QString dieAt;  // the title of a question the run is killed at; "conflict" the board question
+    int saves = 0;
+
+    // Three letters: "Results Not Saved" (Y, N, C), the board question (M, O, I),
+    // "Results already exist" at an Open of an auto-save (Y, N, C).
+    void SetAnswers(const QByteArray& letters)
+    {
+        if (letters.size() < 3)
+            return;
+        notSaved = FromLetter(letters.at(0));
+        conflict = letters.at(1) == 'O'   ? BoardConflictAnswer::Overwrite
+                   : letters.at(1) == 'I' ? BoardConflictAnswer::Ignore
+                                          : BoardConflictAnswer::Merge;
+        exist = FromLetter(letters.at(2));
+    }
 
     void Answer(const Message& m)
     {
+        if (!dieAt.isEmpty() && m.title == dieAt)
+            ::kill(::getpid(), SIGKILL);
         MsgAnswer answer = Dismiss(m.buttons);
+        if (m.title == kUnreached)
+            unreached = true;
         if (m.title == kOffer) {
             offered << OfferedFile(m);
             const char c = offers.isEmpty() ? 'N' : offers.at(0);
@@ -155,6 +213,7 @@ struct ChildRun {
             overwriteNext = c == 'O';
             if (answer == MsgAnswer::No && m.buttons == MsgButtons::YesNoCancel) {
                 const Lines lines = LinesInFile(OfferedFile(m));
+
                 discarded.insert(lines.begin(), lines.end());
             }
         } else if (m.title == QLatin1String("Results already exist")) {
@@ -162,6 +221,10 @@ struct ChildRun {
             overwriteNext = false;
             if (answers.count(m.title))
                 answer = answers[m.title];
+        } else if (m.title == QLatin1String("Results Not Saved")) {
+            answer = notSaved;
+            if (answer == MsgAnswer::Yes && !state.HasResultsFileName)
+                t.files.answer(QDir(home_).filePath(QStringLiteral("saved q%1-%2.prs").arg(::getpid()).arg(++saves)));
         } else if (answers.count(m.title)) {
             answer = answers[m.title];
         }
@@ -185,8 +248,9 @@ struct ChildRun {
         const QString arg = words.size() > 1 ? QString::fromUtf8(words.mid(1).join(' ')) : QString();
         answers.clear();
         if (what == "type") {
-            for (const QByteArray& id : words.mid(1))
-                TypeLine(program.Event(), id.toInt());
+            // id:variant ...
+            for (const QByteArray& line : words.mid(1))
+                TypeLine(program.Event(), line.split(':').at(0).toInt(), line.split(':').value(1).toInt());
             state.SetFileChanged();
         } else if (what == "tick") {
             files.TimerTick();
@@ -195,15 +259,27 @@ struct ChildRun {
             files.fileStore = &failing;
             files.TimerTick();
             files.fileStore = &fileStore_;
+        } else if (what == "diewrite") {
+            files.fileStore = &dying_;
+        } else if (what == "die") {
+            dieAt = arg;
+        } else if (what == "answers") {
+            SetAnswers(words.value(1));
         } else if (what == "save") {
             state.ResultsFileName = arg;
             state.HasResultsFileName = true;
             files.Save();
+        } else if (what == "saveas") {
+            t.files.answer(arg);
+            files.SaveAs();
         } else if (what == "new") {
             answers[QStringLiteral("Quillmark: New Result")] = MsgAnswer::No;
             files.DoNewCompetition(false, false);
         } else if (what == "open") {
             answers[QStringLiteral("Results already exist")] = MsgAnswer::Yes;
+            files.OpenResultsFile(arg);
+        } else if (what == "openauto") {
+            answers[QStringLiteral("Results already exist")] = exist;
             files.OpenResultsFile(arg);
         } else if (what == "menu") {
             offers = words.value(1);
@@ -231,13 +307,15 @@ struct ChildRun {
 
     QByteArray Report() const
     {
-        return "lines:" + (program.HasEvent() ? LinesText(EventLines(program.Event())) : QByteArray())
+        return "lines:" + (program.HasEvent() ? LinesText(LinesOfEvent(program.Event())) : QByteArray())
                + " pending:" + (state.ResultsChangedSinceAutosave ? "1" : "0")
-               + " unsaved:" + (state.ResultsChangedSinceSave ? "1" : "0") + " discarded:" + LinesText(discarded)
-               + " offered:" + offered.join(QLatin1Char('|')).toUtf8() + "\n";
+               + " unsaved:" + (state.ResultsChangedSinceSave ? "1" : "0") + " unreached:" + (unreached ? "1" : "0")
+               + " autosaving:" + (state.AutosaveEnabled && program.recovery->Held() ? "1" : "0")
+               + " discarded:" + LinesText(discarded) + " offered:" + offered.join(QLatin1Char('|')).toUtf8() + "\n";
     }
 
     AtomicFileStore fileStore_;
+    DyingStore dying_;
 };
 
 TEST(RecoveryModelChild, RunsTheStepsItReads)
@@ -275,9 +353,12 @@ TEST(RecoveryModelChild, RunsTheStepsItReads)
 
 struct Report {
     bool running = false;
+    bool died = false;  // no report came: the run was killed inside the step
     Lines lines;
     bool pending = false;
     bool unsaved = false;
+    bool unreached = false;
+    bool autosaving = false;  // auto-save on, as the window shows it
     Lines discarded;
     QStringList offered;
 };
@@ -297,6 +378,10 @@ Report ParseReport(const QByteArray& text)
             r.pending = value == "1";
         else if (name == "unsaved")
             r.unsaved = value == "1";
+        else if (name == "unreached")
+            r.unreached = value == "1";
+        else if (name == "autosaving")
+            r.autosaving = value == "1";
         else if (name == "discarded")
             r.discarded = ParseLines(value);
     }
@@ -310,13 +395,52 @@ Report ParseReport(const QByteArray& text)
     return r;
 }
 
+// One step of a sequence with every choice made, so that it replays as it ran.
+struct Move {
+    enum Kind {
+        Start,           // n: 0 plain, 1 a saved file, 2-4 an auto-save of folder n-2, 5 through a link, 6 a kept file
+        SecondStart,     //
+        Type,            // text: id:variant ...
+        Tick,            //
+        Save,            //
+        New,             //
+        Open,            // a saved file over the event
+        OpenAutosave,    // n: 0-2 the auto-save of folder n, 3 a kept file
+        SaveAsAutosave,  // n: the folder
+        Kill,            //
+        Menu,            // text: the answers to the offers
+        Folder,          // n: the folder; text "options" through the options dialog
+        Off,             //
+        FailedWrite,     //
+        DeleteSettings,
+        BlockSettings,
+        RestoreSettings,
+        BlockRecord,    // a folder where the record goes
+        UnblockRecord,  //
+        FolderAway,     // the second auto-save folder taken away (a stick pulled out)
+        FolderBack,     //
+        Answers,        // text: see ChildRun::SetAnswers
+        DieAt,          // text: the question's title the run is killed at
+        DieWriting,     // the run is killed half-way through its next write
+        Close,          // n: 1 saving
+        LoseAutosaves,  // every auto-save deleted behind the program's back (never drawn)
+    };
+    Kind kind;
+    int n = 0;
+    QByteArray text;
+};
+
 class RecoveryModel {
 public:
     explicit RecoveryModel(unsigned seed) : rng_(seed)
     {
         const FolderMap folders = FolderMap::UnderRoot(home_.path());
         settings_ = folders.path(Folder::UserConfig);
+        record_ = QDir(folders.path(Folder::BridgeDocuments)).filePath(QStringLiteral(".quillmark-recovery"));
         autosaveFolders_ = {folders.path(Folder::BridgeDocuments), Under("elsewhere"), Under("other place")};
+        away_ = Under("elsewhere away");
+        link_ = Under("documents link");
+        QFile::link(folders.path(Folder::BridgeDocuments), link_);
     }
     ~RecoveryModel()
     {
@@ -327,10 +451,101 @@ public:
     }
 
     // ---- Steps ----
+    void Apply(const Move& m)
+    {
+        moves_.push_back(m);
+        Do(m);
+    }
+    void Do(const Move& m)
+    {
+        switch (m.kind) {
+        case Move::Start:
+            return StartNamed(m.n, m.text);
+        case Move::SecondStart:
+            return SecondStart();
+        case Move::Type:
+            return Type(m.text);
+        case Move::Tick:
+            return Tick();
+        case Move::Save:
+            return Save();
+        case Move::New:
+            return Discarding("new");
+        case Move::Open:
+            return Open();
+        case Move::OpenAutosave:
+            return OpenAutosave(m.n);
+        case Move::SaveAsAutosave:
+            Step("saveas " + AutosaveOf(m.n).toUtf8());
+            return;
+        case Move::Kill:
+            return Kill();
+        case Move::Menu:
+            return Recovering("menu " + m.text);
+        case Move::Folder:
+            Step((m.text == "options" ? "options " : "folder ") + autosaveFolders_.at(m.n).toUtf8());
+            return;
+        case Move::Off:
+            Step("off");
+            return;
+        case Move::FailedWrite:
+            Step("fail");
+            return;
+        case Move::DeleteSettings:
+            return DeleteSettings();
+        case Move::BlockSettings:
+            DeleteSettings();
+            WriteTextFile(settings_, "not a folder");
+            return;
+        case Move::RestoreSettings:
+            if (QFileInfo(settings_).isFile())
+                QFile::remove(settings_);
+            return;
+        case Move::BlockRecord:
+            // As a full disc: what the record held stays, nothing more is written.
+            if (!QFileInfo(record_).isDir()) {
+                QFile::rename(record_, record_ + QStringLiteral(".held"));
+                QDir().mkpath(QDir(record_).filePath(QStringLiteral("in the way")));
+            }
+            return;
+        case Move::UnblockRecord:
+            if (QFileInfo(record_).isDir()) {
+                QDir(record_).removeRecursively();
+                QFile::rename(record_ + QStringLiteral(".held"), record_);
+            }
+            return;
+        case Move::FolderAway:
+            if (!QFileInfo::exists(away_))
+                QDir().rename(autosaveFolders_.at(1), away_);
+            return;
+        case Move::FolderBack:
+            return FolderBack();
+        case Move::Answers:
+            answers_ = m.text;
+            Step("answers " + m.text);
+            return;
+        case Move::DieAt:
+            Step("die " + m.text);
+            return;
+        case Move::DieWriting:
+            Step("diewrite");
+            return;
+        case Move::Close:
+            return Close(m.n == 1);
+        case Move::LoseAutosaves:
+            for (const QString& folder : autosaveFolders_)
+                for (const QString& file : FilesIn(QDir(folder), QStringLiteral("Autosave*.pairs")))
+                    QFile::remove(file);
+            Check("lose auto-saves");
+            return;
+        }
+    }
+
     void Start(const QString& file = QString(), const QByteArray& offers = "Y")
     {
-        ASSERT_FALSE(live_);
-        history_ << QStringLiteral("start %1 %2").arg(QFileInfo(file).fileName(), QString::fromLatin1(offers));
+        if (live_)
+            return;
+        ++starts_;
         live_ = Spawn(file, offers);
         const Report r = Read(*live_, "started:");
         if (!r.running) {
@@ -339,176 +554,219 @@ public:
             return;
         }
         lines_ = r.lines;
-        // Every result owed is in a saved file, in the event, or in a file offered.
-        Lines held = saved_;
+        // Every result owed is in a saved file, in the event, or in a file offered; or,
+        // when the start said so, in a folder it cannot reach.
+        Lines held = SavedLines();
         held.insert(lines_.begin(), lines_.end());
         for (const QString& offered : r.offered) {
-            const Lines in = Cached(offered);
+            const Lines& in = Cached(offered);
             held.insert(in.begin(), in.end());
         }
+        if (r.unreached)
+            AddAutosaves(QDir(away_), held);
         ExpectHeld(held, "at the start");
     }
     void SecondStart()
     {
-        ASSERT_TRUE(live_);
-        history_ << QStringLiteral("second start");
+        if (!live_)
+            return;
         std::unique_ptr<QProcess> second = Spawn(QString(), "Y");
         EXPECT_FALSE(Read(*second, "started:").running) << "a second start beside a running one";
         second->waitForFinished(30000);
     }
-    void Type(int count)
+    void Type(const QByteArray& ids)
     {
-        QByteArray command = "type";
-        for (int i = 0; i < count; ++i)
-            command += ' ' + QByteArray::number(nextId_++);
-        Step(command);
+        const Lines before = lines_;
+        const Report r = Step("type " + ids);
+        // A line typed over is the director's to replace.
+        for (const QByteArray& line : before)
+            if (r.running && r.lines.count(line) == 0)
+                owed_.erase(line);
     }
     void Tick()
     {
         const Report r = Step("tick");
-        if (!r.pending)
+        // Also when the tick wrote nothing while the window says auto-save is on: the
+        // director was told nothing of the results being in no file.
+        if (r.running && (!r.pending || r.autosaving))
             owed_.insert(r.lines.begin(), r.lines.end());
     }
-    void Save()
+    void Save() { Step("save " + Under(QStringLiteral("saved %1.prs").arg(++saves_)).toUtf8()); }
+    // New or a close without saving: the event's results are discarded by the answer.
+    void Discarding(const QByteArray& command)
     {
-        const Report r = Step("save " + Under(QStringLiteral("saved %1.prs").arg(++saves_)).toUtf8());
-        if (!r.unsaved) {
-            savedFiles_ << Under(QStringLiteral("saved %1.prs").arg(saves_));
-            saved_.insert(r.lines.begin(), r.lines.end());
-        }
-    }
-    void New()
-    {
-        const Lines before = lines_;
-        Step("new");
-        for (int id : before)
-            owed_.erase(id);  // discarded by the answer
+        const Lines before = lines_;  // Step replaces lines_
+        Step(command, before);
     }
     void Open()
     {
-        if (savedFiles_.isEmpty())
-            return;
-        Step("open " + Pick(savedFiles_).toUtf8());
+        const QStringList saved = SavedFiles();
+        if (!saved.isEmpty())
+            Recovering("open " + saved.at(static_cast<qsizetype>(moves_.size()) % saved.size()).toUtf8());
     }
-    void Menu(const QByteArray& answers)
+    void OpenAutosave(int which)
     {
-        const Report r = Step("menu " + answers);
-        for (int id : r.discarded)
-            owed_.erase(id);
+        QString file = which < 3 ? AutosaveOf(which) : QString();
+        if (which == 3) {
+            const QStringList kept = KeptFiles();
+            if (kept.isEmpty())
+                return;
+            file = kept.first();
+        }
+        Recovering("openauto " + file.toUtf8());
     }
-    void Folder(bool byOptions) { Step((byOptions ? "options " : "folder ") + Pick(autosaveFolders_).toUtf8()); }
-    void Off() { Step("off"); }
-    void FailedWrite() { Step("fail"); }
-    void Close(bool save)
+    // A read into the event: lines a board answer put out of it are discarded by that
+    // answer, unless a kept file on disc still holds them (then they stay owed).
+    void Recovering(const QByteArray& command)
     {
         const Lines before = lines_;
-        const QString file = Under(QStringLiteral("saved %1.prs").arg(++saves_));
-        const Report r = Step(save ? "close " + file.toUtf8() : QByteArray("close"));
-        if (r.running || live_)
+        const Report r = Step(command);
+        if (!r.running)
             return;
-        if (save) {
-            savedFiles_ << file;
-            saved_.insert(before.begin(), before.end());
-        } else {
-            for (int id : before)
-                owed_.erase(id);
+        Lines kept;
+        for (const QString& file : KeptFiles()) {
+            const Lines& in = Cached(file);
+            kept.insert(in.begin(), in.end());
         }
+        for (const QByteArray& line : before)
+            if (r.lines.count(line) == 0 && kept.count(line) == 0)
+                owed_.erase(line);
+    }
+    void Close(bool save)
+    {
+        if (save) {
+            Step("close " + Under(QStringLiteral("saved %1.prs").arg(++saves_)).toUtf8());
+            return;
+        }
+        Discarding("close");
     }
     void Kill()
     {
         if (!live_)
             return;
-        history_ << QStringLiteral("kill");
         live_->kill();
-        ASSERT_TRUE(live_->waitForFinished(30000));
+        EXPECT_TRUE(live_->waitForFinished(30000));
         live_.reset();
         lines_.clear();
         Check("after the kill");
     }
     void DeleteSettings()
     {
-        history_ << QStringLiteral("delete settings");
         QDir(settings_).removeRecursively();
         QFile::remove(settings_);
     }
-    void BlockSettings()
+    // The folder back where it was; files the program wrote there meanwhile are kept
+    // beside those that come back.
+    // The folder back where it was. A folder the program made in its place meanwhile is
+    // hidden under it, as a mount point is: on disc, out of reach.
+    void FolderBack()
     {
-        history_ << QStringLiteral("block settings");
-        DeleteSettings();
-        WriteTextFile(settings_, "not a folder");
+        if (!QFileInfo::exists(away_))
+            return;
+        const QString folder = autosaveFolders_.at(1);
+        if (QFileInfo::exists(folder)) {
+            const QString hidden = Under(QStringLiteral("hidden %1").arg(hidden_.size() + 1));
+            QDir().rename(folder, hidden);
+            hidden_ << hidden;
+        }
+        QDir().rename(away_, folder);
     }
-    void RestoreSettings()
+    void StartNamed(int which, const QByteArray& offers)
     {
-        history_ << QStringLiteral("restore settings");
-        if (QFileInfo(settings_).isFile())
-            QFile::remove(settings_);
+        QString file;
+        if (which == 1) {
+            const QStringList saved = SavedFiles();
+            file = saved.isEmpty() ? QString() : saved.first();
+        } else if (which >= 2 && which <= 4) {
+            file = AutosaveOf(which - 2);
+        } else if (which == 5) {
+            file = QDir(link_).filePath(QStringLiteral("Autosave.pairs"));
+        } else if (which == 6) {
+            const QStringList kept = KeptFiles();
+            file = kept.isEmpty() ? QString() : kept.first();
+        }
+        Start(file, offers);
     }
+
     bool Running() const { return live_ != nullptr; }
     const Lines& Event() const { return lines_; }
     const Lines& Owed() const { return owed_; }
     QString AutosaveOf(int folder) const { return QDir(autosaveFolders_.at(folder)).filePath("Autosave.pairs"); }
+    QString LinkedAutosave() const { return QDir(link_).filePath(QStringLiteral("Autosave.pairs")); }
+    const std::vector<Move>& Moves() const { return moves_; }
+    // What was lost, with the steps that lost it; "" when nothing was.
+    const std::string& Lost() const { return lost_; }
 
-    // One random step that fits the state.
-    void RandomStep()
+    // One random step that fits the state, every choice made.
+    Move RandomMove()
     {
         if (!live_) {
-            switch (Roll(4)) {
-            case 0:
-                DeleteSettings();
-                return;
-            case 1:
-                RestoreSettings();
-                return;
-            default:
-                break;
-            }
-            const QByteArray offers = RandomAnswers("YON");
-            const int kind = Roll(3);
-            Start(kind == 1 && !savedFiles_.isEmpty() ? Pick(savedFiles_)
-                  : kind == 2                         ? AutosaveOf(Roll(3))
-                                                      : QString(),
-                  offers);
-            return;
+            static const Move::Kind between[] = {Move::DeleteSettings, Move::RestoreSettings, Move::BlockRecord,
+                                                 Move::UnblockRecord,  Move::FolderAway,      Move::FolderBack};
+            if (const int roll = Roll(12); roll < 6)
+                return {between[roll], 0, {}};
+            return {Move::Start, Roll(3) == 0 ? 0 : Roll(7), RandomAnswers("YON")};
         }
         const int roll = Roll(100);
-        if (roll < 25)
-            Type(1 + Roll(2));
-        else if (roll < 50)
-            Tick();
-        else if (roll < 55)
-            Save();
-        else if (roll < 60)
-            New();
-        else if (roll < 64)
-            Open();
-        else if (roll < 70)
-            Kill();
-        else if (roll < 75)
-            Menu(RandomAnswers("YNC"));
-        else if (roll < 79)
-            Folder(Roll(2) == 0);
-        else if (roll < 81)
-            Off();
-        else if (roll < 84)
-            FailedWrite();
-        else if (roll < 87)
-            DeleteSettings();
-        else if (roll < 89)
-            BlockSettings();
-        else if (roll < 91)
-            RestoreSettings();
-        else if (roll < 94)
-            SecondStart();
-        else
-            Close(Roll(2) == 0);
+        if (roll < 18)
+            return TypeMove(1 + Roll(2), false);
+        if (roll < 26)
+            return TypeMove(1 + Roll(2), true);
+        if (roll < 44)
+            return {Move::Tick, 0, {}};
+        if (roll < 48)
+            return {Move::Save, 0, {}};
+        if (roll < 51)
+            return {Move::New, 0, {}};
+        if (roll < 54)
+            return {Move::Open, 0, {}};
+        if (roll < 57)
+            return {Move::OpenAutosave, Roll(4), {}};
+        if (roll < 59)
+            return {Move::SaveAsAutosave, Roll(3), {}};
+        if (roll < 64)
+            return {Move::Kill, 0, {}};
+        if (roll < 68)
+            return {Move::Menu, 0, RandomAnswers("YNC")};
+        if (roll < 71)
+            return {Move::Folder, Roll(3), Roll(2) == 0 ? QByteArray("options") : QByteArray()};
+        if (roll < 72)
+            return {Move::Off, 0, {}};
+        if (roll < 74)
+            return {Move::FailedWrite, 0, {}};
+        if (roll < 78) {
+            static const Move::Kind settings[] = {Move::DeleteSettings, Move::BlockSettings, Move::RestoreSettings,
+                                                  Move::RestoreSettings};
+            return {settings[Roll(4)], 0, {}};
+        }
+        if (roll < 84) {
+            static const Move::Kind away[] = {Move::BlockRecord, Move::UnblockRecord, Move::FolderAway,
+                                              Move::FolderBack};
+            return {away[Roll(4)], 0, {}};
+        }
+        if (roll < 88)
+            return {Move::Answers, 0, RandomLetters("YNC") + RandomLetters("MOI") + RandomLetters("YNC")};
+        if (roll < 91) {
+            static const char* const titles[] = {"Results Not Saved", "Results already exist", "conflict",
+                                                 "Autosave Error", "Recover Last Auto-save"};
+            return {Move::DieAt, 0, titles[Roll(5)]};
+        }
+        if (roll < 93)
+            return {Move::DieWriting, 0, {}};
+        if (roll < 95)
+            return {Move::SecondStart, 0, {}};
+        return {Move::Close, Roll(2), {}};
     }
 
-    // The end of a sequence: a crash, and a start that recovers every offer.
+    // The end of a sequence: a crash, every obstacle gone, and a start that recovers
+    // every offer.
     void Finish()
     {
         if (live_)
             Kill();
-        RestoreSettings();
+        Do({Move::RestoreSettings, 0, {}});
+        Do({Move::UnblockRecord, 0, {}});
+        Do({Move::FolderBack, 0, {}});
         Start(QString(), QByteArray(64, 'Y'));
     }
 
@@ -516,13 +774,45 @@ private:
     QString Under(const QString& name) const { return QDir(home_.path()).filePath(name); }
     QString Under(const char* name) const { return Under(QString::fromLatin1(name)); }
     int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    QString Pick(const QStringList& from) { return from.at(Roll(static_cast<int>(from.size()))); }
+    QByteArray RandomLetters(const char* letters)
+    {
+        return QByteArray(1, letters[Roll(static_cast<int>(std::strlen(letters)))]);
+    }
     QByteArray RandomAnswers(const char* letters)
     {
         QByteArray answers;
         for (int i = 0; i < 4; ++i)
-            answers += letters[Roll(static_cast<int>(std::strlen(letters)))];
+            answers += RandomLetters(letters);
         return answers;
+    }
+    // New lines, or lines typed over lines of the same board and pairs (in this run or
+    // an earlier one).
+    Move TypeMove(int count, bool over)
+    {
+        QByteArray ids;
+        for (int i = 0; i < count; ++i) {
+            const bool again = over && nextId_ > 1;
+            const int id = again ? 1 + Roll(nextId_ - 1) : nextId_++;
+            ids +=
+                (ids.isEmpty() ? "" : " ") + QByteArray::number(id) + ':' + QByteArray::number(again ? 1 + Roll(3) : 0);
+        }
+        return {Move::Type, 0, ids};
+    }
+
+    QStringList FilesIn(const QDir& dir, const QString& pattern) const
+    {
+        QStringList files;
+        for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name))
+            files << dir.filePath(name);
+        return files;
+    }
+    QStringList SavedFiles() const { return FilesIn(QDir(home_.path()), QStringLiteral("*.prs")); }
+    QStringList KeptFiles() const
+    {
+        QStringList files;
+        for (const QString& folder : autosaveFolders_)
+            files << FilesIn(QDir(folder), QStringLiteral("Autosave unrecovered*.pairs"));
+        return files;
     }
 
     std::unique_ptr<QProcess> Spawn(const QString& file, const QByteArray& offers)
@@ -532,6 +822,8 @@ private:
         environment.insert(QString::fromLatin1(kHomeVariable), home_.path());
         environment.insert(QString::fromLatin1(kFileVariable), file);
         environment.insert(QString::fromLatin1(kOffersVariable), QString::fromLatin1(offers));
+        environment.insert(QString::fromLatin1(kAnswersVariable), QString::fromLatin1(answers_));
+        environment.insert(QString::fromLatin1(kClockVariable), QString::number(7 * starts_ + Roll(5)));
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child->start(QCoreApplication::applicationFilePath(),
@@ -539,7 +831,8 @@ private:
         return child;
     }
 
-    // Waits for the child's report of a step, its line starting with the word.
+    // Waits for the child's report of a step, its line starting with the word; a child
+    // killed inside the step reports nothing.
     Report Read(QProcess& child, const QByteArray& word)
     {
         QByteArray output;
@@ -550,6 +843,11 @@ private:
             if (at >= 0 && output.indexOf('\n', at) >= 0)
                 return ParseReport(output.mid(at, output.indexOf('\n', at) - at));
             if (!child.waitForReadyRead(60000)) {
+                if (child.state() == QProcess::NotRunning && child.exitStatus() == QProcess::CrashExit) {
+                    Report died;
+                    died.died = true;
+                    return died;
+                }
                 ADD_FAILURE() << "no report from the run: " << output.toStdString()
                               << child.readAllStandardError().toStdString();
                 return {};
@@ -558,14 +856,20 @@ private:
         }
     }
 
-    Report Step(const QByteArray& command)
+    // discarding: the lines the step discards by its answer, unless the run is killed in it.
+    Report Step(const QByteArray& command, const Lines& discarding = {})
     {
         if (!live_)
             return {};
-        history_ << QString::fromUtf8(command);
         live_->write(command + "\n");
         const Report r = Read(*live_, "done:");
         lines_ = r.lines;
+        // Discarded by an answer at an offer, or at New or the close.
+        for (const QByteArray& line : r.discarded)
+            owed_.erase(line);
+        if (!r.died)
+            for (const QByteArray& line : discarding)
+                owed_.erase(line);
         if (!r.running) {
             live_->waitForFinished(30000);
             live_.reset();
@@ -584,138 +888,279 @@ private:
         return found->second;
     }
 
-    // Every result owed is on disc: in a saved file, or in an auto-save not discarded.
+    Lines SavedLines()
+    {
+        Lines held;
+        for (const QString& file : SavedFiles()) {
+            const Lines& in = Cached(file);
+            held.insert(in.begin(), in.end());
+        }
+        return held;
+    }
+    void AddAutosaves(const QDir& dir, Lines& held)
+    {
+        for (const QString& name : dir.entryList({QStringLiteral("Autosave*.pairs")}, QDir::Files)) {
+            if (name.startsWith(QStringLiteral("Autosave discarded")))
+                continue;
+            const Lines& in = Cached(dir.filePath(name));
+            held.insert(in.begin(), in.end());
+        }
+    }
+
+    // Every result owed is on disc: in a saved file, or in an auto-save not discarded
+    // (also in a folder taken away: it is on its stick).
     void Check(const QByteArray& step)
     {
-        Lines held = saved_;
-        for (const QString& folder : autosaveFolders_) {
-            const QDir dir(folder);
-            for (const QString& name : dir.entryList({QStringLiteral("Autosave*.pairs")}, QDir::Files)) {
-                if (name.startsWith(QStringLiteral("Autosave discarded")))
-                    continue;
-                const Lines& in = Cached(dir.filePath(name));
-                if (qEnvironmentVariableIsSet("QM_MODEL_DEBUG"))
-                    std::fprintf(stderr, "  %s: %s\n", qPrintable(dir.filePath(name)), LinesText(in).constData());
-                held.insert(in.begin(), in.end());
-            }
-        }
+        Lines held = SavedLines();
+        for (const QString& folder : autosaveFolders_)
+            AddAutosaves(QDir(folder), held);
+        AddAutosaves(QDir(away_), held);
+        for (const QString& hidden : hidden_)
+            AddAutosaves(QDir(hidden), held);
         ExpectHeld(held, step);
     }
 
     void ExpectHeld(const Lines& held, const QByteArray& when)
     {
         Lines lost;
-        for (int id : owed_)
-            if (held.count(id) == 0)
-                lost.insert(id);
-        EXPECT_TRUE(lost.empty()) << "results lost " << when.toStdString() << ": " << LinesText(lost).toStdString()
-                                  << "\nafter: " << history_.join(QStringLiteral("; ")).toStdString();
-        for (int id : lost)
-            owed_.erase(id);  // told once
+        for (const QByteArray& line : owed_)
+            if (held.count(line) == 0)
+                lost.insert(line);
+        if (qEnvironmentVariableIsSet("QM_MODEL_DEBUG"))
+            std::fprintf(stderr, "%s: owed %s lost %s event %s\n", when.constData(), LinesText(owed_).constData(),
+                         LinesText(lost).constData(), LinesText(lines_).constData());
+        if (!lost.empty() && lost_.empty())
+            lost_ = std::to_string(lost.size()) + " result lines lost " + when.toStdString();
+        for (const QByteArray& line : lost)
+            owed_.erase(line);  // told once
     }
 
     std::mt19937 rng_;
     QTemporaryDir home_;
     QString settings_;
+    QString record_;
     QStringList autosaveFolders_;
+    QString away_;        // where the second auto-save folder is while it is away
+    QString link_;        // a link to the default auto-save folder
+    QStringList hidden_;  // folders made where the second one was while it was away
     std::unique_ptr<QProcess> live_;
     Lines lines_;  // the live run's event
     Lines owed_;   // in a completed auto-save, not discarded
-    Lines saved_;  // in a saved results file
-    QStringList savedFiles_;
     std::map<QString, Lines> cache_;
+    QByteArray answers_;  // the answers the runs give, as the last "answers" step set them
     int nextId_ = 1;
     int saves_ = 0;
-    QStringList history_;  // the steps so far, shown with a failure
+    int starts_ = 0;
+    std::vector<Move> moves_;
+    std::string lost_;
 };
 
-// The roads found lost before, as fixed sequences.
+// The steps' names, by kind.
+const char* const kMoveNames[] = {"start",
+                                  "second start",
+                                  "type",
+                                  "tick",
+                                  "save",
+                                  "new",
+                                  "open",
+                                  "open auto-save",
+                                  "save as auto-save",
+                                  "kill",
+                                  "menu",
+                                  "folder",
+                                  "off",
+                                  "failed write",
+                                  "delete settings",
+                                  "block settings",
+                                  "restore settings",
+                                  "block record",
+                                  "unblock record",
+                                  "folder away",
+                                  "folder back",
+                                  "answers",
+                                  "die at",
+                                  "die writing",
+                                  "close",
+                                  "lose auto-saves"};
+static_assert(std::size(kMoveNames) == Move::LoseAutosaves + 1, "a name for every step");
+
+QString Describe(const Move& m)
+{
+    QString text = QString::fromLatin1(kMoveNames[m.kind]);
+    if (m.n != 0 || m.kind == Move::Start)
+        text += QLatin1Char(' ') + QString::number(m.n);
+    if (!m.text.isEmpty())
+        text += QLatin1Char(' ') + QString::fromLatin1(m.text);
+    return text;
+}
+
+std::string Describe(const std::vector<Move>& moves)
+{
+    QStringList steps;
+    for (const Move& m : moves)
+        steps << Describe(m);
+    return steps.join(QStringLiteral("; ")).toStdString();
+}
+
+// The steps run on a fresh home and finished; what was lost ("" when nothing was).
+std::string Replay(const std::vector<Move>& moves)
+{
+    RecoveryModel model(1);
+    for (const Move& m : moves)
+        model.Apply(m);
+    model.Finish();
+    return model.Lost();
+}
+
+// The shortest sequence found that still loses results: chunks of steps left out while
+// the loss stays, halving the chunks down to single steps.
+std::vector<Move> Shrink(std::vector<Move> moves, int tries)
+{
+    for (size_t chunk = std::max<size_t>(moves.size() / 2, 1); chunk >= 1 && tries > 0; chunk /= 2) {
+        for (size_t at = 0; at + chunk <= moves.size() && tries > 0;) {
+            std::vector<Move> fewer = moves;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(at),
+                        fewer.begin() + static_cast<std::ptrdiff_t>(at + chunk));
+            --tries;
+            if (!Replay(fewer).empty())
+                moves = fewer;
+            else
+                at += chunk;
+        }
+        if (chunk == 1)
+            break;
+    }
+    return moves;
+}
+
+// A sequence that lost results is reported shrunk.
+void ExpectNothingLost(const RecoveryModel& model)
+{
+    if (model.Lost().empty())
+        return;
+    const std::vector<Move> shortest = Shrink(model.Moves(), 80);
+    ADD_FAILURE() << model.Lost() << "\nafter: " << Describe(model.Moves()) << "\nshortest: " << Describe(shortest)
+                  << "\n(" << Replay(shortest) << ")";
+}
+
+// A sequence as Describe writes it ("start 0 Y; type 1:0 2:0; tick; kill"), so a shrunk
+// failure can be kept as a fixed road.
+std::vector<Move> Parse(const char* script)
+{
+    std::vector<Move> moves;
+    for (const QString& step : QString::fromLatin1(script).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        // The longest name the step starts with.
+        int kind = -1;
+        for (int k = 0; k < static_cast<int>(std::size(kMoveNames)); ++k) {
+            const QString name = QString::fromLatin1(kMoveNames[k]);
+            if ((step == name || step.startsWith(name + QLatin1Char(' ')))
+                && (kind < 0 || name.size() > static_cast<qsizetype>(std::strlen(kMoveNames[kind]))))
+                kind = k;
+        }
+        EXPECT_GE(kind, 0) << "no such step: " << step.toStdString();
+        if (kind < 0)
+            continue;
+        Move m{static_cast<Move::Kind>(kind), 0, {}};
+        QStringList rest = step.mid(std::strlen(kMoveNames[kind])).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool number = false;
+        if (!rest.isEmpty() && m.kind != Move::Type)
+            rest.first().toInt(&number);
+        if (number)
+            m.n = rest.takeFirst().toInt();
+        m.text = rest.join(QLatin1Char(' ')).toLatin1();
+        moves.push_back(m);
+    }
+    return moves;
+}
+
+// The roads found losing results, as fixed sequences: those of earlier rounds, then two
+// crashed evenings on the same tables merged with each board answer and saved, the record
+// made unwritable during a run, the auto-save folder away at a start and back later,
+// File > Open of the run's own auto-save, and a start named through a link of the folder.
 TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
 {
     const struct {
         const char* what;
-        std::function<void(RecoveryModel&)> steps;
+        const char* steps;
+        std::function<void(RecoveryModel&)> then;
     } roads[] = {
         {"settings folder deleted while running, then a crash",
-         [](RecoveryModel& m) {
-             m.Start();
-             m.Type(2);
-             m.Tick();
-             m.DeleteSettings();
-             m.Type(1);
-             m.Tick();
-             m.Kill();
-             m.Start(QString(), "N");
-             m.Type(1);
-             m.Tick();
-         }},
+         "start 0 Y; type 1:0 2:0; tick; delete settings; type 3:0; tick; kill; start 0 N; type 4:0; tick",
+         {}},
         {"a second start after the settings folder went",
-         [](RecoveryModel& m) {
-             m.Start();
-             m.Type(2);
-             m.Tick();
-             m.DeleteSettings();
-             m.SecondStart();
-             m.Kill();
-         }},
+         "start 0 Y; type 1:0 2:0; tick; delete settings; second start; kill",
+         {}},
         {"the auto-save folder changed between a crash and the next start",
-         [](RecoveryModel& m) {
-             m.Start();
-             m.Type(2);
-             m.Tick();
-             m.Kill();
-             m.Start(QString(), "N");
-             m.Folder(false);
-             m.Close(false);
-             m.Start(QString(), "N");
-             m.Menu("Y");
-         }},
+         "start 0 Y; type 1:0 2:0; tick; kill; start 0 N; folder 1; close; start 0 N; menu Y",
+         {}},
         {"two offers at one start, Yes and Yes",
-         [](RecoveryModel& m) {
-             m.Start();
-             m.Type(2);
-             m.Tick();
-             m.Kill();
-             m.Start(QString(), "N");
-             m.Close(false);
-             m.Start(QString(), "N");
-             m.Type(2);
-             m.Tick();
-             m.Kill();
-             // The newest first, then the older one over it.
-             m.Start(QString(), "YO");
-             m.Tick();
-             m.Close(false);
-         }},
+         "start 0 Y; type 1:0 2:0; tick; kill; start 0 N; close; start 0 N; type 3:0 4:0; tick; kill; start 0 YO; "
+         "tick; close",
+         {}},
         {"a settings folder that cannot be written",
+         "block settings; start 0 Y; type 1:0 2:0; tick; second start; kill",
+         {}},
+        {"the crashed auto-save opened from the file manager", "start 0 Y; type 1:0 2:0; tick; kill; start 2 N",
          [](RecoveryModel& m) {
-             m.BlockSettings();
-             m.Start();
-             m.Type(2);
-             m.Tick();
-             m.SecondStart();
-             m.Kill();
-         }},
-        {"the crashed auto-save opened from the file manager",
-         [](RecoveryModel& m) {
-             m.Start();
-             m.Type(2);
-             m.Tick();
-             m.Kill();
-             m.Start(m.AutosaveOf(0), "N");
              // Recovered, not reported missing.
              EXPECT_TRUE(m.Running());
              EXPECT_EQ(m.Event(), m.Owed());
-             m.Tick();
-             m.Kill();
+         }},
+        {"two crashed evenings on the same tables, the second kept out by Ignore, then a save",
+         "start 0 Y; type 1:0 2:0 3:0; tick; kill; start 0 N; type 1:1 2:1 3:1; tick; kill; answers NIN; start 0 YY; "
+         "save; kill",
+         {}},
+        {"two crashed evenings on the same tables, the second merged in place of the first, then a save",
+         "start 0 Y; type 1:0 2:0 3:0; tick; kill; start 0 N; type 1:1 2:1 3:1; tick; kill; answers NMN; start 0 YY; "
+         "save; kill",
+         {}},
+        {"the record made unwritable during the run",
+         "start 0 Y; type 1:0 2:0; tick; save; block record; type 3:0; tick; kill; start 0 N; type 4:0; tick; kill",
+         {}},
+        {"the auto-save folder away at the start after a crash, back at a later one",
+         "start 0 Y; folder 1; type 1:0 2:0; tick; kill; folder away; start 0 N; type 3:0; tick; close; start 0 N; "
+         "close; folder back; start 0 N; type 4:0; tick; kill",
+         {}},
+        {"File > Open of the run's own auto-save",
+         "start 0 Y; type 1:0 2:0; tick; answers NMY; open auto-save 0; "
+         "type 3:0; tick; kill",
+         {}},
+        {"the record unwritable while a run goes, then a crash", "start 0 Y; type 2:0 3:0; tick; block record", {}},
+        {"a kept file discarded from the menu", "start 0 Y; type 2:0 3:0; tick; kill; start 0 N; menu NNYY", {}},
+        {"a kept file in a folder taken away",
+         "start 0 Y; type 2:0 3:0; folder 1; tick; kill; start 4 N; folder away; start 0 N",
+         {}},
+        {"an earlier run's auto-save named at the start through a link, then a crash",
+         "start 0 Y; type 6:0; tick; close; start 5 N; tick",
+         {}},
+        {"the crashed auto-save named through a link of its folder", "start 0 Y; type 1:0 2:0; tick; kill; start 5 N",
+         [](RecoveryModel& m) {
+             EXPECT_TRUE(m.Running());
+             EXPECT_EQ(m.Event(), m.Owed());
          }},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.what);
         RecoveryModel model(1);
-        road.steps(model);
+        for (const Move& move : Parse(road.steps))
+            model.Apply(move);
+        if (road.then)
+            road.then(model);
         model.Finish();
+        ExpectNothingLost(model);
     }
+}
+
+// The shrinking itself: a loss no program could prevent (the auto-saves deleted behind
+// its back), padded with steps that play no part in it, comes back as the few that do.
+TEST(RecoveryModelTest, AFailingSequenceIsReportedShrunk)
+{
+    const std::vector<Move> padded =
+        Parse("start 0 Y; type 1:0; save; type 2:0; tick; second start; lose auto-saves; type 3:0");
+    EXPECT_FALSE(Replay(padded).empty());
+    const std::vector<Move> shortest = Shrink(padded, 40);
+    EXPECT_EQ(Describe(shortest), "start 0 Y; type 1:0; tick; lose auto-saves");
+    EXPECT_FALSE(Replay(shortest).empty());
 }
 
 void RunSeeds(unsigned first, unsigned count, int steps)
@@ -723,9 +1168,10 @@ void RunSeeds(unsigned first, unsigned count, int steps)
     for (unsigned seed = first; seed < first + count; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         RecoveryModel model(seed);
-        for (int i = 0; i < steps && !testing::Test::HasFailure(); ++i)
-            model.RandomStep();
+        for (int i = 0; i < steps && !testing::Test::HasFailure() && model.Lost().empty(); ++i)
+            model.Apply(model.RandomMove());
         model.Finish();
+        ExpectNothingLost(model);
         if (testing::Test::HasFailure())
             return;
     }
@@ -733,7 +1179,13 @@ void RunSeeds(unsigned first, unsigned count, int steps)
 
 TEST(RecoveryModelTest, SeededSequences)
 {
-    // QM_MODEL_SEED replays one seed of the long run.
+    // QM_MODEL_STEPS replays a sequence as a failure reports it; QM_MODEL_SEED one seed
+    // of the long run.
+    if (qEnvironmentVariableIsSet("QM_MODEL_STEPS")) {
+        const std::string lost = Replay(Parse(qgetenv("QM_MODEL_STEPS").constData()));
+        EXPECT_TRUE(lost.empty()) << lost;
+        return;
+    }
     if (qEnvironmentVariableIsSet("QM_MODEL_SEED"))
         return RunSeeds(static_cast<unsigned>(qEnvironmentVariableIntValue("QM_MODEL_SEED")), 1, 40);
     RunSeeds(1, 2, 20);

@@ -3,14 +3,14 @@
 // wireless session, a club called "Hill Club", and board conflicts merged. For the results file's fuzz target and benchmark.
 
 #include "program/files/EventModel.h"
-#include "program/files/ResultsFileNeighbours.h"
+#include "program/files/DetachedReaderHost.h"
 #include "tests/support/ClubMembers.h"
 
 #include <memory>
 
 namespace qm {
 
-class QuietReaderHost : public ReaderHost {
+class QuietReaderHost : public DetachedReaderHost {
 public:
     explicit QuietReaderHost(EventServices services) : services_(std::move(services))
     {
@@ -26,11 +26,6 @@ public:
         event->Attach(services_.mainWindow, services_.desk, services_.notifier);
         event_ = std::move(event);
     }
-    void SettleMembership(EventModel&, int, bool) override {}
-    BoardConflictAnswer AskBoardConflict(const QString&) override { return {BoardConflictAnswer::Merge, false}; }
-    QString ConnectedWirelessDatabase() const override { return QString(); }
-    QString GetCurrentBridgemateFile() const override { return QString(); }
-    void ResumeWireless() override {}
 
 private:
     ClubMembers club_;
