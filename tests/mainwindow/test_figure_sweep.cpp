@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,6 +147,22 @@ Expected Competitor(const QString& typed, QChar lastSection, bool direction)
     const int section = letter.isEmpty() ? 0 : letter[0].unicode() - u'A';
     const int value = number + 1000 * section;
     return Reads(QString::number(m.captured(3).startsWith(u'E') ? -value : value));
+}
+
+// Whether a competitor's number (as Competitor reads it) is seated by the walk's event:
+// the Mitchells of the pairs' two sections seat pairs 1 to 14, the forced Mitchell's
+// North-South 1 to 7 and East-West 8 to 14, the teams' match play the numbers of its
+// pairs' seats (1, 2, 4, 5, 7 and 9); the other events have no movement.
+bool SeatedCompetitor(const EventKind& event, int value)
+{
+    const int number = std::abs(value) % 1000;
+    if (event.populate == PopulatePairs)
+        return number >= 1 && number <= 14;
+    if (event.populate == PopulateForcedMitchell)
+        return value > 0 ? number <= 7 : number >= 8 && number <= 14;
+    if (event.populate == PopulateTeams)
+        return QList<int>{1, 2, 4, 5, 7, 9}.contains(value);
+    return false;
 }
 
 // Numbers and ranges ("3-5") between commas or blanks, each number once.
@@ -756,13 +773,16 @@ const std::vector<BoxRule>& Rules()
              return refused ? QStringLiteral("1") : e.value;
          }},
         // With a list of missing players Enter adds the one typed to it and empties the
-        // box; with one missing pair it is OK, which an event without a movement refuses.
+        // box; with one missing pair it is OK. A number reads only as a competitor of the
+        // event's movements.
         {.where = QStringLiteral("frmMissing/tbCompetitor"),
          .readingIn =
              [](const QString& t, const EventKind& event) {
-                 return t.trimmed().isEmpty()
-                            ? Reads(QStringLiteral("none"))
-                            : Competitor(t, QChar::fromLatin1(event.lastSection), event.forcedMitchell);
+                 if (t.trimmed().isEmpty())
+                     return Reads(QStringLiteral("none"));
+                 const Expected read = Competitor(t, QChar::fromLatin1(event.lastSection), event.forcedMitchell);
+                 return read.state == Expected::State::Reads && !SeatedCompetitor(event, read.value.toInt()) ? Refused()
+                                                                                                             : read;
              },
          .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
              const QListWidget& list = *static_cast<frmMissing&>(window).MissingList;
