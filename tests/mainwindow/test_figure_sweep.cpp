@@ -256,9 +256,8 @@ Expected MatchBoards(const QString& typed)
     return list;
 }
 
-// A date as "2 Nov 2026" or "2026-11-02", blanks around it aside. The date selector
-// also takes a year of three digits (from year 100), as its calendar goes.
-Expected Date(const QString& typed, bool threeDigitYears = false)
+// A date as "2 Nov 2026" or "2026-11-02", blanks around it aside.
+Expected Date(const QString& typed)
 {
     static const QRegularExpression named(QStringLiteral("^([0-9]{1,2}) +([A-Za-z]{3}) +([0-9]{3,4})$"));
     static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
@@ -266,7 +265,7 @@ Expected Date(const QString& typed, bool threeDigitYears = false)
     const QString t = typed.trimmed();
     QDate date;
     if (const QRegularExpressionMatch m = named.match(t); m.hasMatch()) {
-        if (m.capturedLength(3) == 3 && !threeDigitYears)
+        if (m.capturedLength(3) == 3)
             return Refused();
         date = QDate(m.captured(3).toInt(), static_cast<int>(months.indexOf(m.captured(2).toUpper())) + 1,
                      m.captured(1).toInt());
@@ -585,7 +584,7 @@ const std::vector<BoxRule>& Rules()
         // Enter tidies up to the date typed (there is nothing to tidy), and the box
         // then shows the date as the selector writes it.
         {.where = QStringLiteral("frmTidyFiles/qm::DateSelector#0/QLineEdit#0"),
-         .reading = [](const QString& t) { return Date(t, true); },
+         .reading = [](const QString& t) { return Date(t); },
          .message =
              [](QWidget&, const Expected& e, const EventKind&) {
                  return e.state == Expected::State::Reads ? QStringLiteral("File Tidy-up") : QString();
@@ -594,10 +593,7 @@ const std::vector<BoxRule>& Rules()
          .shown = [](QWidget&, const QString& typed, const Expected& e, bool refused) -> std::optional<QString> {
              if (refused || e.state != Expected::State::Reads)
                  return typed;
-             const QDate date = QDate::fromString(e.value, Qt::ISODate);
-             if (date.year() < 1000)
-                 return std::nullopt;  // a year of fewer digits is written as it has
-             return QLocale::c().toString(date, QStringLiteral("d MMM yyyy"));
+             return QLocale::c().toString(QDate::fromString(e.value, Qt::ISODate), QStringLiteral("d MMM yyyy"));
          }},
         // The second PIN box confirms the first, which holds the PIN the options keep.
         {.where = QStringLiteral("frmBm2Options/QLineEdit#1"),
