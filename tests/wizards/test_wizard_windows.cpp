@@ -79,6 +79,34 @@ TEST(MitchellRoverWindow, SequenceIsReadWholeAndHandedOverOnOK)
     EXPECT_EQ(dialog.RoverTables(), (std::vector<int>{0, 1, 3, 5, 2, 4}));
 }
 
+// The seats handed over are those the sequence read as: a space beside a comma is
+// nothing, a no-break space is no blank the list is parted by, and it is refused
+// rather than read as a round sat out.
+TEST(MitchellRoverWindow, TheSeatsHandedOverAreThoseTheSequenceReadAs)
+{
+    const QChar noBreak(0x00a0);
+    const struct {
+        QString typed;
+        std::vector<int> seats;  // empty: refused
+    } cases[] = {
+        {QStringLiteral("-,1,3,5,7, 2,4"), {0, 1, 3, 5, 7, 2, 4}},
+        {QStringLiteral("-,1,3,5,7,") + noBreak + QStringLiteral("2,4"), {}},
+        {QStringLiteral("-,1,3,5,7,2") + noBreak + QStringLiteral(",4"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        frmMitchellRoverMovement dialog;
+        dialog.Initialise(7);
+        Type(dialog.RoverSeatList, c.typed);
+        EXPECT_EQ(dialog.RoverSeatList->text(), c.typed);
+        QTest::keyClick(dialog.RoverSeatList, Qt::Key_Return);
+        EXPECT_EQ(dialog.OK->isEnabled(), !c.seats.empty());
+        dialog.OK->click();
+        EXPECT_EQ(dialog.Cancelled(), c.seats.empty());
+        EXPECT_EQ(dialog.RoverTables(), c.seats);
+    }
+}
+
 TEST_F(WizardWindowTest, CancellingTheRoverDialogUnticksTheRover)
 {
     int tables = 0;
