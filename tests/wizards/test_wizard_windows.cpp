@@ -256,6 +256,40 @@ TEST_F(WizardWindowTest, CellEditorTakesOnlyNumbersThatFit)
     EXPECT_EQ(Window().ErrorMsg->text(), QStringLiteral("First board at table 2 is not first in set."));
 }
 
+// A slip of a key in a cell ("1O") is refused with the reason on the cell and on OK:
+// OK makes no movement from the cell's old value, leaving the cell does not drop what
+// was typed, and Escape puts the old value back.
+TEST_F(WizardWindowTest, ARefusedCellHoldsOKBackWithItsReason)
+{
+    Howell4();
+    ASSERT_TRUE(Window().OK->isEnabled());
+    ClickCell(2, 2);
+    const QString before = Cell(2, 2);
+    Type(Window().InputBox, QStringLiteral("1O"));
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O"));
+    EXPECT_FALSE(Window().InputBox->toolTip().isEmpty());
+    EXPECT_FALSE(Window().OK->isEnabled());
+    EXPECT_EQ(Window().OK->toolTip(), Window().InputBox->toolTip());
+
+    QTest::mouseClick(Window().OK, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().result(), QDialog::Rejected);
+    EXPECT_TRUE(Window().InputBox->isVisible());
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O"));
+    EXPECT_EQ(Cell(2, 2), before);
+    Window().MovTitle->setFocus();
+    Settle();
+    EXPECT_TRUE(Window().InputBox->isVisible());
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O"));
+
+    Window().InputBox->setFocus();
+    QTest::keyClick(Window().InputBox, Qt::Key_Escape);
+    EXPECT_FALSE(Window().InputBox->isVisible());
+    EXPECT_EQ(Cell(2, 2), before);
+    EXPECT_TRUE(Window().OK->isEnabled());
+}
+
 TEST_F(WizardWindowTest, MitchellEveningThroughTheWindow)
 {
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Movement Wizard"));
