@@ -327,11 +327,13 @@ bool BlankSplitsDigits(const QString& typed)
 // An award box: an average (A, A+, A-, or at match points a sign alone), N for no
 // score, W for a weighted score, a whole percentage to 100 and "%", or an assigned
 // score from 0 to 9999 (the walk's events score match points). Blanks and letter case
-// do not count.
+// do not count, but a blank between two digits leaves two numbers.
 Expected AwardBox(const QString& typed)
 {
     static const QRegularExpression percent(QStringLiteral("^([0-9]{1,5})%$"));
     static const QRegularExpression score(QStringLiteral("^[+-]?[0-9]{1,6}$"));
+    if (BlankSplitsDigits(typed))
+        return Refused();
     QString t = typed.toUpper();
     t.remove(u' ');
     if (t == QLatin1String("+") || t == QLatin1String("-"))
