@@ -80,9 +80,8 @@ QString cTeamMovementInitialiser::BoardsOfTwoSizes(int roundsPerMatch, bool long
 
 QString cTeamMovementInitialiser::BoardsBeyondTheBox(int roundsPerMatch, bool longThreesomes) const
 {
-    // A two-team match plays a set a round: sets beyond its rounds are not played.
     for (const DrawnBoards& block : BoardBlocks(roundsPerMatch, longThreesomes))
-        if (block.last > MaxBoardsPerBox && (Matches[block.match].IsTeamsThreesome() || block.round <= roundsPerMatch))
+        if (block.last > MaxBoardsPerBox)
             return QStringLiteral(
                        "Match %1 plays boards %2, but the highest available board is %3. Give the match other "
                        "boards, or raise the highest available board number.")

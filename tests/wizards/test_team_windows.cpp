@@ -708,6 +708,8 @@ TEST_F(TeamWizardWindowTest, OKRefusesADrawNamingATeamTwice)
     QTest::mouseClick(window.cbSingleSession, Qt::LeftButton);
     EXPECT_FALSE(window.cbAllPlayAll->isChecked());
     EXPECT_EQ(window.cBoardsPerMatch->itemText(0), "2");
+    // The matches keep their two sets, now of 24 boards each: boxes of 48 hold them.
+    window.HabNoScroll->setValue(48);
     QTest::mouseClick(window.OK, Qt::LeftButton);
     EXPECT_FALSE(window.Cancelled());
     EXPECT_EQ(registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Team Movement Options"), -1), 2);
