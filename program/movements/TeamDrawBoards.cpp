@@ -1,7 +1,6 @@
-// The boards of a teams draw as blocks of each match and round, boards beyond the
-// highest of a box, and the two ways two matches can meet on the same boards: in sets
-// of different sizes, which no movement numbers, or in the same round, which needs
-// duplicated boards.
+// The boards of a teams draw as blocks of each match and round, and the two ways two
+// matches can meet on the same boards: in sets of different sizes, which no movement
+// numbers, or in the same round, which needs duplicated boards.
 #include "program/movements/TeamMovementInitialiser.h"
 
 #include "program/foundation/Keys.h"
@@ -76,18 +75,6 @@ QString cTeamMovementInitialiser::BoardsOfTwoSizes(int roundsPerMatch, bool long
                "Matches %1 and %2 play boards %3 and %4, which overlap in sets of different sizes. "
                "Give one of the matches other boards.")
         .arg(Matches[a.match].Protagonists(), Matches[b.match].Protagonists(), DrawnBoardsText(a), DrawnBoardsText(b));
-}
-
-QString cTeamMovementInitialiser::BoardsBeyondTheBox(int roundsPerMatch, bool longThreesomes) const
-{
-    for (const DrawnBoards& block : BoardBlocks(roundsPerMatch, longThreesomes))
-        if (block.last > MaxBoardsPerBox)
-            return QStringLiteral(
-                       "Match %1 plays boards %2, but the highest available board is %3. Give the match other "
-                       "boards, or raise the highest available board number.")
-                .arg(Matches[block.match].Protagonists(), DrawnBoardsText(block))
-                .arg(MaxBoardsPerBox);
-    return QString();
 }
 
 QString cTeamMovementInitialiser::BoardsSharedInARound(int roundsPerMatch, bool longThreesomes) const

@@ -163,9 +163,6 @@ struct cTeamMovementInitialiser {
     // Boards of one box that two matches play in sets of different sizes, which no
     // movement can number: the message naming them, "" when there are none.
     QString BoardsOfTwoSizes(int roundsPerMatch, bool longThreesomes) const;
-    // Boards a match plays beyond the highest board of a box (MaxBoardsPerBox), which
-    // nobody has: the message naming them, "" when every match's boards are in a box.
-    QString BoardsBeyondTheBox(int roundsPerMatch, bool longThreesomes) const;
     // Boards of one box that two matches play in the same round, which needs
     // duplicated boards: the message naming them, "" when there are none.
     QString BoardsSharedInARound(int roundsPerMatch, bool longThreesomes) const;

@@ -417,13 +417,8 @@ QString TeamWizardState::RematchNote() const
 
 bool TeamWizardState::BoardsPlayable()
 {
-    // Boards beyond the highest available board are boards nobody has; boards two
-    // matches play in sets of different sizes cannot be numbered; boards two matches
-    // play in one round can, when the director has them duplicated.
-    if (const QString beyond = Draw.BoardsBeyondTheBox(RoundsPerMatch, LongThreesomes); !beyond.isEmpty()) {
-        prompter_.warn(QStringLiteral("Error in team movement"), beyond);
-        return false;
-    }
+    // Boards two matches play in sets of different sizes cannot be numbered; boards
+    // two matches play in one round can, when the director has them duplicated.
     if (const QString twoSizes = Draw.BoardsOfTwoSizes(RoundsPerMatch, LongThreesomes); !twoSizes.isEmpty()) {
         prompter_.warn(QStringLiteral("Error in team movement"), twoSizes);
         return false;

@@ -656,41 +656,6 @@ TEST_F(TeamWizardWindowTest, AMatchsTablesAndBoardsAreStoredAsTheirListReads)
     }
 }
 
-// Boards beyond the highest available board are boards nobody has: OK refuses the draw
-// with the reason, whether the director typed them or the draw gave them (a threesome
-// of teams of eight plays three sets of twelve from a box of 24).
-TEST_F(TeamWizardWindowTest, OKRefusesBoardsBeyondTheHighestAvailableBoard)
-{
-    Open(6);
-    window.cBoardsPerMatch->setFocus();
-    QTest::keyClick(window.cBoardsPerMatch, Qt::Key_Up);
-    QTest::keyClick(window.cBoardsPerMatch, Qt::Key_Up);
-    ASSERT_EQ(window.cBoardsPerMatch->currentText(), "20");
-    ASSERT_EQ(window.HabNoScroll->value(), 24);
-    Retype(1, 2, QStringLiteral("21-40"));
-    QTest::keyClick(window.InputBox, Qt::Key_Return);
-    prompter.expect(QStringLiteral("Error in team movement"),
-                    QStringLiteral("Match 1 v 2 plays boards 21-30, but the highest available board is 24. Give the "
-                                   "match other boards, or raise the highest available board number."),
-                    MsgAnswer::OK);
-    QTest::mouseClick(window.OK, Qt::LeftButton);
-    prompter.verifyDone();
-    EXPECT_TRUE(window.Cancelled());
-    EXPECT_TRUE(window.isVisible());
-
-    competition.SetFormat(false, false, 4, 5);
-    cTeamMovementInitialiser draw;
-    draw.SetToDefault(competition, 2, false);
-    window.Initialise(draw, 1, 1, 24, false, true);
-    prompter.expect(QStringLiteral("Error in team movement"),
-                    QStringLiteral("Match 3 v 4 v 5 plays boards A:25-36, but the highest available board is 24. "
-                                   "Give the match other boards, or raise the highest available board number."),
-                    MsgAnswer::OK);
-    QTest::mouseClick(window.OK, Qt::LeftButton);
-    prompter.verifyDone();
-    EXPECT_TRUE(window.Cancelled());
-}
-
 TEST_F(TeamWizardWindowTest, OKRefusesADrawNamingATeamTwice)
 {
     Open(6);
@@ -708,8 +673,6 @@ TEST_F(TeamWizardWindowTest, OKRefusesADrawNamingATeamTwice)
     QTest::mouseClick(window.cbSingleSession, Qt::LeftButton);
     EXPECT_FALSE(window.cbAllPlayAll->isChecked());
     EXPECT_EQ(window.cBoardsPerMatch->itemText(0), "2");
-    // The matches keep their two sets, now of 24 boards each: boxes of 48 hold them.
-    window.HabNoScroll->setValue(48);
     QTest::mouseClick(window.OK, Qt::LeftButton);
     EXPECT_FALSE(window.Cancelled());
     EXPECT_EQ(registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Team Movement Options"), -1), 2);
