@@ -255,7 +255,10 @@ void DateSelector::refreshText(bool takeFocus)
         return;
     showingValue_ = true;
     const QDate date = DateOfDayNumber(value_);
-    const QString monthYear = MonthAbbreviation(date.month()) + QLatin1Char(' ') + QString::number(date.year());
+    // A year of fewer than four digits is written with its zeros ("0226"): a year of
+    // three is a key left out, and is read as none.
+    const QString monthYear = MonthAbbreviation(date.month()) + QLatin1Char(' ')
+                              + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
     edit_->setText(monthOnly_ ? anyDayString_ + monthYear : QString::number(date.day()) + QLatin1Char(' ') + monthYear);
     showingValue_ = false;
     caretToEnd();
@@ -299,16 +302,24 @@ void DateSelector::SetToString(const QString& StringVal)
     refreshText(false);
 }
 
-// The text a director typed, read as a date: as SetToString reads it, or with
-// MonthOnly a month and year after the any-day text (the first of that month).
-std::optional<QDate> DateSelector::readTypedText(const QString& text) const
+// The text a director typed, read as a date by the host's reader (or, without one, as
+// SetToString reads it), or with MonthOnly a month and year after the any-day text
+// (the first of that month).
+DateReading DateSelector::readTypedText(const QString& text) const
 {
-    if (!monthOnly_)
-        return ReadDateText(text);
-    QString monthYear = text.trimmed();
-    if (!anyDayString_.isEmpty() && monthYear.startsWith(anyDayString_.trimmed()))
-        monthYear = monthYear.mid(anyDayString_.trimmed().size());
-    return ReadDateText(QStringLiteral("1 ") + monthYear.trimmed());
+    QString typed = text;
+    if (monthOnly_) {
+        QString monthYear = text.trimmed();
+        if (!anyDayString_.isEmpty() && monthYear.startsWith(anyDayString_.trimmed()))
+            monthYear = monthYear.mid(anyDayString_.trimmed().size());
+        typed = QStringLiteral("1 ") + monthYear.trimmed();
+    }
+    if (reader_)
+        return reader_(typed);
+    const std::optional<QDate> date = ReadDateText(typed);
+    if (!date)
+        return {std::nullopt, QStringLiteral("\"%1\" is not a date: type one such as 5 Mar 2014").arg(text.trimmed())};
+    return {date, QString()};
 }
 
 bool DateSelector::CommitText()
@@ -316,17 +327,18 @@ bool DateSelector::CommitText()
     const QString text = edit_->text();
     if (isNoDateText(text))
         return true;
-    const std::optional<QDate> date = readTypedText(text);
-    if (!date) {
-        showRefusal(QStringLiteral("\"%1\" is not a date: type one such as 5 Mar 2014").arg(text.trimmed()));
+    const DateReading read = readTypedText(text);
+    if (!read.date) {
+        showRefusal(read.reason.isEmpty() ? QStringLiteral("\"%1\" is not a date").arg(text.trimmed()) : read.reason);
         return false;
     }
-    if (!DateOfDayNumber(DayNumberOf(*date)).isValid()) {
+    const QDate date = *read.date;
+    if (!DateOfDayNumber(DayNumberOf(date)).isValid()) {
         showRefusal(QStringLiteral("Dates go from the year 100 to 9999"));
         return false;
     }
-    if (DayNumberOf(*date) != value_ || isNoDateText(edit_->text()))
-        setValue(DayNumberOf(*date));
+    if (DayNumberOf(date) != value_ || isNoDateText(edit_->text()))
+        setValue(DayNumberOf(date));
     refreshText(false);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,13 @@ struct DateSelectorLayout {
     int captionLeft = 0, captionWidth = 0;
 };
 DateSelectorLayout LayOutDateSelector(double widthTwips, double heightTwips);
+
+// A text typed into the box as the host reads it: the date, or why it is refused.
+struct DateReading {
+    std::optional<QDate> date;
+    QString reason;
+};
+using DateReader = std::function<DateReading(const QString& text)>;
 
 class DateSelector : public QWidget {
     Q_OBJECT
@@ -103,6 +111,10 @@ public:
     Q_INVOKABLE QString DateAsString(const QString& FormatString) const;
     Q_INVOKABLE void Today();
 
+    // The host's reader of typed dates, so that a text reads in this box as it reads in
+    // the host's other date boxes; without one the control reads a typed date itself.
+    void setDateReader(DateReader reader) { reader_ = std::move(reader); }
+
     // Reads the edit box's text as a date, as leaving the box or Enter does: a date
     // becomes the value; any other text (but the no-date text) stays in the box, pink
     // with the reason on its tip, and the value is kept. False when refused.
@@ -161,7 +173,7 @@ private:
     void caretToEnd();
     QDate today() const;
     void showRefusal(const QString& reason);
-    std::optional<QDate> readTypedText(const QString& text) const;
+    DateReading readTypedText(const QString& text) const;
 
     QLineEdit* edit_ = nullptr;
     QPushButton* back_ = nullptr;
@@ -170,6 +182,7 @@ private:
     QTableWidget* grid_ = nullptr;
 
     const Clock* clock_ = nullptr;
+    DateReader reader_;
     mutable std::unique_ptr<SystemClock> systemClock_;
 
     double value_ = 0;

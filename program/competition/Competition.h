@@ -141,6 +141,10 @@ public:
     void SetValidMasterPointsIn(int session, int section, bool value);
     std::vector<cCompetitorID> AllMissingCompetitors(int session) const;
     void SetAllMissingCompetitors(int session, const std::vector<cCompetitorID>& competitors);
+    // A competitor's number typed for the session's movements: read as
+    // ReadCompetitorText reads it, and refused unless some competitor of the session has
+    // it (one seated by a movement, or one marked missing from it).
+    Figure<cCompetitorID> ReadSessionCompetitor(const QString& text, int session) const;
 
     // ---- Numbering ----
     int MakeSectionAndNumber(int section, int number) const;

@@ -263,6 +263,27 @@ std::vector<cCompetitorID> cCompetition::AllMissingCompetitors(int session) cons
     return missing.items();
 }
 
+Figure<cCompetitorID> cCompetition::ReadSessionCompetitor(const QString& text, int session) const
+{
+    Figure<cCompetitorID> read = ReadCompetitorText(text, 0);
+    if (!read)
+        return read;
+    const QString key = read.value->CollectionKey(*this);
+    for (const cCompetitorID& id : AllMissingCompetitors(session))
+        if (id.CollectionKey(*this) == key)
+            return read;
+    int section = 0;
+    int number = 0;
+    SplitOutSectionAndNumber(read.value->SectionAndNumber(), session, section, number);
+    if (section >= 1 && section <= NumberOfSections(static_cast<qint16>(session))) {
+        const MovementPtr& movement = GetSession(session).Section(section).Movement();
+        if (movement && movement->InvolvesCompetitor(number, read.value->EW()))
+            return read;
+    }
+    return Figure<cCompetitorID>::Refused(QStringLiteral("No competitor of this event has the number ") + text.trimmed()
+                                          + QLatin1Char('.'));
+}
+
 void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cCompetitorID>& competitors)
 {
     cSessionInfo& target = GetSession(session);

@@ -5,6 +5,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
 #include "program/entry/AwardText.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/ScoreLine.h"
 
@@ -42,6 +43,9 @@ AwardBoxReading ReadAwardBox(const QString& typed, int box, const CompetitionVie
     const auto refuse = [](const QString& why) { return AwardBoxReading{kInvalid, why}; };
     if (text.isEmpty())
         return refuse(QStringLiteral("No award typed"));
+    // Blanks do not count, but one between two digits leaves two numbers ("6 0%"), not 60.
+    if (SplitsDigits(typed))
+        return refuse(QStringLiteral("A blank parts the digits: type the award as one number, eg 60%"));
     // At match points a sign alone is the average it stands for.
     if (!imps && (text == QStringLiteral("+") || text == QStringLiteral("-")))
         text.prepend(QLatin1Char('A'));

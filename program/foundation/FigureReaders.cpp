@@ -302,13 +302,16 @@ Figure<QList<int>> ReadNumberList(const QString& text, int lowest, int highest)
 Figure<QList<int>> ReadSeatList(const QString& text, int highest, int most)
 {
     using Reading = Figure<QList<int>>;
-    const QStringList entries = text.split(u',');
+    const QStringList entries = text.trimmed().split(u',');
     if (entries.size() > most)
         return Reading::Refused(
             QStringLiteral("%1 rounds are given: there are at most %2").arg(entries.size()).arg(most));
+    // Inside the list only spaces and tabs part an entry from its commas: any other
+    // blank (a no-break space) is a slip of a key, not nothing.
+    static const QRegularExpression plainBlanks(QStringLiteral("^[ \\t]+|[ \\t]+$"));
     QList<int> seats;
     for (const QString& entry : entries) {
-        const QString trimmed = entry.trimmed();
+        const QString trimmed = QString(entry).remove(plainBlanks);
         if (trimmed.isEmpty() || trimmed == u'-') {
             seats << 0;
             continue;

@@ -74,12 +74,8 @@ QString RoverSequenceWarning(const RoverSequenceReading& sequence)
 
 std::vector<int> ProcessMitchellRovers(const QString& text)
 {
-    std::vector<int> tables;
-    for (const QString& item : text.split(u',')) {
-        const QString entry = TrimBlanks(item);
-        tables.push_back(entry == u'-' || entry.isEmpty() ? 0 : entry.toInt());
-    }
-    return tables;
+    const Figure<QList<int>> rounds = ReadSeatList(text, 32767, static_cast<int>(text.count(u',')) + 1);
+    return rounds ? std::vector<int>(rounds.value->begin(), rounds.value->end()) : std::vector<int>();
 }
 
 void MitchellRoverDialogState::Initialise(int tables, EditBox& box, const QString& sequence)
@@ -98,10 +94,16 @@ void MitchellRoverDialogState::SequenceChanged(const EditBox& box)
     warning_ = reading.rounds ? RoverSequenceWarning(reading) : QString();
 }
 
-void MitchellRoverDialogState::OK(const QString& sequence)
+bool MitchellRoverDialogState::OK(const QString& sequence)
 {
-    roverTables_ = ProcessMitchellRovers(sequence);
+    // The seats stored are those the sequence read as, or none.
+    const RoverSequenceReading reading = ReadRoverSequence(sequence, tables_);
+    refusal_ = reading.rounds.reason;
+    if (!reading.rounds)
+        return false;
+    roverTables_.assign(reading.rounds.value->begin(), reading.rounds.value->end());
     Cancelled = false;
+    return true;
 }
 
 QString MitchellRoverFault(const cMovement& movement, int rover)

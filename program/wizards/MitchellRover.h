@@ -33,7 +33,8 @@ struct RoverSequenceReading {
 RoverSequenceReading ReadRoverSequence(const QString& text, int tables);
 // The warning to show over a sequence that reads; "" when none.
 QString RoverSequenceWarning(const RoverSequenceReading& sequence);
-// The table of each round (index 0 is round 1): 0 for "-" or an empty entry.
+// The table of each round (index 0 is round 1) as the sequence reads: 0 for "-" or an
+// empty entry; none when the text is no sequence.
 std::vector<int> ProcessMitchellRovers(const QString& text);
 // What a Mitchell built with a rover's sequence gets wrong: "" when the rover (the
 // pair of that number) meets no pair twice and plays no board twice; otherwise the
@@ -57,7 +58,8 @@ public:
     void Initialise(int tables, EditBox& box, const QString& sequence = QString());
     // The sequence box changed: reads it and updates the warning, or the refusal.
     void SequenceChanged(const EditBox& box);
-    void OK(const QString& sequence);
+    // Stores the seats the sequence reads as; false, with the refusal, when it does not read.
+    bool OK(const QString& sequence);
 
     bool Cancelled = true;
     bool SitsNS = true;  // kept from one use to the next

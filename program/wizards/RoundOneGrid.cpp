@@ -134,6 +134,7 @@ bool RoundOneGrid::OpenCellEditor(int row, int column)
     editRow_ = row;
     editColumn_ = column;
     editValue_ = Cell(row, column);
+    editRefusal_.clear();
     QString text = editValue_;
     acceptable_ = TakeInteger(text, -1, false) >= 1;
     return true;
@@ -148,6 +149,7 @@ void RoundOneGrid::EditorChanged(EditBox& box, int bound)
     const Figure<int> value = ReadCount(box.Text(), 1, bound > 0 ? bound : 32767);
     acceptable_ = value.value.has_value();
     editValue_ = acceptable_ ? QString::number(*value) : QString();
+    editRefusal_ = value.reason;
 }
 
 void RoundOneGrid::CommitCellEdit()
@@ -161,6 +163,7 @@ void RoundOneGrid::HideCellEditor()
     editRow_ = 0;
     editColumn_ = 0;
     acceptable_ = false;
+    editRefusal_.clear();
 }
 
 std::array<int, 2> RoundOneGrid::CellAfter(Key key) const

@@ -55,8 +55,8 @@ public:
     // column below 1) or a cell outside the grid closes the editor instead. True
     // when the editor is open.
     bool OpenCellEditor(int row, int column);
-    // Filters what was typed (digits only, up to bound); the value is acceptable
-    // from 1 up.
+    // Reads what was typed whole: a number from 1 up to bound is acceptable; any other
+    // text is refused with the reason (EditRefusal).
     void EditorChanged(EditBox& box, int bound);
     // The acceptable value goes into the cell; anything else leaves it as it was.
     void CommitCellEdit();
@@ -65,6 +65,9 @@ public:
     int EditColumn() const { return editColumn_; }
     bool EditorOpen() const { return editRow_ >= 1; }
     bool EditAcceptable() const { return acceptable_; }
+    // Why the text typed into the open editor is refused; "" while it reads, or while
+    // nothing has been typed since the editor opened.
+    QString EditRefusal() const { return EditorOpen() ? editRefusal_ : QString(); }
 
     // Keys the editor passes on, and the cell each leads to (the same cell when it
     // cannot move). Enter, Tab and Right go along a row and on to the next row's
@@ -82,6 +85,7 @@ private:
     int editColumn_ = 0;
     bool acceptable_ = false;
     QString editValue_;
+    QString editRefusal_;
 };
 
 }  // namespace qm

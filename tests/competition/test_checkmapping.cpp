@@ -153,14 +153,18 @@ TEST_F(CheckMappingTest, ATypedTextThatIsNoNumberIsRefusedWhereItStands)
 {
     Map({{1, 2}, {3, 4}});
     Window();
-    for (const char* typo : {"1O", "O1", "3.", "-3", "3NS", "B3", "10000"}) {
+    for (const char* typo : {"1O", "O1", "3.", "-3", "3NS", "B3", "10000", "1 2"}) {
         SCOPED_TRACE(typo);
         window->ClickRow(1);
         ASSERT_EQ(window->EditRow(), 1);
         window->InputBox->selectAll();
         QTest::keyClicks(window->InputBox, QString::fromLatin1(typo));
         EXPECT_EQ(window->InputBox->text(), QString::fromLatin1(typo)) << "every key is kept";
+        // OK says why it cannot take the cell, rather than doing nothing.
+        EXPECT_FALSE(window->OK->isEnabled());
+        EXPECT_FALSE(window->OK->toolTip().isEmpty());
         EXPECT_FALSE(window->CommitEdit());
+        EXPECT_EQ(window->OK->toolTip(), window->InputBox->toolTip());
         EXPECT_EQ(window->EditRow(), 1);
         EXPECT_EQ(window->InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
         EXPECT_FALSE(window->InputBox->toolTip().isEmpty());
@@ -171,6 +175,7 @@ TEST_F(CheckMappingTest, ATypedTextThatIsNoNumberIsRefusedWhereItStands)
         EXPECT_EQ(Column(2), (QStringList{"1", "2", "3", "4"}));
         window->InputBox->selectAll();
         QTest::keyClicks(window->InputBox, QStringLiteral("1"));
+        EXPECT_TRUE(window->OK->isEnabled());
         EXPECT_TRUE(window->CommitEdit());
     }
 }

@@ -105,6 +105,10 @@ TEST_F(Awards, ABoxKeepsWhatIsTypedAndABlankPartnerTakesTheComplement)
         {"a", mp, "a", "A", 10151},
         {"A+", mp, "A+", "A-", 10152},
         {"60%", mp, "60%", "40%", 10060},
+        {"60 %", mp, "60 %", "40%", 10060},
+        // A blank between digits leaves two numbers, as in the par and weight boxes.
+        {"6 0%", mp, "6 0%", "", 0},
+        {"1 2", mp, "1 2", "", 0},
         // Nothing typed is dropped to make another award: such a box leaves OK off.
         {"150%", mp, "150%", "", 0},
         {"100%", mp, "100%", "0%", 10100},

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -395,10 +396,14 @@ TEST_F(AwardsWindow, AfterEscInTheAwardsEscAndTheBoardBoxAnswerAtOnce)
 
 // An award box read again for the test, at match points or under IMPs: "A", "A+",
 // "A-" (a sign alone at match points), "N", a whole percentage to 100 and "%", or a
-// whole assigned score (none below 0 at match points, none past 4999 under IMPs);
+// whole assigned score, blanks aside but between digits (none below 0 at match points, none past 4999 under IMPs);
 // the code the seat takes, 0 when the text is none.
 int AwardAsRead(const QString& typed, bool imps)
 {
+    // A blank between two digits leaves two numbers ("6 0%"), not one award.
+    static const QRegularExpression splitDigits(QStringLiteral("[0-9] +[0-9]"));
+    if (splitDigits.match(typed).hasMatch())
+        return 0;
     QString t = typed.toUpper();
     t.remove(QLatin1Char(' '));
     if (!imps && (t == QStringLiteral("+") || t == QStringLiteral("-")))

@@ -157,6 +157,10 @@ TEST(FigureReaders, ListsAndDrawsReadEveryNumberOnce)
         {"-3,1", std::nullopt},
         {"1--", std::nullopt},
         {"1 2", std::nullopt},
+        {"-,1,3,\xa0"
+         "2,4",
+         std::nullopt},
+        {"-,1,\t3", List{0, 1, 3}},
     };
     for (const Case& c : seats)
         ExpectReading(ReadSeatList(QString::fromLatin1(c.text), 6, 6), c.list, c.text);

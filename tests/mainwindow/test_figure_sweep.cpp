@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -148,6 +149,22 @@ Expected Competitor(const QString& typed, QChar lastSection, bool direction)
     return Reads(QString::number(m.captured(3).startsWith(u'E') ? -value : value));
 }
 
+// Whether a competitor's number (as Competitor reads it) is seated by the walk's event:
+// the Mitchells of the pairs' two sections seat pairs 1 to 14, the forced Mitchell's
+// North-South 1 to 7 and East-West 8 to 14, the teams' match play the numbers of its
+// pairs' seats (1, 2, 4, 5, 7 and 9); the other events have no movement.
+bool SeatedCompetitor(const EventKind& event, int value)
+{
+    const int number = std::abs(value) % 1000;
+    if (event.populate == PopulatePairs)
+        return number >= 1 && number <= 14;
+    if (event.populate == PopulateForcedMitchell)
+        return value > 0 ? number <= 7 : number >= 8 && number <= 14;
+    if (event.populate == PopulateTeams)
+        return QList<int>{1, 2, 4, 5, 7, 9}.contains(value);
+    return false;
+}
+
 // Numbers and ranges ("3-5") between commas or blanks, each number once.
 Expected NumberList(const QString& typed, int lowest, int highest)
 {
@@ -239,9 +256,8 @@ Expected MatchBoards(const QString& typed)
     return list;
 }
 
-// A date as "2 Nov 2026" or "2026-11-02", blanks around it aside. The date selector
-// also takes a year of three digits (from year 100), as its calendar goes.
-Expected Date(const QString& typed, bool threeDigitYears = false)
+// A date as "2 Nov 2026" or "2026-11-02", blanks around it aside.
+Expected Date(const QString& typed)
 {
     static const QRegularExpression named(QStringLiteral("^([0-9]{1,2}) +([A-Za-z]{3}) +([0-9]{3,4})$"));
     static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
@@ -249,7 +265,7 @@ Expected Date(const QString& typed, bool threeDigitYears = false)
     const QString t = typed.trimmed();
     QDate date;
     if (const QRegularExpressionMatch m = named.match(t); m.hasMatch()) {
-        if (m.capturedLength(3) == 3 && !threeDigitYears)
+        if (m.capturedLength(3) == 3)
             return Refused();
         date = QDate(m.captured(3).toInt(), static_cast<int>(months.indexOf(m.captured(2).toUpper())) + 1,
                      m.captured(1).toInt());
@@ -311,11 +327,13 @@ bool BlankSplitsDigits(const QString& typed)
 // An award box: an average (A, A+, A-, or at match points a sign alone), N for no
 // score, W for a weighted score, a whole percentage to 100 and "%", or an assigned
 // score from 0 to 9999 (the walk's events score match points). Blanks and letter case
-// do not count.
+// do not count, but a blank between two digits leaves two numbers.
 Expected AwardBox(const QString& typed)
 {
     static const QRegularExpression percent(QStringLiteral("^([0-9]{1,5})%$"));
     static const QRegularExpression score(QStringLiteral("^[+-]?[0-9]{1,6}$"));
+    if (BlankSplitsDigits(typed))
+        return Refused();
     QString t = typed.toUpper();
     t.remove(u' ');
     if (t == QLatin1String("+") || t == QLatin1String("-"))
@@ -568,7 +586,7 @@ const std::vector<BoxRule>& Rules()
         // Enter tidies up to the date typed (there is nothing to tidy), and the box
         // then shows the date as the selector writes it.
         {.where = QStringLiteral("frmTidyFiles/qm::DateSelector#0/QLineEdit#0"),
-         .reading = [](const QString& t) { return Date(t, true); },
+         .reading = [](const QString& t) { return Date(t); },
          .message =
              [](QWidget&, const Expected& e, const EventKind&) {
                  return e.state == Expected::State::Reads ? QStringLiteral("File Tidy-up") : QString();
@@ -577,10 +595,7 @@ const std::vector<BoxRule>& Rules()
          .shown = [](QWidget&, const QString& typed, const Expected& e, bool refused) -> std::optional<QString> {
              if (refused || e.state != Expected::State::Reads)
                  return typed;
-             const QDate date = QDate::fromString(e.value, Qt::ISODate);
-             if (date.year() < 1000)
-                 return std::nullopt;  // a year of fewer digits is written as it has
-             return QLocale::c().toString(date, QStringLiteral("d MMM yyyy"));
+             return QLocale::c().toString(QDate::fromString(e.value, Qt::ISODate), QStringLiteral("d MMM yyyy"));
          }},
         // The second PIN box confirms the first, which holds the PIN the options keep.
         {.where = QStringLiteral("frmBm2Options/QLineEdit#1"),
@@ -756,13 +771,16 @@ const std::vector<BoxRule>& Rules()
              return refused ? QStringLiteral("1") : e.value;
          }},
         // With a list of missing players Enter adds the one typed to it and empties the
-        // box; with one missing pair it is OK, which an event without a movement refuses.
+        // box; with one missing pair it is OK. A number reads only as a competitor of the
+        // event's movements.
         {.where = QStringLiteral("frmMissing/tbCompetitor"),
          .readingIn =
              [](const QString& t, const EventKind& event) {
-                 return t.trimmed().isEmpty()
-                            ? Reads(QStringLiteral("none"))
-                            : Competitor(t, QChar::fromLatin1(event.lastSection), event.forcedMitchell);
+                 if (t.trimmed().isEmpty())
+                     return Reads(QStringLiteral("none"));
+                 const Expected read = Competitor(t, QChar::fromLatin1(event.lastSection), event.forcedMitchell);
+                 return read.state == Expected::State::Reads && !SeatedCompetitor(event, read.value.toInt()) ? Refused()
+                                                                                                             : read;
              },
          .stored = [](ProgramContext&, QWidget& window) -> std::optional<QString> {
              const QListWidget& list = *static_cast<frmMissing&>(window).MissingList;

@@ -5,14 +5,24 @@
 // Each must name the kind of text it takes (its "figureKind" property: a figure's kind
 // of FigureReaders.h, or "text" for names, titles, paths and comments), so that a new
 // box says which reader reads it. The boxes still being given their kinds are listed
-// in Pending; the list only shrinks.
+// in Pending; the list only shrinks. And every such box keeps every key typed into it,
+// whatever the key: nothing filters, masks, cuts or rewrites a box's text before it is
+// read whole (KeysKept).
 
 #include "PopulatedWalk.h"
 #include "WindowWalk.h"
 
+#include "program/foundation/FigureReaders.h"
+
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -23,6 +33,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace qm {
@@ -71,30 +82,204 @@ bool NamesItsKind(const QWidget& box)
     return !KindOf(box).isEmpty();
 }
 
-using TypedBoxesTest = WindowWalkTest;
+class TypedBoxesTest : public WindowWalkTest {
+protected:
+    // Looks at every box of every window the walk opens, in every kind of event.
+    void ForEveryBox(const std::function<void(const EventKind&, const QString& where, QWidget& box)>& look)
+    {
+        const std::vector<ProgramWindow> windows = WalkedWindows();
+        for (const EventKind* kind : WalkedEventKinds()) {
+            SCOPED_TRACE(kind->name);
+            NewEventOf(*kind);
+            for (const ProgramWindow& entry : windows)
+                OpenAndLook(entry, [&](QWidget& window) {
+                    for (QWidget* box : TypedBoxes(window))
+                        look(*kind, Where(entry.name, *box), *box);
+                });
+        }
+    }
+};
+
+// ---- Every key kept --------------------------------------------------------------
+
+// Keys of every kind a director may press in a box, slip or not: letters in both
+// cases, digits, signs, blanks (a no-break space among them), accented letters and
+// punctuation; longer than any figure.
+QString EveryKindOfKey()
+{
+    return QStringLiteral("Ab 1O-+.,%/:;x") + QChar(0x00a0) + QStringLiteral("2") + QChar(0x00e9) + QChar(0x00c5)
+           + QChar(0x00df) + QStringLiteral("'\"()=&?!  9 NS ew 0123456789 qwertyuiop");
+}
+
+// The text a box holds, as the director sees it.
+QString BoxText(QWidget& box)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(&box))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(&box))
+        return spin->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(&box))
+        return plain->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(&box))
+        return rich->toPlainText();
+    if (auto* edit = qobject_cast<QLineEdit*>(&box))
+        return edit->text();
+    return QString();
+}
+
+void SetBoxText(QWidget& box, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(&box))
+        combo->setEditText(text);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(&box))
+        spin->findChild<QLineEdit*>()->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(&box))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(&box))
+        rich->setPlainText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(&box))
+        edit->setText(text);
+}
+
+// Presses the key of each character, as a keyboard with such keys does (QTest's own
+// typing knows only ASCII keys).
+void TypeKeys(QWidget& box, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(&box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+// The boxes in which some keys are commands rather than characters, as their windows
+// are designed: the box is typed every other key. The places are as Where names them,
+// the window's name before " after " aside.
+struct CommandKeys {
+    const char* place;  // the end of the box's place
+    bool (*isCommand)(QChar key);
+    const char* why;
+};
+const CommandKeys kCommandKeys[] = {
+    {"/QTableWidget#0/QWidget#0/QLineEdit#0", [](QChar key) { return key == u' ' || key == u'?'; },
+     "the entry grid's cell: the space bar commits the cell and moves on, as Enter does, and \"?\" in a "
+     "result opens the score calculator on it"},
+    {"ScoreCalculator after b/BoardNoDisplay", [](QChar key) { return !key.isDigit(); },
+     "the calculator's board number: any other key ends it and is the calculator's command"},
+};
+
+// The keys typed into the box at place: every kind, but those the box takes as commands.
+QString KeysFor(const QString& place)
+{
+    QString keys = EveryKindOfKey();
+    for (const CommandKeys& commands : kCommandKeys)
+        if (place.endsWith(QLatin1String(commands.place)))
+            keys.removeIf(commands.isCommand);
+    return keys;
+}
+
+// Empties the box as a director does, types the keys one by one, and says how the box
+// then differs from what was typed ("" when it holds exactly that). The box gets its
+// old text back, so that nothing typed is committed.
+QString KeysNotKept(QWidget& box, const QString& keys = EveryKindOfKey())
+{
+    if (qobject_cast<QAbstractItemView*>(&box))
+        return QString();  // a view's cells are typed through their editor, a box of its own
+    const QString before = BoxText(box);
+    QPointer<QWidget> kept(&box);
+    box.setFocus();
+    if (!before.isEmpty()) {
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_Delete);
+    }
+    if (!BoxText(box).isEmpty())
+        return QStringLiteral("holds \"%1\" once emptied").arg(BoxText(box));
+    TypeKeys(box, keys);
+    if (!kept)
+        return QStringLiteral("is gone while keys are typed");
+    const QString held = BoxText(box);
+    SetBoxText(box, before);
+    return held == keys ? QString() : QStringLiteral("holds \"%1\" after the keys were typed").arg(held);
+}
+
+// Windows whose boxes drop or change keys, each in a way of its own: the check names
+// every one of them.
+TEST(KeysKept, ABoxThatFiltersKeysHoweverItDoesSoIsNamed)
+{
+    class DroppingFilter : public QObject {
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral("O");
+        }
+    };
+    const struct {
+        const char* how;
+        std::function<void(QWidget&)> make;
+    } boxes[] = {
+        {"a validator", [](QWidget& w) { (new QLineEdit(&w))->setValidator(new QIntValidator(0, 999, &w)); }},
+        {"an input mask", [](QWidget& w) { (new QLineEdit(&w))->setInputMask(QStringLiteral("999")); }},
+        {"a maximum length", [](QWidget& w) { (new QLineEdit(&w))->setMaxLength(8); }},
+        {"an event filter",
+         [](QWidget& w) {
+             auto* filter = new DroppingFilter;
+             filter->setParent(&w);
+             (new QLineEdit(&w))->installEventFilter(filter);
+         }},
+        {"a self-write",
+         [](QWidget& w) {
+             auto* edit = new QLineEdit(&w);
+             QObject::connect(edit, &QLineEdit::textEdited, edit,
+                              [edit](const QString& text) { edit->setText(QString(text).remove(u' ')); });
+         }},
+        {"a plain spin box", [](QWidget& w) { new QSpinBox(&w); }},
+    };
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.how);
+        QWidget window;
+        c.make(window);
+        window.show();
+        const QList<QWidget*> found = TypedBoxes(window);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_FALSE(KeysNotKept(*found.front()).isEmpty());
+    }
+    QWidget window;
+    auto* plain = new QLineEdit(&window);
+    window.show();
+    EXPECT_EQ(KeysNotKept(*plain), QString()) << "a plain box keeps every key";
+}
+
+// Every box of every window that takes a figure, in every kind of event, keeps every
+// key typed into it, until its text is read whole. (A box of text, a name or a
+// comment, may write what is typed its own way: a name's capitals.)
+TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowKeepsEveryKeyTyped)
+{
+    QStringList faults;
+    ForEveryBox([&](const EventKind& kind, const QString& where, QWidget& box) {
+        if (!box.isVisibleTo(box.window()) || !box.isEnabled() || KindOf(box).isEmpty()
+            || KindOf(box) == QLatin1String(figurekind::kText))
+            return;
+        if (const QString fault = KeysNotKept(box, KeysFor(where)); !fault.isEmpty())
+            faults << where + QStringLiteral(" (") + QLatin1String(kind.name) + QStringLiteral("): ") + fault;
+    });
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << "boxes that do not keep every key typed:\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+}
 
 TEST_F(TypedBoxesTest, EveryBoxInEveryWindowNamesTheKindOfTextItTakes)
 {
     QStringList unnamed;
     QSet<QString> stillPending;
-    const std::vector<ProgramWindow> windows = WalkedWindows();
-    for (const EventKind* kind : WalkedEventKinds()) {
-        SCOPED_TRACE(kind->name);
-        NewEventOf(*kind);
-        for (const ProgramWindow& entry : windows) {
-            OpenAndLook(entry, [&](QWidget& window) {
-                for (QWidget* box : TypedBoxes(window)) {
-                    const QString where = Where(entry.name, *box);
-                    if (Pending().contains(where)) {
-                        if (!NamesItsKind(*box))
-                            stillPending << where;
-                    } else if (!NamesItsKind(*box) && !unnamed.contains(where)) {
-                        unnamed << where;
-                    }
-                }
-            });
+    ForEveryBox([&](const EventKind&, const QString& where, QWidget& box) {
+        if (Pending().contains(where)) {
+            if (!NamesItsKind(box))
+                stillPending << where;
+        } else if (!NamesItsKind(box) && !unnamed.contains(where)) {
+            unnamed << where;
         }
-    }
+    });
     EXPECT_TRUE(unnamed.isEmpty()) << "boxes that do not name the kind of text they take (SetFigureKind):\n  "
                                    << unnamed.join(QStringLiteral("\n  ")).toStdString();
     QStringList named;

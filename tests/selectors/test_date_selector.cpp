@@ -348,10 +348,11 @@ TEST_F(DateSelectorTest, TypedTextBecomesTheValueOrIsRefusedWhereItStands)
         if (reading) {
             EXPECT_EQ(DateOfDayNumber(sel.Value()), *reading);
             EXPECT_TRUE(sel.Refusal().isEmpty());
+            // A year is written with four digits: "2 Nov 0226" for a year typed "226".
             const QString shown = QStringLiteral("%1 %2 %3")
                                       .arg(reading->day())
                                       .arg(QString::fromLatin1(kShortMonths[reading->month() - 1]))
-                                      .arg(reading->year());
+                                      .arg(reading->year(), 4, 10, QLatin1Char('0'));
             EXPECT_EQ(box->text(), shown);
             continue;
         }

@@ -362,8 +362,10 @@ TEST_F(TidyTest, AClickOnALineMovesTheCutoffToItsDay)
 }
 
 // A cut-off typed into the date's box is the one used, read when OK is clicked, on
-// Enter or when the box is left; a text that is no date is refused where it stands
-// (the box pink, OK greyed with the reason) and nothing is deleted.
+// Enter or when the box is left, as the header reads a date in the locale (a two-digit
+// year in the hundred years around today, 5 Mar 2012); a text that is no date, a year
+// with a key deleted among them, is refused where it stands (the box pink, OK greyed
+// with the reason) and nothing is deleted.
 TEST_F(TidyTest, ATypedCutoffIsUsedAsItReadsOrRefused)
 {
     enum class Commit { kClickOK, kEnter, kTab };
@@ -372,18 +374,25 @@ TEST_F(TidyTest, ATypedCutoffIsUsedAsItReadsOrRefused)
         Commit commit;
         const char* report;  // nullptr: refused
         const char* gone;    // the files deleted
+        const char* locale = "en_US";
     };
     const Case cases[] = {
         {"1 Mar 2012", Commit::kClickOK, "1 file deleted.", "1"},
         {"2 mar 2012", Commit::kEnter, "2 files deleted.", "12"},
         {"2012-03-01", Commit::kTab, "1 file deleted.", "1"},
+        {"3/2/12", Commit::kEnter, "2 files deleted.", "12"},
+        {"2.3.12", Commit::kEnter, "2 files deleted.", "12", "de_DE"},
         {"1 Mar 20122", Commit::kTab, nullptr, ""},
         {"1 Mar 2012x", Commit::kEnter, nullptr, ""},
         {"31 Feb 2012", Commit::kClickOK, nullptr, ""},
+        {"2 Mar 201", Commit::kEnter, nullptr, ""},
+        {"2 Mar 212", Commit::kClickOK, nullptr, ""},
         {"", Commit::kTab, nullptr, ""},
     };
+    const QLocale saved;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         for (int day = 1; day <= 3; ++day)
             Place(QStringLiteral("Mar %1, 2012.bws").arg(day), QDate(2012, 3, day));
         if (c.report)
@@ -418,6 +427,7 @@ TEST_F(TidyTest, ATypedCutoffIsUsedAsItReadsOrRefused)
             EXPECT_EQ(Exists(name), !QByteArray(c.gone).contains(QByteArray::number(day))) << name.toStdString();
         }
     }
+    QLocale::setDefault(saved);
 }
 
 // Fails to delete one file of its choosing.

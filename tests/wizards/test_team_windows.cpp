@@ -202,7 +202,10 @@ TEST_F(MissingTest, ATypedNumberMarksThePairItReadsAsOrIsRefused)
         const char* typed;
         int marked;  // 0: refused
     };
-    const Case cases[] = {{"4", 4}, {" 04", 4}, {"4O", 0}, {"O4", 0}, {"4.", 0}, {"-4", 0}, {"4NS", 0}};
+    // The three-table Mitchell seats pairs 1 to 6: 7 and 99 read as numbers but name
+    // no pair of the event.
+    const Case cases[] = {{"4", 4},  {" 04", 4}, {"4O", 0}, {"O4", 0}, {"4.", 0},
+                          {"-4", 0}, {"4NS", 0}, {"7", 0},  {"99", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         movements.clear();
@@ -216,6 +219,32 @@ TEST_F(MissingTest, ATypedNumberMarksThePairItReadsAsOrIsRefused)
         EXPECT_EQ(Marked(1), c.marked ? std::vector<int>{c.marked} : std::vector<int>{});
         EXPECT_EQ(changes, c.marked ? 1 : 0);
     }
+}
+
+// A number no competitor of the event has is refused with the reason; the pair marked
+// before stays marked, in one section and in a list of several.
+TEST_F(MissingTest, ANumberNoCompetitorHasChangesNothing)
+{
+    frmMissing& one = Open(1);
+    movements[0]->MissingPlayer(5, false, false);
+    one.Initialise();
+    ASSERT_EQ(one.tbCompetitor->text(), "5");
+    TypeInto(one.tbCompetitor, QStringLiteral("99"));
+    EXPECT_FALSE(one.OK->isEnabled());
+    EXPECT_EQ(one.OK->toolTip(), "No competitor of this event has the number 99.");
+    one.OK->click();
+    EXPECT_TRUE(one.Cancelled);
+    EXPECT_EQ(Marked(1), std::vector<int>{5});
+    EXPECT_EQ(changes, 0);
+
+    movements.clear();
+    frmMissing& two = Open(2);
+    TypeInto(two.tbCompetitor, QStringLiteral("B9"));
+    EXPECT_FALSE(two.Add->isEnabled());
+    two.Add->click();
+    EXPECT_EQ(two.MissingList->count(), 0);
+    TypeInto(two.tbCompetitor, QStringLiteral("B6"));
+    EXPECT_TRUE(two.Add->isEnabled());
 }
 
 TEST_F(MissingTest, CaptionAndPromptFollowTheEventAndItsSessions)

@@ -79,6 +79,34 @@ TEST(MitchellRoverWindow, SequenceIsReadWholeAndHandedOverOnOK)
     EXPECT_EQ(dialog.RoverTables(), (std::vector<int>{0, 1, 3, 5, 2, 4}));
 }
 
+// The seats handed over are those the sequence read as: a space beside a comma is
+// nothing, a no-break space is no blank the list is parted by, and it is refused
+// rather than read as a round sat out.
+TEST(MitchellRoverWindow, TheSeatsHandedOverAreThoseTheSequenceReadAs)
+{
+    const QChar noBreak(0x00a0);
+    const struct {
+        QString typed;
+        std::vector<int> seats;  // empty: refused
+    } cases[] = {
+        {QStringLiteral("-,1,3,5,7, 2,4"), {0, 1, 3, 5, 7, 2, 4}},
+        {QStringLiteral("-,1,3,5,7,") + noBreak + QStringLiteral("2,4"), {}},
+        {QStringLiteral("-,1,3,5,7,2") + noBreak + QStringLiteral(",4"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        frmMitchellRoverMovement dialog;
+        dialog.Initialise(7);
+        Type(dialog.RoverSeatList, c.typed);
+        EXPECT_EQ(dialog.RoverSeatList->text(), c.typed);
+        QTest::keyClick(dialog.RoverSeatList, Qt::Key_Return);
+        EXPECT_EQ(dialog.OK->isEnabled(), !c.seats.empty());
+        dialog.OK->click();
+        EXPECT_EQ(dialog.Cancelled(), c.seats.empty());
+        EXPECT_EQ(dialog.RoverTables(), c.seats);
+    }
+}
+
 TEST_F(WizardWindowTest, CancellingTheRoverDialogUnticksTheRover)
 {
     int tables = 0;
@@ -226,6 +254,40 @@ TEST_F(WizardWindowTest, CellEditorTakesOnlyNumbersThatFit)
     Settle();
     EXPECT_EQ(Cell(2, 1), QStringLiteral("5"));
     EXPECT_EQ(Window().ErrorMsg->text(), QStringLiteral("First board at table 2 is not first in set."));
+}
+
+// A slip of a key in a cell ("1O") is refused with the reason on the cell and on OK:
+// OK makes no movement from the cell's old value, leaving the cell does not drop what
+// was typed, and Escape puts the old value back.
+TEST_F(WizardWindowTest, ARefusedCellHoldsOKBackWithItsReason)
+{
+    Howell4();
+    ASSERT_TRUE(Window().OK->isEnabled());
+    ClickCell(2, 2);
+    const QString before = Cell(2, 2);
+    Type(Window().InputBox, QStringLiteral("1O"));
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O"));
+    EXPECT_FALSE(Window().InputBox->toolTip().isEmpty());
+    EXPECT_FALSE(Window().OK->isEnabled());
+    EXPECT_EQ(Window().OK->toolTip(), Window().InputBox->toolTip());
+
+    QTest::mouseClick(Window().OK, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().result(), QDialog::Rejected);
+    EXPECT_TRUE(Window().InputBox->isVisible());
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O"));
+    EXPECT_EQ(Cell(2, 2), before);
+    Window().MovTitle->setFocus();
+    Settle();
+    EXPECT_TRUE(Window().InputBox->isVisible());
+    EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O"));
+
+    Window().InputBox->setFocus();
+    QTest::keyClick(Window().InputBox, Qt::Key_Escape);
+    EXPECT_FALSE(Window().InputBox->isVisible());
+    EXPECT_EQ(Cell(2, 2), before);
+    EXPECT_TRUE(Window().OK->isEnabled());
 }
 
 TEST_F(WizardWindowTest, MitchellEveningThroughTheWindow)

@@ -86,6 +86,8 @@ frmCheckMapping::frmCheckMapping(const cCompetition& competition, const cResult&
             guarded(QStringLiteral("Clear All"), &frmCheckMapping::ClearAllClicked));
     connect(Reset, &QPushButton::clicked, this, guarded(QStringLiteral("Reset"), &frmCheckMapping::ResetClicked));
     connect(OK, &QPushButton::clicked, this, guarded(QStringLiteral("OK"), &frmCheckMapping::OKClicked));
+    connect(InputBox, &QLineEdit::textChanged, this,
+            guarded(QStringLiteral("Check competitor mapping"), &frmCheckMapping::EditChanged));
     SetFigureKind(*InputBox, figurekind::kCompetitor);
 }
 
@@ -192,6 +194,16 @@ std::optional<int> frmCheckMapping::ReadTypedNumber(QString& refusal) const
     return unique ? int(*number) : *number % 1000;
 }
 
+void frmCheckMapping::EditChanged()
+{
+    // While the number typed does not read, OK cannot take it and says why.
+    if (busy_ || editRow_ == 0)
+        return;
+    QString refusal;
+    ReadTypedNumber(refusal);
+    EnableOrSayWhy(*OK, refusal);
+}
+
 bool frmCheckMapping::CommitEdit()
 {
     if (editRow_ == 0)
@@ -225,6 +237,7 @@ void frmCheckMapping::HideEditBox()
 {
     InputBox->hide();
     editRow_ = 0;
+    EnableOrSayWhy(*OK, QString());
 }
 
 void frmCheckMapping::ColourRows()

@@ -74,6 +74,8 @@ private:
     void OKClicked();
     std::optional<int> ReadTypedNumber(QString& refusal) const;
     void HideEditBox();
+    // The edit box changed: OK is greyed with the reason while its number does not read.
+    void EditChanged();
     void ColourRows();
     void SetRow(int row, const std::optional<cCompetitorID>& chosen, const QString& text);
     QString NowText(int row) const;

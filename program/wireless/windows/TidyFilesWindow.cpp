@@ -1,11 +1,13 @@
 #include "program/wireless/windows/TidyFilesWindow.h"
 
 #include "platform/ui/UiContext.h"
+#include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "selectors/DateSelector.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,6 +34,11 @@ frmTidyFiles::frmTidyFiles(const UiContext& ui, FileRemover& remover, QWidget* p
     FileList = new QListWidget(this);
     CutoffDate = new DateSelector(this, &ui.app.clock());
     CutoffDate->setMinimumSize(220, 180);
+    // A cut-off reads as the header's date reads: one text, one date, in every locale.
+    CutoffDate->setDateReader([&clock = ui.app.clock()](const QString& text) {
+        const Figure<QDate> date = ReadDate(text, QLocale(), clock.now().date());
+        return DateReading{date.value, date.reason};
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label1);

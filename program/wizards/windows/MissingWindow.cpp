@@ -155,13 +155,14 @@ bool frmMissing::IsListed(const QString& text) const
 
 std::optional<cCompetitorID> frmMissing::Typed() const
 {
-    return competition_.ReadCompetitorText(tbCompetitor->text(), 0).value;
+    return competition_.ReadSessionCompetitor(tbCompetitor->text(), competition_.CurrentSession()).value;
 }
 
 QString frmMissing::Refusal() const
 {
     const QString text = tbCompetitor->text();
-    return text.trimmed().isEmpty() ? QString() : competition_.ReadCompetitorText(text, 0).reason;
+    return text.trimmed().isEmpty() ? QString()
+                                    : competition_.ReadSessionCompetitor(text, competition_.CurrentSession()).reason;
 }
 
 void frmMissing::CompetitorChanged()

@@ -138,7 +138,10 @@ void frmMitchellRoverMovement::OKClicked()
         return;
     }
     state_.SitsNS = optNS->isChecked();
-    state_.OK(RoverSeatList->text());
+    if (!state_.OK(RoverSeatList->text())) {
+        ShowReading();
+        return;
+    }
     accept();
 }
 

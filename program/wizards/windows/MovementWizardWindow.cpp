@@ -338,7 +338,11 @@ void frmMovementWizard::ShowFrame()
         MovTitle->setText(state_->Title());
     ErrorMsg->setText(state_->ErrorMsg());
     QString whyNot;
-    if (state_->UpdatePending())
+    // A cell being typed that does not read holds OK back: the movement would be made
+    // with the cell's old value.
+    if (const QString refused = state_->Grid().EditRefusal(); !refused.isEmpty())
+        whyNot = refused;
+    else if (state_->UpdatePending())
         whyNot = QStringLiteral("The settings are being checked.");
     else if (!state_->OKEnabled())
         whyNot = state_->ErrorMsg().isEmpty() ? QStringLiteral("These settings make no movement.") : state_->ErrorMsg();
@@ -436,6 +440,10 @@ void frmMovementWizard::RoverClicked(bool ticked)
 
 void frmMovementWizard::OKClicked()
 {
+    if (!state_->Grid().EditRefusal().isEmpty()) {
+        ShowFrame();
+        return;
+    }
     CloseCellEditor(true);
     Settle();
     if (!state_->OKEnabled())
@@ -459,6 +467,7 @@ void frmMovementWizard::OpenCellEditor(int row, int column)
     if (!open) {
         grid.HideCellEditor();
         HideInputBox();
+        ShowFrame();
         return;
     }
     busy_ = true;
@@ -486,6 +495,8 @@ void frmMovementWizard::CellEditorChanged()
     QPalette colours = InputBox->palette();
     colours.setColor(QPalette::Base, grid.EditAcceptable() ? palette().color(QPalette::Base) : kUnacceptable);
     InputBox->setPalette(colours);
+    InputBox->setToolTip(grid.EditRefusal());
+    ShowFrame();
 }
 
 void frmMovementWizard::CloseCellEditor(bool commit)
@@ -505,6 +516,7 @@ void frmMovementWizard::CloseCellEditor(bool commit)
         Forward([this] { state_->GridChanged(); });
         Settle();
     }
+    ShowFrame();
 }
 
 void frmMovementWizard::HideInputBox()
@@ -568,7 +580,10 @@ bool frmMovementWizard::eventFilter(QObject* watched, QEvent* event)
         const auto* pressed = static_cast<QKeyEvent*>(event);
         if (CellEditorKey(pressed->key(), pressed->modifiers()))
             return true;
-    } else if (watched == InputBox && event->type() == QEvent::FocusOut && state_->Grid().EditorOpen()) {
+    } else if (watched == InputBox && event->type() == QEvent::FocusOut && state_->Grid().EditorOpen()
+               && state_->Grid().EditRefusal().isEmpty()) {
+        // A text that does not read stays in its editor, with the reason, until it is
+        // mended or Escape puts the cell's value back.
         CloseCellEditor(true);
     } else if (watched == MovTitle && event->type() == QEvent::FocusOut) {
         state_->TitleLeft();
