@@ -218,11 +218,14 @@ protected:
         QTest::mouseClick(window.OK, Qt::LeftButton);
     }
     // The session from its start to its end: the new database, two ticks, the tidy-up.
-    // between runs after the first tick, while the session's connection is held.
-    void runSession(const std::function<void()>& between = {})
+    // started runs once the session holds its connection; between runs after the first
+    // tick, while the connection is held.
+    void runSession(const std::function<void()>& between = {}, const std::function<void()>& started = {})
     {
         Start();
         ASSERT_TRUE(session->Connected());
+        if (started)
+            started();
         tick(1);
         if (between)
             between();
@@ -493,10 +496,16 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
     }
     ::chmod(QFile::encodeName(outsideFile).constData(), 0604);
     std::atomic<bool> stop{false};
+    // The loop starts once the session has made its database: a folder planted under
+    // the new database's name before then is a start refused, not a plant met while the
+    // session runs.
+    std::atomic<bool> started{false};
     const QString missing = outside.filePath(QStringLiteral("looped-missing"));
     std::thread planter([&] {
         const QByteArray link = QFile::encodeName(outsideFile);
         const QByteArray nowhere = QFile::encodeName(missing);
+        while (!started && !stop)
+            std::this_thread::yield();
         for (int n = 0; !stop && n < 30; ++n)
             for (const QString& name : names) {
                 const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(name));
@@ -526,7 +535,7 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
         ++seatmockBoxes;
         t.prompter.expect(kSeatmockErrorTitle, MsgAnswer::OK);
     };
-    runGuarded([&] { runSession(); }, "a loop planting under every name");
+    runGuarded([&] { runSession({}, [&] { started = true; }); }, "a loop planting under every name");
     stop = true;
     planter.join();
     t.prompter.whileShown = nullptr;
