@@ -415,6 +415,20 @@ void MainState::CreateAutosaveFolder()
         AutosaveEnabled = false;
         return;
     }
+    // Nor is a folder used before that has gone (a stick, a network folder): made anew,
+    // it would hide the real one when that comes back.
+    if (program.recovery->Vanished(AutosavePath)) {
+        TraceLine(QStringLiteral("Auto-save folder not reached"));
+        AutosaveEnabled = false;
+        program.app.prompter().ask(
+            QStringLiteral("Auto-save Not Reached"),
+            QStringLiteral("Quillmark cannot reach the auto-save folder:\n\n") + AutosavePath
+                + QStringLiteral("\n\nIt is not made anew, so that the folder is not hidden when it is back (the "
+                                 "USB stick plugged in, the network folder connected).\n\nUntil then auto-save "
+                                 "is off: choose another folder with File > Set Auto-save Path to switch it on."),
+            MsgIcon::Exclamation);
+        return;
+    }
     try {
         CreateHierarchy(AutosavePath);
         // Folders that cannot be made are passed over; what matters is whether it is there.

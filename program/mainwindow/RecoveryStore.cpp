@@ -556,6 +556,15 @@ QStringList RecoveryStore::Folders() const
     return folders;
 }
 
+bool RecoveryStore::Vanished(const QString& folder) const
+{
+    // The default folder is the record's: the store makes it at every start.
+    if (folder.isEmpty() || QFileInfo(folder).isDir() || PlainPath(folder) == PlainPath(recordFolder_))
+        return false;
+    return std::any_of(folders_.begin(), folders_.end(),
+                       [&](const QString& used) { return PlainPath(used) == PlainPath(folder); });
+}
+
 void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, const Contents& contents,
                                   FileStore& store, const QDateTime& now)
 {

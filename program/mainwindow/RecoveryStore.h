@@ -105,6 +105,10 @@ public:
     void UseFolder(const QString& folder);
     // Every auto-save folder the program has used, the default one first.
     QStringList Folders() const;
+    // A folder auto-saves went to in an earlier run that is not there now (a stick taken
+    // out, a network folder away). A start does not make it anew: the real one, back,
+    // would be hidden under the one made, or would find a file where it goes.
+    bool Vanished(const QString& folder) const;
     // Writes this run's auto-save. Raises when it was not written; a file kept for
     // recovery is never the target.
     void WriteAutosave(const QString& path, const QByteArray& bytes, const Contents& contents, FileStore& store,

@@ -585,6 +585,36 @@ TEST_F(UnclosedRunTest, ACrashedRunsResultsInAFolderAwayAreOfferedOnceItIsBack)
     EXPECT_EQ(back.Lines(), ProgramRun::kRunLines);
 }
 
+// An auto-save folder a run used, away at a later start after that run closed: the start
+// does not make it anew (the real one, back, would be hidden under it), says so, and
+// auto-save is off. A folder set but never used is made as it always was.
+TEST_F(UnclosedRunTest, AUsedAutosaveFolderAwayAtAStartIsNotMadeAnew)
+{
+    const QString stick = QDir(home.path()).filePath(QStringLiteral("stick"));
+    const QString away = QDir(home.path()).filePath(QStringLiteral("stick away"));
+    const QString neverUsed = QDir(home.path()).filePath(QStringLiteral("new/auto-save"));
+    QDir().mkpath(stick);
+    {
+        ProgramRun first(home.path());
+        first.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), stick);
+        ASSERT_EQ(first.StartShown(), MainState::Outcome::Run);
+        EXPECT_TRUE(first.state.AutosaveEnabled);
+    }
+    ASSERT_TRUE(QDir().rename(stick, away));
+    {
+        ProgramRun next(home.path());
+        next.t.prompter.expect("Auto-save Not Reached", stick, MsgAnswer::OK);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_FALSE(next.state.AutosaveEnabled);
+        EXPECT_FALSE(QFileInfo::exists(stick));
+    }
+    ProgramRun other(home.path());
+    other.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), neverUsed);
+    ASSERT_EQ(other.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(other.state.AutosaveEnabled);
+    EXPECT_TRUE(QFileInfo(neverUsed).isDir());
+}
+
 // File > Open of the run's own auto-save reads it as a recovery: the event does not
 // take the auto-save as its file, so the ticks go on writing it. Save As onto it is
 // refused with the reason.

@@ -1075,7 +1075,8 @@ std::vector<Move> Parse(const char* script)
 
 // The roads found losing results, as fixed sequences: those of earlier rounds, then two
 // crashed evenings on the same tables merged with each board answer and saved, the record
-// made unwritable during a run, the auto-save folder away at a start and back later,
+// made unwritable during a run, the auto-save folder away at a start and back later (after
+// a crash, and after a run that closed: a start does not make a used folder anew),
 // File > Open of the run's own auto-save, and a start named through a link of the folder.
 TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
 {
@@ -1127,6 +1128,10 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          {}},
         {"the record unwritable while a run goes, then a crash", "start 0 Y; type 2:0 3:0; tick; block record", {}},
         {"a kept file discarded from the menu", "start 0 Y; type 2:0 3:0; tick; kill; start 0 N; menu NNYY", {}},
+        {"the auto-save folder of a run that closed taken away, then a start, a crash and the folder back",
+         "start 0 Y; folder 1; type 1:0; tick; close; folder away; start 0 N; type 2:0; tick; kill; folder back; "
+         "start 0 N",
+         {}},
         {"a kept file in a folder taken away",
          "start 0 Y; type 2:0 3:0; folder 1; tick; kill; start 4 N; folder away; start 0 N",
          {}},
