@@ -15,6 +15,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -37,24 +39,45 @@ auto OrderOf(const cHand& h)
     return OrderOf(h.boardNo, h.boxNo, h.SessionNo);
 }
 
-// The boards from first to last (within the board numbers a deal can have) that no
-// line of a DLM file gave, one entry for each run of them.
-QStringList MissingDlmBoards(qint64 first, qint64 last, const std::set<qint64>& read)
+// The runs of boards from first to last (within the board numbers a deal can have)
+// that are not in present, each as its first and last board.
+std::vector<std::pair<qint64, qint64>> MissingBoardRuns(qint64 first, qint64 last, const std::set<qint64>& present)
 {
-    QStringList missing;
+    std::vector<std::pair<qint64, qint64>> runs;
     first = std::max<qint64>(first, 1);
     last = std::min<qint64>(last, 32767);
     for (qint64 board = first; board <= last; ++board) {
-        if (read.count(board) != 0)
+        if (present.count(board) != 0)
             continue;
         qint64 end = board;
-        while (end < last && read.count(end + 1) == 0)
+        while (end < last && present.count(end + 1) == 0)
             ++end;
-        missing << (end == board ? QStringLiteral("No deal for board %1 in the file.").arg(board)
-                                 : QStringLiteral("No deals for boards %1 to %2 in the file.").arg(board).arg(end));
+        runs.emplace_back(board, end);
         board = end;
     }
+    return runs;
+}
+
+// The boards from first to last that no line of a DLM file gave, one entry for each
+// run of them.
+QStringList MissingDlmBoards(qint64 first, qint64 last, const std::set<qint64>& read)
+{
+    QStringList missing;
+    for (const auto& [board, end] : MissingBoardRuns(first, last, read))
+        missing << (end == board ? QStringLiteral("No deal for board %1 in the file.").arg(board)
+                                 : QStringLiteral("No deals for boards %1 to %2 in the file.").arg(board).arg(end));
     return missing;
+}
+
+// The boards between the lowest and the highest of written that have no deal in a
+// DLM file about to be written, as "board 5" or "boards 2 to 8", joined by commas.
+QString DlmGaps(const std::set<qint64>& written)
+{
+    QStringList gaps;
+    for (const auto& [board, end] : MissingBoardRuns(*written.begin(), *written.rbegin(), written))
+        gaps << (end == board ? QStringLiteral("board %1").arg(board)
+                              : QStringLiteral("boards %1 to %2").arg(board).arg(end));
+    return gaps.join(QStringLiteral(", "));
 }
 
 // Calls take(line) for each line of a text, without its line end. A line ends with
@@ -566,23 +589,13 @@ QString cHandSet::RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 
 
 void cHandSet::SaveAsDLM(const QString& fileName, Prompter* prompter) const
 {
-    qint16 from = deals_.front()->boardNo;
-    qint16 to = from;
-    for (const HandPtr& d : deals_) {
-        from = std::min(from, d->boardNo);
-        to = std::max(to, d->boardNo);
-    }
-    QStringList lines = {QStringLiteral("[DOCUMENT]"),
-                         QStringLiteral("Headline=Imported data"),
-                         QStringLiteral("Status=Show"),
-                         QStringLiteral("Duplicates=1"),
-                         QStringLiteral("Next board to duplimate=0"),
-                         QStringLiteral("PrintOuts=0"),
-                         QStringLiteral("Crypto Key=0"),
-                         QStringLiteral("From Board=%1").arg(from),
-                         QStringLiteral("To board=%1").arg(to),
-                         QStringLiteral("Checksum=%1").arg(from ^ to)};
+    // The range in the header covers the boards written, and a DLM file has no way to
+    // say that a board of its range has no deal: a reader takes a board the range
+    // promises and no line gives for a file cut short. A set whose written boards
+    // leave a gap is refused before anything is written.
+    QStringList boardLines;
     QStringList errors;
+    std::set<qint64> written;
     for (const HandPtr& d : deals_) {
         if (!d->SomeCardsSpecified())
             continue;
@@ -594,10 +607,34 @@ void cHandSet::SaveAsDLM(const QString& fileName, Prompter* prompter) const
             continue;
         }
         const QString nn = QStringLiteral("%1").arg(d->boardNo, 2, 10, QChar(u'0'));
-        lines << QStringLiteral("Duplicates %1=1").arg(nn) << QStringLiteral("Property %1=1").arg(nn)
-              << QStringLiteral("Board %1=%2").arg(nn, code);
+        boardLines << QStringLiteral("Duplicates %1=1").arg(nn) << QStringLiteral("Property %1=1").arg(nn)
+                   << QStringLiteral("Board %1=%2").arg(nn, code);
+        written.insert(d->boardNo);
     }
-    WriteFileAtomically(fileName, cp1252::Encode(lines.join(hands::kCrLf) + hands::kCrLf));
+    const QString refused = QStringLiteral("The DLM file was not written: ");
+    if (written.empty())
+        RaiseHandSet((QStringList{refused + QStringLiteral("no deal is complete.")} + errors).join(hands::kCrLf));
+    const QString gaps = DlmGaps(written);
+    if (!gaps.isEmpty())
+        RaiseHandSet((QStringList{refused
+                                  + QStringLiteral("a DLM file holds a deal for every board from its first "
+                                                   "to its last, and there is no complete deal for %1.")
+                                        .arg(gaps)}
+                      + errors)
+                         .join(hands::kCrLf));
+    const qint64 from = *written.begin();
+    const qint64 to = *written.rbegin();
+    QStringList lines = {QStringLiteral("[DOCUMENT]"),
+                         QStringLiteral("Headline=Imported data"),
+                         QStringLiteral("Status=Show"),
+                         QStringLiteral("Duplicates=1"),
+                         QStringLiteral("Next board to duplimate=0"),
+                         QStringLiteral("PrintOuts=0"),
+                         QStringLiteral("Crypto Key=0"),
+                         QStringLiteral("From Board=%1").arg(from),
+                         QStringLiteral("To board=%1").arg(to),
+                         QStringLiteral("Checksum=%1").arg(from ^ to)};
+    WriteFileAtomically(fileName, cp1252::Encode((lines + boardLines).join(hands::kCrLf) + hands::kCrLf));
     if (!errors.isEmpty() && prompter) {
         prompter->ask(QStringLiteral("Errors writing DLM file\u00A3"), errors.join(hands::kCrLf), MsgIcon::Exclamation,
                       MsgButtons::OK);

@@ -89,7 +89,9 @@ public:
 
     // The dealing machine's DLM and DUP files. The DLM reader returns its board
     // problems, among them the boards its "To board" line promises that no line gave,
-    // and shows them through the prompter when one is given.
+    // and shows them through the prompter when one is given. The writer's range is the
+    // boards it writes; a set whose complete deals leave a gap in it is refused (an
+    // Error naming the boards) before anything is written.
     QString RestoreFromDLM(const QByteArray& contents, qint16 box, qint16 session, bool merge, Prompter* prompter);
     void SaveAsDLM(const QString& fileName, Prompter* prompter) const;
     void RestoreFromDUP(const QByteArray& contents, qint16 box, qint16 session, bool merge);

@@ -4,6 +4,8 @@
 #include "platform/Files.h"
 #include "tests/support/Scripted.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -85,44 +87,83 @@ TEST_F(DlmFile, WritesTheMachineLayout)
                          "Board 01=aaaaaabffffffkkkkkklpppppp014\r\n"));
 }
 
+// The header's range is the boards written: an incomplete deal (told) and an empty
+// one (silent) at either end are left out of it, and the file reads back with no
+// complaint to the same deals.
 TEST_F(DlmFile, RoundTripsWhicheverSeatIsCalculated)
 {
     for (bool west : {false, true}) {
-        cHandSet set;
+        cHandSet set;  // board 1 stays empty
         set.SetCalculateWest(west);
-        for (qint16 board : {7, 123}) {
+        for (qint16 board : {99, 100}) {
             set.SelectBoard(board, 0, 1);
             *set.CurrentBoard() = MakeDeal(board, west);
         }
-        set.SelectBoard(9, 0, 1);  // empty: left out silently
-        set.SelectBoard(8, 0, 1);
+        set.SelectBoard(102, 0, 1);  // empty: left out silently
+        set.SelectBoard(101, 0, 1);
         SetSeat(*set.CurrentBoard(), QStringLiteral("N"), kNorth);
         prompter.expect(QStringLiteral("Errors writing DLM file\u00A3"),
-                        QStringLiteral("Hand 8: cannot convert partially dealt hands to DLM."), MsgAnswer::OK);
+                        QStringLiteral("Hand 101: cannot convert partially dealt hands to DLM."), MsgAnswer::OK);
         set.SaveAsDLM(path(QStringLiteral("set.dlm")), &prompter);
         prompter.verifyDone();
         const QByteArray written = ReadWholeFile(path(QStringLiteral("set.dlm")));
-        EXPECT_TRUE(written.contains("From Board=1\r\nTo board=123\r\nChecksum=122\r\n"));
-        EXPECT_TRUE(written.contains("Duplicates 07=1\r\nProperty 07=1\r\nBoard 07="));
-        EXPECT_TRUE(written.contains("Board 123="));
-        EXPECT_FALSE(written.contains("Board 08="));
+        EXPECT_TRUE(written.contains("From Board=99\r\nTo board=100\r\nChecksum=7\r\n"));
+        EXPECT_TRUE(written.contains("Duplicates 99=1\r\nProperty 99=1\r\nBoard 99="));
+        EXPECT_TRUE(written.contains("Board 100="));
+        EXPECT_FALSE(written.contains("Board 101="));
 
-        // The boards the range promises and the file lacks are told; the deals read.
         cHandSet back;
         back.SetCalculateWest(!west);
-        prompter.expect(QStringLiteral("Errors in DLM file"), MsgAnswer::OK);
-        EXPECT_EQ(
-            back.RestoreFromDLM(QByteArray(written).replace("To board=123", "To board=200"), 0, 1, false, &prompter),
-            QStringLiteral("No deals for boards 1 to 6 in the file.\r\nNo deals for boards 8 to 122 in the file.\r\n"
-                           "No deals for boards 124 to 200 in the file."));
+        EXPECT_EQ(back.RestoreFromDLM(written, 0, 1, false, &prompter), QString());
         prompter.verifyDone();
-        for (qint16 board : {7, 123}) {
+        EXPECT_EQ(back.GetStats(), QStringLiteral("99-100"));
+        for (qint16 board : {99, 100}) {
             HandPtr deal = back.GetHand(board, 0, 1);
             ASSERT_NE(deal, nullptr);
             for (const char* seat : {"N", "E", "S", "W"})
                 EXPECT_EQ(deal->GetHand(QString::fromLatin1(seat), false),
                           MakeDeal(board, west).GetHand(QString::fromLatin1(seat), false));
         }
+    }
+}
+
+// A DLM file holds a deal for every board of its range and cannot say that one has
+// none, so a set whose complete deals leave a gap is refused, naming the boards and
+// why each incomplete one could not be written, and no file is made.
+TEST_F(DlmFile, RefusesASetWithBoardsMissingInItsRange)
+{
+    struct Case {
+        const char* name;
+        std::vector<qint16> complete;
+        std::vector<qint16> partial;
+        QString error;
+    };
+    const QString gap = QStringLiteral(
+        "The DLM file was not written: a DLM file holds a deal for every board from its "
+        "first to its last, and there is no complete deal for %1.");
+    const QString partial2 = QStringLiteral("\r\nHand 2: cannot convert partially dealt hands to DLM.");
+    for (const Case& c :
+         {Case{"boards 1 and 9", {1, 9}, {}, gap.arg(QStringLiteral("boards 2 to 8"))},
+          Case{"two gaps", {1, 3, 6}, {}, gap.arg(QStringLiteral("board 2, boards 4 to 5"))},
+          Case{"an incomplete deal between", {1, 3}, {2}, gap.arg(QStringLiteral("board 2")) + partial2},
+          Case{"nothing complete",
+               {},
+               {2},
+               QStringLiteral("The DLM file was not written: no deal is complete.") + partial2}}) {
+        SCOPED_TRACE(c.name);
+        cHandSet set;
+        for (qint16 board : c.complete) {
+            set.SelectBoard(board, 0, 1);
+            *set.CurrentBoard() = SuitPerSeat(board);
+        }
+        for (qint16 board : c.partial) {
+            set.SelectBoard(board, 0, 1);
+            SetSeat(*set.CurrentBoard(), QStringLiteral("N"), kNorth);
+        }
+        const QString file = path(QStringLiteral("%1.dlm").arg(QString::fromLatin1(c.name)));
+        EXPECT_EQ(ErrorText([&] { set.SaveAsDLM(file, &prompter); }), c.error);
+        prompter.verifyDone();
+        EXPECT_FALSE(QFileInfo::exists(file));
     }
 }
 
