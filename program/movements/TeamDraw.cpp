@@ -374,6 +374,10 @@ void cTeamMovementInitialiser::DistributeBoards(int boardsPerMatch, int roundsPe
     for (cMatchInitialiser& match : Matches) {
         const bool threesome = match.IsTeamsThreesome();
         const int size = threesome ? threesomeSetSize : setSize;
+        // A two-team match plays a set a round: when the rounds have changed since the
+        // draw was made, so has the number of its sets.
+        if (!threesome)
+            match.BoardSets.resize(static_cast<size_t>(std::max(roundsPerMatch, 1)));
         // The boards of all the match's sets: a threesome has three for every two
         // pairs of a team.
         const int boards = match.NumberOfBoardSets() * size;

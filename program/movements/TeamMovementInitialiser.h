@@ -151,8 +151,8 @@ struct cTeamMovementInitialiser {
     void DropTeam(cCompetition& competition, int team, int roundsPerMatch);
     // Whether DropTeam takes the team.
     bool CanDropTeam(const cCompetition& competition, int team) const;
-    // Gives each match its own boards, starting a new box at board 1 when a match
-    // does not fit below highestBoard.
+    // Gives each match its own boards, a set for each round of a two-team match,
+    // starting a new box at board 1 when a match does not fit below highestBoard.
     void DistributeBoards(int boardsPerMatch, int roundsPerMatch, bool longThreesomes, int highestBoard);
     // Raises "Team n is drawn in more than one match." for the first team drawn twice.
     void Validate() const;

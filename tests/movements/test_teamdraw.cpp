@@ -300,6 +300,23 @@ TEST_F(TeamDrawTest, BoardsAreDistributedBoxByBox)
     EXPECT_EQ(three.Matches[0].Boards(15, 1, false), "1-24");
 }
 
+// A two-team match plays a set a round: the draw made for one number of rounds and
+// distributed for another gives each match a set for each round it plays now, which
+// the movement reads round by round; a threesome keeps its three.
+TEST_F(TeamDrawTest, EachTwoTeamMatchIsGivenASetForEachRound)
+{
+    cTeamMovementInitialiser draw = Draw(2, 5, 1);
+    ASSERT_EQ(draw.Matches[0].NumberOfBoardSets(), 1);
+    draw.DistributeBoards(24, 2, false, 99);
+    EXPECT_EQ(draw.Matches[0].BoardSets, (std::vector<int>{1, 2}));
+    EXPECT_EQ(draw.Matches[0].Boards(24, 2, false), "1-24");
+    EXPECT_EQ(draw.Matches[1].BoardSets, (std::vector<int>{3, 4, 5}));
+    draw.DistributeBoards(24, 1, false, 99);
+    EXPECT_EQ(draw.Matches[0].BoardSets, std::vector<int>{1});
+    EXPECT_EQ(draw.Matches[0].Boards(24, 1, false), "1-24");
+    EXPECT_EQ(draw.Matches[1].Boards(24, 1, false), "25-60");
+}
+
 TEST_F(TeamDrawTest, TeamsAreAddedAndDroppedInTheCompetition)
 {
     cTeamMovementInitialiser draw = Draw(2, 2);
