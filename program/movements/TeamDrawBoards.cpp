@@ -1,6 +1,7 @@
-// The boards of a teams draw as blocks of each match and round, and the two ways two
-// matches can meet on the same boards: in sets of different sizes, which no movement
-// numbers, or in the same round, which needs duplicated boards.
+// The boards of a teams draw as blocks of each match and round, boards beyond the
+// highest of a box, and the two ways two matches can meet on the same boards: in sets
+// of different sizes, which no movement numbers, or in the same round, which needs
+// duplicated boards.
 #include "program/movements/TeamMovementInitialiser.h"
 
 #include "program/foundation/Keys.h"
@@ -75,6 +76,28 @@ QString cTeamMovementInitialiser::BoardsOfTwoSizes(int roundsPerMatch, bool long
                "Matches %1 and %2 play boards %3 and %4, which overlap in sets of different sizes. "
                "Give one of the matches other boards.")
         .arg(Matches[a.match].Protagonists(), Matches[b.match].Protagonists(), DrawnBoardsText(a), DrawnBoardsText(b));
+}
+
+QString cTeamMovementInitialiser::BoardsBeyondTheBox(int roundsPerMatch, bool longThreesomes) const
+{
+    for (const DrawnBoards& block : BoardBlocks(roundsPerMatch, longThreesomes)) {
+        if (block.last <= MaxBoardsPerBox)
+            continue;
+        const cMatchInitialiser& match = Matches[block.match];
+        // A table takes all its boards from one box, and each table of a threesome
+        // plays two of its three sets: the three must lie in one box.
+        const QString threesome = match.IsTeamsThreesome()
+                                      ? QStringLiteral(" A threesome plays three sets of %1 boards, all from one box.")
+                                            .arg(block.last - block.first + 1)
+                                      : QString();
+        return QStringLiteral(
+                   "Match %1 plays boards %2, but the highest available board is %3.%4 Give the match "
+                   "other boards, play fewer boards a match, or raise the highest available board number.")
+            .arg(match.Protagonists(), match.Boards(BoardsPerMatch, roundsPerMatch, longThreesomes))
+            .arg(MaxBoardsPerBox)
+            .arg(threesome);
+    }
+    return QString();
 }
 
 QString cTeamMovementInitialiser::BoardsSharedInARound(int roundsPerMatch, bool longThreesomes) const

@@ -163,6 +163,10 @@ struct cTeamMovementInitialiser {
     // Boards of one box that two matches play in sets of different sizes, which no
     // movement can number: the message naming them, "" when there are none.
     QString BoardsOfTwoSizes(int roundsPerMatch, bool longThreesomes) const;
+    // Boards a match plays beyond the highest board of a box (MaxBoardsPerBox), which
+    // nobody has: the message naming the match and its boards as the draw list shows
+    // them, "" when every match's boards lie within a box.
+    QString BoardsBeyondTheBox(int roundsPerMatch, bool longThreesomes) const;
     // Boards of one box that two matches play in the same round, which needs
     // duplicated boards: the message naming them, "" when there are none.
     QString BoardsSharedInARound(int roundsPerMatch, bool longThreesomes) const;

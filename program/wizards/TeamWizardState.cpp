@@ -395,7 +395,8 @@ bool TeamWizardState::Accept()
         prompter_.warn(QStringLiteral("Error in team movement"), e.description());
         return false;
     }
-    if (!Draw.RoundRobin && !BoardsPlayable())
+    // The names-only form changes no boards.
+    if (!NamesOnly && !Draw.RoundRobin && !BoardsPlayable())
         return false;
     Cancelled = false;
     competition_.SetTeamMovementOptions(OptionsMask());
@@ -417,8 +418,13 @@ QString TeamWizardState::RematchNote() const
 
 bool TeamWizardState::BoardsPlayable()
 {
-    // Boards two matches play in sets of different sizes cannot be numbered; boards
-    // two matches play in one round can, when the director has them duplicated.
+    // Boards beyond the highest available board are boards nobody has; boards two
+    // matches play in sets of different sizes cannot be numbered; boards two matches
+    // play in one round can, when the director has them duplicated.
+    if (const QString beyond = Draw.BoardsBeyondTheBox(RoundsPerMatch, LongThreesomes); !beyond.isEmpty()) {
+        prompter_.warn(QStringLiteral("Error in team movement"), beyond);
+        return false;
+    }
     if (const QString twoSizes = Draw.BoardsOfTwoSizes(RoundsPerMatch, LongThreesomes); !twoSizes.isEmpty()) {
         prompter_.warn(QStringLiteral("Error in team movement"), twoSizes);
         return false;

@@ -88,10 +88,12 @@ public:
     // The team list's teams, in number order.
     std::vector<int> TeamList() const;
 
-    // OK: false (after the message) when the draw names a team twice, gives two
-    // matches boards in sets of different sizes, or gives two matches the same boards
-    // in one round and the director does not have them duplicated; otherwise the
-    // options and "Available Boards" are stored and the wizard is done.
+    // OK: false (after the message) when the draw names a team twice, gives a match
+    // boards beyond the highest available board, gives two matches boards in sets of
+    // different sizes, or gives two matches the same boards in one round and the
+    // director does not have them duplicated (the names-only form changes no boards
+    // and is not asked); otherwise the options and "Available Boards" are stored and
+    // the wizard is done.
     bool Accept();
 
     // The option bits the ticks give, as the competition stores them.

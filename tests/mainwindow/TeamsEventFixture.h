@@ -11,6 +11,7 @@
 #include "program/competition/Team.h"
 #include "program/competition/VpScaleChoice.h"
 #include "program/files/ResultsFile.h"
+#include "program/foundation/windows/CountSpin.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/mainwindow/windows/CompetitionOptionsWindow.h"
@@ -40,6 +41,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -137,10 +139,17 @@ protected:
     TeamsEventFixture() : StartedWindowFixture(QTime(19, 0)) {}
 
     // File > New > Teams: the size and the number of teams in the players-per-team
-    // dialog, then the wizard as `fill` leaves it, and OK.
+    // dialog, then the wizard as `fill` leaves it, and OK. A wizard that refuses OK
+    // fails the test and is cancelled; File > New then asks for the players again,
+    // and that is cancelled too instead of going round once more.
     void NewTeams(TeamSize size, int teams, const std::function<void(frmTeamWizard&)>& fill = {})
     {
-        t.dialogs.on<frmPlayersPerTeam>("frmPlayersPerTeam", [&](frmPlayersPerTeam& dialog) {
+        auto refused = std::make_shared<bool>(false);
+        t.dialogs.on<frmPlayersPerTeam>("frmPlayersPerTeam", [refused, size, teams](frmPlayersPerTeam& dialog) {
+            if (*refused) {
+                dialog.reject();
+                return dialog.result();
+            }
             dialog.show();
             QListWidget* sizes = dialog.TeamOptions;
             QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {},
@@ -150,14 +159,27 @@ protected:
             QTest::mouseClick(dialog.OK, Qt::LeftButton);
             return dialog.result();
         });
-        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&](frmTeamWizard& wizard) {
+        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [refused, &fill](frmTeamWizard& wizard) {
             wizard.show();
             if (fill)
                 fill(wizard);
             QTest::mouseClick(wizard.OK, Qt::LeftButton);
+            if (wizard.isVisible()) {
+                ADD_FAILURE() << "The teams wizard refused OK";
+                *refused = true;
+                wizard.Cancel->click();
+            }
             return wizard.result();
         });
         Trigger(QStringLiteral("mnuNewTeams"));
+    }
+
+    // A wizard's fill that sets the highest available board the club's boxes hold.
+    // Each table of a threesome plays two of its three sets, so all three come from
+    // one box: 36 boards for matches of 24, 72 when the threesome is long.
+    static std::function<void(frmTeamWizard&)> BoardsUpTo(int highest)
+    {
+        return [highest](frmTeamWizard& wizard) { wizard.HabNoScroll->setValue(highest); };
     }
 
     void CreateTestResults(quint64 seed)

@@ -192,7 +192,7 @@ TEST_P(CancelledWizard, LeavesTheEventAsItWas)
 {
     const int teams = GetParam().first;
     const bool add = GetParam().second;  // else the last team is dropped
-    NewTeams(teams);
+    NewTeams(teams, BoardsUpTo(36));
     ASSERT_TRUE(Competition().IsSwissTeams());
     PlaySession(20121215);
     const QByteArray before = ResultsFile();
@@ -227,6 +227,7 @@ TEST_F(SwissTeamsSessions, ADoubledThreesomeOfALaterSessionIsMarked)
     PlaySession(20121215);
     NewSession([](frmTeamWizard& wizard) {
         TeamListCommand(wizard, 1, &frmTeamWizard::mnuAddTeam);
+        BoardsUpTo(36)(wizard);
         QTest::mouseClick(wizard.OK, Qt::LeftButton);
     });
     ASSERT_EQ(Competition().NumberOfSessions(), 2);
@@ -474,7 +475,10 @@ INSTANTIATE_TEST_SUITE_P(SwissTeams, SwissStandingsWithGaps,
 // were after session 1, with the threesome's matches on its own scale.
 TEST_F(SwissTeamsSessions, ALongThreesomeGoingOnKeepsItsTeamsStandings)
 {
-    NewTeams(7, [](frmTeamWizard& wizard) { wizard.cbLongThreesomes->click(); });
+    NewTeams(7, [](frmTeamWizard& wizard) {
+        wizard.cbLongThreesomes->click();
+        BoardsUpTo(72)(wizard);
+    });
     RankOnVictoryPoints();
     t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
     CreateTestResults(20121215);
@@ -512,7 +516,10 @@ TEST_F(SwissTeamsSessions, ALongThreesomeGoingOnKeepsItsTeamsStandings)
 // a threesome that does not go on.
 TEST_F(SwissTeamsSessions, EveryTeamPlaysEachSessionWhenTheLongThreesomeHasFinished)
 {
-    NewTeams(7, [](frmTeamWizard& wizard) { wizard.cbLongThreesomes->click(); });
+    NewTeams(7, [](frmTeamWizard& wizard) {
+        wizard.cbLongThreesomes->click();
+        BoardsUpTo(72)(wizard);
+    });
     ASSERT_TRUE(MovementOf(1).LongThreesomes);
     for (int session = 1; session <= 3; ++session) {
         SCOPED_TRACE(testing::Message() << "session " << session);
@@ -538,7 +545,7 @@ TEST_F(SwissTeamsSessions, EveryTeamPlaysEachSessionWhenTheLongThreesomeHasFinis
 // one team sits in the second threesome again; no team sits in all three.
 TEST_F(SwissTeamsSessions, TheDrawAvoidsRematchesAndSpreadsTheThreesome)
 {
-    NewTeams(7);
+    NewTeams(7, BoardsUpTo(36));
     std::map<int, int> threesomes;
     for (int session = 1; session <= 3; ++session) {
         SCOPED_TRACE(testing::Message() << "session " << session);

@@ -424,7 +424,7 @@ TEST_F(TeamsEvening, WonAndDrawnCountTheTeamsOwnMatchesInTeamsOfEight)
             t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
             t.prompter.expect("Keep competitor names?", MsgAnswer::No);
         }
-        NewTeams(TeamSize::kEight, teams);
+        NewTeams(TeamSize::kEight, teams, BoardsUpTo(36));
         ASSERT_EQ(Competition().PairsPerTeam(), 4);
         CreateTestResults(20121215);
         for (const TeamsScoring method :
@@ -451,12 +451,13 @@ TEST_F(TeamsEvening, WonAndDrawnCountTheTeamsOwnMatchesInTeamsOfEight)
     }
 }
 
-// Five teams of eight: the match plays its four rounds on boards of its own and the
-// threesome, which the draw puts in the second box, on boards of that box; every pair
-// of a team plays as many boards against a team as its team-mates.
+// Five teams of eight from boxes of boards to 36: the match plays its four rounds on
+// boards of its own and the threesome, which the draw puts in the second box, on
+// boards of that box; every pair of a team plays as many boards against a team as its
+// team-mates.
 TEST_F(TeamsEvening, FiveTeamsOfEightPlayTheBoardsTheDrawGivesThem)
 {
-    NewTeams(TeamSize::kEight, 5);
+    NewTeams(TeamSize::kEight, 5, BoardsUpTo(36));
     const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
     ASSERT_NE(movement, nullptr);
     ASSERT_EQ(movement->MaxTableNo(), 10);
@@ -530,7 +531,7 @@ TEST_F(TeamsEvening, ALongThreesomeOfEightFitsTheBoxTheDrawGivesIt)
 // scales, and its place the one its total gives it.
 TEST_F(TeamsEvening, AThreesomesMatchesAreOnTheThreesomeScaleUnderEveryMethod)
 {
-    NewTeams(TeamSize::kEight, 5);
+    NewTeams(TeamSize::kEight, 5, BoardsUpTo(36));
     RankOnVictoryPoints();
     CreateTestResults(20121215);
     t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
@@ -582,7 +583,7 @@ TEST_F(TeamsEvening, AThreesomesMatchesAreOnTheThreesomeScaleUnderEveryMethod)
 // threesome count, in the session and in the event to date, as the lines show them.
 TEST_F(TeamsEvening, WonAndDrawnCountBothMatchesOfAThreesomeOverTwoSessions)
 {
-    NewTeams(TeamSize::kFour, 7);
+    NewTeams(TeamSize::kFour, 7, BoardsUpTo(36));
     ASSERT_TRUE(Competition().IsSwissTeams());
     CreateTestResults(20121215);
     Score();

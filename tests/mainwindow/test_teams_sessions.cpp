@@ -56,6 +56,8 @@ protected:
         if (Kind().roundRobin)
             t.files.answer(QString());  // "Select movement file": the round robin's card not saved
         NewTeams(Kind().size, Kind().teams, [this](frmTeamWizard& wizard) {
+            // A draw with a threesome, in this session or in one after it.
+            BoardsUpTo(36)(wizard);
             if (!Kind().roundRobin)
                 return;
             wizard.oRoundRobin->click();

@@ -357,7 +357,7 @@ TEST_F(PrintedListsTest, EveryPrintedFigureEqualsTheHtmlListsFigureOfTheSameRow)
 TEST_F(PrintedListsTest, ATeamListCutsALongNameAndMarksDoubledImpsAsTheHtmlListDoes)
 {
     program.NewEvent();
-    NewTeams(TeamSize::kFour, 5);
+    NewTeams(TeamSize::kFour, 5, BoardsUpTo(36));
     ASSERT_TRUE(Competition().IsSwissTeams());
     const QString longName = QStringLiteral("\u00C9quipe \u017Di\u017Eek \u0141\u00F3d\u017A ").repeated(6)
                              + QStringLiteral("\U00010400\U00010401 and partners from far away");

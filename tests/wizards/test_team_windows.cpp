@@ -656,6 +656,118 @@ TEST_F(TeamWizardWindowTest, AMatchsTablesAndBoardsAreStoredAsTheirListReads)
     }
 }
 
+// The draw the wizard makes gives every match boards of one box; OK refuses a draw
+// whose boards run beyond the highest available board, since nobody has them. A
+// threesome's tables each play two of its three sets, so all three come from one box:
+// with 24 boards a match that is 36 boards, more than a box of 24 holds, for teams of
+// four as for teams of eight. The ordinary draws are given and taken as they were.
+TEST_F(TeamWizardWindowTest, TheDrawKeepsEachMatchInABoxOrOKSaysWhyNot)
+{
+    const struct {
+        const char* what;
+        int pairs;
+        int teams;
+        const char* boards;  // per match, as the list offers it
+        int highest;
+        bool longThreesomes;
+        bool singleRound;
+        QStringList shown;    // the draw list's boards column
+        const char* refused;  // the threesome OK names, on the list's last row; "" when OK takes the draw
+    } cases[] = {
+        {"6 teams of four", 2, 6, "24", 24, false, false, {"1-24", "A:1-24", "B:1-24"}, ""},
+        {"6 teams of four, single rounds", 2, 6, "24", 24, false, true, {"1-24", "A:1-24", "B:1-24"}, ""},
+        {"5 teams of four", 2, 5, "24", 24, false, false, {"1-24", "A:1-36"}, "3 v 4 v 5"},
+        {"5 teams of four, boards to 36", 2, 5, "24", 36, false, false, {"1-24", "A:1-36"}, ""},
+        {"5 teams of four, 16 boards", 2, 5, "16", 24, false, false, {"1-16", "A:1-24"}, ""},
+        {"5 teams of eight", 4, 5, "24", 24, false, false, {"1-24", "A:1-36"}, "3 v 4 v 5"},
+        {"7 teams of eight", 4, 7, "24", 24, false, false, {"1-24", "A:1-24", "B:1-36"}, "5 v 6 v 7"},
+        {"7 teams of eight, boards to 36", 4, 7, "24", 36, false, false, {"1-24", "A:1-24", "B:1-36"}, ""},
+        {"5 teams of eight, long threesomes", 4, 5, "8", 24, true, false, {"1-8", "A:1-24"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        registry.DeleteRegValue(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"));
+        competition.SetFormat(false, false, c.pairs, c.teams);
+        cTeamMovementInitialiser draw;
+        draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false);
+        window.Initialise(draw, 1, 1, 24, false, true);
+        window.show();
+        if (window.cbLongThreesomes->isChecked() != c.longThreesomes)
+            QTest::mouseClick(window.cbLongThreesomes, Qt::LeftButton);
+        // Ticking "Change opponents at half time" unticks the single rounds.
+        if (window.cbSingleSession->isChecked() != c.singleRound)
+            QTest::mouseClick(c.singleRound ? window.cbSingleSession : window.cbAllPlayAll, Qt::LeftButton);
+        const int index = window.cBoardsPerMatch->findText(QString::fromLatin1(c.boards));
+        ASSERT_GE(index, 0);
+        window.cBoardsPerMatch->setCurrentIndex(index);
+        emit window.cBoardsPerMatch->activated(index);
+        window.HabNoScroll->setValue(c.highest);
+
+        QStringList shown;
+        for (int r = 1; r <= window.MovementInfo->rowCount(); ++r)
+            shown << Cell(window.MovementInfo, r, 2);
+        EXPECT_EQ(shown, c.shown);
+        const bool refused = *c.refused != '\0';
+        if (refused)
+            prompter.expect(
+                QStringLiteral("Error in team movement"),
+                QStringLiteral(
+                    "Match %1 plays boards %2, but the highest available board is 24. A threesome plays three "
+                    "sets of 12 boards, all from one box. Give the match other boards, play "
+                    "fewer boards a match, or raise the highest available board number.")
+                    .arg(QString::fromLatin1(c.refused), c.shown.back()),
+                MsgAnswer::OK);
+        QTest::mouseClick(window.OK, Qt::LeftButton);
+        prompter.verifyDone();
+        EXPECT_EQ(window.Cancelled(), refused);
+        EXPECT_EQ(window.isVisible(), refused);
+        // A refused draw leaves the director's box as it was stored.
+        EXPECT_EQ(registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), -1),
+                  refused ? -1 : c.highest);
+        if (window.isVisible())
+            QTest::mouseClick(window.Cancel, Qt::LeftButton);
+    }
+}
+
+// Boards the director types are held to the box as the draw's are; the names-only
+// form changes no boards, and its OK is not refused for them.
+TEST_F(TeamWizardWindowTest, TypedBoardsBeyondTheBoxAreRefusedButNotInTheNamesOnlyForm)
+{
+    Open(6);
+    window.cBoardsPerMatch->setFocus();
+    QTest::keyClick(window.cBoardsPerMatch, Qt::Key_Up);
+    QTest::keyClick(window.cBoardsPerMatch, Qt::Key_Up);
+    ASSERT_EQ(window.cBoardsPerMatch->currentText(), "20");
+    ASSERT_EQ(window.HabNoScroll->value(), 24);
+    Retype(1, 2, QStringLiteral("21-40"));
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    EXPECT_EQ(Cell(window.MovementInfo, 1, 2), "21-40");
+    prompter.expect(QStringLiteral("Error in team movement"),
+                    QStringLiteral("Match 1 v 2 plays boards 21-40, but the highest available board is 24. Give the "
+                                   "match other boards, play fewer boards a match, or raise the highest available "
+                                   "board number."),
+                    MsgAnswer::OK);
+    QTest::mouseClick(window.OK, Qt::LeftButton);
+    prompter.verifyDone();
+    EXPECT_TRUE(window.Cancelled());
+    EXPECT_TRUE(window.isVisible());
+    Retype(1, 2, QStringLiteral("1-20"));
+    QTest::keyClick(window.InputBox, Qt::Key_Return);
+    QTest::mouseClick(window.OK, Qt::LeftButton);
+    EXPECT_FALSE(window.Cancelled());
+
+    // Five teams of eight whose names are edited: the threesome's boards are no
+    // concern of this form.
+    competition.SetFormat(false, false, 4, 5);
+    cTeamMovementInitialiser draw;
+    draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), false);
+    window.Initialise(draw, 1, 1, 24, true, true);
+    window.show();
+    QTest::mouseClick(window.OK, Qt::LeftButton);
+    EXPECT_FALSE(window.Cancelled());
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(TeamWizardWindowTest, OKRefusesADrawNamingATeamTwice)
 {
     Open(6);
