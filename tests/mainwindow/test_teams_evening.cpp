@@ -490,6 +490,34 @@ TEST_F(TeamsEvening, FiveTeamsOfEightPlayTheBoardsTheDrawGivesThem)
         EXPECT_FALSE(item.text.contains(QStringLiteral("different numbers of boards"))) << item.text.toStdString();
 }
 
+// Five teams of eight, 24 boards a match, from boxes of 24 as the wizard opens: the
+// threesome's three sets of 12 are more boards than a box holds, so OK says so and
+// the wizard stays open. Given boxes of boards to 36, the event is made, and every
+// table plays boards its box has.
+TEST_F(TeamsEvening, AThreesomeNoBoxHoldsIsRefusedAtOK)
+{
+    NewTeams(TeamSize::kEight, 5, [&](frmTeamWizard& wizard) {
+        ASSERT_EQ(wizard.HabNoScroll->value(), 24);
+        t.prompter.expect(QStringLiteral("Error in team movement"),
+                          QStringLiteral("Match 3 v 4 v 5 plays boards A:1-36, but the highest available board is 24."),
+                          MsgAnswer::OK);
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+        t.prompter.verifyDone();
+        EXPECT_TRUE(wizard.isVisible());
+        wizard.HabNoScroll->setValue(36);
+    });
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr);
+    ASSERT_EQ(movement->MaxTableNo(), 10);
+    for (int table = 1; table <= 10; ++table)
+        for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
+            const cIntegerList boards = movement->BoardsAtTable(table, round);
+            for (const qint16 board : boards.items())
+                EXPECT_TRUE(board >= 1 && board <= 36) << "table " << table << " round " << round << ": " << board;
+        }
+    EXPECT_EQ(movement->Table(10).BoxNo, 1);
+}
+
 // Five teams of eight with long threesomes, 8 boards a match from boxes of 24: the
 // threesome's two groups of three tables play the same three sets, as the tables of a
 // match of eight play the same boards, so its 24 boards fill the second box. The draw
