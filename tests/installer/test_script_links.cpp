@@ -660,6 +660,31 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
     }
 }
 
+// The program registered its file types itself before the install, recording the files
+// it wrote: the install replaces the entry the program made under the install's name, and
+// the removal takes the install's entry away.
+TEST(ScriptRemoval, AnEntryTheProgramRegisteredIsTheInstallsToReplace)
+{
+    NewHome h;
+    FileTypeDescription type;
+    type.mimeType = QStringLiteral("application/x-quillmark-results");
+    type.globs = {QStringLiteral("*.prs")};
+    type.packageName = QStringLiteral("quillmark-results");
+    type.desktopFile = QStringLiteral("quillmark.desktop");
+    type.applicationName = QStringLiteral("Quillmark");
+    type.programPath = QStringLiteral("/old/place/quillmark");
+    XdgFileTypes program(h.share, h.home + QStringLiteral("/.config"), {});
+    program.KeepRecord(XdgFileTypes::RecordPath(h.share), {});
+    program.Register(type);
+    const QString entry = h.share + QStringLiteral("/applications/quillmark.desktop");
+    ASSERT_TRUE(ReadBytes(entry).contains("Exec=/old/place/quillmark %f\n"));
+
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_FALSE(ReadBytes(entry).contains("/old/place/quillmark"));
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entry)) << h.Said().toStdString();
+}
+
 // The desktop's folders the user had before the install, empty, are there after the
 // removal, as they were.
 TEST(ScriptRemoval, TheFileTypesFoldersThatWereThereBeforeStay)
