@@ -628,6 +628,19 @@ protected:
     {
         return GetTypeOptions(program.registry, {scoring, individual});
     }
+    // The results files' type as the installer defines it, for a program elsewhere.
+    void DefineAsTheInstallerDoes()
+    {
+        XdgDesktopFileTypes installer(t.root() + QStringLiteral("/xdg/data"), t.root() + QStringLiteral("/xdg/config"));
+        DesktopFileType type;
+        type.mimeType = QStringLiteral("application/x-quillmark-results");
+        type.comment = QStringLiteral("Quillmark results");
+        type.globs = {QStringLiteral("*.pairs"), QStringLiteral("*.prs")};
+        type.desktopFile = QStringLiteral("quillmark.desktop");
+        type.name = QStringLiteral("Quillmark");
+        type.program = QStringLiteral("/opt/quillmark/bin/quillmark");
+        installer.Define(type);
+    }
 
     QString title;
     QString text;
@@ -759,16 +772,7 @@ TEST_F(RegistrationTest, RegisterApplicationWritesTheDesktopFilesInTheProgramsHo
 TEST_F(RegistrationTest, TheTypeTheInstallerDefinedCountsSoTheFirstStartAsksNothing)
 {
     program.fileTypes.reset();
-    const QString data = t.root() + QStringLiteral("/xdg/data");
-    XdgDesktopFileTypes installer(data, t.root() + QStringLiteral("/xdg/config"));
-    DesktopFileType type;
-    type.mimeType = QStringLiteral("application/x-quillmark-results");
-    type.comment = QStringLiteral("Quillmark results");
-    type.globs = {QStringLiteral("*.pairs"), QStringLiteral("*.prs")};
-    type.desktopFile = QStringLiteral("quillmark.desktop");
-    type.name = QStringLiteral("Quillmark");
-    type.program = QStringLiteral("/opt/quillmark/bin/quillmark");
-    installer.Define(type);
+    DefineAsTheInstallerDoes();
     ASSERT_TRUE(window.StartUp({}));
     EXPECT_EQ(Questions(), 0u);
     ASSERT_NE(program.fileTypes, nullptr);
@@ -868,14 +872,7 @@ TEST_F(OwnDesktopFilesTest, WhatTheProgramOrAnInstallMadeIsReplaced)
 
     // Made by an install, whose entry in the program's prefix records it.
     ASSERT_TRUE(QDir(Data()).removeRecursively());
-    XdgDesktopFileTypes installer(Data(), t.root() + QStringLiteral("/xdg/config"));
-    DesktopFileType type;
-    type.mimeType = QStringLiteral("application/x-quillmark-results");
-    type.globs = {QStringLiteral("*.pairs"), QStringLiteral("*.prs")};
-    type.desktopFile = QStringLiteral("quillmark.desktop");
-    type.name = QStringLiteral("Quillmark");
-    type.program = QStringLiteral("/opt/quillmark/bin/quillmark");
-    installer.Define(type);
+    DefineAsTheInstallerDoes();
     const QByteArray installed = Bytes(Entry());
     WriteTextFile(
         t.root() + QStringLiteral("/prefix/share/uninstall/Quillmark.ini"),
