@@ -732,6 +732,17 @@ bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_
     return true;
 }
 
+void TreeWriter::NoteOwn(const QString& path)
+{
+    if (!manifestSet_)
+        return;
+    const QString clean = TreeClean(path);
+    const std::optional<Place> place = OpenPlace(clean, false);
+    const QByteArray sum = place ? SumAt(*place) : QByteArray();
+    if (!sum.isEmpty())
+        manifest_.insert(clean, sum);
+}
+
 bool TreeWriter::RemoveOwnFile(const QString& path)
 {
     const QString clean = TreeClean(path);

@@ -179,6 +179,9 @@ public:
     // False with foreign() and error() set otherwise.
     bool MayWriteOwn(const QString& path, const QByteArray& data);
     bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
+    // The file at path as it is now (one the run put there by other means) joins the
+    // manifest, once a manifest is set.
+    void NoteOwn(const QString& path);
     // Deletes one of the install's own files: with a strict manifest, only while the
     // manifest names it with the checksum it still has; any other file under the name
     // is left in place and listed in kept() (true: nothing failed).
