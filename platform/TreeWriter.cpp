@@ -736,11 +736,18 @@ void TreeWriter::NoteOwn(const QString& path)
 {
     if (!manifestSet_)
         return;
+    // A file that cannot be reached now is not recorded; that is no failure of the run's.
+    const QString error = error_;
+    const QString refused = refused_;
+    const int code = code_;
     const QString clean = TreeClean(path);
     const std::optional<Place> place = OpenPlace(clean, false);
     const QByteArray sum = place ? SumAt(*place) : QByteArray();
     if (!sum.isEmpty())
         manifest_.insert(clean, sum);
+    error_ = error;
+    refused_ = refused;
+    code_ = code;
 }
 
 bool TreeWriter::RemoveOwnFile(const QString& path)
