@@ -225,8 +225,6 @@ void ScriptRun::RecordTree()
     }
 }
 
-// A removal's deletion that fails stops it: what it had taken away is put back, so that
-// it never ends with part of the program left and its entry gone.
 // Deletes one of the install's files; one changed since it was installed is the user's
 // now and stays, and the end of the removal names it.
 ScriptRun::Deletion ScriptRun::DeleteInstalled(const QString& path)
@@ -237,6 +235,8 @@ ScriptRun::Deletion ScriptRun::DeleteInstalled(const QString& path)
     return writer_.kept().size() > kept ? Deletion::Kept : Deletion::Deleted;
 }
 
+// A removal's deletion that fails stops it: what it had taken away is put back, so that
+// it never ends with part of the program left and its entry gone.
 void ScriptRun::DeletionFailed(const QString& path)
 {
     const int code = writer_.errorCode();
