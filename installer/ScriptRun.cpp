@@ -397,10 +397,12 @@ void ScriptRun::Finish()
     }
     if (reader_.runState() != RunState::Stopped && reader_.runState() != RunState::Completed) {
         // An abandoned run ends without claiming to have completed.
+        // A removal that kept files it would have deleted has not removed everything.
         if (abort_.IsEmpty() && !outcome_.abandon)
-            Say(diagnostic_ ? "End of command list"
-                : removing_ ? "Deinstallation completed."
-                            : "Installation completed.",
+            Say(diagnostic_                              ? "End of command list"
+                : removing_ && !writer_.kept().isEmpty() ? "Deinstallation finished, keeping the files named below."
+                : removing_                              ? "Deinstallation completed."
+                                                         : "Installation completed.",
                 kWindow);
         reader_.setRunState(RunState::Completed);
     }

@@ -94,6 +94,9 @@ private:
     void RecordTree();
     void ReadManifest();
     void DeletionFailed(const QString& path);
+    // Deletes one of the install's files: Kept when it changed since it was installed.
+    enum class Deletion { Deleted, Kept, Failed };
+    Deletion DeleteInstalled(const QString& path);
     QStringList PathsOfTheScript();
     void NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths);
     QStringList RecordedPlaces() const;

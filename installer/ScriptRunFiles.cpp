@@ -225,6 +225,16 @@ void ScriptRun::RecordTree()
     }
 }
 
+// Deletes one of the install's files; one changed since it was installed is the user's
+// now and stays, and the end of the removal names it.
+ScriptRun::Deletion ScriptRun::DeleteInstalled(const QString& path)
+{
+    const qsizetype kept = writer_.kept().size();
+    if (!writer_.Remove(path))
+        return Deletion::Failed;
+    return writer_.kept().size() > kept ? Deletion::Kept : Deletion::Deleted;
+}
+
 // A removal's deletion that fails stops it: what it had taken away is put back, so that
 // it never ends with part of the program left and its entry gone.
 void ScriptRun::DeletionFailed(const QString& path)
@@ -472,6 +482,8 @@ bool ScriptRun::InstallFile(bool underUpdate)
         return false;
     }
     SetFileTimeFromPackage(file, reader_.fileDate(), &writer_);
+    // Recorded with its checksum: the removal deletes it only while it is as installed.
+    writer_.NoteOwn(file);
     if (!written_.contains(file))
         written_ << file;
     if (!existed && !madeFiles_.contains(file))
@@ -549,9 +561,9 @@ void ScriptRun::Delete(const ZelString& text)
     if (!ScriptHasWildcard(path)) {
         if (!FileExists(path)) {
             line.Format("File no longer exists: %s", path.Text());
-        } else if (writer_.Remove(path.ToQString())) {
+        } else if (const Deletion done = DeleteInstalled(path.ToQString()); done == Deletion::Deleted) {
             line.Format("Deleted file %s", path.Text());
-        } else if (writer_.errorCode() != ENOENT && writer_.errorCode() != ENOTDIR) {
+        } else if (done == Deletion::Failed && writer_.errorCode() != ENOENT && writer_.errorCode() != ENOTDIR) {
             DeletionFailed(path.ToQString());
         }
         if (!line.IsEmpty())
@@ -561,11 +573,10 @@ void ScriptRun::Delete(const ZelString& text)
     const QStringList files = ScriptMatchingFiles(path);
     unsigned deleted = 0;
     for (const QString& file : files) {
-        if (writer_.Remove(file)) {
-            ++deleted;
-            continue;
-        }
-        DeletionFailed(file);
+        const Deletion done = DeleteInstalled(file);
+        if (done == Deletion::Failed)
+            DeletionFailed(file);
+        deleted += done == Deletion::Deleted ? 1 : 0;
     }
     if (files.isEmpty()) {
         line.Format("No files: %s", path.Text());
@@ -630,6 +641,13 @@ void ScriptRun::DeleteIfEmpty(const ZelString& text)
         line.Format("Kept folder %s: it was there before the installation", folder.Text());
         Say(line, kWindow | kInventory);
         return;
+    }
+    for (const QString& kept : writer_.kept()) {
+        if (kept.startsWith(clean + QLatin1Char('/'))) {
+            line.Format("Kept folder %s: it holds files that were kept", folder.Text());
+            Say(line, kWindow | kInventory);
+            return;
+        }
     }
     if (removing_ && installedFoldersKnown_)
         RemoveMadeFoldersWithin(clean);

@@ -268,10 +268,11 @@ void ScriptRun::Unregister(const ZelString& text)
         line.Format("Unregistered component %s", text.Text());
         Say(line, kWindow | kInventory);
     }
-    if (writer_.Remove(path.ToQString())) {
+    const Deletion done = DeleteInstalled(path.ToQString());
+    if (done == Deletion::Deleted) {
         line.Format("Deleted file %s", path.Text());
         Say(line, kWindow | kInventory);
-    } else if (writer_.errorCode() != ENOENT) {
+    } else if (done == Deletion::Failed && writer_.errorCode() != ENOENT) {
         DeletionFailed(path.ToQString());
     }
 }

@@ -3,8 +3,10 @@
 #include "installer/ScriptRun.h"
 #include "installer/UninstallEntry.h"
 #include "platform/Error.h"
+#include "platform/Folders.h"
 #include "platform/Secrets.h"
 #include "platform/Settings.h"
+#include "platform/XdgFileTypes.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QDir>
@@ -142,37 +144,6 @@ QStringList FollowedLinksOf(const QString& iniPath)
 QStringList MenuEntriesOf(const QString& iniPath)
 {
     return UninstallEntryPaths(iniPath, QLatin1String("MenuEntry="));
-}
-
-QHash<QString, QByteArray> OwnFilesOf(const QString& iniPath, bool* said)
-{
-    QHash<QString, QByteArray> files;
-    bool found = false;
-    QFile file(iniPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : file.read(kUninstallEntryLimit).split('\n')) {
-            if (line.startsWith("OwnFiles=")) {
-                found = true;
-            } else if (line.startsWith("OwnFile=")) {
-                const qsizetype space = line.indexOf(' ');
-                if (space > 8)
-                    files.insert(QDir::cleanPath(QString::fromUtf8(line.mid(space + 1))), line.mid(8, space - 8));
-            }
-        }
-    }
-    if (said)
-        *said = found;
-    return files;
-}
-
-QString OwnFileLines(const QHash<QString, QByteArray>& files)
-{
-    QStringList paths = files.keys();
-    paths.sort();
-    QString lines = QStringLiteral("OwnFiles=%1\n").arg(paths.size());
-    for (const QString& path : std::as_const(paths))
-        lines += QStringLiteral("OwnFile=%1 %2\n").arg(QString::fromLatin1(files.value(path)), path);
-    return lines;
 }
 
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
@@ -402,7 +373,7 @@ void ScriptRun::ForgetKeyringSecrets()
 
 QString ScriptRun::UninstallFolder() const
 {
-    return machine_.folders.prefix() + QStringLiteral("/share/uninstall");
+    return UninstallFolderOf(machine_.folders.prefix());
 }
 
 void ScriptRun::PlantUninstallEntry()
@@ -495,7 +466,8 @@ void ScriptRun::DeleteUninstallEntry()
 }
 
 // The files an earlier install under the entry made, with their checksums: what the
-// run may replace or delete as its own. An entry that does not record them (of an
+// run may replace or delete as its own (and replace: those the program recorded when
+// it registered its file types). An entry that does not record them (of an
 // earlier version) leaves the rule as it was; with no entry, nothing is the run's yet.
 void ScriptRun::ReadManifest()
 {
@@ -508,6 +480,8 @@ void ScriptRun::ReadManifest()
     bool said = false;
     const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
     writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
+    // What the program registered itself under the same names is the install's to replace.
+    writer_.AlsoOwn(OwnFilesOf(XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome))));
 }
 
 // A removal reads from its entry which folders the install created: only those go

@@ -1,7 +1,11 @@
 #pragma once
 // The uninstall entry's record of the folders the installs under it created: the
 // removal deletes those again once they are empty, and no other folder it did not
-// find made by its own run; and of the user's folder links the install followed.
+// find made by its own run; and of the user's folder links the install followed. The
+// install's own files with their checksums are kept as TreeWriter's records are
+// (OwnFilesOf, OwnFileLines).
+
+#include "platform/TreeWriter.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,11 +26,6 @@ QStringList FollowedLinksOf(const QString& iniPath);
 QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete = nullptr);
 // The menu entries and desktop icons the entry says its installs made (MenuEntry=).
 QStringList MenuEntriesOf(const QString& iniPath);
-// The install's own files with their checksums (OwnFile=<sha-256> <path>); said tells
-// whether the entry records them (an OwnFiles= line).
-QHash<QString, QByteArray> OwnFilesOf(const QString& iniPath, bool* said = nullptr);
-// The entry's lines recording them.
-QString OwnFileLines(const QHash<QString, QByteArray>& files);
 // The entry's lines naming the folders: those of an earlier entry, then those made
 // by this install under the prefix, or for the user's settings, menu and file types
 // (forUser), outermost first.

@@ -207,4 +207,9 @@ void FolderMap::set(Folder folder, const QString& path)
         paths_[i] = path.isEmpty() ? QString() : QDir::cleanPath(path);
 }
 
+QString UninstallFolderOf(const QString& prefix)
+{
+    return prefix + QStringLiteral("/share/uninstall");
+}
+
 }  // namespace qm

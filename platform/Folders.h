@@ -51,4 +51,7 @@ private:
     QString paths_[11];
 };
 
+// Where the installs into prefix keep their uninstall entries (<name>.ini, <name>.sh).
+QString UninstallFolderOf(const QString& prefix);
+
 }  // namespace qm

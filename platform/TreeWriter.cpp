@@ -218,6 +218,44 @@ QString LinkRefusedText(const QString& link)
     return QStringLiteral("Refused to write through the symbolic link ") + link;
 }
 
+namespace {
+
+// The most of a record of own files read: an uninstall entry is a few kilobytes.
+constexpr qint64 kOwnFilesLimit = 1024 * 1024;
+
+}  // namespace
+
+QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said)
+{
+    QHash<QString, QByteArray> files;
+    bool found = false;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.read(kOwnFilesLimit).split('\n')) {
+            if (line.startsWith("OwnFiles=")) {
+                found = true;
+            } else if (line.startsWith("OwnFile=")) {
+                const qsizetype space = line.indexOf(' ');
+                if (space > 8)
+                    files.insert(QDir::cleanPath(QString::fromUtf8(line.mid(space + 1))), line.mid(8, space - 8));
+            }
+        }
+    }
+    if (said)
+        *said = found;
+    return files;
+}
+
+QString OwnFileLines(const QHash<QString, QByteArray>& files)
+{
+    QStringList paths = files.keys();
+    paths.sort();
+    QString lines = QStringLiteral("OwnFiles=%1\n").arg(paths.size());
+    for (const QString& path : std::as_const(paths))
+        lines += QStringLiteral("OwnFile=%1 %2\n").arg(QString::fromLatin1(files.value(path)), path);
+    return lines;
+}
+
 TreeWriter::TreeWriter(QString home) : home_(QDir::cleanPath(home.isEmpty() ? QDir::homePath() : home)) {}
 
 TreeWriter::~TreeWriter()
@@ -239,6 +277,7 @@ TreeWriter& TreeWriter::operator=(TreeWriter&& other) noexcept
         manifestSet_ = other.manifestSet_;
         strict_ = other.strict_;
         manifest_ = std::move(other.manifest_);
+        alsoOwn_ = std::move(other.alsoOwn_);
         installedFolders_ = std::move(other.installedFolders_);
         kept_ = std::move(other.kept_);
         foreign_ = std::move(other.foreign_);
@@ -655,29 +694,60 @@ bool TreeWriter::FolderOfTheInstall(const QString& folder) const
     return !manifestSet_ || !strict_ || installedFolders_.contains(clean) || made_.contains(clean);
 }
 
+void TreeWriter::AlsoOwn(const QHash<QString, QByteArray>& sums)
+{
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        alsoOwn_.insert(TreeClean(it.key()), it.value());
+}
+
+bool TreeWriter::MayWriteOwn(const QString& path, const QByteArray& data)
+{
+    foreign_.clear();
+    if (!manifestSet_ || !strict_)
+        return true;
+    const QString clean = TreeClean(path);
+    const std::optional<Place> place = OpenPlace(clean, false);
+    struct stat info {};
+    if (!place || ::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return true;
+    const QByteArray there = SumAt(*place);
+    if (!there.isEmpty()
+        && (there == manifest_.value(clean) || alsoOwn_.contains(clean, there)
+            || there == QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()))
+        return true;
+    foreign_ = clean;
+    return Fail(QStringLiteral("The file %1 is not Quillmark's own: it was kept as it is. Move it "
+                               "elsewhere and try again.")
+                    .arg(clean),
+                EEXIST);
+}
+
 bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode)
 {
     const QString clean = TreeClean(path);
-    const QByteArray sum = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
-    if (manifestSet_ && strict_) {
-        const std::optional<Place> place = OpenPlace(clean, false);
-        struct stat info {};
-        if (place && ::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            const QByteArray there = SumAt(*place);
-            if (there.isEmpty() || (there != manifest_.value(clean) && there != sum)) {
-                foreign_ = clean;
-                return Fail(QStringLiteral("The file %1 is not Quillmark's own: it was kept as it is. Move it "
-                                           "elsewhere and try again.")
-                                .arg(clean),
-                            EEXIST);
-            }
-        }
-    }
-    if (!WriteFile(clean, data, mode))
+    if (!MayWriteOwn(clean, data) || !WriteFile(clean, data, mode))
         return false;
     if (manifestSet_)
-        manifest_.insert(clean, sum);
+        manifest_.insert(clean, QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
     return true;
+}
+
+void TreeWriter::NoteOwn(const QString& path)
+{
+    if (!manifestSet_)
+        return;
+    // A file that cannot be reached now is not recorded; that is no failure of the run's.
+    const QString error = error_;
+    const QString refused = refused_;
+    const int code = code_;
+    const QString clean = TreeClean(path);
+    const std::optional<Place> place = OpenPlace(clean, false);
+    const QByteArray sum = place ? SumAt(*place) : QByteArray();
+    if (!sum.isEmpty())
+        manifest_.insert(clean, sum);
+    error_ = error;
+    refused_ = refused;
+    code_ = code;
 }
 
 bool TreeWriter::RemoveOwnFile(const QString& path)

@@ -170,12 +170,24 @@ public:
     // run) made; without a strict manifest, any.
     bool FolderOfTheInstall(const QString& folder) const;
     const QHash<QString, QByteArray>& manifest() const { return manifest_; }
+    // Checksums another record keeps of files it made under these names (the program's
+    // own registration, an install's entry): a file with one of them counts as the
+    // writer's own too, so WriteOwnFile replaces it.
+    void AlsoOwn(const QHash<QString, QByteArray>& sums);
+    // Whether WriteOwnFile may put data at path: nothing is there, or the file there is
+    // one the manifest or another record names with its checksum, or holds data already.
+    // False with foreign() and error() set otherwise.
+    bool MayWriteOwn(const QString& path, const QByteArray& data);
     bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
+    // The file at path as it is now (one the run put there by other means) joins the
+    // manifest, once a manifest is set.
+    void NoteOwn(const QString& path);
     // Deletes one of the install's own files: with a strict manifest, only while the
     // manifest names it with the checksum it still has; any other file under the name
     // is left in place and listed in kept() (true: nothing failed).
     bool RemoveOwnFile(const QString& path);
     const QStringList& kept() const { return kept_; }
+    // The file the last refusal of WriteOwnFile named.
     QString foreign() const { return foreign_; }
 
     // What the writer made that was not there before, in the order made.
@@ -236,6 +248,7 @@ private:
     bool manifestSet_ = false;
     bool strict_ = false;
     QHash<QString, QByteArray> manifest_;
+    QMultiHash<QString, QByteArray> alsoOwn_;
     QStringList installedFolders_;
     QStringList kept_;
     QString foreign_;
@@ -248,5 +261,13 @@ private:
 
 // "Refused to write through the symbolic link " and the link.
 QString LinkRefusedText(const QString& link);
+
+// A record of own files with their checksums, as an uninstall entry and the program's
+// record of its desktop files keep it: an "OwnFiles=<count>" line, then one
+// "OwnFile=<sha-256> <path>" line a file. said tells whether the file holds the record
+// (an OwnFiles= line); a missing or unreadable file holds none. Read bounded.
+QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said = nullptr);
+// The record's lines, paths sorted.
+QString OwnFileLines(const QHash<QString, QByteArray>& files);
 
 }  // namespace qm

@@ -335,21 +335,50 @@ QStringList XdgFileTypes::Places() const
     return {dataHome_ + QStringLiteral("/mime/packages"), dataHome_ + QStringLiteral("/applications"), MimeAppsPath()};
 }
 
+void XdgFileTypes::KeepRecord(QString recordPath, QStringList others)
+{
+    record_ = QDir::cleanPath(recordPath);
+    others_ = std::move(others);
+}
+
+QString XdgFileTypes::RecordPath(const QString& dataHome)
+{
+    return dataHome + QStringLiteral("/quillmark/desktop-files");
+}
+
 TreeWriter& XdgFileTypes::BeginRun() const
 {
     if (shared_ != nullptr)
         return *shared_;
     own_ = TreeWriter();
-    own_.Record(Places());
+    own_.Record(record_.isEmpty() ? Places() : Places() << record_);
+    if (!record_.isEmpty()) {
+        own_.SetManifest(OwnFilesOf(record_), true);
+        for (const QString& other : others_)
+            own_.AlsoOwn(OwnFilesOf(other));
+    }
     return own_;
+}
+
+void XdgFileTypes::WriteRecord() const
+{
+    if (record_.isEmpty() || shared_ != nullptr)
+        return;
+    const QByteArray lines = OwnFileLines(own_.manifest()).toUtf8();
+    QFile old(record_);
+    if (old.open(QIODevice::ReadOnly) && old.read(lines.size() + 1) == lines)
+        return;
+    old.close();
+    if (!own_.MakeFolders(QFileInfo(record_).path()) || !own_.WriteFile(record_, lines, 0600))
+        Raise(record_);
 }
 
 void XdgFileTypes::Raise(const QString& path) const
 {
     const TreeWriter& writer = Writer();
+    const bool named = !writer.refused().isEmpty() || writer.foreign() == QDir::cleanPath(path);
     throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
-                writer.refused().isEmpty() ? QStringLiteral("Cannot write the file %1: %2").arg(path, writer.error())
-                                           : writer.error());
+                named ? writer.error() : QStringLiteral("Cannot write the file %1: %2").arg(path, writer.error()));
 }
 
 bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) const
@@ -483,10 +512,18 @@ void XdgFileTypes::Register(const FileTypeDescription& type) const
     TreeWriter& writer = BeginRun();
     const QString package = PackagePath(type);
     const QString desktop = DesktopPath(type);
-    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.WriteOwnFile(package, PackageXml(type)))
+    const QByteArray xml = PackageXml(type);
+    const QByteArray entry = DesktopEntry(type);
+    // A file of the user's under either name stops the run before anything is written.
+    if (!writer.MayWriteOwn(package, xml))
         Raise(package);
-    if (!writer.MakeFolders(QFileInfo(desktop).path()) || !writer.WriteOwnFile(desktop, DesktopEntry(type)))
+    if (!writer.MayWriteOwn(desktop, entry))
         Raise(desktop);
+    if (!writer.MakeFolders(QFileInfo(package).path()) || !writer.WriteOwnFile(package, xml))
+        Raise(package);
+    if (!writer.MakeFolders(QFileInfo(desktop).path()) || !writer.WriteOwnFile(desktop, entry))
+        Raise(desktop);
+    WriteRecord();
     WriteDefaultApplication(type.mimeType, type.desktopFile);
     UpdateDatabases();
 }
@@ -511,6 +548,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
                 Raise(desktop);
         }
     }
+    WriteRecord();
     UpdateDatabases();
     RemoveEmptyDatabases();
 }

@@ -76,6 +76,15 @@ public:
     // Writes through this writer (an installer's, which recorded the places at its
     // start) instead of one of its own made at the start of each Register and Remove.
     void UseWriter(TreeWriter* writer) { shared_ = writer; }
+    // The program's own road (its writer of its own): what it writes under the type's
+    // names is recorded, each file with its checksum, in the record at recordPath, and
+    // a file found under one of those names is replaced or deleted only when its
+    // checksum is one that record or one of others (an install's entries) keeps. Any
+    // other file there is the user's own and stays as it is: Register stops, naming it,
+    // before it writes anything; Remove passes it over.
+    void KeepRecord(QString recordPath, QStringList others);
+    // Where the program records the desktop files it wrote, under a data home.
+    static QString RecordPath(const QString& dataHome);
 
 private:
     // Runs a desktop tool found on PATH with both homes set; false when it is missing.
@@ -87,6 +96,8 @@ private:
     // the places now.
     TreeWriter& BeginRun() const;
     TreeWriter& Writer() const { return shared_ != nullptr ? *shared_ : own_; }
+    // Writes the writer's manifest to the record, when there is one and it changed.
+    void WriteRecord() const;
     // Raises the writer's error: a refused link as it is, any other naming the file
     // that could not be written.
     [[noreturn]] void Raise(const QString& path) const;
@@ -94,6 +105,8 @@ private:
     QString dataHome_;
     QString configHome_;
     QStringList systemDataDirs_;
+    QString record_;
+    QStringList others_;
     TreeWriter* shared_ = nullptr;
     mutable TreeWriter own_;
 };

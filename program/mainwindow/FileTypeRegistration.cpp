@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "program/files/ResultsFile.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 
 namespace qm {
@@ -24,7 +25,8 @@ FileTypeDescription ResultsFileType(const QString& programPath)
 
 XdgResultsFileTypes::XdgResultsFileTypes(const FolderMap& folders, const QString& programPath)
     : xdg_(XdgFileTypes::ForFolders(folders, QProcessEnvironment::systemEnvironment())),
-      type_(ResultsFileType(programPath))
+      type_(ResultsFileType(programPath)), record_(XdgFileTypes::RecordPath(folders.path(Folder::XdgDataHome))),
+      uninstallFolder_(UninstallFolderOf(folders.path(Folder::ProgramFiles)))
 {}
 
 bool XdgResultsFileTypes::IsRegistered() const
@@ -37,6 +39,13 @@ bool XdgResultsFileTypes::IsRegistered() const
 
 void XdgResultsFileTypes::Register()
 {
+    // The entries of the installs into the program's prefix as they are now: what they
+    // made is the program's to replace too.
+    QStringList entries;
+    const QDir uninstall(uninstallFolder_);
+    for (const QString& name : uninstall.entryList({QStringLiteral("*.ini")}, QDir::Files))
+        entries << uninstall.filePath(name);
+    xdg_.KeepRecord(record_, entries);
     xdg_.Register(type_);
 }
 

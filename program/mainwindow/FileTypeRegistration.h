@@ -26,6 +26,9 @@ public:
 };
 
 // The user's XDG data and config homes of the folder map; a package install counts.
+// The program records the files it writes there with their checksums (in the data
+// home) and replaces a file under their names only when it or an install into its
+// prefix made those bytes: the user's own file stays, and the registration names it.
 class XdgResultsFileTypes : public ResultsFileTypes {
 public:
     XdgResultsFileTypes(const FolderMap& folders, const QString& programPath);
@@ -35,6 +38,8 @@ public:
 private:
     XdgFileTypes xdg_;
     FileTypeDescription type_;
+    QString record_;
+    QString uninstallFolder_;
 };
 
 }  // namespace qm

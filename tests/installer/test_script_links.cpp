@@ -384,7 +384,17 @@ TEST(ScriptRemoval, ARemovalThatStopsPartWayPutsEverythingBack)
 
         h.world.channel.answer = MsgAnswer::OK;
         EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
-        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+        QStringList after = Snapshot(h.home);
+        if (QByteArray(c.name).contains("taken")) {
+            // The file put in the program's place is not the install's: the second run
+            // keeps it, naming it, and the menu entry that starts it.
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + taken)) << h.Said().toStdString();
+            EXPECT_EQ(ScriptWorld::Lines(taken), QStringList{QStringLiteral("theirs\n")});
+            after.removeIf([](const QString& line) {
+                return line.startsWith(QLatin1String("/.local/bin/quillmark ")) || line.startsWith("/.local/share");
+            });
+        }
+        EXPECT_EQ(after.join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
     }
 }
 
@@ -657,6 +667,72 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
             EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")))
                 << h.Said().toStdString();
         }
+    }
+}
+
+// The program registered its file types itself before the install, recording the files
+// it wrote: the install replaces the entry the program made under the install's name, and
+// the removal takes the install's entry away.
+TEST(ScriptRemoval, AnEntryTheProgramRegisteredIsTheInstallsToReplace)
+{
+    NewHome h;
+    FileTypeDescription type;
+    type.mimeType = QStringLiteral("application/x-quillmark-results");
+    type.globs = {QStringLiteral("*.prs")};
+    type.packageName = QStringLiteral("quillmark-results");
+    type.desktopFile = QStringLiteral("quillmark.desktop");
+    type.applicationName = QStringLiteral("Quillmark");
+    type.programPath = QStringLiteral("/old/place/quillmark");
+    XdgFileTypes program(h.share, h.home + QStringLiteral("/.config"), {});
+    program.KeepRecord(XdgFileTypes::RecordPath(h.share), {});
+    program.Register(type);
+    const QString entry = h.share + QStringLiteral("/applications/quillmark.desktop");
+    ASSERT_TRUE(ReadBytes(entry).contains("Exec=/old/place/quillmark %f\n"));
+
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_FALSE(ReadBytes(entry).contains("/old/place/quillmark"));
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entry)) << h.Said().toStdString();
+}
+
+// The install's files under its prefix are recorded with their checksums: the removal
+// takes those still as installed and keeps one the user changed since, naming it (and
+// the folder that holds it), and never says it completed. An entry of an earlier
+// version, without checksums, is removed whole as before.
+TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
+{
+    for (const bool earlierEntry : {false, true}) {
+        SCOPED_TRACE(earlierEntry ? "an entry without checksums" : "an entry with checksums");
+        NewHome h;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        const QString charges = h.world.prefix + QStringLiteral("/share/quillmark/charges.txt");
+        const QString program = h.world.prefix + QStringLiteral("/bin/quillmark");
+        const QString ini = h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini");
+        ASSERT_TRUE(OwnFilesOf(ini).contains(charges));
+        ASSERT_TRUE(OwnFilesOf(ini).contains(program));
+        if (earlierEntry) {
+            QString text = QString::fromUtf8(ReadBytes(ini));
+            text.remove(QRegularExpression(QStringLiteral("OwnFiles?=[^\n]*\n")));
+            ASSERT_TRUE(WriteText(ini, text.toUtf8()));
+        }
+        const QByteArray theirs = "charges the club changed\n";
+        ASSERT_TRUE(WriteText(charges, theirs));
+
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(program)) << h.Said().toStdString();
+        if (earlierEntry) {
+            EXPECT_FALSE(QFileInfo::exists(charges)) << h.Said().toStdString();
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(charges), theirs);
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + charges)) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Deleted file ") + charges)) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept folder ")
+                                      + QDir::toNativeSeparators(h.world.prefix + QStringLiteral("/share/quillmark"))))
+            << h.Said().toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -90,7 +91,8 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
     world.title = "Quillmark vn 1.2";
     PackageBuilder script;
     script.addText(drt::DRT_TEMP, "C:\\Apps");
-    script.addFile(drt::DRT_FILE, "remove", "#!/bin/sh\necho \"$0|$*\" > \"$OUT\"\n");
+    const QByteArray remover = "#!/bin/sh\necho \"$0|$*\" > \"$OUT\"\n";
+    script.addFile(drt::DRT_FILE, "remove", remover);
     script.add(PackageRecord{drt::DRT_PLANT_UI,
                              "",
                              0,
@@ -110,8 +112,10 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
                               "1.2\nDisplayVersion=1.2\nPublisher=Pellmont\nNoRepair=1\n")
                    .arg(world.apps(QStringLiteral("remove")), world.apps(QStringLiteral("icon.png")))
                + QStringLiteral("CreatedFolders=3\nCreatedFolder=%1\nCreatedFolder=%2/share\n"
-                                "CreatedFolder=%2/share/uninstall\nRecordedLinks=0\nOwnFiles=0\n")
-                     .arg(world.apps(), world.prefix))
+                                "CreatedFolder=%2/share/uninstall\nRecordedLinks=0\nOwnFiles=1\nOwnFile=%3 %4\n")
+                     .arg(world.apps(), world.prefix,
+                          QString::fromLatin1(QCryptographicHash::hash(remover, QCryptographicHash::Sha256).toHex()),
+                          world.apps(QStringLiteral("remove"))))
                   .toStdString());
     QProcess removal;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -17,6 +17,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/windows/AboutWindow.h"
+#include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/ToolsCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/movements/Movement.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -626,6 +628,19 @@ protected:
     {
         return GetTypeOptions(program.registry, {scoring, individual});
     }
+    // The results files' type as the installer defines it, for a program elsewhere.
+    void DefineAsTheInstallerDoes()
+    {
+        XdgDesktopFileTypes installer(t.root() + QStringLiteral("/xdg/data"), t.root() + QStringLiteral("/xdg/config"));
+        DesktopFileType type;
+        type.mimeType = QStringLiteral("application/x-quillmark-results");
+        type.comment = QStringLiteral("Quillmark results");
+        type.globs = {QStringLiteral("*.pairs"), QStringLiteral("*.prs")};
+        type.desktopFile = QStringLiteral("quillmark.desktop");
+        type.name = QStringLiteral("Quillmark");
+        type.program = QStringLiteral("/opt/quillmark/bin/quillmark");
+        installer.Define(type);
+    }
 
     QString title;
     QString text;
@@ -757,20 +772,115 @@ TEST_F(RegistrationTest, RegisterApplicationWritesTheDesktopFilesInTheProgramsHo
 TEST_F(RegistrationTest, TheTypeTheInstallerDefinedCountsSoTheFirstStartAsksNothing)
 {
     program.fileTypes.reset();
-    const QString data = t.root() + QStringLiteral("/xdg/data");
-    XdgDesktopFileTypes installer(data, t.root() + QStringLiteral("/xdg/config"));
-    DesktopFileType type;
-    type.mimeType = QStringLiteral("application/x-quillmark-results");
-    type.comment = QStringLiteral("Quillmark results");
-    type.globs = {QStringLiteral("*.pairs"), QStringLiteral("*.prs")};
-    type.desktopFile = QStringLiteral("quillmark.desktop");
-    type.name = QStringLiteral("Quillmark");
-    type.program = QStringLiteral("/opt/quillmark/bin/quillmark");
-    installer.Define(type);
+    DefineAsTheInstallerDoes();
     ASSERT_TRUE(window.StartUp({}));
     EXPECT_EQ(Questions(), 0u);
     ASSERT_NE(program.fileTypes, nullptr);
     EXPECT_TRUE(program.fileTypes->IsRegistered());
+}
+
+// Homes for the desktop's files of the results type, each holding a file of the user's
+// under one of the names the program or its install writes there.
+class OwnDesktopFilesTest : public RegistrationTest {
+protected:
+    OwnDesktopFilesTest()
+    {
+        EXPECT_TRUE(tools.Set("update-mime-database", QString()));
+        EXPECT_TRUE(tools.Set("update-desktop-database", QString()));
+    }
+    QString Data() const { return t.root() + QStringLiteral("/xdg/data"); }
+    QString Entry() const { return Data() + QStringLiteral("/applications/quillmark.desktop"); }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+    // Registers through the menu; a box expected when boxSays is not empty.
+    void RegisterByMenu(const QString& boxSays = QString())
+    {
+        program.fileTypes.reset();
+        t.dialogs.on("frmAskAboutRegistration", [](QDialog&) { return int(QDialog::Rejected); });
+        ASSERT_TRUE(window.StartUp({}));
+        if (!boxSays.isEmpty())
+            t.prompter.expect("Register Application", boxSays, MsgAnswer::OK);
+        Trigger("mnuRegister");
+        t.prompter.verifyDone();
+    }
+
+    const DesktopToolStandIns tools{t.root() + QStringLiteral("/bin")};
+};
+
+// The user's own file under each name, by the start-up question's Yes and by the menu:
+// a name the program writes stops the registration before anything is written, and
+// the box names the file; any other name is simply left. The user's bytes stay.
+TEST_F(OwnDesktopFilesTest, TheUsersOwnFileIsKeptAndNamedByBothRoads)
+{
+    struct Case {
+        const char* name;
+        bool programWrites;
+    };
+    const Case cases[] = {
+        {"applications/quillmark.desktop", true},
+        {"mime/packages/quillmark-results.xml", true},
+        {"applications/Quillmark.desktop", false},
+        {"mime/packages/application-x-quillmark-results.xml", false},
+    };
+    const QByteArray theirs = "[Desktop Entry]\nName=the user's own\nExec=their-editor %f\n";
+    for (const Case& c : cases) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byMenu ? ", by the menu" : ", by the question"));
+            ASSERT_TRUE(QDir(Data()).removeRecursively());
+            const QString path = Data() + QLatin1Char('/') + QLatin1String(c.name);
+            WriteTextFile(path, theirs);
+            const QString box =
+                c.programWrites ? QStringLiteral("The file %1 is not Quillmark's own").arg(path) : QString();
+            if (byMenu) {
+                RegisterByMenu(box);
+            } else {
+                program.fileTypes.reset();
+                Press("RegisterMe");
+                if (!box.isEmpty())
+                    t.prompter.expect("Register Application", box, MsgAnswer::OK);
+                ASSERT_TRUE(window.StartUp({}));
+                t.prompter.verifyDone();
+            }
+            EXPECT_EQ(Bytes(path), theirs);
+            // Stopped: neither of the program's files was written; else both were.
+            for (const char* own : {"applications/quillmark.desktop", "mime/packages/quillmark-results.xml"}) {
+                const QString file = Data() + QLatin1Char('/') + QLatin1String(own);
+                if (file != path)
+                    EXPECT_EQ(QFileInfo::exists(file), !c.programWrites) << own;
+            }
+        }
+    }
+}
+
+// The program's own earlier registration (of a copy at another place) and an install's
+// entry, recorded by the install with its checksum: both are the program's to replace,
+// and the entry then starts the program from where it is now.
+TEST_F(OwnDesktopFilesTest, WhatTheProgramOrAnInstallMadeIsReplaced)
+{
+    const QByteArray now = "Exec=" + QCoreApplication::applicationFilePath().toUtf8() + " %f\n";
+    // Registered before, by the program when it lay elsewhere.
+    XdgResultsFileTypes(t.app->folders(), QStringLiteral("/old/place/quillmark")).Register();
+    ASSERT_TRUE(Bytes(Entry()).contains("Exec=/old/place/quillmark %f\n"));
+    RegisterByMenu();
+    EXPECT_TRUE(Bytes(Entry()).contains(now));
+    // And again, over its own file of this place.
+    RegisterByMenu();
+    EXPECT_TRUE(Bytes(Entry()).contains(now));
+
+    // Made by an install, whose entry in the program's prefix records it.
+    ASSERT_TRUE(QDir(Data()).removeRecursively());
+    DefineAsTheInstallerDoes();
+    const QByteArray installed = Bytes(Entry());
+    WriteTextFile(
+        t.root() + QStringLiteral("/prefix/share/uninstall/Quillmark.ini"),
+        "[Uninstall]\n"
+            + OwnFileLines({{Entry(), QCryptographicHash::hash(installed, QCryptographicHash::Sha256).toHex()}})
+                  .toUtf8());
+    RegisterByMenu();
+    EXPECT_TRUE(Bytes(Entry()).contains(now));
 }
 
 }  // namespace
