@@ -662,6 +662,20 @@ const std::vector<BoxRule>& Rules()
         {.where = QStringLiteral(
              "frmMovementWizard after Howell/BasicType/QStackedWidget#0/HowellSettings/HowellPage/HowellTables"),
          .reading = countOrNone(0, HowellPage::kMaximumTables)},
+        {.where = QStringLiteral("frmMovementWizard after a round-one cell/BasicType/QStackedWidget#0/HowellSettings/"
+                                 "HowellPage/HowellTables"),
+         .reading = countOrNone(0, HowellPage::kMaximumTables)},
+        // A cell of the Howell's round-one grid: Enter takes it into the grid and the
+        // editor goes on along the row; a refused text keeps the editor where it is, pink.
+        {.where = QStringLiteral("frmMovementWizard after a round-one cell/BasicType/QStackedWidget#0/HowellSettings/"
+                                 "BoardInitData/QWidget#0/InputBox"),
+         .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
+             return refused ? std::optional<QString>(typed) : std::nullopt;
+         }},
+        // A row's new competitor in the mapping check: Enter is OK's, which takes the
+        // number typed; a number that does not read greys OK with the reason.
+        {.where = QStringLiteral("frmCheckMapping after a row's Now cell/MapGrid/QWidget#0/InputBox"),
+         .refusal = ShowsRefusalOrGreysOk},
         // A competitor's par: Enter takes it into the list and the editor goes on to
         // the next competitor; a refused par keeps the editor where it is, pink.
         {.where = QStringLiteral("frmHandicaps after a competitor's par/HandicapList/QWidget#0/InputBox"),

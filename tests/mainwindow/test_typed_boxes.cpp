@@ -18,9 +18,12 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 #include <QLineEdit>
@@ -31,9 +34,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace qm {
@@ -268,7 +273,167 @@ TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowKeepsEveryKeyTyped)
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 
-TEST_F(TypedBoxesTest, EveryBoxInEveryWindowNamesTheKindOfTextItTakes)
+// ---- Every window class walked ------------------------------------------------------
+
+// The toolkit's dialogs and top-level windows: a class deriving from one of them,
+// directly or through another, is a window of the program.
+const QSet<QString>& ToolkitWindowClasses()
+{
+    static const QSet<QString> classes{
+        QStringLiteral("QDialog"),
+        QStringLiteral("QMainWindow"),
+        QStringLiteral("QMessageBox"),
+        QStringLiteral("QFileDialog"),
+        QStringLiteral("QInputDialog"),
+        QStringLiteral("QProgressDialog"),
+        QStringLiteral("QWizard"),
+        QStringLiteral("QErrorMessage"),
+        QStringLiteral("QColorDialog"),
+        QStringLiteral("QFontDialog"),
+        QStringLiteral("QPrintDialog"),
+        QStringLiteral("QPageSetupDialog"),
+        QStringLiteral("QPrintPreviewDialog"),
+    };
+    return classes;
+}
+
+// The bases of a class as its declaration lists them, without access, qualifiers or
+// template arguments.
+QStringList BasesOf(const QString& list)
+{
+    QString plain = list;
+    plain.remove(QRegularExpression(QStringLiteral("<[^<>]*>")));
+    QStringList bases;
+    for (QString base : plain.split(u',')) {
+        base.remove(QRegularExpression(QStringLiteral(R"(\b(public|protected|private|virtual)\b)")));
+        base = base.trimmed().section(QStringLiteral("::"), -1);
+        if (!base.isEmpty())
+            bases << base;
+    }
+    return bases;
+}
+
+// A class the sources declare: the file that declares it and its bases.
+struct DeclaredClass {
+    QString file;
+    QStringList bases;
+};
+
+// Every window class the sources under the folders declare, by name: each class
+// deriving from a dialog or a top-level window of the toolkit, directly or through
+// another of the sources, and each widget class whose constructor makes it a window of
+// its own (Qt::Window, Qt::Tool or Qt::Dialog).
+std::map<QString, DeclaredClass> WindowClassesIn(const QStringList& folders)
+{
+    static const QRegularExpression classDeclaration(
+        QStringLiteral(R"(\bclass\s+(\w+)(?:\s+final)?\s*:\s*([^{;]+)\{)"));
+    static const QRegularExpression ownWindow(
+        QStringLiteral(R"(\b(\w+)::\1\s*\([^)]*\)\s*:\s*QWidget\s*\([^,()]*,\s*Qt::(Window|Tool|Dialog)\b)"));
+    std::map<QString, DeclaredClass> declared;
+    QSet<QString> ownWindows;
+    for (const QString& folder : folders) {
+        QDirIterator files(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.read(4 << 20));
+            for (auto m = classDeclaration.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch found = m.next();
+                declared[found.captured(1)] = {file.fileName(), BasesOf(found.captured(2))};
+            }
+            for (auto m = ownWindow.globalMatch(text); m.hasNext();)
+                ownWindows << m.next().captured(1);
+        }
+    }
+    std::map<QString, DeclaredClass> windows;
+    for (const auto& [name, declaration] : declared)
+        if (ownWindows.contains(name))
+            windows[name] = declaration;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, declaration] : declared) {
+            if (windows.count(name))
+                continue;
+            for (const QString& base : declaration.bases)
+                if (ToolkitWindowClasses().contains(base) || windows.count(base)) {
+                    windows[name] = declaration;
+                    grew = true;
+                    break;
+                }
+        }
+    }
+    return windows;
+}
+
+// The window classes of the sources that this program does not open, each with the
+// reason.
+const std::map<QString, const char*> kWindowsNotWalked = {
+    {QStringLiteral("ImportMembersWindow"),
+     "the club database manager's window (tools/ledgerhall), a program of its own; its one box is read only"},
+    {QStringLiteral("PlacedMessageBox"),
+     "the prompter's message box: buttons only, and every message is met through the prompter"},
+};
+
+// The window classes of the sources that no window the walk opened is, or derives from.
+QStringList WindowClassesNotWalked(const std::map<QString, DeclaredClass>& windows, const QSet<QString>& walked)
+{
+    QSet<QString> reached = walked;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, declaration] : windows)
+            if (reached.contains(name))
+                for (const QString& base : declaration.bases)
+                    if (!reached.contains(base)) {
+                        reached << base;
+                        grew = true;
+                    }
+    }
+    QStringList missing;
+    for (const auto& [name, declaration] : windows)
+        if (!reached.contains(name) && !kWindowsNotWalked.count(name))
+            missing << name + QStringLiteral(" (") + declaration.file + QLatin1Char(')');
+    return missing;
+}
+
+// Sources with a dialog, a dialog through another class, a top-level widget, a child
+// widget and a class of no window: the first three are windows, and one of them the
+// walk did not open is named.
+TEST(WindowClasses, AreFoundFromTheSourcesWhateverTheyDeriveThrough)
+{
+    QTemporaryDir sources;
+    const auto write = [&](const char* name, const char* text) {
+        QFile file(sources.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("Ask.h",
+          "class frmAsk : public QDialog {\n    Q_OBJECT\n};\n"
+          "class frmAskMore final\n    : public frmAsk, private Helper<int> {\n};\n");
+    write("Progress.h",
+          "class frmShown : public QWidget {\n};\nclass Pane : public QWidget {\n};\n"
+          "class Model : public QObject {\n};\nclass Forward;\n");
+    write("Progress.cpp",
+          "frmShown::frmShown(const State& state, QWidget* parent)\n    : QWidget(parent, Qt::Tool), s_(state)\n{}\n"
+          "Pane::Pane(QWidget* parent) : QWidget(parent) {}\n");
+    const std::map<QString, DeclaredClass> windows = WindowClassesIn({sources.path()});
+    QStringList names;
+    for (const auto& [name, declaration] : windows)
+        names << name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("frmAsk"), QStringLiteral("frmAskMore"), QStringLiteral("frmShown")}));
+    const QStringList missing = WindowClassesNotWalked(windows, {QStringLiteral("frmAsk"), QStringLiteral("frmShown")});
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing.front().startsWith(QLatin1String("frmAskMore ("))) << missing.front().toStdString();
+    EXPECT_EQ(WindowClassesNotWalked(windows, {QStringLiteral("frmAskMore"), QStringLiteral("frmShown")}),
+              QStringList())
+        << "a class is walked as a window deriving from it is";
+}
+
+// Every window of the program, found from its sources, is opened by the walk in some
+// kind of event (by itself or as a window deriving from it); and every box of every
+// window names the kind of text it takes.
+TEST_F(TypedBoxesTest, EveryWindowIsWalkedAndEveryBoxNamesTheKindOfTextItTakes)
 {
     QStringList unnamed;
     QSet<QString> stillPending;
@@ -280,6 +445,14 @@ TEST_F(TypedBoxesTest, EveryBoxInEveryWindowNamesTheKindOfTextItTakes)
             unnamed << where;
         }
     });
+    const QString root = QStringLiteral(QM_SOURCE_DIR);
+    const std::map<QString, DeclaredClass> windows =
+        WindowClassesIn({root + QStringLiteral("/program"), root + QStringLiteral("/platform")});
+    EXPECT_GT(windows.size(), 60u) << "the sources' windows are not found";
+    const QStringList notWalked = WindowClassesNotWalked(windows, walkedClasses);
+    EXPECT_TRUE(notWalked.isEmpty()) << "windows of the program the walk never opens (open each through the command "
+                                        "or button that opens it, in CommandWalk.h):\n  "
+                                     << notWalked.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(unnamed.isEmpty()) << "boxes that do not name the kind of text they take (SetFigureKind):\n  "
                                    << unnamed.join(QStringLiteral("\n  ")).toStdString();
     QStringList named;
