@@ -59,6 +59,23 @@ private:
     std::function<void(QDialog&)> act_;
 };
 
+// The window as the walk opens it over the events where it has something to show:
+// over the others it is not opened, which saves the walk's time.
+inline ProgramWindow OnlyOver(ProgramWindow window, bool (*shows)(ProgramContext& program))
+{
+    window.make = [make = std::move(window.make), shows](UiContext& ui, ProgramContext& program,
+                                                         QWidget* owner) -> std::unique_ptr<QWidget> {
+        return shows(program) ? make(ui, program, owner) : nullptr;
+    };
+    return window;
+}
+
+// An event with competitors: what a director adjusts.
+inline bool HasCompetitors(ProgramContext& program)
+{
+    return !program.Event().result.IsEmpty(true);
+}
+
 // The club's members, as start-up makes them; text mode's lists when none are made yet.
 inline Membership& WalkMembership(ProgramContext& program)
 {
@@ -186,12 +203,13 @@ inline std::vector<ProgramWindow> CommandWindows()
              return nullptr;
          }},
         {QStringLiteral("AdjustmentsWindow"), Opens::OverOwner, MakeAdjustments},
-        {QStringLiteral("AdjustmentsWindow after New"), Opens::OverOwner,
-         [](UiContext& ui, ProgramContext& program, QWidget* owner) {
-             std::unique_ptr<QWidget> window = MakeAdjustments(ui, program, owner);
-             static_cast<AdjustmentsWindow&>(*window).mnuBarNew->trigger();
-             return window;
-         }},
+        OnlyOver({QStringLiteral("AdjustmentsWindow after New"), Opens::OverOwner,
+                  [](UiContext& ui, ProgramContext& program, QWidget* owner) {
+                      std::unique_ptr<QWidget> window = MakeAdjustments(ui, program, owner);
+                      static_cast<AdjustmentsWindow&>(*window).mnuBarNew->trigger();
+                      return window;
+                  }},
+                 HasCompetitors),
         {QStringLiteral("frmMovementDisplay"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext& program, QWidget* owner) -> std::unique_ptr<QWidget> {
              cCompetition& competition = program.Event().competition;

@@ -3,7 +3,7 @@
 // movements, results and names, whose windows show the boxes an empty event hides (the
 // entry grid's editor, the handicaps editor), and the windows as a director leaves
 // them after the one action that shows a box (AskBPS's More, the calculator's "b",
-// the movement wizard's Howell page and a cell of its round-one grid, a line's result
+// the movement wizard's Howell page with a cell of its round-one grid open, a line's result
 // cell and a new line's first pair in the entry window, a competitor's par in the
 // handicaps window, a match's teams, tables or boards in the teams wizard's draw), and
 // the windows opened through a command or a button (CommandWalk.h). The inventory of typed boxes and the
@@ -171,12 +171,9 @@ inline std::vector<ProgramWindow> WalkedWindows()
             after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's tables"), 1));
             after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's boards"), 2));
         } else if (window.name == QLatin1String("frmMovementWizard")) {
+            // The Howell page of four tables, with its round-one grid's editor open on
+            // the first table's first board, as a click on the cell opens it.
             after.push_back(AfterAction(window, QStringLiteral("Howell"), [](QWidget& w) {
-                auto& wizard = static_cast<frmMovementWizard&>(w);
-                wizard.State().SelectPage(WizardPage::Howell);
-                wizard.ShowState();
-            }));
-            after.push_back(AfterAction(window, QStringLiteral("a round-one cell"), [](QWidget& w) {
                 auto& wizard = static_cast<frmMovementWizard&>(w);
                 wizard.State().SelectPage(WizardPage::Howell);
                 wizard.State().SetHowell(4, 0, MovementWizardState::DefaultTotalBoards(7));

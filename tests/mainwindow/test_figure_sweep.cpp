@@ -662,12 +662,9 @@ const std::vector<BoxRule>& Rules()
         {.where = QStringLiteral(
              "frmMovementWizard after Howell/BasicType/QStackedWidget#0/HowellSettings/HowellPage/HowellTables"),
          .reading = countOrNone(0, HowellPage::kMaximumTables)},
-        {.where = QStringLiteral("frmMovementWizard after a round-one cell/BasicType/QStackedWidget#0/HowellSettings/"
-                                 "HowellPage/HowellTables"),
-         .reading = countOrNone(0, HowellPage::kMaximumTables)},
         // A cell of the Howell's round-one grid: Enter takes it into the grid and the
         // editor goes on along the row; a refused text keeps the editor where it is, pink.
-        {.where = QStringLiteral("frmMovementWizard after a round-one cell/BasicType/QStackedWidget#0/HowellSettings/"
+        {.where = QStringLiteral("frmMovementWizard after Howell/BasicType/QStackedWidget#0/HowellSettings/"
                                  "BoardInitData/QWidget#0/InputBox"),
          .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
              return refused ? std::optional<QString>(typed) : std::nullopt;
