@@ -7,7 +7,8 @@
 // box says which reader reads it. The boxes still being given their kinds are listed
 // in Pending; the list only shrinks. And every such box keeps every key typed into it,
 // whatever the key: nothing filters, masks, cuts or rewrites a box's text before it is
-// read whole (KeysKept).
+// read whole (KeysKept). The walk opens every window class of the program's sources
+// (every class deriving from a dialog or a top-level window): one it never opens is named.
 
 #include "PopulatedWalk.h"
 #include "WindowWalk.h"
@@ -37,8 +38,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -86,24 +89,6 @@ bool NamesItsKind(const QWidget& box)
 {
     return !KindOf(box).isEmpty();
 }
-
-class TypedBoxesTest : public WindowWalkTest {
-protected:
-    // Looks at every box of every window the walk opens, in every kind of event.
-    void ForEveryBox(const std::function<void(const EventKind&, const QString& where, QWidget& box)>& look)
-    {
-        const std::vector<ProgramWindow> windows = WalkedWindows();
-        for (const EventKind* kind : WalkedEventKinds()) {
-            SCOPED_TRACE(kind->name);
-            NewEventOf(*kind);
-            for (const ProgramWindow& entry : windows)
-                OpenAndLook(entry, [&](QWidget& window) {
-                    for (QWidget* box : TypedBoxes(window))
-                        look(*kind, Where(entry.name, *box), *box);
-                });
-        }
-    }
-};
 
 // ---- Every key kept --------------------------------------------------------------
 
@@ -255,20 +240,79 @@ TEST(KeysKept, ABoxThatFiltersKeysHoweverItDoesSoIsNamed)
     EXPECT_EQ(KeysNotKept(*plain), QString()) << "a plain box keeps every key";
 }
 
-// Every box of every window that takes a figure, in every kind of event, keeps every
-// key typed into it, until its text is read whole. (A box of text, a name or a
-// comment, may write what is typed its own way: a name's capitals.)
-TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowKeepsEveryKeyTyped)
-{
-    QStringList faults;
-    ForEveryBox([&](const EventKind& kind, const QString& where, QWidget& box) {
+// What one walk over every window of the program, in every kind of event, finds. The
+// walk takes most of this program's time, so the tests below share one.
+struct WalkFindings {
+    QStringList keysNotKept;  // the box's place and event: how it differs from what was typed
+    QStringList unnamed;      // boxes that name no kind
+    QSet<QString> stillPending;
+    QSet<QString> walkedClasses;
+};
+
+class TypedBoxesTest : public WindowWalkTest {
+protected:
+    const WalkFindings& Walked()
+    {
+        static std::optional<WalkFindings> found;
+        if (!found)
+            found = WalkEveryWindow();
+        return *found;
+    }
+
+private:
+    // Every box of every window the walk opens: whether it names its kind, and then
+    // whether a box of a figure keeps every key typed into it. (A box of text, a name or
+    // a comment, may write what is typed its own way: a name's capitals.)
+    WalkFindings WalkEveryWindow()
+    {
+        WalkFindings found;
+        const std::vector<ProgramWindow> windows = WalkedWindows();
+        for (const EventKind* kind : WalkedEventKinds()) {
+            SCOPED_TRACE(kind->name);
+            NewEventOf(*kind);
+            for (const ProgramWindow& entry : windows)
+                OpenAndLook(entry, [&](QWidget& window) {
+                    QList<QPointer<QWidget>> boxes;
+                    for (QWidget* box : TypedBoxes(window)) {
+                        boxes << box;
+                        NoteKind(found, Where(entry.name, *box), *box);
+                    }
+                    for (const QPointer<QWidget>& box : boxes)
+                        if (box)
+                            NoteKeysKept(found, *kind, Where(entry.name, *box), *box);
+                });
+        }
+        found.keysNotKept.removeDuplicates();
+        found.walkedClasses = walkedClasses;
+        return found;
+    }
+
+    static void NoteKind(WalkFindings& found, const QString& where, const QWidget& box)
+    {
+        if (Pending().contains(where)) {
+            if (!NamesItsKind(box))
+                found.stillPending << where;
+        } else if (!NamesItsKind(box) && !found.unnamed.contains(where)) {
+            found.unnamed << where;
+        }
+    }
+
+    static void NoteKeysKept(WalkFindings& found, const EventKind& kind, const QString& where, QWidget& box)
+    {
         if (!box.isVisibleTo(box.window()) || !box.isEnabled() || KindOf(box).isEmpty()
             || KindOf(box) == QLatin1String(figurekind::kText))
             return;
         if (const QString fault = KeysNotKept(box, KeysFor(where)); !fault.isEmpty())
-            faults << where + QStringLiteral(" (") + QLatin1String(kind.name) + QStringLiteral("): ") + fault;
-    });
-    faults.removeDuplicates();
+            found.keysNotKept << where + QStringLiteral(" (") + QLatin1String(kind.name) + QStringLiteral("): ")
+                                     + fault;
+    }
+};
+
+// Every box of every window that takes a figure, in every kind of event, keeps every
+// key typed into it, until its text is read whole.
+TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowKeepsEveryKeyTyped)
+{
+    const QStringList& faults = Walked().keysNotKept;
     EXPECT_TRUE(faults.isEmpty()) << "boxes that do not keep every key typed:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
 }
@@ -301,11 +345,13 @@ const QSet<QString>& ToolkitWindowClasses()
 // template arguments.
 QStringList BasesOf(const QString& list)
 {
+    static const QRegularExpression templateArguments(QStringLiteral("<[^<>]*>"));
+    static const QRegularExpression access(QStringLiteral(R"(\b(public|protected|private|virtual)\b)"));
     QString plain = list;
-    plain.remove(QRegularExpression(QStringLiteral("<[^<>]*>")));
+    plain.remove(templateArguments);
     QStringList bases;
     for (QString base : plain.split(u',')) {
-        base.remove(QRegularExpression(QStringLiteral(R"(\b(public|protected|private|virtual)\b)")));
+        base.remove(access);
         base = base.trimmed().section(QStringLiteral("::"), -1);
         if (!base.isEmpty())
             bases << base;
@@ -327,8 +373,8 @@ std::map<QString, DeclaredClass> WindowClassesIn(const QStringList& folders)
 {
     static const QRegularExpression classDeclaration(
         QStringLiteral(R"(\bclass\s+(\w+)(?:\s+final)?\s*:\s*([^{;]+)\{)"));
-    static const QRegularExpression ownWindow(
-        QStringLiteral(R"(\b(\w+)::\1\s*\([^)]*\)\s*:\s*QWidget\s*\([^,()]*,\s*Qt::(Window|Tool|Dialog)\b)"));
+    static const QRegularExpression windowFlag(QStringLiteral(R"(QWidget\([^,()]*,\s*Qt::(Window|Tool|Dialog)\b)"));
+    static const QRegularExpression constructor(QStringLiteral(R"(\b(\w+)::\1\s*\([^)]*\)\s*:\s*$)"));
     std::map<QString, DeclaredClass> declared;
     QSet<QString> ownWindows;
     for (const QString& folder : folders) {
@@ -336,15 +382,29 @@ std::map<QString, DeclaredClass> WindowClassesIn(const QStringList& folders)
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly))
+            // A source is a few dozen kilobytes: a file past a few megabytes is none.
+            if (file.size() > (4 << 20) || !file.open(QIODevice::ReadOnly))
                 continue;
-            const QString text = QString::fromUtf8(file.read(4 << 20));
-            for (auto m = classDeclaration.globalMatch(text); m.hasNext();) {
-                const QRegularExpressionMatch found = m.next();
-                declared[found.captured(1)] = {file.fileName(), BasesOf(found.captured(2))};
+            const QString text = QString::fromUtf8(file.readAll());
+            // The expressions are tried only where a declaration or a window's flag can be.
+            for (qsizetype at = text.indexOf(QLatin1String("class")); at >= 0;
+                 at = text.indexOf(QLatin1String("class"), at + 5)) {
+                const QRegularExpressionMatch found = classDeclaration.match(
+                    text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                if (found.hasMatch())
+                    declared[found.captured(1)] = {file.fileName(), BasesOf(found.captured(2))};
             }
-            for (auto m = ownWindow.globalMatch(text); m.hasNext();)
-                ownWindows << m.next().captured(1);
+            for (qsizetype at = text.indexOf(QLatin1String("QWidget(")); at >= 0;
+                 at = text.indexOf(QLatin1String("QWidget("), at + 8)) {
+                if (!windowFlag
+                         .match(text, at, QRegularExpression::NormalMatch,
+                                QRegularExpression::AnchorAtOffsetMatchOption)
+                         .hasMatch())
+                    continue;
+                const QString before = text.mid(std::max<qsizetype>(0, at - 400), std::min<qsizetype>(at, 400));
+                if (const QRegularExpressionMatch found = constructor.match(before); found.hasMatch())
+                    ownWindows << found.captured(1);
+            }
         }
     }
     std::map<QString, DeclaredClass> windows;
@@ -435,29 +495,20 @@ TEST(WindowClasses, AreFoundFromTheSourcesWhateverTheyDeriveThrough)
 // window names the kind of text it takes.
 TEST_F(TypedBoxesTest, EveryWindowIsWalkedAndEveryBoxNamesTheKindOfTextItTakes)
 {
-    QStringList unnamed;
-    QSet<QString> stillPending;
-    ForEveryBox([&](const EventKind&, const QString& where, QWidget& box) {
-        if (Pending().contains(where)) {
-            if (!NamesItsKind(box))
-                stillPending << where;
-        } else if (!NamesItsKind(box) && !unnamed.contains(where)) {
-            unnamed << where;
-        }
-    });
+    const WalkFindings& found = Walked();
     const QString root = QStringLiteral(QM_SOURCE_DIR);
     const std::map<QString, DeclaredClass> windows =
         WindowClassesIn({root + QStringLiteral("/program"), root + QStringLiteral("/platform")});
     EXPECT_GT(windows.size(), 60u) << "the sources' windows are not found";
-    const QStringList notWalked = WindowClassesNotWalked(windows, walkedClasses);
+    const QStringList notWalked = WindowClassesNotWalked(windows, found.walkedClasses);
     EXPECT_TRUE(notWalked.isEmpty()) << "windows of the program the walk never opens (open each through the command "
                                         "or button that opens it, in CommandWalk.h):\n  "
                                      << notWalked.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_TRUE(unnamed.isEmpty()) << "boxes that do not name the kind of text they take (SetFigureKind):\n  "
-                                   << unnamed.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(found.unnamed.isEmpty()) << "boxes that do not name the kind of text they take (SetFigureKind):\n  "
+                                         << found.unnamed.join(QStringLiteral("\n  ")).toStdString();
     QStringList named;
     for (const QString& where : Pending())
-        if (!stillPending.contains(where))
+        if (!found.stillPending.contains(where))
             named << where;
     named.sort();
     EXPECT_TRUE(named.isEmpty()) << "listed as pending but found naming its kind, or no longer found; take it "
