@@ -3,11 +3,13 @@
 // movements, results and names, whose windows show the boxes an empty event hides (the
 // entry grid's editor, the handicaps editor), and the windows as a director leaves
 // them after the one action that shows a box (AskBPS's More, the calculator's "b",
-// the movement wizard's Howell page, a line's result cell and a new line's first
-// pair in the entry window, a competitor's par in the handicaps window, a match's
-// teams, tables or boards in the teams wizard's draw). The inventory of typed boxes and the
+// the movement wizard's Howell page with a cell of its round-one grid open, a line's result
+// cell and a new line's first pair in the entry window, a competitor's par in the
+// handicaps window, a match's teams, tables or boards in the teams wizard's draw), and
+// the windows opened through a command or a button (CommandWalk.h). The inventory of typed boxes and the
 // typed-figure sweep walk the same list.
 
+#include "CommandWalk.h"
 #include "TwoSectionEvening.h"
 #include "WindowWalk.h"
 
@@ -121,7 +123,7 @@ inline ProgramWindow TeamWizardDrawCell(const ProgramWindow& window, const QStri
 }
 
 // Every window the walk opens: those of ProgramWindows, then those that show a box
-// only after an action.
+// only after an action, then those opened through a command or a button.
 inline std::vector<ProgramWindow> WalkedWindows()
 {
     std::vector<ProgramWindow> windows = ProgramWindows();
@@ -168,14 +170,21 @@ inline std::vector<ProgramWindow> WalkedWindows()
             after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's teams"), 0));
             after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's tables"), 1));
             after.push_back(TeamWizardDrawCell(window, QStringLiteral("a match's boards"), 2));
-        } else if (window.name == QLatin1String("frmMovementWizard"))
+        } else if (window.name == QLatin1String("frmMovementWizard")) {
+            // The Howell page of four tables, with its round-one grid's editor open on
+            // the first table's first board, as a click on the cell opens it.
             after.push_back(AfterAction(window, QStringLiteral("Howell"), [](QWidget& w) {
                 auto& wizard = static_cast<frmMovementWizard&>(w);
                 wizard.State().SelectPage(WizardPage::Howell);
+                wizard.State().SetHowell(4, 0, MovementWizardState::DefaultTotalBoards(7));
                 wizard.ShowState();
+                wizard.BoardInitData->setCurrentCell(0, RoundOneGrid::kFirstBoard);
             }));
+        }
     }
     windows.insert(windows.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+    for (ProgramWindow& window : CommandWindows())
+        windows.push_back(std::move(window));
     return windows;
 }
 

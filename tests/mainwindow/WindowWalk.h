@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -27,8 +28,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
+#include <typeinfo>
 #include <memory>
+#include <utility>
 
 namespace qm {
 
@@ -130,6 +135,45 @@ inline QList<QWidget*> TypedBoxes(QWidget& window)
     return boxes;
 }
 
+// The class of the window as it was made, without its namespace: a class without a
+// meta-object of its own is named too.
+inline QString ClassOf(const QWidget& window)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 ? QString::fromLatin1(name.get()).section(QStringLiteral("::"), -1) : QString();
+}
+
+// Runs a dialog that a window's making opens (a command's opener, a button pressed) as
+// the program runs it, and looks at it while it shows; any other dialog goes to the
+// runner given (the test's script).
+class LookingRunner : public DialogRunner {
+public:
+    explicit LookingRunner(DialogRunner& otherwise) : otherwise_(otherwise) {}
+    int run(QDialog& dialog) override
+    {
+        if (!look)
+            return otherwise_.run(dialog);
+        ++looked;
+        // What the look itself opens is the script's.
+        const std::function<void(QWidget&)> lookNow = std::exchange(look, nullptr);
+        QTimer::singleShot(0, &dialog, [&] {
+            lookNow(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        const int answer = QtDialogRunner().run(dialog);
+        look = lookNow;
+        return answer;
+    }
+    std::function<void(QWidget&)> look;
+    int looked = 0;
+
+private:
+    DialogRunner& otherwise_;
+};
+
 // A fixture that builds each window over the program's current event as the program
 // does and looks at it while it shows.
 class WindowWalkTest : public ::testing::Test {
@@ -145,26 +189,43 @@ protected:
             kind.populate(program);
     }
 
+    // Looks at the window while it shows. A window whose making runs a dialog (a
+    // command's opener, a button pressed) is looked at through that dialog; one that
+    // opens nothing over this event is not looked at.
     void OpenAndLook(const ProgramWindow& entry, const std::function<void(QWidget&)>& look)
     {
+        const auto walked = [&](QWidget& window) {
+            walkedClasses << ClassOf(window);
+            for (const QMetaObject* m = window.metaObject(); m; m = m->superClass())
+                walkedClasses << QString::fromLatin1(m->className()).section(QStringLiteral("::"), -1);
+            look(window);
+        };
         const bool owned = entry.opens == ProgramWindow::Opens::OverOwner;
-        std::unique_ptr<QWidget> window = entry.make(t.ui, program, owned ? &owner : nullptr);
-        ASSERT_TRUE(window);
+        runner.look = walked;
+        runner.looked = 0;
+        std::unique_ptr<QWidget> window = entry.make(ui, program, owned ? &owner : nullptr);
+        runner.look = nullptr;
+        if (!window || runner.looked > 0)
+            return;
         if (auto* dialog = qobject_cast<QDialog*>(window.get())) {
             QTimer::singleShot(0, dialog, [&] {
-                look(*dialog);
+                walked(*dialog);
                 if (dialog->isVisible())
                     dialog->reject();
             });
             QtDialogRunner().run(*dialog);
         } else {
-            look(*window);
+            walked(*window);
         }
     }
 
     TestContext t;
+    LookingRunner runner{t.dialogs};
+    UiContext ui{*t.app, runner};
     ProgramContext program{*t.app};
     QWidget owner;
+    // The classes of every window looked at, and every class they derive from.
+    QSet<QString> walkedClasses;
 };
 
 }  // namespace qm

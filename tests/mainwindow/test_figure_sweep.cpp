@@ -17,6 +17,7 @@
 #include "program/files/ResultsFile.h"
 #include "program/files/ResultsFileNeighbours.h"
 #include "program/foundation/FigureReaders.h"
+#include "program/scoring/windows/AdjustmentWindows.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
 #include "program/movements/TeamMovementInitialiser.h"
@@ -662,6 +663,46 @@ const std::vector<BoxRule>& Rules()
         {.where = QStringLiteral(
              "frmMovementWizard after Howell/BasicType/QStackedWidget#0/HowellSettings/HowellPage/HowellTables"),
          .reading = countOrNone(0, HowellPage::kMaximumTables)},
+        // A cell of the Howell's round-one grid: Enter takes it into the grid and the
+        // editor goes on along the row; a refused text keeps the editor where it is, pink.
+        {.where = QStringLiteral("frmMovementWizard after Howell/BasicType/QStackedWidget#0/HowellSettings/"
+                                 "BoardInitData/QWidget#0/InputBox"),
+         .shown = [](QWidget&, const QString& typed, const Expected&, bool refused) -> std::optional<QString> {
+             return refused ? std::optional<QString>(typed) : std::nullopt;
+         }},
+        // A row's new competitor in the mapping check: Enter is OK's, which takes the
+        // number typed; a number that does not read greys OK with the reason. An empty
+        // box maps the row's competitor to none.
+        {.where = QStringLiteral("frmCheckMapping after a row's Now cell/MapGrid/QWidget#0/InputBox"),
+         .reading =
+             [](const QString& t) {
+                 return t.trimmed().isEmpty() ? Reads(QStringLiteral("none")) : Competitor(t, u'A', false);
+             },
+         .refusal = ShowsRefusalOrGreysOk},
+        // The adjusted competitor: a number that does not read turns the box pink; an
+        // empty box, or one that names no competitor of the event, greys OK with the
+        // reason. The event's sections are its letters.
+        {.where = QStringLiteral("AdjustmentsWindow after New/Pno"),
+         .readingIn =
+             [](const QString& t, const EventKind& event) {
+                 const Expected read = Competitor(t, QChar::fromLatin1(event.lastSection), false);
+                 return read.state == Expected::State::Reads && !SeatedCompetitor(event, read.value.toInt())
+                            ? Expected{Expected::State::ReadsIfInRange, read.value}
+                            : read;
+             },
+         .refusal =
+             [](QWidget& window, QLineEdit& box) {
+                 const QPushButton& ok = *static_cast<EditAdjustWindow&>(window).OK;
+                 return ShowsRefusal(box)
+                        || (!ok.isEnabled() && ok.toolTip() == QLatin1String("Please specify existing competitor no."));
+             }},
+        // The adjustment's points: an empty box is none yet, which OK refuses.
+        {.where = QStringLiteral("AdjustmentsWindow after New/Amount"),
+         .reading =
+             [](const QString& t) {
+                 return t.trimmed().isEmpty() ? Expected{Expected::State::ReadsIfInRange, QStringLiteral("0")}
+                                              : KindNamed(QLatin1String(figurekind::kAmount))->reading(t);
+             }},
         // A competitor's par: Enter takes it into the list and the editor goes on to
         // the next competitor; a refused par keeps the editor where it is, pink.
         {.where = QStringLiteral("frmHandicaps after a competitor's par/HandicapList/QWidget#0/InputBox"),

@@ -7,7 +7,8 @@
 // box says which reader reads it. The boxes still being given their kinds are listed
 // in Pending; the list only shrinks. And every such box keeps every key typed into it,
 // whatever the key: nothing filters, masks, cuts or rewrites a box's text before it is
-// read whole (KeysKept).
+// read whole (KeysKept). The walk opens every window class of the program's sources
+// (every class deriving from a dialog or a top-level window): one it never opens is named.
 
 #include "PopulatedWalk.h"
 #include "WindowWalk.h"
@@ -18,9 +19,12 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 #include <QLineEdit>
@@ -31,9 +35,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -81,24 +89,6 @@ bool NamesItsKind(const QWidget& box)
 {
     return !KindOf(box).isEmpty();
 }
-
-class TypedBoxesTest : public WindowWalkTest {
-protected:
-    // Looks at every box of every window the walk opens, in every kind of event.
-    void ForEveryBox(const std::function<void(const EventKind&, const QString& where, QWidget& box)>& look)
-    {
-        const std::vector<ProgramWindow> windows = WalkedWindows();
-        for (const EventKind* kind : WalkedEventKinds()) {
-            SCOPED_TRACE(kind->name);
-            NewEventOf(*kind);
-            for (const ProgramWindow& entry : windows)
-                OpenAndLook(entry, [&](QWidget& window) {
-                    for (QWidget* box : TypedBoxes(window))
-                        look(*kind, Where(entry.name, *box), *box);
-                });
-        }
-    }
-};
 
 // ---- Every key kept --------------------------------------------------------------
 
@@ -250,41 +240,275 @@ TEST(KeysKept, ABoxThatFiltersKeysHoweverItDoesSoIsNamed)
     EXPECT_EQ(KeysNotKept(*plain), QString()) << "a plain box keeps every key";
 }
 
-// Every box of every window that takes a figure, in every kind of event, keeps every
-// key typed into it, until its text is read whole. (A box of text, a name or a
-// comment, may write what is typed its own way: a name's capitals.)
-TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowKeepsEveryKeyTyped)
-{
-    QStringList faults;
-    ForEveryBox([&](const EventKind& kind, const QString& where, QWidget& box) {
+// What one walk over every window of the program, in every kind of event, finds. The
+// walk takes most of this program's time, so the tests below share one.
+struct WalkFindings {
+    QStringList keysNotKept;  // the box's place and event: how it differs from what was typed
+    QStringList unnamed;      // boxes that name no kind
+    QSet<QString> stillPending;
+    QSet<QString> walkedClasses;
+};
+
+class TypedBoxesTest : public WindowWalkTest {
+protected:
+    const WalkFindings& Walked()
+    {
+        static std::optional<WalkFindings> found;
+        if (!found)
+            found = WalkEveryWindow();
+        return *found;
+    }
+
+private:
+    // Every box of every window the walk opens: whether it names its kind, and then
+    // whether a box of a figure keeps every key typed into it. (A box of text, a name or
+    // a comment, may write what is typed its own way: a name's capitals.)
+    WalkFindings WalkEveryWindow()
+    {
+        WalkFindings found;
+        const std::vector<ProgramWindow> windows = WalkedWindows();
+        for (const EventKind* kind : WalkedEventKinds()) {
+            SCOPED_TRACE(kind->name);
+            NewEventOf(*kind);
+            for (const ProgramWindow& entry : windows)
+                OpenAndLook(entry, [&](QWidget& window) {
+                    QList<QPointer<QWidget>> boxes;
+                    for (QWidget* box : TypedBoxes(window)) {
+                        boxes << box;
+                        NoteKind(found, Where(entry.name, *box), *box);
+                    }
+                    for (const QPointer<QWidget>& box : boxes)
+                        if (box)
+                            NoteKeysKept(found, *kind, Where(entry.name, *box), *box);
+                });
+        }
+        found.keysNotKept.removeDuplicates();
+        found.walkedClasses = walkedClasses;
+        return found;
+    }
+
+    static void NoteKind(WalkFindings& found, const QString& where, const QWidget& box)
+    {
+        if (Pending().contains(where)) {
+            if (!NamesItsKind(box))
+                found.stillPending << where;
+        } else if (!NamesItsKind(box) && !found.unnamed.contains(where)) {
+            found.unnamed << where;
+        }
+    }
+
+    static void NoteKeysKept(WalkFindings& found, const EventKind& kind, const QString& where, QWidget& box)
+    {
         if (!box.isVisibleTo(box.window()) || !box.isEnabled() || KindOf(box).isEmpty()
             || KindOf(box) == QLatin1String(figurekind::kText))
             return;
         if (const QString fault = KeysNotKept(box, KeysFor(where)); !fault.isEmpty())
-            faults << where + QStringLiteral(" (") + QLatin1String(kind.name) + QStringLiteral("): ") + fault;
-    });
-    faults.removeDuplicates();
+            found.keysNotKept << where + QStringLiteral(" (") + QLatin1String(kind.name) + QStringLiteral("): ")
+                                     + fault;
+    }
+};
+
+// Every box of every window that takes a figure, in every kind of event, keeps every
+// key typed into it, until its text is read whole.
+TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowKeepsEveryKeyTyped)
+{
+    const QStringList& faults = Walked().keysNotKept;
     EXPECT_TRUE(faults.isEmpty()) << "boxes that do not keep every key typed:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 
-TEST_F(TypedBoxesTest, EveryBoxInEveryWindowNamesTheKindOfTextItTakes)
+// ---- Every window class walked ------------------------------------------------------
+
+// The toolkit's dialogs and top-level windows: a class deriving from one of them,
+// directly or through another, is a window of the program.
+const QSet<QString>& ToolkitWindowClasses()
 {
-    QStringList unnamed;
-    QSet<QString> stillPending;
-    ForEveryBox([&](const EventKind&, const QString& where, QWidget& box) {
-        if (Pending().contains(where)) {
-            if (!NamesItsKind(box))
-                stillPending << where;
-        } else if (!NamesItsKind(box) && !unnamed.contains(where)) {
-            unnamed << where;
+    static const QSet<QString> classes{
+        QStringLiteral("QDialog"),
+        QStringLiteral("QMainWindow"),
+        QStringLiteral("QMessageBox"),
+        QStringLiteral("QFileDialog"),
+        QStringLiteral("QInputDialog"),
+        QStringLiteral("QProgressDialog"),
+        QStringLiteral("QWizard"),
+        QStringLiteral("QErrorMessage"),
+        QStringLiteral("QColorDialog"),
+        QStringLiteral("QFontDialog"),
+        QStringLiteral("QPrintDialog"),
+        QStringLiteral("QPageSetupDialog"),
+        QStringLiteral("QPrintPreviewDialog"),
+    };
+    return classes;
+}
+
+// The bases of a class as its declaration lists them, without access, qualifiers or
+// template arguments.
+QStringList BasesOf(const QString& list)
+{
+    static const QRegularExpression templateArguments(QStringLiteral("<[^<>]*>"));
+    static const QRegularExpression access(QStringLiteral(R"(\b(public|protected|private|virtual)\b)"));
+    QString plain = list;
+    plain.remove(templateArguments);
+    QStringList bases;
+    for (QString base : plain.split(u',')) {
+        base.remove(access);
+        base = base.trimmed().section(QStringLiteral("::"), -1);
+        if (!base.isEmpty())
+            bases << base;
+    }
+    return bases;
+}
+
+// A class the sources declare: the file that declares it and its bases.
+struct DeclaredClass {
+    QString file;
+    QStringList bases;
+};
+
+// Every window class the sources under the folders declare, by name: each class
+// deriving from a dialog or a top-level window of the toolkit, directly or through
+// another of the sources, and each widget class whose constructor makes it a window of
+// its own (Qt::Window, Qt::Tool or Qt::Dialog).
+std::map<QString, DeclaredClass> WindowClassesIn(const QStringList& folders)
+{
+    static const QRegularExpression classDeclaration(
+        QStringLiteral(R"(\bclass\s+(\w+)(?:\s+final)?\s*:\s*([^{;]+)\{)"));
+    static const QRegularExpression windowFlag(QStringLiteral(R"(QWidget\([^,()]*,\s*Qt::(Window|Tool|Dialog)\b)"));
+    static const QRegularExpression constructor(QStringLiteral(R"(\b(\w+)::\1\s*\([^)]*\)\s*:\s*$)"));
+    std::map<QString, DeclaredClass> declared;
+    QSet<QString> ownWindows;
+    for (const QString& folder : folders) {
+        QDirIterator files(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            // A source is a few dozen kilobytes: a file past a few megabytes is none.
+            if (file.size() > (4 << 20) || !file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            // The expressions are tried only where a declaration or a window's flag can be.
+            for (qsizetype at = text.indexOf(QLatin1String("class")); at >= 0;
+                 at = text.indexOf(QLatin1String("class"), at + 5)) {
+                const QRegularExpressionMatch found = classDeclaration.match(
+                    text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                if (found.hasMatch())
+                    declared[found.captured(1)] = {file.fileName(), BasesOf(found.captured(2))};
+            }
+            for (qsizetype at = text.indexOf(QLatin1String("QWidget(")); at >= 0;
+                 at = text.indexOf(QLatin1String("QWidget("), at + 8)) {
+                if (!windowFlag
+                         .match(text, at, QRegularExpression::NormalMatch,
+                                QRegularExpression::AnchorAtOffsetMatchOption)
+                         .hasMatch())
+                    continue;
+                const QString before = text.mid(std::max<qsizetype>(0, at - 400), std::min<qsizetype>(at, 400));
+                if (const QRegularExpressionMatch found = constructor.match(before); found.hasMatch())
+                    ownWindows << found.captured(1);
+            }
         }
-    });
-    EXPECT_TRUE(unnamed.isEmpty()) << "boxes that do not name the kind of text they take (SetFigureKind):\n  "
-                                   << unnamed.join(QStringLiteral("\n  ")).toStdString();
+    }
+    std::map<QString, DeclaredClass> windows;
+    for (const auto& [name, declaration] : declared)
+        if (ownWindows.contains(name))
+            windows[name] = declaration;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, declaration] : declared) {
+            if (windows.count(name))
+                continue;
+            for (const QString& base : declaration.bases)
+                if (ToolkitWindowClasses().contains(base) || windows.count(base)) {
+                    windows[name] = declaration;
+                    grew = true;
+                    break;
+                }
+        }
+    }
+    return windows;
+}
+
+// The window classes of the sources that this program does not open, each with the
+// reason.
+const std::map<QString, const char*> kWindowsNotWalked = {
+    {QStringLiteral("ImportMembersWindow"),
+     "the club database manager's window (tools/ledgerhall), a program of its own; its one box is read only"},
+    {QStringLiteral("PlacedMessageBox"),
+     "the prompter's message box: buttons only, and every message is met through the prompter"},
+};
+
+// The window classes of the sources that no window the walk opened is, or derives from.
+QStringList WindowClassesNotWalked(const std::map<QString, DeclaredClass>& windows, const QSet<QString>& walked)
+{
+    QSet<QString> reached = walked;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, declaration] : windows)
+            if (reached.contains(name))
+                for (const QString& base : declaration.bases)
+                    if (!reached.contains(base)) {
+                        reached << base;
+                        grew = true;
+                    }
+    }
+    QStringList missing;
+    for (const auto& [name, declaration] : windows)
+        if (!reached.contains(name) && !kWindowsNotWalked.count(name))
+            missing << name + QStringLiteral(" (") + declaration.file + QLatin1Char(')');
+    return missing;
+}
+
+// Sources with a dialog, a dialog through another class, a top-level widget, a child
+// widget and a class of no window: the first three are windows, and one of them the
+// walk did not open is named.
+TEST(WindowClasses, AreFoundFromTheSourcesWhateverTheyDeriveThrough)
+{
+    QTemporaryDir sources;
+    const auto write = [&](const char* name, const char* text) {
+        QFile file(sources.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("Ask.h",
+          "class frmAsk : public QDialog {\n    Q_OBJECT\n};\n"
+          "class frmAskMore final\n    : public frmAsk, private Helper<int> {\n};\n");
+    write("Progress.h",
+          "class frmShown : public QWidget {\n};\nclass Pane : public QWidget {\n};\n"
+          "class Model : public QObject {\n};\nclass Forward;\n");
+    write("Progress.cpp",
+          "frmShown::frmShown(const State& state, QWidget* parent)\n    : QWidget(parent, Qt::Tool), s_(state)\n{}\n"
+          "Pane::Pane(QWidget* parent) : QWidget(parent) {}\n");
+    const std::map<QString, DeclaredClass> windows = WindowClassesIn({sources.path()});
+    QStringList names;
+    for (const auto& [name, declaration] : windows)
+        names << name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("frmAsk"), QStringLiteral("frmAskMore"), QStringLiteral("frmShown")}));
+    const QStringList missing = WindowClassesNotWalked(windows, {QStringLiteral("frmAsk"), QStringLiteral("frmShown")});
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing.front().startsWith(QLatin1String("frmAskMore ("))) << missing.front().toStdString();
+    EXPECT_EQ(WindowClassesNotWalked(windows, {QStringLiteral("frmAskMore"), QStringLiteral("frmShown")}),
+              QStringList())
+        << "a class is walked as a window deriving from it is";
+}
+
+// Every window of the program, found from its sources, is opened by the walk in some
+// kind of event (by itself or as a window deriving from it); and every box of every
+// window names the kind of text it takes.
+TEST_F(TypedBoxesTest, EveryWindowIsWalkedAndEveryBoxNamesTheKindOfTextItTakes)
+{
+    const WalkFindings& found = Walked();
+    const QString root = QStringLiteral(QM_SOURCE_DIR);
+    const std::map<QString, DeclaredClass> windows =
+        WindowClassesIn({root + QStringLiteral("/program"), root + QStringLiteral("/platform")});
+    EXPECT_GT(windows.size(), 60u) << "the sources' windows are not found";
+    const QStringList notWalked = WindowClassesNotWalked(windows, found.walkedClasses);
+    EXPECT_TRUE(notWalked.isEmpty()) << "windows of the program the walk never opens (open each through the command "
+                                        "or button that opens it, in CommandWalk.h):\n  "
+                                     << notWalked.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(found.unnamed.isEmpty()) << "boxes that do not name the kind of text they take (SetFigureKind):\n  "
+                                         << found.unnamed.join(QStringLiteral("\n  ")).toStdString();
     QStringList named;
     for (const QString& where : Pending())
-        if (!stillPending.contains(where))
+        if (!found.stillPending.contains(where))
             named << where;
     named.sort();
     EXPECT_TRUE(named.isEmpty()) << "listed as pending but found naming its kind, or no longer found; take it "

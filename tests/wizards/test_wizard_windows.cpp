@@ -231,6 +231,8 @@ TEST_F(WizardWindowTest, CellEditorTakesOnlyNumbersThatFit)
     EXPECT_EQ(Window().InputBox->palette().color(QPalette::Base), QColor(255, 192, 192));
     QTest::keyClick(Window().InputBox, Qt::Key_Return);
     EXPECT_EQ(Cell(2, 1), QStringLiteral("4"));  // never stored
+    Type(Window().InputBox, QStringLiteral("5"));
+    QTest::keyClick(Window().InputBox, Qt::Key_Return);
     EXPECT_EQ(Window().State().Grid().EditColumn(), RoundOneGrid::kNS);
 
     Type(Window().InputBox, QStringLiteral("6"));
@@ -257,8 +259,8 @@ TEST_F(WizardWindowTest, CellEditorTakesOnlyNumbersThatFit)
 }
 
 // A slip of a key in a cell ("1O") is refused with the reason on the cell and on OK:
-// OK makes no movement from the cell's old value, leaving the cell does not drop what
-// was typed, and Escape puts the old value back.
+// OK makes no movement from the cell's old value, leaving the cell (by the focus or by a
+// key that moves on) does not drop what was typed, and Escape puts the old value back.
 TEST_F(WizardWindowTest, ARefusedCellHoldsOKBackWithItsReason)
 {
     Howell4();
@@ -282,6 +284,16 @@ TEST_F(WizardWindowTest, ARefusedCellHoldsOKBackWithItsReason)
     Settle();
     EXPECT_TRUE(Window().InputBox->isVisible());
     EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O"));
+    // Nor does a key that moves on: the text stays in its cell's editor, with the reason.
+    Window().InputBox->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(Window().InputBox, key);
+        EXPECT_TRUE(Window().InputBox->isVisible()) << key;
+        EXPECT_EQ(Window().InputBox->text(), QStringLiteral("1O")) << key;
+        EXPECT_EQ(Window().State().Grid().EditRow(), 2) << key;
+        EXPECT_EQ(Window().State().Grid().EditColumn(), RoundOneGrid::kNS) << key;
+        EXPECT_FALSE(Window().OK->isEnabled()) << key;
+    }
 
     Window().InputBox->setFocus();
     QTest::keyClick(Window().InputBox, Qt::Key_Escape);

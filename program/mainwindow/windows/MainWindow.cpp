@@ -513,12 +513,7 @@ void MainWindow::ShowAdjustments()
 {
     EventModel& event = state_.program.Event();
     if (!adjustments_ || adjustmentsEvent_.lock() != event.scoreText) {
-        AdjustmentWindowContext context;
-        context.list = event.Adjustments();
-        context.results = &event.result;
-        context.env = &event.env;
-        context.prompter = &ui_.prompter();
-        context.dialogs = &ui_.dialogs;
+        AdjustmentWindowContext context = AdjustmentServices(ui_, state_.program);
         context.hooks = &state_;
         context.scoreUp = [this] { ScoreUp_Click(); };
         adjustments_ = std::make_unique<AdjustmentsWindow>(context, this);

@@ -67,6 +67,7 @@
 #include "program/reports/windows/SelectTablesWindow.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
+#include "program/scoring/windows/AdjustmentWindows.h"
 #include "program/wizards/MovementWizardHost.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/MitchellRoverMovementWindow.h"
@@ -248,6 +249,18 @@ EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper)
     services.beeper = beeper;
     services.notifier = &program.notifier;
     return services;
+}
+
+AdjustmentWindowContext AdjustmentServices(UiContext& ui, ProgramContext& program)
+{
+    EventModel& event = program.Event();
+    AdjustmentWindowContext context;
+    context.list = event.Adjustments();
+    context.results = &event.result;
+    context.env = &event.env;
+    context.prompter = &ui.prompter();
+    context.dialogs = &ui.dialogs;
+    return context;
 }
 
 namespace {

@@ -18,6 +18,7 @@ namespace qm {
 
 class Beeper;
 class ProgramContext;
+struct AdjustmentWindowContext;
 struct UiContext;
 
 struct ProgramWindow {
@@ -35,5 +36,9 @@ std::vector<ProgramWindow> ProgramWindows();
 
 // What the result entry window reaches of the program's current event.
 EntryServices ResultEntryServices(ProgramContext& program, Beeper* beeper);
+
+// What the director's adjustment windows reach of the program's current event; the main
+// window adds its changed flags and its score-up command.
+AdjustmentWindowContext AdjustmentServices(UiContext& ui, ProgramContext& program);
 
 }  // namespace qm

@@ -569,6 +569,12 @@ bool frmMovementWizard::CellEditorKey(int key, Qt::KeyboardModifiers modifiers)
     default:
         return false;
     }
+    // A text that does not read stays in its editor, with the reason, as it does when the
+    // focus goes elsewhere: moving on would drop it and keep the cell's old value.
+    if (!grid.EditRefusal().isEmpty()) {
+        ShowFrame();
+        return true;
+    }
     const std::array<int, 2> to = grid.CellAfter(move);
     OpenCellEditor(to[0], to[1]);
     return true;
