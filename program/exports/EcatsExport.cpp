@@ -70,19 +70,21 @@ QString EcatsExport::ClubText(const EcatsSettings& s) const
         date = sources_.clock->now().date();
     // The service reads the date with "/" whatever the desktop's own separator.
     const QString dateText = date.toString(QStringLiteral("dd/MM/yyyy"));
-    return EcatsLine({QStringLiteral("1"), EcatsBoolean(event.result.Mitchell()),
-                      QString::number(event.result.MaxBoardNo(-1, 0, false)),
-                      QString::number(event.competition.DefaultBoardsPerSet()), EcatsBoolean(false), EcatsQuote(s.club),
-                      EcatsQuote(s.town), EcatsQuote(s.county), EcatsQuote(s.country), EcatsQuote(s.contact),
-                      EcatsQuote(s.phone), EcatsQuote(s.fax), EcatsQuote(s.email), QStringLiteral("\"false\""),
-                      QString::number(s.SessionNumber), EcatsQuote(QStringLiteral("QZ") + sources_.programVersion),
-                      EcatsQuote(dateText), EcatsQuote(s.eventName)});
+    // The file holds the one session on view (an event of more is refused), in the
+    // layout its run ranked it in.
+    const bool mitchell = event.result.MitchellIn(event.competition.CurrentSession());
+    return EcatsLine(
+        {QStringLiteral("1"), EcatsBoolean(mitchell), QString::number(event.result.MaxBoardNo(-1, 0, false)),
+         QString::number(event.competition.DefaultBoardsPerSet()), EcatsBoolean(false), EcatsQuote(s.club),
+         EcatsQuote(s.town), EcatsQuote(s.county), EcatsQuote(s.country), EcatsQuote(s.contact), EcatsQuote(s.phone),
+         EcatsQuote(s.fax), EcatsQuote(s.email), QStringLiteral("\"false\""), QString::number(s.SessionNumber),
+         EcatsQuote(QStringLiteral("QZ") + sources_.programVersion), EcatsQuote(dateText), EcatsQuote(s.eventName)});
 }
 
 QString EcatsExport::PairsText() const
 {
     const EventModel& event = *sources_.event;
-    const bool mitchell = event.result.Mitchell();
+    const bool mitchell = event.result.MitchellIn(event.competition.CurrentSession());
     QString text;
     for (const CompetitorPtr& c : event.result.GetCompetitorSet(1, 0, 0, -1, false)) {
         QString direction;

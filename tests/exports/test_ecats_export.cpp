@@ -138,7 +138,9 @@ TEST_F(EcatsTest, ThePairsLinesGiveADirectionOnlyInAMitchell)
     for (const QStringList& pair : howell)
         EXPECT_EQ(pair[6], "\"\"") << "no direction outside a Mitchell";
 
+    // The session ranked in halves, as its run records it.
     Event().result.SetMitchell(true);
+    Event().result.SessionInfo(1).Mitchell = true;
     // Pair 1 sat North-South on both boards, pair 3 on one of them.
     const std::vector<QStringList> mitchell = Fields(Export().PairsText());
     EXPECT_EQ(mitchell[0][6], "\"NS\"");
