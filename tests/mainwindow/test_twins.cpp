@@ -158,9 +158,14 @@ protected:
         panes.scoring.SetSectionFilter(section);
     }
 
-    // A pairs event has no team pages.
-    std::map<QString, QStringList> Compare(const TwinMapping& map, const QStringList& only = {})
+    // A pairs event has no team pages; an output of the whole event only has no
+    // section to compare.
+    std::map<QString, QStringList> Compare(const TwinMapping& map, QStringList only = {})
     {
+        if (only.isEmpty())
+            for (const QString& item : state.Menus.commands.ItemsWithOutput())
+                if (!OutputsWithoutSectionTwins().contains(item))
+                    only << item;
         return CompareTwinOutputs(
             state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {QStringLiteral("mnuTeamResult")},
             only);
@@ -199,14 +204,12 @@ protected:
     ReturnsCommands returns{state, p2p, windows, windows, &panes};
 };
 
-// Every report command writes its output without a dialog. Those not joined yet are
-// named here until they are.
+// Every report command writes its output without a dialog.
 TEST_F(TwinSections, EveryReportCommandHasAnOutput)
 {
-    const QStringList notYetJoined{"mnuExportEcats"};
     QStringList missing;
     for (const QString& item : state.Menus.OutputItems())
-        if (!state.Menus.commands.Output(item) && !notYetJoined.contains(item))
+        if (!state.Menus.commands.Output(item))
             missing << item;
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
     EXPECT_TRUE(state.Menus.OutputItems().contains(QStringLiteral("mnuMovePrint")));
