@@ -37,13 +37,8 @@ WirelessSession* SessionOf(WirelessControl& control)
 void WirelessSession::RebuildExpectedResults()
 {
     EventModel& event = host_.Event();
-    ExpectedResults expected;
     const int session = TablesSession();
-    expected.SetSession(session);
-    for (int section = 1; section <= event.competition.NumberOfSections(static_cast<qint16>(session)); ++section)
-        if (const auto* m = dynamic_cast<const cMovement*>(event.competition.GetMovement(section, session).get()))
-            m->GetExpectedResults(expected);
-    ExpectedResults_ = std::move(expected);
+    ExpectedResults_ = ExpectedIn(session);
     if (!connected_)
         return;
     // The results already held are not waited for.
@@ -51,6 +46,17 @@ void WirelessSession::RebuildExpectedResults()
     for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
         if (board)
             board->NoteExpectedResults();
+}
+
+ExpectedResults WirelessSession::ExpectedIn(int session) const
+{
+    const cCompetition& c = host_.Event().competition;
+    ExpectedResults expected;
+    expected.SetSession(session);
+    for (int section = 1; section <= c.NumberOfSections(static_cast<qint16>(session)); ++section)
+        if (const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, session).get()))
+            m->GetExpectedResults(expected);
+    return expected;
 }
 
 int WirelessSession::TablesSession() const

@@ -141,6 +141,9 @@ inline const std::map<QString, QString>& OutputsWithoutSectionTwins()
         {QStringLiteral("mnuExportEcats"),
          QStringLiteral("the eCats files hold the whole event on one box of boards: one section shown (the "
                         "section filter), an event on two boxes and an individual are refused by the format")},
+        {QStringLiteral("mnuWirelessStart"),
+         QStringLiteral("the wireless start writes every section's database and app's files, whichever section is "
+                        "shown; its own twin test holds them equal and each section's rows the other's")},
     };
     return kWholeEventOnly;
 }
