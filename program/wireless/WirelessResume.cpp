@@ -10,7 +10,7 @@
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
-#include "program/scoring/BoardIndex.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/Wireless.h"
 #include "program/wireless/WirelessMovementChange.h"
@@ -41,11 +41,9 @@ void WirelessSession::RebuildExpectedResults()
     ExpectedResults_ = ExpectedIn(session);
     if (!connected_)
         return;
-    // The results already held are not waited for.
-    cBoardIndex index(event.env);
-    for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
-        if (board)
-            board->NoteExpectedResults();
+    // The results already held, every section's whichever is shown, are not waited for.
+    for (cBoard* board : trickpost::SessionBoards(event, session))
+        board->NoteExpectedResults();
 }
 
 ExpectedResults WirelessSession::ExpectedIn(int session) const

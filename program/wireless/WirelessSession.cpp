@@ -17,12 +17,12 @@
 #include "program/hands/DealFiles.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
-#include "program/scoring/BoardIndex.h"
 #include "program/names/Membership.h"
 #include "program/wireless/SessionTrickpostHost.h"
 #include "program/foundation/SharedFolder.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TabulinkHandRecords.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "wirelessdb/Tabulink.h"
@@ -666,11 +666,11 @@ void WirelessSession::Connect()
     connected_ = true;
     EndOfSessionAsked = false;
     pollMarks_.clear();
-    // Every score already held reaches the database.
-    EventModel& event = host_.Event();
-    cBoardIndex index(event.env);
-    for (cBoard* board = index.BOF(-1, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
-        if (board)
+    // Every score already held reaches the database, every section's whichever the
+    // director shows.
+    const EventModel& event = host_.Event();
+    for (int s = 1; s <= event.competition.NumberOfSessions(); ++s)
+        for (cBoard* board : trickpost::SessionBoards(event, s))
             board->MakeSureAllScoresInBws();
     emit services_.notifier.wirelessChanged();
     WriteAllPlayerNames();
