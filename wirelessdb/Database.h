@@ -86,6 +86,8 @@ public:
     QVariant Value(const QString& fieldName) const;
     // The value of the column at a position of the current row (null at the end).
     QVariant ValueAt(int index) const;
+    // The query's columns, in order.
+    const QSqlRecord& Columns() const { return record_; }
     void Close();
 
 private:

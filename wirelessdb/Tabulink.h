@@ -121,6 +121,12 @@ public:
     qint16 BridgemateVersion() const { return bridgemateVersion_; }
     void SetBridgemateVersion(qint16 NewVersion) { bridgemateVersion_ = NewVersion; }
 
+    // Every row of the tables this library knows, a line each ("RoundData: Section =
+    // Section A; Table = 3; ..."), sorted; a column naming a section shows its letter,
+    // a round's boards their box ("LowBoard = Board A:4").
+    // With SectionNo, only that section's rows of the tables that name one.
+    QStringList RowsAsText(qint16 SectionNo = 0);
+
     // ---- sections and tables
     // The highest section number present; 0 when there is none.
     qint16 NumberOfSections();

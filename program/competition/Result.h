@@ -347,6 +347,10 @@ public:
     // The sessions the last scoring run gave their records: up to the session it
     // scored.
     int ScoredSessions() const;
+    // The session's lists stand in two halves, North-South and East-West: the layout
+    // its own run ranked them in, whichever session is shown; a session the last run did
+    // not reach (or -1) takes that run's.
+    bool MitchellIn(int session) const;
     // -1: any session scored has fractional scores.
     bool IncludesFractionalScores(int session) const;
     // -1: every session scored had everyone play the same boards.

@@ -366,6 +366,13 @@ int cResult::ScoredSessions() const
     return std::min(int(competition().NumberOfSessions()), static_cast<int>(sessionInfo_.size()) - 1);
 }
 
+bool cResult::MitchellIn(int session) const
+{
+    if (session >= 1 && session <= ScoredSessions())
+        return SessionInfo(session).Mitchell;
+    return Mitchell();
+}
+
 bool cResult::IncludesFractionalScores(int session) const
 {
     if (session != -1)

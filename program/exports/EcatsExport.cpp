@@ -28,6 +28,8 @@ namespace {
 const QString kEcatsCrLf = QStringLiteral("\r\n");
 const QString kEcatsTab = QStringLiteral("\t");
 const QString kEcatsEmptyQuoted = QStringLiteral("\"\"");
+const QString kEcatsWholeEventOnly =
+    QStringLiteral("You cannot export a single section to eCats.  You can only do a full export.");
 
 // One line: an empty first field, then the fields, tab-separated.
 QString EcatsLine(const QStringList& fields)
@@ -70,19 +72,21 @@ QString EcatsExport::ClubText(const EcatsSettings& s) const
         date = sources_.clock->now().date();
     // The service reads the date with "/" whatever the desktop's own separator.
     const QString dateText = date.toString(QStringLiteral("dd/MM/yyyy"));
-    return EcatsLine({QStringLiteral("1"), EcatsBoolean(event.result.Mitchell()),
-                      QString::number(event.result.MaxBoardNo(-1, 0, false)),
-                      QString::number(event.competition.DefaultBoardsPerSet()), EcatsBoolean(false), EcatsQuote(s.club),
-                      EcatsQuote(s.town), EcatsQuote(s.county), EcatsQuote(s.country), EcatsQuote(s.contact),
-                      EcatsQuote(s.phone), EcatsQuote(s.fax), EcatsQuote(s.email), QStringLiteral("\"false\""),
-                      QString::number(s.SessionNumber), EcatsQuote(QStringLiteral("QZ") + sources_.programVersion),
-                      EcatsQuote(dateText), EcatsQuote(s.eventName)});
+    // The file holds the one session on view (an event of more is refused), in the
+    // layout its run ranked it in.
+    const bool mitchell = event.result.MitchellIn(event.competition.CurrentSession());
+    return EcatsLine(
+        {QStringLiteral("1"), EcatsBoolean(mitchell), QString::number(event.result.MaxBoardNo(-1, 0, false)),
+         QString::number(event.competition.DefaultBoardsPerSet()), EcatsBoolean(false), EcatsQuote(s.club),
+         EcatsQuote(s.town), EcatsQuote(s.county), EcatsQuote(s.country), EcatsQuote(s.contact), EcatsQuote(s.phone),
+         EcatsQuote(s.fax), EcatsQuote(s.email), QStringLiteral("\"false\""), QString::number(s.SessionNumber),
+         EcatsQuote(QStringLiteral("QZ") + sources_.programVersion), EcatsQuote(dateText), EcatsQuote(s.eventName)});
 }
 
 QString EcatsExport::PairsText() const
 {
     const EventModel& event = *sources_.event;
-    const bool mitchell = event.result.Mitchell();
+    const bool mitchell = event.result.MitchellIn(event.competition.CurrentSession());
     QString text;
     for (const CompetitorPtr& c : event.result.GetCompetitorSet(1, 0, 0, -1, false)) {
         QString direction;
@@ -166,38 +170,39 @@ QString EcatsExport::EndText()
     return EcatsLine({QStringLiteral("End")});
 }
 
+std::optional<EcatsExport::Refusal> EcatsExport::FormRefusal() const
+{
+    const EventModel& event = *sources_.event;
+    const cCompetition& c = event.competition;
+    if (c.Individual())
+        return Refusal{QStringLiteral("Not a pairs competition"),
+                       QStringLiteral("The eCats scoring system does not support individual competitions.")};
+    if (event.result.Scoring() != ScoringMethod::kMatchPoints)
+        return Refusal{QStringLiteral("Not a pairs competition"),
+                       QStringLiteral("The eCats scoring system only supports pairs scoring.")};
+    if (c.NumberOfSessions() > 1)
+        return Refusal{QStringLiteral("More than one round"),
+                       QStringLiteral("You cannot export a multi-round competition to eCats.")};
+    if (c.BoxNos(1, true).Count() >= 2)
+        return Refusal{
+            QStringLiteral("More than one physical board set"),
+            QStringLiteral("You cannot export a competition which uses multiple physical board sets to eCats.")};
+    return std::nullopt;
+}
+
 bool EcatsExport::Refused()
 {
     EventModel& event = *sources_.event;
     Prompter& prompter = *sources_.prompter;
-    const cCompetition& c = event.competition;
-    if (c.Individual()) {
-        prompter.warn(QStringLiteral("Not a pairs competition"),
-                      QStringLiteral("The eCats scoring system does not support individual competitions."));
-        return true;
-    }
-    if (event.result.Scoring() != ScoringMethod::kMatchPoints) {
-        prompter.warn(QStringLiteral("Not a pairs competition"),
-                      QStringLiteral("The eCats scoring system only supports pairs scoring."));
-        return true;
-    }
-    if (c.NumberOfSessions() > 1) {
-        prompter.warn(QStringLiteral("More than one round"),
-                      QStringLiteral("You cannot export a multi-round competition to eCats."));
-        return true;
-    }
-    if (c.BoxNos(1, true).Count() >= 2) {
-        prompter.warn(
-            QStringLiteral("More than one physical board set"),
-            QStringLiteral("You cannot export a competition which uses multiple physical board sets to eCats."));
+    if (const std::optional<Refusal> refusal = FormRefusal()) {
+        prompter.warn(refusal->title, refusal->text);
         return true;
     }
     if (event.result.SectionFilter != 0) {
-        const MsgAnswer answer =
-            prompter.ask(QStringLiteral("Cancel section filter?"),
-                         QStringLiteral("You cannot export a single section to eCats.  You can only do a full export.")
-                             + kEcatsCrLf + kEcatsCrLf + QStringLiteral("Do you want to cancel your section filter?"),
-                         MsgIcon::Question, MsgButtons::YesNo);
+        const MsgAnswer answer = prompter.ask(QStringLiteral("Cancel section filter?"),
+                                              kEcatsWholeEventOnly + kEcatsCrLf + kEcatsCrLf
+                                                  + QStringLiteral("Do you want to cancel your section filter?"),
+                                              MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes)
             return true;
         host_.ClearSectionFilter();
@@ -274,6 +279,26 @@ void EcatsExport::Mail(const EcatsSettings& settings)
                      + QStringLiteral(" and handed to your mail program. Please check that all four files are "
                                       "attached to the message before you send it."),
                  MsgIcon::Information, MsgButtons::OK);
+}
+
+void EcatsExport::WriteOutput(const QString& folder)
+{
+    const QString source = QStringLiteral("eCats");
+    if (const std::optional<Refusal> refusal = FormRefusal())
+        throw Error::User(source, refusal->text);
+    EventModel& event = *sources_.event;
+    if (event.result.SectionFilter != 0)
+        throw Error::User(source, kEcatsWholeEventOnly);
+    event.result.CheckValidFor(kExportEcats);
+    host_.ScoreUp();
+    if (!event.result.GotSomeScores())
+        throw Error::User(source, QStringLiteral("No results to export"));
+    EcatsSettings settings;
+    settings.Initialise(*sources_.registry, folder);
+    settings.folder = folder;
+    bool minorErrors = false;
+    if (!WriteFiles(settings, minorErrors))
+        throw Error::User(source, QStringLiteral("The eCats files were not written"));
 }
 
 void EcatsExport::mnuExportEcats_Click()

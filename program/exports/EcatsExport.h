@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qm {
 
 class Clock;
@@ -49,6 +51,11 @@ public:
 
     // Export > "&ECats Sims Files".
     void mnuExportEcats_Click();
+    // The four files written into folder without a window or a question, with the
+    // settings as stored, for the event as it is shown. Raises what refuses the event
+    // (one section shown among others included: the files hold the whole event) or
+    // stops the writing.
+    void WriteOutput(const QString& folder);
 
     // A double-quoted field: the text with its double quotes removed.
     static QString EcatsQuote(const QString& text);
@@ -66,6 +73,13 @@ public:
     static QStringList FilePaths(const QString& folder);
 
 private:
+    struct Refusal {
+        QString title;
+        QString text;
+    };
+    // What the files cannot hold: an individual, a scoring method other than match
+    // points, more than one session, more than one box of boards.
+    std::optional<Refusal> FormRefusal() const;
     // Steps before any file: the refusals, the filter, the check and the scoring.
     bool Refused();
     // Writes the four files; false after telling the director why one failed.

@@ -115,7 +115,8 @@ void P2PReport::WriteHeader()
     Element(in, "DATE", c.compDate().toString(QStringLiteral("dd/MM/yyyy")));
     if (!info.venue.trimmed().isEmpty())
         Element(in, "VENUE", info.venue);
-    Element(in, "WINNER_TYPE", result.Mitchell() ? QStringLiteral("2") : QStringLiteral("1"));
+    // One winner type for the event: the layout of its final list, the last session's.
+    Element(in, "WINNER_TYPE", result.MitchellIn(c.NumberOfSessions()) ? QStringLiteral("2") : QStringLiteral("1"));
     if (teams && c.PairsPerTeam() > 4)
         Element(in, "TEAM_SIZE", QString::number(c.PairsPerTeam()));
     if (method == BasicScoring::kTeamsImps || method == BasicScoring::kTeamsVps)

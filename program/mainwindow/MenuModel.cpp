@@ -256,8 +256,10 @@ QStringList MenuBarModel::OutputItems() const
         menus, false,
         [](const MenuItem& item, bool onExport) {
             const QString caption = QString(item.caption).remove(QLatin1Char('&'));
+            // The wireless start writes the terminals' database and the app's files.
             return onExport || caption.startsWith(QStringLiteral("Print"))
-                   || caption.endsWith(QStringLiteral("cards"), Qt::CaseInsensitive);
+                   || caption.endsWith(QStringLiteral("cards"), Qt::CaseInsensitive)
+                   || item.name == QStringLiteral("mnuWirelessStart");
         },
         names);
     return names;

@@ -102,7 +102,8 @@ public:
     // order of the bar.
     QStringList ItemsWithoutCommand() const;
     // The items that make an output, in the order of the bar: every item of the Export
-    // menu, and every other item that prints or generates something.
+    // menu, every other item that prints or generates something, and the wireless start
+    // (the terminals' database and the app's files).
     QStringList OutputItems() const;
 };
 

@@ -1,6 +1,7 @@
 #include "program/mainwindow/ReturnsCommands.h"
 
 #include "platform/AppContext.h"
+#include "platform/Error.h"
 #include "program/exports/EcatsSettings.h"
 #include "program/exports/PlayerNumbersCheck.h"
 #include "program/mainwindow/EventScoring.h"
@@ -13,6 +14,12 @@
 
 namespace qm {
 
+namespace {
+
+const QString kEcatsPairsOnly = QStringLiteral("ECats simultaneous files are made for pairs competitions only.");
+
+}  // namespace
+
 void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
 {
     menus.commands.Register(
@@ -20,6 +27,12 @@ void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportBridgeWebs"), QStringLiteral("Result to BridgeWebs"), {}, [this] {
                                  mnuExportBridgeWebs_Click();
                              }});
+    // The four files, with the settings as stored.
+    menus.commands.RegisterOutput(QStringLiteral("mnuExportEcats"), [this](OutputTarget& target) {
+        if (state_.program.Event().competition.IsTeams())
+            throw Error::User(QStringLiteral("eCats"), kEcatsPairsOnly);
+        EcatsExport(Ecats(), *this).WriteOutput(target.folder);
+    });
     // The file the upload window would post.
     menus.commands.RegisterOutput(QStringLiteral("mnuExportBridgeWebs"),
                                   [this](OutputTarget& target) { p2p_.WriteReportOutput(true, target); });
@@ -27,11 +40,16 @@ void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
 
 void ReturnsCommands::mnuExportEcats_Click()
 {
-    ProgramContext& program = state_.program;
-    if (program.Event().competition.IsTeams()) {
-        state_.Context().NotSupported(QStringLiteral("ECats simultaneous files are made for pairs competitions only."));
+    if (state_.program.Event().competition.IsTeams()) {
+        state_.Context().NotSupported(kEcatsPairsOnly);
         return;
     }
+    EcatsExport(Ecats(), *this).mnuExportEcats_Click();
+}
+
+EcatsSources ReturnsCommands::Ecats() const
+{
+    ProgramContext& program = state_.program;
     EcatsSources sources;
     sources.event = &program.Event();
     sources.registry = &program.registry;
@@ -40,7 +58,7 @@ void ReturnsCommands::mnuExportEcats_Click()
     sources.mailer = program.app.services().mailer.get();
     sources.competitionDate = state_.Date.Get();
     sources.programVersion = MainState::VersionText();
-    EcatsExport(sources, *this).mnuExportEcats_Click();
+    return sources;
 }
 
 void ReturnsCommands::mnuExportBridgeWebs_Click()

@@ -37,6 +37,8 @@ public:
     void mnuExportBridgeWebs_Click();
 
 private:
+    // What the eCats export reads, as the event stands.
+    EcatsSources Ecats() const;
     void ScoreUp() override;
     void ClearSectionFilter() override;
     void ShowPlayerNumbers() override;

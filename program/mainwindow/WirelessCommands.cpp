@@ -78,6 +78,10 @@ void WirelessCommands::RegisterCommands(MenuBarModel& menus)
         {QStringLiteral("mnuWirelessStart"), QStringLiteral("Start Wireless System"), {}, [&program] {
              program.wireless->StartNewSession();
          }});
+    // The database and the app's files a start writes, the rows of the section shown.
+    menus.commands.RegisterOutput(QStringLiteral("mnuWirelessStart"), [&program](OutputTarget& target) {
+        program.wireless->WriteStartOutput(target.folder, program.Event().result.SectionFilter);
+    });
     menus.commands.Register(
         {QStringLiteral("mnuWirelessDisconnect"), QStringLiteral("Disconnect from Wireless System"), {}, [&program] {
              program.wireless->Disconnect();

@@ -1,18 +1,15 @@
 #include "program/mainwindow/WirelessMenuCommands.h"
 
 #include "platform/AppContext.h"
-#include "platform/Error.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/CompetitionDate.h"
-#include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SharedFolder.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/wireless/WirelessFileTidy.h"
 #include "program/wireless/WirelessSession.h"
-
-#include <QCoreApplication>
 
 namespace qm {
 
@@ -95,37 +92,12 @@ void WirelessMenuCommands::mnuWirelessCheck_Click()
         MsgIcon::Information);
 }
 
-QString WirelessMenuCommands::TidyFolder() const
-{
-    try {
-        QString folder = state_.program.wireless->DatabaseFolder();
-        if (folder.isEmpty())
-            folder = state_.DefaultBridgemateDirectory;
-        SharedFolder::MakeNamedFolder(folder);
-        return folder;
-    } catch (const Error&) {
-        return JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("Bridgemate"));
-    }
-}
-
 void WirelessMenuCommands::mnuWirelessTidy_Click()
 {
-    const QString folder = TidyFolder();
-    QSet<QString> inUse;
+    // The folder is handed on as its gateway: the window removes files by their names in it.
     WirelessControl& wireless = *state_.program.wireless;
-    if (wireless.Connected()) {
-        // Deleting them would pull the files from under the running session.
-        const QString database = wireless.DatabaseFullPath();
-        inUse.insert(JoinPath(folder, FileNameOf(database)));
-        inUse.insert(JoinPath(FolderOf(database), state_.Date.Text() + QStringLiteral(".skInf")));
-        inUse.insert(JoinPath(folder, state_.Date.Text() + QStringLiteral(".skInf")));
-    }
-    // A server left running after a disconnection still takes the tables' results
-    // into its database, which a reconnection takes up again.
-    const QString serving = wireless.CurrentServerFile();
-    if (!serving.isEmpty() && serving != QLatin1String("?"))
-        inUse.insert(JoinPath(folder, FileNameOf(serving)));
-    Windows().ShowTidy(folder, inUse);
+    const std::unique_ptr<SharedFolder> folder = OpenTidyFolder(wireless, state_.DefaultBridgemateDirectory);
+    Windows().ShowTidy(*folder, NamesInUse(wireless, state_.Date.Text()));
 }
 
 void WirelessMenuCommands::mnuViewProgress_Click()

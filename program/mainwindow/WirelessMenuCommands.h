@@ -38,10 +38,6 @@ public:
     WirelessResume& Resume() { return resume_; }
 
 private:
-    // The wireless folder, made when missing; the program's own "Bridgemate" folder
-    // when it cannot be found or made.
-    QString TidyFolder() const;
-
     WirelessWindows& Windows();
 
     MainState& state_;

@@ -162,10 +162,7 @@ bool EventPaneQueries::AllScoresPresent(const GridBoard& board, int mostLines) c
 
 bool EventPaneQueries::Mitchell(int session) const
 {
-    const cResult& result = Result();
-    if (session >= 1 && session <= result.ScoredSessions())
-        return result.SessionInfo(session).Mitchell;
-    return result.Mitchell();
+    return Result().MitchellIn(session);
 }
 
 bool EventPaneQueries::IsTeams() const

@@ -170,6 +170,8 @@ public:
     // The line (which must exist) lies in the results' section filter and all its
     // seats are filled.
     bool ScoreLineToBeIncluded(int scoreLineNo) const;
+    // The same for a section of its own (0: every section), whichever one is shown.
+    bool ScoreLineToBeIncluded(int scoreLineNo, int section) const;
     // The row of line index; with a section, index counts only that section's lines
     // (and the row is made as for the screen). None when there is no such line.
     std::optional<cResultEntryData> GetResultData(int index, int section, bool html) const;

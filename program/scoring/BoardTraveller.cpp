@@ -42,8 +42,13 @@ bool cBoard::IncludesLeadCards() const
 
 bool cBoard::ScoreLineToBeIncluded(int scoreLineNo) const
 {
+    return ScoreLineToBeIncluded(scoreLineNo, env_->results->SectionFilter);
+}
+
+bool cBoard::ScoreLineToBeIncluded(int scoreLineNo, int section) const
+{
     const ScoreLinePtr line = ScoreLine(scoreLineNo);
-    if (!line || !line->IsInSection(env_->results->SectionFilter) || line->NS() == 0 || line->EW == 0)
+    if (!line || !line->IsInSection(section) || line->NS() == 0 || line->EW == 0)
         return false;
     return !Individual() || (line->SouthPlayer != 0 && line->WestPlayer != 0);
 }

@@ -3,7 +3,8 @@
 #include "program/files/EventModel.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
-#include "program/scoring/BoardIndex.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/competition/Result.h"
 
 #include <algorithm>
 #include <array>
@@ -53,12 +54,17 @@ std::optional<std::pair<int, int>> SessionOfAppRound(const cCompetition& competi
 
 std::vector<cBoard*> SessionBoards(const EventModel& event, int session)
 {
+    // Every section's boards, by box and number, whichever section the director shows:
+    // the tables of every section play from the files.
+    std::vector<ResultBoard*> entries;
+    for (const BoardPtr& entry : *event.result.AllBoards)
+        if (entry->SessionNo() == session)
+            entries.push_back(entry.get());
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ResultBoard* a, const ResultBoard* b) { return a->CollateBefore(*b); });
     std::vector<cBoard*> boards;
-    cBoardIndex index(event.env);
-    for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard()) {
-        if (board)
-            boards.push_back(board);
-    }
+    for (ResultBoard* entry : entries)
+        boards.push_back(&BoardOf(*entry));
     return boards;
 }
 

@@ -34,7 +34,8 @@ void WalkAppRounds(const cCompetition& competition, int section, int table, int 
 // session of the event plays a round of that number there.
 std::optional<std::pair<int, int>> SessionOfAppRound(const cCompetition& competition, int section, int table,
                                                      int appRound);
-// The boards of a session, in the board index's order.
+// The boards of a session, every section's whichever the director shows, by box and
+// number.
 std::vector<cBoard*> SessionBoards(const EventModel& event, int session);
 
 }  // namespace trickpost

@@ -34,7 +34,7 @@ std::vector<cResultEntryData> TrickpostIncludedLines(const cBoard& board)
 {
     std::vector<cResultEntryData> lines;
     for (int i = 1; i <= board.ScoreLines(); ++i)
-        if (board.ScoreLineToBeIncluded(i))
+        if (board.ScoreLineToBeIncluded(i, 0))
             if (auto data = board.GetResultData(i, 0, false))
                 lines.push_back(*data);
     return lines;

@@ -20,6 +20,7 @@ namespace qm {
 class CredentialStore;
 class EventModel;
 class Membership;
+class SharedFolder;
 class TrickpostInterface;
 class WirelessProgress;
 class cCompetitorMap;
@@ -71,8 +72,9 @@ public:
     // ---- The wireless commands
     // The configuration dialog, modal; true when OK kept it.
     virtual bool ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder) = 0;
-    // The tidy-up of folder, modal when it lists files.
-    virtual void ShowTidy(const QString& folder, const QSet<QString>& protectedPaths) = 0;
+    // The tidy-up of folder, modal when it lists files; the names in protectedNames are
+    // not offered.
+    virtual void ShowTidy(SharedFolder& folder, const QSet<QString>& protectedNames) = 0;
     // The progress window, modeless, showing progress; its grid again and put away,
     // when it has been shown.
     virtual void ShowProgress(const WirelessProgress& progress) = 0;
@@ -97,7 +99,7 @@ public:
     void Wait(int) override {}
     void ReviewAwards(int, int) override {}
     bool ShowConfiguration(WirelessConfigurationStore&, const QString&) override { return false; }
-    void ShowTidy(const QString&, const QSet<QString>&) override {}
+    void ShowTidy(SharedFolder&, const QSet<QString>&) override {}
     void ShowProgress(const WirelessProgress&) override {}
     void RefreshProgress() override {}
     void HideProgress() override {}

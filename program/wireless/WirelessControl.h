@@ -35,6 +35,10 @@ public:
     // "&Start Wireless System": a new database for the event, the server programs
     // started on it, connected.
     virtual void StartNewSession() {}
+    // What "&Start Wireless System" writes for the event as it stands (see
+    // WirelessSession::WriteStartOutput), into folder without a window or a question;
+    // without a wireless system it raises.
+    virtual void WriteStartOutput(const QString& folder, int section);
     // "&Disconnect from Wireless System".
     virtual void Disconnect() {}
     // One poll of the connected database (the main window's timer tick).

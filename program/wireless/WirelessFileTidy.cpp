@@ -1,7 +1,11 @@
 #include "program/wireless/WirelessFileTidy.h"
 
 #include "program/foundation/SharedFolder.h"
+#include "platform/Error.h"
 #include "program/foundation/Text.h"
+#include "program/wireless/WirelessControl.h"
+
+#include <QCoreApplication>
 
 #include <QDateTime>
 #include <QDir>
@@ -10,22 +14,46 @@
 
 namespace qm {
 
-bool DiskFileRemover::Remove(const QString& path)
+bool DiskFileRemover::Remove(SharedFolder& folder, const QString& name)
 {
-    // Through the folder's gateway: a link is removed as itself, a folder never.
-    SharedFolder folder(SharedFolder::FolderOf(path));
-    return folder.remove(SharedFolder::NameOf(path)) == 0;
+    // A link is removed as itself, a folder never.
+    return folder.remove(name) == 0;
 }
 
-void WirelessFileTidy::Find(const QString& folder, const QSet<QString>& protectedPaths)
+std::unique_ptr<SharedFolder> OpenTidyFolder(const WirelessControl& wireless, const QString& chosen)
 {
+    QString folder = wireless.DatabaseFolder();
+    if (folder.isEmpty())
+        folder = chosen;
+    try {
+        SharedFolder::MakeNamedFolder(folder);
+    } catch (const Error&) {
+        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Bridgemate"));
+    }
+    return std::make_unique<SharedFolder>(folder);
+}
+
+QSet<QString> NamesInUse(WirelessControl& wireless, const QString& dateText)
+{
+    QSet<QString> names;
+    if (wireless.Connected()) {
+        // Deleting them would pull the files from under the running session.
+        names.insert(SharedFolder::NameOf(wireless.DatabaseFullPath()));
+        names.insert(dateText + QStringLiteral(".skInf"));
+    }
+    const QString serving = wireless.CurrentServerFile();
+    if (!serving.isEmpty() && serving != QLatin1String("?"))
+        names.insert(SharedFolder::NameOf(serving));
+    return names;
+}
+
+void WirelessFileTidy::Find(SharedFolder& shared, const QSet<QString>& protectedNames)
+{
+    folder_ = &shared;
     files_.clear();
     QSet<QString> keys;
-    // Through the folder's gateway: only a regular file of one name is the program's
-    // (a link, a FIFO or a folder planted under such a name is neither dated by what it
-    // leads to nor removed).
-    const SharedFolder shared(folder);
-    const QDir dir(folder);
+    // Only a regular file of one name is the program's (a link, a FIFO or a folder
+    // planted under such a name is neither dated by what it leads to nor removed).
     for (const char* type : {"bws", "skinf", "skres"}) {
         const QString extension = QString::fromLatin1(type);
         for (const QString& name : shared.list({QStringLiteral("*.") + extension})) {
@@ -33,14 +61,13 @@ void WirelessFileTidy::Find(const QString& folder, const QSet<QString>& protecte
                 continue;
             if (extension == QLatin1String("bws") && name.startsWith(QLatin1String("empty"), Qt::CaseInsensitive))
                 continue;  // the template database
-            const QString path = dir.filePath(name);
-            if (protectedPaths.contains(path))
+            if (protectedNames.contains(name))
                 continue;
             const qint64 modified = shared.modifiedSecs(name);
             if (modified < 0)
                 continue;
             cFileDetails details;
-            details.SetFrom(path, QDateTime::fromSecsSinceEpoch(modified).date());
+            details.SetFrom(name, QDateTime::fromSecsSinceEpoch(modified).date());
             if (!details.FileDate().isValid() || keys.contains(details.Key()))
                 continue;
             keys.insert(details.Key());
@@ -59,7 +86,7 @@ QString WirelessFileTidy::DeleteUpTo(const QDate& cutoff, FileRemover& remover) 
     for (const cFileDetails& file : files_) {
         if (file.FileDate() > cutoff)
             break;  // every later file is newer
-        if (remover.Remove(file.FilePath()))
+        if (remover.Remove(*folder_, file.Filename()))
             ++deleted;
         else
             ++failed;

@@ -10,7 +10,7 @@
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
-#include "program/scoring/BoardIndex.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/Wireless.h"
 #include "program/wireless/WirelessMovementChange.h"
@@ -37,20 +37,24 @@ WirelessSession* SessionOf(WirelessControl& control)
 void WirelessSession::RebuildExpectedResults()
 {
     EventModel& event = host_.Event();
-    ExpectedResults expected;
     const int session = TablesSession();
-    expected.SetSession(session);
-    for (int section = 1; section <= event.competition.NumberOfSections(static_cast<qint16>(session)); ++section)
-        if (const auto* m = dynamic_cast<const cMovement*>(event.competition.GetMovement(section, session).get()))
-            m->GetExpectedResults(expected);
-    ExpectedResults_ = std::move(expected);
+    ExpectedResults_ = ExpectedIn(session);
     if (!connected_)
         return;
-    // The results already held are not waited for.
-    cBoardIndex index(event.env);
-    for (cBoard* board = index.BOF(session, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
-        if (board)
-            board->NoteExpectedResults();
+    // The results already held, every section's whichever is shown, are not waited for.
+    for (cBoard* board : trickpost::SessionBoards(event, session))
+        board->NoteExpectedResults();
+}
+
+ExpectedResults WirelessSession::ExpectedIn(int session) const
+{
+    const cCompetition& c = host_.Event().competition;
+    ExpectedResults expected;
+    expected.SetSession(session);
+    for (int section = 1; section <= c.NumberOfSections(static_cast<qint16>(session)); ++section)
+        if (const auto* m = dynamic_cast<const cMovement*>(c.GetMovement(section, session).get()))
+            m->GetExpectedResults(expected);
+    return expected;
 }
 
 int WirelessSession::TablesSession() const

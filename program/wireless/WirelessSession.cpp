@@ -17,12 +17,12 @@
 #include "program/hands/DealFiles.h"
 #include "program/movements/Movement.h"
 #include "program/scoring/Board.h"
-#include "program/scoring/BoardIndex.h"
 #include "program/names/Membership.h"
 #include "program/wireless/SessionTrickpostHost.h"
 #include "program/foundation/SharedFolder.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "program/wireless/TabulinkHandRecords.h"
+#include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostFolder.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "wirelessdb/Tabulink.h"
@@ -302,6 +302,14 @@ int WirelessSession::ChooseFirstSession()
         return 1;
     if (c.IsSwiss())
         return ConfirmSwissStart() ? 1 : 0;
+    return FirstSessionToPlay();
+}
+
+int WirelessSession::FirstSessionToPlay() const
+{
+    const cCompetition& c = host_.Event().competition;
+    if (c.NumberOfSessions() <= 1 || c.IsSwiss())
+        return 1;
     int first = c.NumberOfSessions();
     for (int section = 1; section <= c.MaxSectionNo(); ++section) {
         bool threesomes = false;
@@ -434,12 +442,23 @@ bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
 
 bool WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
 {
+    WriteEventRows(bm, FirstWirelessSession, [this](const QString& line) { Log(line); });
+    playedSession_ = host_.Event().competition.NumberOfSessions();
+    TraceLine(QStringLiteral("Writing seatmock file"));
+    Log(QStringLiteral("Creating Seatmock file"));
+    if (seatmock_)
+        seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(CompetitionDate())));
+    return !leadValidation || WriteHandRecords(bm);
+}
+
+void WirelessSession::WriteEventRows(Tabulink& bm, int firstSession, const std::function<void(const QString&)>& log)
+{
     EventModel& event = host_.Event();
     const cCompetition& c = event.competition;
     TraceLine(QStringLiteral("Setting up player names table"));
     Membership& members = host_.Members();
     if (members.DatabaseMode()) {
-        Log(QStringLiteral("Setting up club membership list"));
+        log(QStringLiteral("Setting up club membership list"));
         bm.ClearMembershipList();
         TraceLine(QStringLiteral("Cleared List"));
         bool first = true;
@@ -451,13 +470,13 @@ bool WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
         }
     }
     TraceLine(QStringLiteral("Finished priming database"));
-    Log(QStringLiteral("Adding session movement information"));
-    TraceLine(QStringLiteral("Adding sessions from session: ") + QString::number(FirstWirelessSession));
+    log(QStringLiteral("Adding session movement information"));
+    TraceLine(QStringLiteral("Adding sessions from session: ") + QString::number(firstSession));
     for (int section = 1; section <= c.MaxSectionNo(); ++section) {
         // A section the first session lacks has no movement there to ask.
-        const auto* m = section > c.NumberOfSections(FirstWirelessSession)
+        const auto* m = section > c.NumberOfSections(static_cast<qint16>(firstSession))
                             ? nullptr
-                            : dynamic_cast<const cMovement*>(c.GetMovement(section, FirstWirelessSession).get());
+                            : dynamic_cast<const cMovement*>(c.GetMovement(section, firstSession).get());
         if (!m) {
             TraceLine(QStringLiteral("Section > nSections in first active session"));
             bm.CreateSection(static_cast<qint16>(section), 2);
@@ -470,14 +489,9 @@ bool WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
     TraceLine(QStringLiteral("Clearing the session table"));
     bm.ClearSessionTable();
     TraceLine(QStringLiteral("Adding sessions to Bridgemate"));
-    WriteSessionToWireless(bm, FirstWirelessSession, c.NumberOfSessions());
+    WriteSessionRows(bm, firstSession, c.NumberOfSessions());
     if (c.IsSwiss())
         bm.UpdateSwissMovementFromRound(0, 1, 1, 0);
-    TraceLine(QStringLiteral("Writing seatmock file"));
-    Log(QStringLiteral("Creating Seatmock file"));
-    if (seatmock_)
-        seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(CompetitionDate())));
-    return !leadValidation || WriteHandRecords(bm);
 }
 
 void WirelessSession::ReportDatabaseError(const Error& e)
@@ -538,6 +552,12 @@ void WirelessSession::LeadValidationOff()
 
 void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int LastSession)
 {
+    WriteSessionRows(bm, FirstSession, LastSession);
+    playedSession_ = LastSession;
+}
+
+void WirelessSession::WriteSessionRows(Tabulink& bm, int FirstSession, int LastSession) const
+{
     const cCompetition& c = host_.Event().competition;
     int sections = bm.NumberOfSections();
     for (int s = FirstSession; s <= LastSession; ++s)
@@ -566,17 +586,20 @@ void WirelessSession::WriteSessionToWireless(Tabulink& bm, int FirstSession, int
             bm.SetMovement(*info);
         }
     }
-    playedSession_ = LastSession;
 }
 
 // ---- Players' names
 
 void WirelessSession::SetBridgematePlayerName(const cCompetitor& competitor)
 {
-    if (!connected_)
-        return;
+    if (connected_)
+        WritePlayerName(Link(), FirstWirelessSession, competitor);
+}
+
+void WirelessSession::WritePlayerName(Tabulink& bm, int firstSession, const cCompetitor& competitor) const
+{
     const cCompetition& c = host_.Event().competition;
-    int session = FirstWirelessSession;
+    int session = firstSession;
     if (session < 1 || session > c.NumberOfSessions())
         session = c.NumberOfSessions();
     const int section = competitor.SectionNo(session);
@@ -593,7 +616,6 @@ void WirelessSession::SetBridgematePlayerName(const cCompetitor& competitor)
         seat = QStringLiteral("N");
     }
     const QString first = seat.left(1).toUpper();
-    Tabulink& bm = Link();
     TraceLine(QStringLiteral("Setting player name"));
     bm.SetPlayerName(static_cast<qint16>(section), static_cast<qint16>(table), first, competitor.Player1Name,
                      competitor.Player1ID());
@@ -644,11 +666,11 @@ void WirelessSession::Connect()
     connected_ = true;
     EndOfSessionAsked = false;
     pollMarks_.clear();
-    // Every score already held reaches the database.
-    EventModel& event = host_.Event();
-    cBoardIndex index(event.env);
-    for (cBoard* board = index.BOF(-1, false, 0, 0, 0, false); !index.AtEOF(); board = index.NextBoard())
-        if (board)
+    // Every score already held reaches the database, every section's whichever the
+    // director shows.
+    const EventModel& event = host_.Event();
+    for (int s = 1; s <= event.competition.NumberOfSessions(); ++s)
+        for (cBoard* board : trickpost::SessionBoards(event, s))
             board->MakeSureAllScoresInBws();
     emit services_.notifier.wirelessChanged();
     WriteAllPlayerNames();

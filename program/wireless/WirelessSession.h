@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,7 @@ class ResultData;
 class SessionTrickpostHost;
 class TrickpostFolder;
 class TrickpostInterface;
+struct TrickpostEventOptions;
 
 // The simulated-terminal exchange files in the database folder.
 class SeatmockExchange {
@@ -128,7 +130,7 @@ public:
     // ---- The parts of a start
     // The library present, the server programs found and the database folder there.
     bool WirelessInterfaceConfigured();
-    // Tables, rounds and movements of the sessions First to Last.
+    // Tables, rounds and movements of the sessions First to Last; the tables play the last.
     void WriteSessionToWireless(Tabulink& bm, int FirstSession, int LastSession);
     // The competitor's players at its round-1 seats of the first wireless session (a
     // competitor sitting out: table minus its number, seats N and S); only while
@@ -139,6 +141,14 @@ public:
     void UpdateBridgematePlayerNos() override;
     // Every competitor's players.
     void WriteAllPlayerNames();
+    // What a start writes, for the event as it stands, written into folder without a
+    // window or a question, the running session (if any) left as it was: a new database
+    // under the date's name, filled as a start fills it (members, sections, the
+    // sessions' movements from the first to be played, the terminal options, the
+    // players' names; hand records aside, whose file a start asks for), its rows as text
+    // in "<date> rows.txt" (those of the section given, 0 every section), and the app's
+    // first files of the session over it. Raises what stops it.
+    void WriteStartOutput(const QString& folder, int section) override;
     // The terminal options into the Settings table.
     void WriteTerminalOptions(Tabulink& bm, bool IncludesSession1);
     bool LaunchWirelessServer(Tabulink& bm, const QString& DatabasePath, bool IncludesSession1, bool UseBridgemate,
@@ -196,9 +206,23 @@ private:
     // over to the reconnection.
     bool ConfirmSwissStart();
     int ChooseFirstSession();
+    // The first session a start writes: the first incomplete one of any section (a
+    // Swiss event's and a one-session event's: the first).
+    int FirstSessionToPlay() const;
     bool PrimeNewDatabase(Tabulink& bm, const QString& path);
     // False when the director chose to end the start at the hand-records question.
     bool FillDatabase(Tabulink& bm, bool leadValidation);
+    // The members, sections and sessions from firstSession on, each step told to log.
+    void WriteEventRows(Tabulink& bm, int firstSession, const std::function<void(const QString&)>& log);
+    // Tables, rounds and movements of the sessions First to Last.
+    void WriteSessionRows(Tabulink& bm, int FirstSession, int LastSession) const;
+    // The competitor's players at its round-1 seats of firstSession (see
+    // SetBridgematePlayerName).
+    void WritePlayerName(Tabulink& bm, int firstSession, const cCompetitor& competitor) const;
+    // Every result the movements of the session expect, none received.
+    ExpectedResults ExpectedIn(int session) const;
+    // The app's event options, as the competition type's options stand.
+    TrickpostEventOptions TrickpostOptions() const;
     // Going on without hand records: lead validation off for this start and after.
     void LeadValidationOff();
     // "Error accessing wireless scoring database", the log window hidden.

@@ -76,6 +76,22 @@ TrickpostFiles* WirelessSession::TrickpostExchange()
     return trickpost_ && trickpost_->TrickpostMode() ? trickpost_.get() : nullptr;
 }
 
+TrickpostEventOptions WirelessSession::TrickpostOptions() const
+{
+    TrickpostEventOptions options;
+    options.showResults = ExtendedOption(QStringLiteral("BR "));
+    options.inputLead = ExtendedOption(QStringLiteral("BL "));
+    options.showRankings = ExtendedOption(QStringLiteral("2P "));
+    options.noNotPlayed = ExtendedOption(QStringLiteral("2D "));
+    options.directorKey = DirectorPin();
+    options.xForStar = false;
+    const qint32 warning =
+        services_.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("BooWarning"), 2);
+    options.booWarning = warning == 0 || warning == 1 ? warning : 2;
+    options.validateLead = options.inputLead && ExtendedOption(QStringLiteral("BV "));
+    return options;
+}
+
 bool WirelessSession::StartTrickpostExchange()
 {
     EventModel& event = host_.Event();
@@ -99,18 +115,7 @@ bool WirelessSession::StartTrickpostExchange()
     try {
         trickpost_->StartInterface(CurrentWirelessDatabase, bm.DatabaseFolder(), false, false);
         trickpost_->SetCompetitionID(event.competition.compDate(), event.competition.Name());
-        TrickpostEventOptions options;
-        options.showResults = ExtendedOption(QStringLiteral("BR "));
-        options.inputLead = ExtendedOption(QStringLiteral("BL "));
-        options.showRankings = ExtendedOption(QStringLiteral("2P "));
-        options.noNotPlayed = ExtendedOption(QStringLiteral("2D "));
-        options.directorKey = DirectorPin();
-        options.xForStar = false;
-        const qint32 warning =
-            services_.registry.GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("BooWarning"), 2);
-        options.booWarning = warning == 0 || warning == 1 ? warning : 2;
-        options.validateLead = options.inputLead && ExtendedOption(QStringLiteral("BV "));
-        trickpost_->SetEventOptions(options);
+        trickpost_->SetEventOptions(TrickpostOptions());
         // Boards now tell the exchange of every line added or taken away.
         event.env.trickpost = trickpost_.get();
         trickpost_->WriteSessionStartFiles(ExtendedOption(QStringLiteral("AE ")));

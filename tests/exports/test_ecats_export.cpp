@@ -2,11 +2,13 @@
 // failures, and the mail that hands the files to the mail program.
 
 #include "program/exports/EcatsExport.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "program/exports/EcatsSettings.h"
 #include "tests/exports/P2PFixture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace qm {
 namespace {
@@ -138,7 +140,9 @@ TEST_F(EcatsTest, ThePairsLinesGiveADirectionOnlyInAMitchell)
     for (const QStringList& pair : howell)
         EXPECT_EQ(pair[6], "\"\"") << "no direction outside a Mitchell";
 
+    // The session ranked in halves, as its run records it.
     Event().result.SetMitchell(true);
+    Event().result.SessionInfo(1).Mitchell = true;
     // Pair 1 sat North-South on both boards, pair 3 on one of them.
     const std::vector<QStringList> mitchell = Fields(Export().PairsText());
     EXPECT_EQ(mitchell[0][6], "\"NS\"");
@@ -255,6 +259,13 @@ TEST_F(EcatsTest, RefusalsWriteNothing)
         t.prompter.expect(QString::fromLatin1(c.title), QString::fromLatin1(c.text), MsgAnswer::OK);
         Run();
         t.prompter.verifyDone();
+        // Written without a window, the same refusal is raised.
+        try {
+            Export().WriteOutput(host.values.folder);
+            ADD_FAILURE() << c.name << ": the output was not refused";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.description(), QString::fromLatin1(c.text)) << c.name;
+        }
         EXPECT_EQ(host.settingsShown, 0) << c.name;
         EXPECT_EQ(host.numbersShown, 0) << c.name;
         EXPECT_TRUE(Written().isEmpty()) << c.name;
@@ -280,6 +291,35 @@ TEST_F(EcatsTest, ASectionFilterIsClearedOnlyAtTheDirectorsWord)
     EXPECT_EQ(host.numbersShown, 1) << "the numbers window is shown whatever comes of it";
     EXPECT_EQ(host.settingsShown, 1);
     EXPECT_TRUE(Written().isEmpty()) << "a cancelled settings window writes nothing";
+}
+
+// Written without a window or a question, the files are those the director's road
+// writes with the settings stored; one section shown among others is refused (the
+// files hold the whole event), and the filter stays.
+TEST_F(EcatsTest, TheOutputWritesTheWindowsFilesFromTheStoredSettings)
+{
+    Howell(0);
+    host.values.Save(program.registry, QString());
+    t.prompter.expect(QStringLiteral("Results Exported OK"), MsgAnswer::OK);
+    Run();
+    t.prompter.verifyDone();
+    QTemporaryDir out;
+    Export().WriteOutput(out.path());
+    const QStringList names{"c.txt", "p.txt", "r.txt", "e.txt"};
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name), QStringList({"c.txt", "e.txt", "p.txt", "r.txt"}));
+    for (const QString& name : names)
+        EXPECT_EQ(ReadWholeFile(out.path() + u'/' + name), File(name.toLatin1().constData())) << name.toStdString();
+
+    Event().result.SectionFilter = 2;
+    QTemporaryDir filtered;
+    try {
+        Export().WriteOutput(filtered.path());
+        ADD_FAILURE() << "one section was written";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), "You cannot export a single section to eCats.  You can only do a full export.");
+    }
+    EXPECT_EQ(Event().result.SectionFilter, 2);
+    EXPECT_TRUE(QDir(filtered.path()).isEmpty());
 }
 
 // Names and the club's settings with letters the code page lacks are written in their

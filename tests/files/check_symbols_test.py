@@ -94,6 +94,16 @@ CASES = [
     (MAIN + "AtomicWriter.cpp", "#include \"platform/Files.h\"\n"
      "void Plant(const QString& p) { qm::AtomicWriter w(p); w.commit(); }",
      "recovery-files", "qm::AtomicWriter::AtomicWriter"),
+    # The wireless folder taken by its path in the main window.
+    (MAIN + "FolderByPath.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
+     "int Plant(const QString& f) { return qm::SharedFolder(f).remove(QStringLiteral(\"a.bws\")); }",
+     "wireless-folder-path", "qm::SharedFolder::SharedFolder"),
+    (MAIN + "FolderMade.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
+     "bool Plant(const QString& f) { return qm::SharedFolder::MakeNamedFolder(f); }",
+     "wireless-folder-path", "qm::SharedFolder::MakeNamedFolder"),
+    (MAIN + "FolderJoin.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
+     "QString Plant(const qm::SharedFolder& f) { return f.filePath(QStringLiteral(\"a.bws\")); }",
+     "wireless-folder-path", "qm::SharedFolder::filePath"),
     # The user's tree changed around its writer.
     (TREE + "Rename.cpp", "#include <cstdio>\nvoid Plant(const char* a, const char* b) { std::rename(a, b); }",
      "users-tree", "rename"),
@@ -113,7 +123,7 @@ CLEAN = [
 # of the time its headers take).
 HEADERS = ["QDir", "QFile", "QInputDialog", "QIntValidator", "QLineEdit", "QSettings", "QSpinBox", "QSqlDatabase",
            "QValidator", "cstdio", "filesystem", "fstream", "string", "sqlite3.h", "unistd.h"]
-OWN_HEADERS = ["platform/Files.h", "program/foundation/Trace.h"]
+OWN_HEADERS = ["platform/Files.h", "program/foundation/SharedFolder.h", "program/foundation/Trace.h"]
 
 
 def precompile(compiler, flags, scratch):

@@ -133,6 +133,21 @@ inline std::map<QString, QStringList> CompareTwinOutputs(const CommandRegistry& 
     return differences;
 }
 
+// The outputs that hold the whole event only, so that one section of it has none to
+// compare with its twin's, each with why: the section twins pass them over.
+inline const std::map<QString, QString>& OutputsWithoutSectionTwins()
+{
+    static const std::map<QString, QString> kWholeEventOnly{
+        {QStringLiteral("mnuExportEcats"),
+         QStringLiteral("the eCats files hold the whole event on one box of boards: one section shown (the "
+                        "section filter), an event on two boxes and an individual are refused by the format")},
+        {QStringLiteral("mnuWirelessStart"),
+         QStringLiteral("the wireless start writes every section's database and app's files, whichever section is "
+                        "shown; its own twin test holds them equal and each section's rows the other's")},
+    };
+    return kWholeEventOnly;
+}
+
 // Each match of pattern replaced by what make gives for it.
 inline QString ReplaceEach(const QString& text, const QRegularExpression& pattern,
                            const std::function<QString(const QRegularExpressionMatch&)>& make)

@@ -105,6 +105,9 @@ protected:
     void SetUp() override
     {
         SetupWithFakes::SetUp();
+        // The program's own wireless session, unconnected, writes the start's output.
+        program.wireless = std::make_unique<NoWireless>();
+        state.Wireless().InstallSession();
         panes.RegisterCommands(state.Menus);
         reports.RegisterCommands(state.Menus);
         print.RegisterCommands(state.Menus.commands);
@@ -158,9 +161,14 @@ protected:
         panes.scoring.SetSectionFilter(section);
     }
 
-    // A pairs event has no team pages.
-    std::map<QString, QStringList> Compare(const TwinMapping& map, const QStringList& only = {})
+    // A pairs event has no team pages; an output of the whole event only has no
+    // section to compare.
+    std::map<QString, QStringList> Compare(const TwinMapping& map, QStringList only = {})
     {
+        if (only.isEmpty())
+            for (const QString& item : state.Menus.commands.ItemsWithOutput())
+                if (!OutputsWithoutSectionTwins().contains(item))
+                    only << item;
         return CompareTwinOutputs(
             state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {QStringLiteral("mnuTeamResult")},
             only);
@@ -199,14 +207,12 @@ protected:
     ReturnsCommands returns{state, p2p, windows, windows, &panes};
 };
 
-// Every report command writes its output without a dialog. Those not joined yet are
-// named here until they are.
+// Every report command writes its output without a dialog.
 TEST_F(TwinSections, EveryReportCommandHasAnOutput)
 {
-    const QStringList notYetJoined{"mnuExportEcats"};
     QStringList missing;
     for (const QString& item : state.Menus.OutputItems())
-        if (!state.Menus.commands.Output(item) && !notYetJoined.contains(item))
+        if (!state.Menus.commands.Output(item))
             missing << item;
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
     EXPECT_TRUE(state.Menus.OutputItems().contains(QStringLiteral("mnuMovePrint")));
@@ -255,6 +261,40 @@ TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
                       {"own box", 1},
                       {"own box from board 17", 1, 132, 16, boxNamed},
                       {"individuals", 0, 132, 0, {}, true}});
+}
+
+// The wireless start writes every section's database rows and app's files whichever
+// section is shown: on boxes of their own, the app's files (each box's boards with every
+// section's lines) are the same with either section shown; on the same boards, section
+// B's rows are section A's with its letter.
+TEST_F(TwinSections, TheWirelessStartWritesEverySectionWhicheverIsShown)
+{
+    const QString rows = QStringLiteral("Mar 5, 2012 rows.txt");
+    const auto written = [this](int section) {
+        Show(section);
+        OutputParts parts = WriteOutput(state.Menus.commands, QStringLiteral("mnuWirelessStart"));
+        EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts[QStringLiteral("raised")].toStdString();
+        return parts;
+    };
+    BuildTwins({"own box", 1});
+    OutputParts first = written(1);
+    OutputParts second = written(2);
+    EXPECT_TRUE(first[QStringLiteral("tpResults-1.xml")].contains(QStringLiteral("ns=\"A1\"")));
+    EXPECT_TRUE(first[QStringLiteral("tpResults-A:1.xml")].contains(QStringLiteral("ns=\"B1\"")));
+    first.erase(rows);
+    second.erase(rows);
+    const TwinMapping same = [](const QString& text) { return text; };
+    EXPECT_TRUE(TwinDifferences(first, second, same).isEmpty())
+        << TwinDifferences(first, second, same).join(u'\n').toStdString();
+
+    program.NewEvent();
+    BuildTwins({"same boards", 0});
+    const OutputParts sectionA{{rows, written(1).at(rows)}};
+    const OutputParts sectionB{{rows, written(2).at(rows)}};
+    EXPECT_TRUE(sectionA.at(rows).contains(QStringLiteral("RoundData: Section = Section A; Table = 1; Round = 1")));
+    const TwinMapping letters = SectionLetterMapping(u'A', u'B');
+    EXPECT_TRUE(TwinDifferences(sectionA, sectionB, letters).isEmpty())
+        << TwinDifferences(sectionA, sectionB, letters).join(u'\n').toStdString();
 }
 
 // The same over many deals of random results (ties, tops, an award's percentages):

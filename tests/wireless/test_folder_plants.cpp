@@ -208,7 +208,8 @@ protected:
     {
         DiskFileRemover remover;
         frmTidyFiles window(t.ui, remover, nullptr);
-        if (!window.Initialise(Folder(), {Db()}))
+        SharedFolder folder(Folder());
+        if (!window.Initialise(folder, {QFileInfo(Db()).fileName()}))
             return;
         window.show();
         QListWidgetItem* newest = window.FileList->item(window.FileList->count() - 1);

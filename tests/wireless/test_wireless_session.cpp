@@ -2,6 +2,11 @@
 // the event's sections, movements, players and terminal options, and the server
 // programs started on it.
 #include "program/competition/Result.h"
+#include "program/competition/Competition.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/ScoringNeighbours.h"
+#include "program/scoring/Board.h"
 #include "tests/wireless/WirelessSessionFixture.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 
@@ -222,6 +227,45 @@ TEST_F(WirelessSessionTest, ASectionTheFirstSessionLacksIsCreatedWithItsLaterMov
     ASSERT_TRUE(session->Connected());
     EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT Tables FROM Section WHERE ID = 2")).toInt(), 3);
     EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM RoundData WHERE Section = 2")).toInt(), 9);
+}
+
+// A connection writes every score already held, every section's whichever section the
+// director shows, and the list of results to come does not wait for them.
+TEST_F(WirelessSessionTest, AConnectionTakesEverySectionsHeldScoresWhicheverIsShown)
+{
+    // The boards reach the session as the main window's desk has them reach it.
+    struct SessionDesk : ScoringDesk {
+        WirelessSession* session = nullptr;
+        ExpectedResults* ExpectedResultList() override { return session->ExpectedResultList(); }
+        WirelessResultLink* WirelessResults() override { return session->WirelessResults(); }
+    } desk;
+    desk.session = session.get();
+    event->env.desk = &desk;
+    event->competition.SetUniqueNumbersAcrossSections(false);
+    Mitchell(3, 6, 1);
+    Mitchell(3, 6, 2)->SetFirstBoxNo(1);
+    const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
+    for (const int section : {1, 2}) {
+        cBoard& board = BoardOf(*event->result.Board(1, section - 1, 1, true));
+        ASSERT_EQ(board.AddScore(event->competition.MakeSectionAndNumber(section, 1),
+                                 event->competition.MakeSectionAndNumber(section, 4), 420, QStringLiteral("4S= N"),
+                                 played, false, 0, 0, 1, QStringLiteral("SA")),
+                  boardcode::kStored);
+    }
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE(shown);
+        event->result.SectionFilter = shown;
+        host.options.UseBridgemate = false;
+        Start();
+        ASSERT_TRUE(session->Connected());
+        EXPECT_EQ(Scalar(Db(), QStringLiteral("SELECT COUNT(*) FROM ReceivedData WHERE Board = 1 AND PairNS = 1 "
+                                              "AND PairEW = 4 AND Section IN (1, 2)"))
+                      .toInt(),
+                  2);
+        EXPECT_LT(session->Expected().NotReceived(), session->Expected().Count());
+        session->Disconnect();
+    }
+    event->env.desk = nullptr;
 }
 
 TEST_F(WirelessSessionTest, NamesFollowTheLastSessionWhenTheFirstIsUnset)

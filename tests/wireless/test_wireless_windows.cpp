@@ -7,6 +7,7 @@
 
 #include "program/foundation/Credentials.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/SharedFolder.h"
 #include "tests/support/OneKeyTypos.h"
 #include "tests/support/MemorySecretBackend.h"
 #include "tests/support/MovementBuilder.h"
@@ -434,7 +435,10 @@ TEST_F(TidyTest, ATypedCutoffIsUsedAsItReadsOrRefused)
 class OneFailingRemover : public FileRemover {
 public:
     explicit OneFailingRemover(QString failing) : failing_(std::move(failing)) {}
-    bool Remove(const QString& path) override { return !path.endsWith(failing_) && QFile::remove(path); }
+    bool Remove(SharedFolder& folder, const QString& name) override
+    {
+        return name != failing_ && folder.remove(name) == 0;
+    }
 
 private:
     QString failing_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -222,6 +224,32 @@ TEST_F(SectionsTest, DistinctSeatNumbers)
     EXPECT_EQ(object->DistinctRoundDataValues(1, QStringLiteral("EWPair")), QStringLiteral("3&9"));
     EXPECT_EQ(object->DistinctRoundDataValues(4, QStringLiteral("NSPair")), QString());
     EXPECT_THROW(object->DistinctRoundDataValues(1, QStringLiteral("Section; DROP TABLE RoundData")), Error);
+}
+
+// The rows as text: a section's rows only when one is asked for, sections by their
+// letter whether held as a number or a letter, a round's boards with their box.
+TEST_F(SectionsTest, RowsAsTextNameSectionsByLetterAndBoardsWithTheirBox)
+{
+    object->CreateSection(1, 2);
+    object->CreateSection(2, 2);
+    Exec(eventPath(), {QStringLiteral("INSERT INTO RoundData (Section, \"Table\", Round, NSPair, EWPair, LowBoard, "
+                                      "HighBoard, BoxNo) VALUES (1, 1, 1, 1, 3, 1, 2, 0), (2, 1, 1, 1, 3, 1, 2, 1)")});
+    const QStringList all = object->RowsAsText();
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    const QStringList second = object->RowsAsText(2);
+    EXPECT_TRUE(second.filter(QStringLiteral("Section A")).isEmpty()) << second.join(u'\n').toStdString();
+    EXPECT_EQ(second.filter(QStringLiteral("Tables: Section = Section B")).size(), 2);
+    EXPECT_EQ(second.filter(QStringLiteral("Section: ID = Section B; Letter = Section B; Tables = 2")).size(), 1);
+    const QStringList rounds = second.filter(QStringLiteral("RoundData: "));
+    ASSERT_EQ(rounds.size(), 1);
+    EXPECT_TRUE(rounds.front().contains(QStringLiteral("LowBoard = Board A:1; HighBoard = Board A:2")))
+        << rounds.front().toStdString();
+    EXPECT_FALSE(rounds.front().contains(QStringLiteral("BoxNo")));
+    EXPECT_TRUE(all.filter(QStringLiteral("RoundData: Section = Section A"))
+                    .front()
+                    .contains(QStringLiteral("LowBoard = Board 1;")));
+    // Rows of no section (the settings) are in every section's text.
+    EXPECT_EQ(second.filter(QStringLiteral("Settings: ")).size(), all.filter(QStringLiteral("Settings: ")).size());
 }
 
 }  // namespace

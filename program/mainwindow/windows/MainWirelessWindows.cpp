@@ -135,10 +135,10 @@ bool MainWirelessWindows::ShowConfiguration(WirelessConfigurationStore& store, c
     return ui_.dialogs.run(window) == QDialog::Accepted && !window.Cancelled;
 }
 
-void MainWirelessWindows::ShowTidy(const QString& folder, const QSet<QString>& protectedPaths)
+void MainWirelessWindows::ShowTidy(SharedFolder& folder, const QSet<QString>& protectedNames)
 {
     frmTidyFiles window(ui_, *remover, owner_);
-    if (window.Initialise(folder, protectedPaths))
+    if (window.Initialise(folder, protectedNames))
         ui_.dialogs.run(window);
 }
 

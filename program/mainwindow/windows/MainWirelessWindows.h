@@ -40,7 +40,7 @@ public:
     void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text) override;
     void CloseTrickpostError() override;
     bool ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder) override;
-    void ShowTidy(const QString& folder, const QSet<QString>& protectedPaths) override;
+    void ShowTidy(SharedFolder& folder, const QSet<QString>& protectedNames) override;
     void ShowProgress(const WirelessProgress& progress) override;
     void RefreshProgress() override;
     void HideProgress() override;

@@ -58,9 +58,9 @@ frmTidyFiles::frmTidyFiles(const UiContext& ui, FileRemover& remover, QWidget* p
             [ok = OK, date = CutoffDate] { EnableOrSayWhy(*ok, date->Refusal()); });
 }
 
-bool frmTidyFiles::Initialise(const QString& folder, const QSet<QString>& protectedPaths)
+bool frmTidyFiles::Initialise(SharedFolder& folder, const QSet<QString>& protectedNames)
 {
-    tidy_.Find(folder, protectedPaths);
+    tidy_.Find(folder, protectedNames);
     if (!tidy_.HasFiles()) {
         ui_.prompter().ask(QStringLiteral("No files found"),
                            QStringLiteral("No wireless scoring communication files found"), MsgIcon::Information);

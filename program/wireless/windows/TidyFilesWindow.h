@@ -16,6 +16,7 @@ class QPushButton;
 namespace qm {
 
 class DateSelector;
+class SharedFolder;
 struct UiContext;
 
 class frmTidyFiles : public QDialog {
@@ -23,9 +24,9 @@ class frmTidyFiles : public QDialog {
 public:
     frmTidyFiles(const UiContext& ui, FileRemover& remover, QWidget* parent = nullptr);
 
-    // Lists the files of folder (less the protected ones); says so and returns false
-    // when there are none.
-    bool Initialise(const QString& folder, const QSet<QString>& protectedPaths = {});
+    // Lists the files of folder (less those named in protectedNames); says so and
+    // returns false when there are none. The folder outlives the window.
+    bool Initialise(SharedFolder& folder, const QSet<QString>& protectedNames = {});
 
     bool Cancelled = true;
 

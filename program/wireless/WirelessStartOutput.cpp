@@ -1,0 +1,125 @@
+// What a start writes, written for the event as it stands into a folder of its own: the
+// terminals' database, its rows as text, and the app's first files over it. Nothing of
+// the running session is touched: its database object, its exchange and the boards'
+// published marks stay as they were.
+#include "platform/Error.h"
+#include "program/competition/Competition.h"
+#include "program/competition/Competitor.h"
+#include "program/competition/Result.h"
+#include "program/files/EventModel.h"
+#include "program/scoring/Board.h"
+#include "program/wireless/TrickpostEvent.h"
+#include "program/wireless/TrickpostFolder.h"
+#include "program/wireless/TrickpostHost.h"
+#include "program/wireless/TrickpostInterface.h"
+#include "program/wireless/WirelessSession.h"
+#include "wirelessdb/Tabulink.h"
+
+#include <QDir>
+
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+// The exchange's host for an output: the output's database, the expected results of the
+// session written, and the errors the exchange would show kept to be raised.
+class OutputTrickpostHost : public TrickpostHost {
+public:
+    OutputTrickpostHost(Tabulink& bm, EventModel& event, Membership& members, ExpectedResults expected)
+        : bm_(bm), event_(event), members_(members), expected_(std::move(expected))
+    {}
+    Tabulink& WirelessObject(const QString&) override { return bm_; }
+    void ShowTrickpostError(const QString& text) override { errors_ << text; }
+    const ExpectedResults& Expected() const override { return expected_; }
+    EventModel& Event() override { return event_; }
+    Membership* MembershipList() override { return &members_; }
+    int PlayedSession() override { return expected_.Session(); }
+    const QStringList& Errors() const { return errors_; }
+
+private:
+    Tabulink& bm_;
+    EventModel& event_;
+    Membership& members_;
+    ExpectedResults expected_;
+    QStringList errors_;
+};
+
+// The boards' published marks of a session, put back as they were when it goes.
+class PublishedMarks {
+public:
+    PublishedMarks(const EventModel& event, int session)
+    {
+        for (cBoard* board : trickpost::SessionBoards(event, session))
+            marks_.emplace_back(board, board->IsPublished());
+    }
+    ~PublishedMarks()
+    {
+        for (const auto& [board, published] : marks_)
+            board->MarkAsPublished(published);
+    }
+    PublishedMarks(const PublishedMarks&) = delete;
+    PublishedMarks& operator=(const PublishedMarks&) = delete;
+
+private:
+    std::vector<std::pair<cBoard*, bool>> marks_;
+};
+
+// The text written whole under its name, through a temporary file renamed over it.
+void WriteTextFile(TrickpostFolder& folder, const QString& path, const QString& text)
+{
+    const QString temporary = path + QStringLiteral(".tmp");
+    {
+        const std::unique_ptr<TrickpostTempFile> file = folder.create(temporary);
+        file->write(text.toUtf8());
+        file->finish();
+    }
+    QString why;
+    if (folder.rename(temporary, path, &why) != TrickpostFolder::RenameResult::kDone)
+        throw Error::User(QStringLiteral("Wireless scoring"), QStringLiteral("Cannot write ") + path + u' ' + why);
+}
+
+}  // namespace
+
+void WirelessControl::WriteStartOutput(const QString&, int)
+{
+    throw Error::User(QStringLiteral("Wireless scoring"), QStringLiteral("Wireless scoring interface not configured."));
+}
+
+void WirelessSession::WriteStartOutput(const QString& folder, int section)
+{
+    EventModel& event = host_.Event();
+    const cCompetition& c = event.competition;
+    const int firstSession = FirstSessionToPlay();
+    const QString date = FormattedDate(CompetitionDate());
+    Tabulink bm(TabulinkEnvironment{services_.settings, services_.clock, &services_.trace});
+    bm.SetDatabaseFullPath(QDir(folder).filePath(date + QStringLiteral(".bws")));
+    bm.PrimeDatabase();
+    WriteEventRows(bm, firstSession, [](const QString&) {});
+    WriteTerminalOptions(bm, firstSession == 1);
+    for (const CompetitorPtr& competitor : event.result.GetCompetitorSet(0, 0, 0, -1, false))
+        WritePlayerName(bm, firstSession, *competitor);
+    DiskTrickpostFolder files;
+
+    // The app's files, as the start writes them once the database is filled.
+    const int played = c.NumberOfSessions();
+    const PublishedMarks marks(event, played);
+    OutputTrickpostHost host(bm, event, host_.Members(), ExpectedIn(played));
+    TrickpostInterface app(TrickpostServices{&services_.clock, &files, &host});
+    app.Initialise(version_);
+    app.StartInterface(bm.DatabaseFullPath(), folder, false, false);
+    app.SetCompetitionID(c.compDate(), c.Name());
+    app.SetEventOptions(TrickpostOptions());
+    app.WriteSessionStartFiles(ExtendedOption(QStringLiteral("AE ")));
+    if (!host.Errors().isEmpty())
+        throw Error::User(TrickpostInterface::kSource, host.Errors().join(u'\n'));
+    // The exchange's own logs are the program's, not the app's: they do not stay.
+    for (const QString& log : files.list(folder, {QStringLiteral("*.txt")}))
+        files.remove(QDir(folder).filePath(log));
+    WriteTextFile(files, QDir(folder).filePath(date + QStringLiteral(" rows.txt")),
+                  bm.RowsAsText(static_cast<qint16>(section)).join(u'\n') + u'\n');
+}
+
+}  // namespace qm
