@@ -6,6 +6,9 @@
 
 #include "TwinSectionsFixture.h"
 
+#include "program/competition/Team.h"
+#include "program/movements/TeamMovementInitialiser.h"
+
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -57,6 +60,56 @@ protected:
         return differences;
     }
 
+    // A teams event of two sections, each drawing its teams of two pairs alike, a
+    // round robin or (from three teams) Swiss match play, played from the same deal of
+    // results; section B's pairs named as section A's.
+    void BuildTeamTwins(int teams, bool roundRobin, quint64 seed)
+    {
+        cCompetition& competition = Event().competition;
+        competition.SetFormat(false, false, 2, teams);
+        competition.SetUniqueNumbersAcrossSections(false);
+        for (const int section : {1, 2}) {
+            if (section == 2)
+                competition.AddNewSection(1);
+            const int rounds = competition.DefaultRoundsPerMatch(-1);
+            cTeamMovementInitialiser draw;
+            draw.SectionNo = section;
+            draw.SetToDefault(competition, rounds, roundRobin);
+            draw.BoardsPerMatch = 8;
+            draw.DistributeBoards(8, rounds, false, 24);
+            const auto movement =
+                std::make_shared<cMovement>(MovementContext{&competition, &program.registry, &state, &Event().env});
+            movement->MakeFromTeamMoveInitialiser(draw, 26);
+            movement->SetTotalBoards(8);
+            competition.SetMovement(section, 1, movement);
+        }
+        for (const int section : {1, 2}) {
+            SeededRandomSource random(seed);
+            BoardLineStore store;
+            TestResultsGenerator(Event(), store, random).CreateTestResults(1, section);
+        }
+        SeededRandomSource random(7);
+        BoardLineStore store;
+        TestResultsGenerator(Event(), store, random).NameCompetitors();
+        cResult& result = Event().result;
+        for (int pair = 1; pair <= 2 * teams; ++pair) {
+            const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
+            const CompetitorPtr b = result.MakeSureCompetitorExists(1000 + pair, false);
+            b->Player1Name = a->Player1Name;
+            b->Player2Name = a->Player2Name;
+            b->PairName = a->PairName;
+        }
+        Settle();
+    }
+
+    // Every item with an output but item.
+    QStringList OtherThan(const QString& item) const
+    {
+        QStringList items = state.Menus.commands.ItemsWithOutput();
+        items.removeAll(item);
+        return items;
+    }
+
     void ExpectRunningOnTwinsAgree(const std::vector<TwinCase>& cases)
     {
         for (const TwinCase& twin : cases) {
@@ -92,6 +145,41 @@ TEST_F(TwinSchemes, ANumberShownAsTheMovementsOwnIsCaught)
     ASSERT_EQ(differences.size(), 1u) << Describe(differences);
     EXPECT_EQ(differences.begin()->first, QStringLiteral("mnuScratchFaulty"));
     EXPECT_EQ(differences.begin()->second.front(), QStringLiteral("text line 1: expected \"15\", the twin has \"1\""));
+}
+
+// A teams event whose section B copies section A, in a round robin and in Swiss match
+// play: every output, the team pages included, as section A's with its letter; each
+// pair's own movement shows the matches section B's pairs play.
+TEST_F(TwinSchemes, ASecondSectionOfTeamsGivesEveryOutputAsTheFirst)
+{
+    for (const bool roundRobin : {true, false}) {
+        SCOPED_TRACE(roundRobin ? "round robin" : "Swiss match play");
+        program.NewEvent();
+        BuildTeamTwins(roundRobin ? 4 : 5, roundRobin, 132);
+        EXPECT_EQ(Event().competition.IsSwissTeams(), !roundRobin);
+        // A team's table-card pair "TA1/1st" is "TB1/1st".
+        const TwinMapping letters = SectionLetterMapping(u'A', u'B');
+        const TwinMapping map = [&letters](const QString& text) {
+            return letters(
+                QString(text).replace(QRegularExpression(QStringLiteral("\\bTA(?=\\d{1,3}/)")), QStringLiteral("TB")));
+        };
+        // The team pages are the event's, whichever section is shown: each of section
+        // B's teams has the page of section A's team of its number, mapped.
+        const auto differences = CompareTwinOutputs(
+            state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {},
+            OtherThan(QStringLiteral("mnuTeamResult")));
+        EXPECT_TRUE(differences.empty()) << Describe(differences);
+        const OutputParts pages = WriteOutput(state.Menus.commands, QStringLiteral("mnuTeamResult"));
+        for (int team = 1; team <= (roundRobin ? 4 : 5); ++team) {
+            const auto page = [&pages](int number) {
+                const auto found = pages.find(QStringLiteral("Team%1.htm").arg(number));
+                return OutputParts{{QStringLiteral("page"), found == pages.end() ? QString() : found->second}};
+            };
+            const OutputParts original = page(team);
+            EXPECT_FALSE(original.begin()->second.isEmpty()) << team;
+            EXPECT_EQ(TwinDifferences(original, page(1000 + team), map), QStringList()) << team;
+        }
+    }
 }
 
 // An individual's players numbered on, on the first section's boards.
