@@ -110,6 +110,39 @@ protected:
         return items;
     }
 
+    // The teams twins of BuildTeamTwins, four teams in a round robin or five in Swiss
+    // match play.
+    void ExpectTeamTwinsAgree(bool roundRobin, quint64 seed)
+    {
+        SCOPED_TRACE(std::string(roundRobin ? "round robin" : "Swiss match play") + " seed " + std::to_string(seed));
+        const int teams = roundRobin ? 4 : 5;
+        program.NewEvent();
+        BuildTeamTwins(teams, roundRobin, seed);
+        EXPECT_EQ(Event().competition.IsSwissTeams(), !roundRobin);
+        // A team's table-card pair "TA1/1st" is "TB1/1st".
+        const TwinMapping letters = SectionLetterMapping(u'A', u'B');
+        const TwinMapping map = [&letters](const QString& text) {
+            return letters(
+                QString(text).replace(QRegularExpression(QStringLiteral("\\bTA(?=\\d{1,3}/)")), QStringLiteral("TB")));
+        };
+        // The team pages are the event's, whichever section is shown: each of section
+        // B's teams has the page of section A's team of its number, mapped.
+        const auto differences = CompareTwinOutputs(
+            state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {},
+            OtherThan(QStringLiteral("mnuTeamResult")));
+        EXPECT_TRUE(differences.empty()) << Describe(differences);
+        const OutputParts pages = WriteOutput(state.Menus.commands, QStringLiteral("mnuTeamResult"));
+        const auto page = [&pages](int number) {
+            const auto found = pages.find(QStringLiteral("Team%1.htm").arg(number));
+            return OutputParts{{QStringLiteral("page"), found == pages.end() ? QString() : found->second}};
+        };
+        for (int team = 1; team <= teams; ++team) {
+            const OutputParts original = page(team);
+            EXPECT_FALSE(original.begin()->second.isEmpty()) << team;
+            EXPECT_EQ(TwinDifferences(original, page(1000 + team), map), QStringList()) << team;
+        }
+    }
+
     void ExpectRunningOnTwinsAgree(const std::vector<TwinCase>& cases)
     {
         for (const TwinCase& twin : cases) {
@@ -152,34 +185,8 @@ TEST_F(TwinSchemes, ANumberShownAsTheMovementsOwnIsCaught)
 // pair's own movement shows the matches section B's pairs play.
 TEST_F(TwinSchemes, ASecondSectionOfTeamsGivesEveryOutputAsTheFirst)
 {
-    for (const bool roundRobin : {true, false}) {
-        SCOPED_TRACE(roundRobin ? "round robin" : "Swiss match play");
-        program.NewEvent();
-        BuildTeamTwins(roundRobin ? 4 : 5, roundRobin, 132);
-        EXPECT_EQ(Event().competition.IsSwissTeams(), !roundRobin);
-        // A team's table-card pair "TA1/1st" is "TB1/1st".
-        const TwinMapping letters = SectionLetterMapping(u'A', u'B');
-        const TwinMapping map = [&letters](const QString& text) {
-            return letters(
-                QString(text).replace(QRegularExpression(QStringLiteral("\\bTA(?=\\d{1,3}/)")), QStringLiteral("TB")));
-        };
-        // The team pages are the event's, whichever section is shown: each of section
-        // B's teams has the page of section A's team of its number, mapped.
-        const auto differences = CompareTwinOutputs(
-            state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {},
-            OtherThan(QStringLiteral("mnuTeamResult")));
-        EXPECT_TRUE(differences.empty()) << Describe(differences);
-        const OutputParts pages = WriteOutput(state.Menus.commands, QStringLiteral("mnuTeamResult"));
-        for (int team = 1; team <= (roundRobin ? 4 : 5); ++team) {
-            const auto page = [&pages](int number) {
-                const auto found = pages.find(QStringLiteral("Team%1.htm").arg(number));
-                return OutputParts{{QStringLiteral("page"), found == pages.end() ? QString() : found->second}};
-            };
-            const OutputParts original = page(team);
-            EXPECT_FALSE(original.begin()->second.isEmpty()) << team;
-            EXPECT_EQ(TwinDifferences(original, page(1000 + team), map), QStringList()) << team;
-        }
-    }
+    ExpectTeamTwinsAgree(true, 132);
+    ExpectTeamTwinsAgree(false, 132);
 }
 
 // An individual's players numbered on, on the first section's boards.
@@ -199,6 +206,15 @@ TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
         cases.push_back({"individuals", 0, seed, 0, {}, true});
     }
     ExpectRunningOnTwinsAgree(cases);
+}
+
+// The teams twins over many deals of results: the long run.
+TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsInTeams)
+{
+    for (quint64 seed = 1; seed <= 8; ++seed) {
+        ExpectTeamTwinsAgree(true, seed);
+        ExpectTeamTwinsAgree(false, seed);
+    }
 }
 
 }  // namespace
