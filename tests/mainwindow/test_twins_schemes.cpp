@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace qm {
 namespace {
 
@@ -63,11 +65,11 @@ protected:
     // A teams event of two sections, each drawing its teams of two pairs alike, a
     // round robin or (from three teams) Swiss match play, played from the same deal of
     // results; section B's pairs named as section A's.
-    void BuildTeamTwins(int teams, bool roundRobin, quint64 seed)
+    void BuildTeamTwins(int teams, bool roundRobin, quint64 seed, bool unique = false)
     {
         cCompetition& competition = Event().competition;
         competition.SetFormat(false, false, 2, teams);
-        competition.SetUniqueNumbersAcrossSections(false);
+        competition.SetUniqueNumbersAcrossSections(unique);
         for (const int section : {1, 2}) {
             if (section == 2)
                 competition.AddNewSection(1);
@@ -187,6 +189,23 @@ TEST_F(TwinSchemes, ASecondSectionOfTeamsGivesEveryOutputAsTheFirst)
 {
     ExpectTeamTwinsAgree(true, 132);
     ExpectTeamTwinsAgree(false, 132);
+}
+
+// Teams of four numbered on across sections: section B's score cards are those of
+// every pair of section B, as section A's are of every pair of A, East-West pairs of
+// the draw included.
+TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryPairOfTheSectionItsCard)
+{
+    BuildTeamTwins(5, false, 132, true);
+    std::set<int> cards[2];
+    for (const int section : {1, 2}) {
+        Show(section);
+        for (const auto& [name, text] : WriteOutput(state.Menus.commands, QStringLiteral("mnuExportPersonalCards")))
+            if (name.startsWith(QStringLiteral("Pair_")))
+                cards[section - 1].insert(name.mid(5).chopped(4).toInt());
+    }
+    EXPECT_EQ(cards[0], (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(cards[1], (std::set<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
 // An individual's players numbered on, on the first section's boards.
