@@ -64,7 +64,8 @@ protected:
 
     // A teams event of two sections, each drawing its teams of two pairs alike, a
     // round robin or (from three teams) Swiss match play, played from the same deal of
-    // results; section B's pairs named as section A's.
+    // results; section B's pairs named as section A's. With unique, section B's teams and pairs
+    // are numbered on from section A's.
     void BuildTeamTwins(int teams, bool roundRobin, quint64 seed, bool unique = false)
     {
         cCompetition& competition = Event().competition;
@@ -96,7 +97,7 @@ protected:
         cResult& result = Event().result;
         for (int pair = 1; pair <= 2 * teams; ++pair) {
             const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
-            const CompetitorPtr b = result.MakeSureCompetitorExists(1000 + pair, false);
+            const CompetitorPtr b = result.MakeSureCompetitorExists((unique ? 2 * teams : 1000) + pair, false);
             b->Player1Name = a->Player1Name;
             b->Player2Name = a->Player2Name;
             b->PairName = a->PairName;
