@@ -32,7 +32,10 @@ bool cSectionInfo::IncludesCompetitor(int number) const
 {
     if (!movement_)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("cSectionInfo"));
-    return movement_->InvolvesCompetitor(number, false);
+    // A section's numbers run on for both sides, and a movement that seats the sides
+    // apart (teams of four) may seat a pair only East-West: the number is the section's
+    // if either side holds it.
+    return movement_->InvolvesCompetitor(number, false) || movement_->InvolvesCompetitor(number, true);
 }
 
 cSessionInfo::cSessionInfo()

@@ -104,9 +104,15 @@ cCompetitorID cMovement::CompetitorID(int table, int round, int seatCode) const
 
 QString cMovement::TeamPairText(const TeamPair& teamPair) const
 {
-    if (pairsPerTeam_ >= 3 || (matchPlay_ && Competition().DefaultRoundsPerMatch(-1) >= 2))
-        return QStringLiteral("T%1/").arg(teamPair.Team) + OrdinalSuffix(teamPair.Pair, true);
-    return QStringLiteral("Team %1").arg(teamPair.Team);
+    // The team as the event shows it: section B's team 1 is B1 under section letters,
+    // whether the draw seats it as 1 or as 1001.
+    const cCompetition& competition = Competition();
+    const QString team = teamPair.Team >= 1 ? competition.CompetitorIDString(
+                             competition.InSection(sectionNo_, teamPair.Team), false, 2, QString())
+                                            : QString::number(teamPair.Team);
+    if (pairsPerTeam_ >= 3 || (matchPlay_ && competition.DefaultRoundsPerMatch(-1) >= 2))
+        return QStringLiteral("T") + team + QLatin1Char('/') + OrdinalSuffix(teamPair.Pair, true);
+    return QStringLiteral("Team ") + team;
 }
 
 QString cMovement::NSTeamPairAtTable(int table, int round) const
@@ -250,9 +256,25 @@ bool cMovement::MissingPlayersAtTable(int table, int round) const
     return SeatsMissing(record, slot);
 }
 
+namespace {
+
+// Whether a seat holds the competitor of the movement number: the same number, or the
+// same competitor of the section written bare or joined with it. A teams draw seats
+// its section's numbers joined (B1 as 1001), a card its bare numbers.
+bool SeatHolds(const cCompetition& competition, int section, int seat, int movementNo)
+{
+    if (seat == movementNo)
+        return true;
+    return seat >= 1 && movementNo >= 1
+           && competition.InSection(section, seat) == competition.InSection(section, movementNo);
+}
+
+}  // namespace
+
 int cMovement::FindTableFor(int competitor, bool ew, int round, SeatFound& found, bool includeMissing) const
 {
     const int m = MovementNoFor(competitor, ew, false);
+    const auto holds = [this, m](int seat) { return SeatHolds(Competition(), sectionNo_, seat, m); };
     const int s = round * boardSetsPerRound_;
     if (!IsFullMovement())
         return 0;
@@ -267,7 +289,7 @@ int cMovement::FindTableFor(int competitor, bool ew, int round, SeatFound& found
         const int eastWest = record.EW.at(s);
         const int south = individual ? record.South.at(s) : 0;
         const int west = individual ? record.West.at(s) : 0;
-        if (ns == m && (!forcedMitchell_ || !ew)) {
+        if (holds(ns) && (!forcedMitchell_ || !ew)) {
             found.opponent = CompetitorNoForSeat(eastWest, true, false);
             if (individual) {
                 found.seat = QStringLiteral("North");
@@ -278,7 +300,7 @@ int cMovement::FindTableFor(int competitor, bool ew, int round, SeatFound& found
             }
             return t;
         }
-        if (eastWest == m && (!forcedMitchell_ || ew)) {
+        if (holds(eastWest) && (!forcedMitchell_ || ew)) {
             found.opponent = CompetitorNoForSeat(ns, false, false);
             if (individual) {
                 found.seat = QStringLiteral("East");
@@ -289,14 +311,14 @@ int cMovement::FindTableFor(int competitor, bool ew, int round, SeatFound& found
             }
             return t;
         }
-        if (individual && south == m) {
+        if (individual && holds(south)) {
             found.seat = QStringLiteral("South");
             found.partner = CompetitorNoForSeat(ns, false, false);
             found.opponent = CompetitorNoForSeat(eastWest, true, false);
             found.secondOpponent = CompetitorNoForSeat(west, true, false);
             return t;
         }
-        if (individual && west == m) {
+        if (individual && holds(west)) {
             found.seat = QStringLiteral("West");
             found.partner = CompetitorNoForSeat(eastWest, true, false);
             found.opponent = CompetitorNoForSeat(ns, false, false);
@@ -313,14 +335,16 @@ int cMovement::FindWhereBoardWasPlayed(int board, int session, int competitor, i
     int number = 0;
     Competition().SplitOutSectionAndNumber(competitor, session, section, number);
     const int m = MovementNoFor(number, false, false);
+    const auto holds = [this, m](int seat) { return SeatHolds(Competition(), sectionNo_, seat, m); };
     const bool forced = Competition().ForcedMitchell();
     const bool individual = Competition().Individual();
     for (int t = 1; t <= MaxTableNo(); ++t) {
         const TableRecord& record = Table(t);
         for (int j = 1; j <= record.NS.size(); j += boardSetsPerRound_) {
-            bool match = record.NS.at(j) == m;
+            bool match = holds(record.NS.at(j));
             if (!forced && !match)
-                match = record.EW.at(j) == m || (individual && (record.South.at(j) == m || record.West.at(j) == m));
+                match =
+                    holds(record.EW.at(j)) || (individual && (holds(record.South.at(j)) || holds(record.West.at(j))));
             if (!match)
                 continue;
             // The round of the slot, whatever the number of sets a round.

@@ -39,8 +39,8 @@ QString cReport::DoResultReport(QString path, int teamNo, const CompetitorPtr& c
         // The team by its own name, or by its number: never by the captain pair alone.
         const TeamPtr team = competition_.Team(teamNo);
         const QString name = team ? team->GetName(true).trimmed() : QString();
-        title =
-            (name.isEmpty() ? QStringLiteral("Team ") + QString::number(teamNo) : name) + QStringLiteral(" results");
+        const QString number = team ? team->TeamIDString() : QString::number(teamNo);
+        title = (name.isEmpty() ? QStringLiteral("Team ") + number : name) + QStringLiteral(" results");
     } else if (competitor) {
         title = word + competitor->IDString(0) + QStringLiteral(" results");
     }

@@ -37,12 +37,11 @@ QString TeamCardSignedNumber(double value)
     return (value > 0 ? QStringLiteral("+") : QString()) + GeneralNumberText(value);
 }
 
-// "Team 3: Aces", or "Team 3" without a name.
+// "Team 3: Aces", or "Team 3" without a name; section B's team 3 is B3 under section letters.
 QString TeamCardTeamText(const CompetitionTeam& team)
 {
     const QString name = team.GetName(true).trimmed();
-    return QStringLiteral("Team ") + QString::number(team.TeamNo())
-           + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
+    return QStringLiteral("Team ") + team.TeamIDString() + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
 }
 
 // Writes one team layout card into the report's open file.

@@ -103,6 +103,20 @@ inline QStringList TwinDifferences(const OutputParts& original, const OutputPart
     return found;
 }
 
+// One output's differences as CompareTwinOutputs judges them.
+inline QStringList OutputDifferences(const OutputParts& original, const OutputParts& twin, const TwinMapping& map,
+                                     bool mayBeEmpty)
+{
+    QStringList found = TwinDifferences(original, twin, map);
+    if (original.contains(QStringLiteral("raised")))
+        found << QStringLiteral("raised: ") + original.at(QStringLiteral("raised"));
+    const bool wrote =
+        std::any_of(original.begin(), original.end(), [](const auto& part) { return !part.second.isEmpty(); });
+    if (!wrote && !mayBeEmpty)
+        found << QStringLiteral("wrote nothing");
+    return found;
+}
+
 // Every output of the registry (or those of only) for the original and for the twin,
 // shown by show; each item's differences under its name. An original that raised, or
 // wrote nothing (unless the item may, in this event), is a difference too: an empty
@@ -120,13 +134,7 @@ inline std::map<QString, QStringList> CompareTwinOutputs(const CommandRegistry& 
         const OutputParts original = WriteOutput(commands, item);
         show(true);
         const OutputParts twin = WriteOutput(commands, item);
-        QStringList found = TwinDifferences(original, twin, map);
-        if (original.contains(QStringLiteral("raised")))
-            found << QStringLiteral("raised: ") + original.at(QStringLiteral("raised"));
-        const bool wrote =
-            std::any_of(original.begin(), original.end(), [](const auto& part) { return !part.second.isEmpty(); });
-        if (!wrote && !mayBeEmpty.contains(item))
-            found << QStringLiteral("wrote nothing");
+        const QStringList found = OutputDifferences(original, twin, map, mayBeEmpty.contains(item));
         if (!found.isEmpty())
             differences[item] = found;
     }
@@ -193,6 +201,21 @@ inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QStr
             [&](const QRegularExpressionMatch& m) {
                 return QStringLiteral("<tr><td>") + board(m.captured(1)) + QStringLiteral("</td>");
             });
+    };
+}
+
+// The mapping of section letters onto numbers running on across sections: the first
+// section's "A3" (also "Pair_A3.htm") is the second section's competitor 3 + offset,
+// and the section and its boards are named as SectionLetterMapping names them. The original is
+// the event under section letters, whose letters mark every competitor's number, so
+// that a number shown bare where the twin's own should be is not taken for one.
+inline TwinMapping RunningOnMapping(QChar from, QChar to, int offset, const QString& box = QString(),
+                                    int boardOffset = 0)
+{
+    return [letters = SectionLetterMapping(from, to, box, boardOffset), to, offset](const QString& text) {
+        return ReplaceEach(
+            letters(text), QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(\\d{1,3})\\b").arg(to)),
+            [offset](const QRegularExpressionMatch& m) { return QString::number(m.captured(1).toInt() + offset); });
     };
 }
 

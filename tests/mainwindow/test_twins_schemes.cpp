@@ -1,0 +1,241 @@
+// Section twins under numbers running on across sections: the second section, a copy
+// of the first whose competitors are numbered on from the first's, gives every output
+// the first section gives under section letters, each "A3" read as the second
+// section's own number. The letters mark where a competitor's number stands, so a
+// number shown as the movement's bare number, or as the first section's, is caught.
+
+#include "TwinSectionsFixture.h"
+
+#include "program/competition/Team.h"
+#include "program/movements/TeamMovementInitialiser.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace qm {
+namespace {
+
+class TwinSchemes : public TwinSections {
+protected:
+    // Every output of the registry for one section of the event the case builds.
+    std::map<QString, OutputParts> OutputsOf(const TwinCase& twin, int section)
+    {
+        program.NewEvent();
+        BuildTwins(twin);
+        Show(section);
+        std::map<QString, OutputParts> outputs;
+        for (const QString& item : state.Menus.commands.ItemsWithOutput())
+            outputs[item] = Unaligned(WriteOutput(state.Menus.commands, item));
+        return outputs;
+    }
+
+    // "A10" and its twin "24" differ in width, and the columns of the text lists are
+    // aligned to their widest entry: both sides are compared with each run of blanks
+    // taken as one blank and none at the ends of a line.
+    static OutputParts Unaligned(OutputParts parts)
+    {
+        static const QRegularExpression blanks(QStringLiteral(" +"));
+        static const QRegularExpression ends(QStringLiteral("^ | $"), QRegularExpression::MultilineOption);
+        for (auto& [name, text] : parts)
+            text = text.replace(blanks, QStringLiteral(" ")).remove(ends);
+        return parts;
+    }
+
+    // The case's second section under numbers running on, against its first section
+    // under section letters.
+    std::map<QString, QStringList> RunningOnDifferences(TwinCase twin)
+    {
+        twin.unique = false;
+        const std::map<QString, OutputParts> original = OutputsOf(twin, 1);
+        twin.unique = true;
+        const std::map<QString, OutputParts> runningOn = OutputsOf(twin, 2);
+        const TwinMapping map = RunningOnMapping(u'A', u'B', Competitors(twin),
+                                                 twin.box > 0 ? QStringLiteral("A") : QString(), twin.boardOffset);
+        std::map<QString, QStringList> differences;
+        for (const auto& [item, parts] : original) {
+            const QStringList found =
+                OutputDifferences(parts, runningOn.at(item), map, item == QStringLiteral("mnuTeamResult"));
+            if (!found.isEmpty())
+                differences[item] = found;
+        }
+        return differences;
+    }
+
+    // A teams event of two sections, each drawing its teams of two pairs alike, a
+    // round robin or (from three teams) Swiss match play, played from the same deal of
+    // results; section B's pairs named as section A's. With unique, section B's teams and pairs
+    // are numbered on from section A's.
+    void BuildTeamTwins(int teams, bool roundRobin, quint64 seed, bool unique = false)
+    {
+        cCompetition& competition = Event().competition;
+        competition.SetFormat(false, false, 2, teams);
+        competition.SetUniqueNumbersAcrossSections(unique);
+        for (const int section : {1, 2}) {
+            if (section == 2)
+                competition.AddNewSection(1);
+            const int rounds = competition.DefaultRoundsPerMatch(-1);
+            cTeamMovementInitialiser draw;
+            draw.SectionNo = section;
+            draw.SetToDefault(competition, rounds, roundRobin);
+            draw.BoardsPerMatch = 8;
+            draw.DistributeBoards(8, rounds, false, 24);
+            const auto movement =
+                std::make_shared<cMovement>(MovementContext{&competition, &program.registry, &state, &Event().env});
+            movement->MakeFromTeamMoveInitialiser(draw, 26);
+            movement->SetTotalBoards(8);
+            competition.SetMovement(section, 1, movement);
+        }
+        for (const int section : {1, 2}) {
+            SeededRandomSource random(seed);
+            BoardLineStore store;
+            TestResultsGenerator(Event(), store, random).CreateTestResults(1, section);
+        }
+        SeededRandomSource random(7);
+        BoardLineStore store;
+        TestResultsGenerator(Event(), store, random).NameCompetitors();
+        cResult& result = Event().result;
+        for (int pair = 1; pair <= 2 * teams; ++pair) {
+            const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
+            const CompetitorPtr b = result.MakeSureCompetitorExists((unique ? 2 * teams : 1000) + pair, false);
+            b->Player1Name = a->Player1Name;
+            b->Player2Name = a->Player2Name;
+            b->PairName = a->PairName;
+        }
+        Settle();
+    }
+
+    // Every item with an output but item.
+    QStringList OtherThan(const QString& item) const
+    {
+        QStringList items = state.Menus.commands.ItemsWithOutput();
+        items.removeAll(item);
+        return items;
+    }
+
+    // The teams twins of BuildTeamTwins, four teams in a round robin or five in Swiss
+    // match play.
+    void ExpectTeamTwinsAgree(bool roundRobin, quint64 seed)
+    {
+        SCOPED_TRACE(std::string(roundRobin ? "round robin" : "Swiss match play") + " seed " + std::to_string(seed));
+        const int teams = roundRobin ? 4 : 5;
+        program.NewEvent();
+        BuildTeamTwins(teams, roundRobin, seed);
+        EXPECT_EQ(Event().competition.IsSwissTeams(), !roundRobin);
+        // A team's table-card pair "TA1/1st" is "TB1/1st".
+        const TwinMapping letters = SectionLetterMapping(u'A', u'B');
+        const TwinMapping map = [&letters](const QString& text) {
+            return letters(
+                QString(text).replace(QRegularExpression(QStringLiteral("\\bTA(?=\\d{1,3}/)")), QStringLiteral("TB")));
+        };
+        // The team pages are the event's, whichever section is shown: each of section
+        // B's teams has the page of section A's team of its number, mapped.
+        const auto differences = CompareTwinOutputs(
+            state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {},
+            OtherThan(QStringLiteral("mnuTeamResult")));
+        EXPECT_TRUE(differences.empty()) << Describe(differences);
+        const OutputParts pages = WriteOutput(state.Menus.commands, QStringLiteral("mnuTeamResult"));
+        const auto page = [&pages](int number) {
+            const auto found = pages.find(QStringLiteral("Team%1.htm").arg(number));
+            return OutputParts{{QStringLiteral("page"), found == pages.end() ? QString() : found->second}};
+        };
+        for (int team = 1; team <= teams; ++team) {
+            const OutputParts original = page(team);
+            EXPECT_FALSE(original.begin()->second.isEmpty()) << team;
+            EXPECT_EQ(TwinDifferences(original, page(1000 + team), map), QStringList()) << team;
+        }
+    }
+
+    void ExpectRunningOnTwinsAgree(const std::vector<TwinCase>& cases)
+    {
+        for (const TwinCase& twin : cases) {
+            SCOPED_TRACE(std::string(twin.name) + " seed " + std::to_string(twin.seed));
+            const auto differences = RunningOnDifferences(twin);
+            EXPECT_TRUE(differences.empty()) << Describe(differences);
+        }
+    }
+};
+
+// A scratch report of the North-South pairs of round 1 joins the comparison: one that
+// names them through the movement's identities agrees; one that joins the movement's
+// bare numbers with the section shows the second section's 15 as 1, and is caught.
+TEST_F(TwinSchemes, ANumberShownAsTheMovementsOwnIsCaught)
+{
+    for (const bool bare : {false, true}) {
+        const QString item = bare ? QStringLiteral("mnuScratchFaulty") : QStringLiteral("mnuScratchSound");
+        state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [] {}});
+        state.Menus.commands.RegisterOutput(item, [this, bare](OutputTarget& target) {
+            const int section = state.SelectedSection();
+            const cCompetition& competition = Event().competition;
+            const auto& movement = dynamic_cast<const cMovement&>(*competition.GetMovement(section, 1));
+            for (int table = 1; table <= 3; ++table) {
+                const int raw = movement.NSAtTable(table, 1, true);
+                target.text.Print(
+                    bare ? competition.CompetitorIDString(competition.MakeSectionAndNumber(section, raw), false, 0, {})
+                         : movement.CompetitorID(table, 1, 0).ToString(competition),
+                    true);
+            }
+        });
+    }
+    const auto differences = RunningOnDifferences({"pairs", 0});
+    ASSERT_EQ(differences.size(), 1u) << Describe(differences);
+    EXPECT_EQ(differences.begin()->first, QStringLiteral("mnuScratchFaulty"));
+    EXPECT_EQ(differences.begin()->second.front(), QStringLiteral("text line 1: expected \"15\", the twin has \"1\""));
+}
+
+// A teams event whose section B copies section A, in a round robin and in Swiss match
+// play: every output, the team pages included, as section A's with its letter; each
+// pair's own movement shows the matches section B's pairs play.
+TEST_F(TwinSchemes, ASecondSectionOfTeamsGivesEveryOutputAsTheFirst)
+{
+    ExpectTeamTwinsAgree(true, 132);
+    ExpectTeamTwinsAgree(false, 132);
+}
+
+// Teams of four numbered on across sections: section B's score cards are those of
+// every pair of section B, as section A's are of every pair of A, East-West pairs of
+// the draw included.
+TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryPairOfTheSectionItsCard)
+{
+    BuildTeamTwins(5, false, 132, true);
+    std::set<int> cards[2];
+    for (const int section : {1, 2}) {
+        Show(section);
+        for (const auto& [name, text] : WriteOutput(state.Menus.commands, QStringLiteral("mnuExportPersonalCards")))
+            if (name.startsWith(QStringLiteral("Pair_")))
+                cards[section - 1].insert(name.mid(5).chopped(4).toInt());
+    }
+    EXPECT_EQ(cards[0], (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(cards[1], (std::set<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+}
+
+// An individual's players numbered on, on the first section's boards.
+TEST_F(TwinSchemes, ASecondSectionNumberedOnGivesEveryOutputAsTheFirst)
+{
+    ExpectRunningOnTwinsAgree({{"individuals", 0, 132, 0, {}, true}});
+}
+
+// Pairs and individuals on the first's boards and on a box of their own, over many
+// deals of random results: the long run (scripts/test -L long).
+TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
+{
+    std::vector<TwinCase> cases;
+    for (quint64 seed = 1; seed <= 8; ++seed) {
+        cases.push_back({"same boards", 0, seed});
+        cases.push_back({"own box", 1, seed});
+        cases.push_back({"individuals", 0, seed, 0, {}, true});
+    }
+    ExpectRunningOnTwinsAgree(cases);
+}
+
+// The teams twins over many deals of results: the long run.
+TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsInTeams)
+{
+    for (quint64 seed = 1; seed <= 8; ++seed) {
+        ExpectTeamTwinsAgree(true, seed);
+        ExpectTeamTwinsAgree(false, seed);
+    }
+}
+
+}  // namespace
+}  // namespace qm
