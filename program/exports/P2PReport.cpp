@@ -287,7 +287,7 @@ void P2PReport::WriteCompetitor(cCompetitor& competitor, int session, const QStr
     if (poles == 1 || poles == 2)
         Element(in, "DIRECTION", poles == 1 ? QStringLiteral("NS") : QStringLiteral("EW"));
     const cAdjustments* adjustments = sources_.event->Adjustments();
-    Element(in, "ADJUSTMENT", adjustments ? adjustments->P2PAdjustmentStringFor(competitor) : QString());
+    Element(in, "ADJUSTMENT", adjustments ? adjustments->P2PAdjustmentStringFor(competitor, session) : QString());
     if (c.IsHandicapped)
         Element(in, "HANDICAP", Rounded(competitor.ParScore));
     const double carried = RoundHalfEven(competitor.ScoreBeforeSession(session), c.RoundingDecimals());

@@ -422,13 +422,14 @@ void cAdjustments::ProcessMapping(const cCompetitorMap& map)
     RemoveMarkedAdjustments();
 }
 
-QString cAdjustments::P2PAdjustmentStringFor(const cCompetitor& competitor) const
+QString cAdjustments::P2PAdjustmentStringFor(const cCompetitor& competitor, int session) const
 {
     // Summed exactly and rounded once: two half points the scores count as one
-    // reach the return as one.
+    // reach the return as one. A session's figures hold its own adjustments only.
     double total = 0;
     for (const AdjustmentPtr& a : list_)
-        if (a->AdjustmentType == adjustkind::kTotal && a->AppliesTo(results(), competitor))
+        if (a->AdjustmentType == adjustkind::kTotal && (session < 1 || a->SessionNumber == session)
+            && a->AppliesTo(results(), competitor))
             total += a->AdjustmentAmount;
     const double rounded = RoundHalfEven(total);
     return rounded == 0 ? QString() : NumberText(rounded);

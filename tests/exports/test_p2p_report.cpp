@@ -406,20 +406,30 @@ TEST_F(P2PTest, AFilteredSectionIsTheOnlyOneWritten)
     EXPECT_EQ(DtdProblems(Report()), "");
 }
 
-TEST_F(P2PTest, TwoSessionsAreWrittenOneAfterTheOther)
-{
-    Seat(1);
-    Add(1, 1, 2, 420, 1);
-    Add(1, 3, 4, 450, 1);
-    SessionPtr second;
-    Event().competition.AddSession(second);
-    Seat(2);
-    Add(1, 2, 1, 100, 2);
-    Add(1, 4, 3, 140, 2);
-    for (const int session : {1, 2}) {
-        Event().result.SetCurrentSession(session);
-        Score();
+// Two sessions of four pairs on board 1, pairs 1 and 3 North-South in the first and
+// East-West in the second, each scored.
+class P2PTwoSessions : public P2PTest {
+protected:
+    void PlayTwoSessions()
+    {
+        Seat(1);
+        Add(1, 1, 2, 420, 1);
+        Add(1, 3, 4, 450, 1);
+        SessionPtr second;
+        Event().competition.AddSession(second);
+        Seat(2);
+        Add(1, 2, 1, 100, 2);
+        Add(1, 4, 3, 140, 2);
+        for (const int session : {1, 2}) {
+            Event().result.SetCurrentSession(session);
+            Score();
+        }
     }
+};
+
+TEST_F(P2PTwoSessions, TwoSessionsAreWrittenOneAfterTheOther)
+{
+    PlayTwoSessions();
     const QStringList lines = ReportLines();
     EXPECT_TRUE(lines.contains("  <SESSION_COUNT>2</SESSION_COUNT>"));
     const qsizetype first = lines.indexOf("  <SESSION SESSION_ID=\"1\">");
@@ -434,6 +444,24 @@ TEST_F(P2PTest, TwoSessionsAreWrittenOneAfterTheOther)
     EXPECT_EQ(Block(lines, "<PAIR_NUMBER>1</PAIR_NUMBER>", "<DIRECTION>", static_cast<int>(next)).value(2),
               "<DIRECTION>EW</DIRECTION>");
     EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+// A fine of the second session stands in that session's figures of the pair alone:
+// the first session's, which it did not touch, report no adjustment.
+TEST_F(P2PTwoSessions, EachSessionReportsOnlyItsOwnAdjustments)
+{
+    Event().Adjustments()->AddOrUpdate(-1, adjustkind::kTotal, *Event().result.MakeSureCompetitorExists(3, false),
+                                       false, 0, 2, -2, QStringLiteral("Slow play"));
+    PlayTwoSessions();
+    const QStringList lines = ReportLines();
+    for (const auto& [session, adjustment] :
+         {std::pair{1, "<ADJUSTMENT/>"}, std::pair{2, "<ADJUSTMENT>-2</ADJUSTMENT>"}}) {
+        const qsizetype from = lines.indexOf(QStringLiteral("  <SESSION SESSION_ID=\"%1\">").arg(session));
+        ASSERT_GE(from, 0) << session;
+        EXPECT_EQ(Block(lines, "<PAIR_NUMBER>3</PAIR_NUMBER>", "<ADJUSTMENT", static_cast<int>(from)).last(),
+                  QString::fromLatin1(adjustment))
+            << "session " << session;
+    }
 }
 
 }  // namespace qm

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,50 @@ inline const std::map<QString, QString>& OutputsWithoutSectionTwins()
                         "shown; its own twin test holds them equal and each section's rows the other's")},
     };
     return kWholeEventOnly;
+}
+
+// Where a part of the twin's output does not hold the original's part, turned into the
+// twin's, line by line in its order (an output that lists the sessions before the one
+// shown holds each of theirs among the others): the part and the original's first line
+// the twin does not hold after the lines before it; empty when every part is held.
+inline QStringList NotHeldByTwin(const OutputParts& original, const OutputParts& twin, const TwinMapping& map)
+{
+    QStringList found;
+    for (const auto& [name, text] : original) {
+        const auto other = twin.find(map(name));
+        if (other == twin.end()) {
+            found << QStringLiteral("%1: missing from the twin").arg(map(name));
+            continue;
+        }
+        const QStringList held = other->second.split(u'\n');
+        qsizetype at = 0;
+        for (const QString& line : map(text).split(u'\n')) {
+            while (at < held.size() && held[at] != line)
+                ++at;
+            if (at == held.size()) {
+                found << QStringLiteral("%1: \"%2\" is not held by the twin after the lines before it")
+                             .arg(map(name), line.trimmed().left(300));
+                break;
+            }
+            ++at;
+        }
+    }
+    return found;
+}
+
+// The mapping of a relation without a twin: every output stays as it was.
+inline TwinMapping Unchanged()
+{
+    return [](const QString& text) { return text; };
+}
+
+// The differences of a comparison, an item to a paragraph, for a failure's message.
+inline std::string DescribeTwinDifferences(const std::map<QString, QStringList>& differences)
+{
+    std::string text;
+    for (const auto& [item, found] : differences)
+        text += item.toStdString() + ":\n  " + found.join(QStringLiteral("\n  ")).toStdString() + "\n";
+    return text;
 }
 
 // Each match of pattern replaced by what make gives for it.

@@ -242,8 +242,14 @@ TEST_F(AdjustmentsTest, TheReturnTotalIsSummedExactlyAndRoundedOnce)
         Add(adjustkind::kDiscount, 1, 1, 7);
         Add(adjustkind::kOverrule, 1, 1, 7);
         Add(adjustkind::kTotal, 2, 0, 5);
-        EXPECT_EQ(list.P2PAdjustmentStringFor(*Pair(1)), QString::fromLatin1(c.expected));
+        EXPECT_EQ(list.P2PAdjustmentStringFor(*Pair(1), -1), QString::fromLatin1(c.expected));
     }
+    // A session's sum holds that session's adjustments only; -1 every session's.
+    list.Clear();
+    Add(adjustkind::kTotal, 1, 0, 2);
+    Add(adjustkind::kTotal, 1, 0, -3, QString(), false, 2);
+    for (const auto& [session, expected] : {std::pair{1, "2"}, std::pair{2, "-3"}, std::pair{-1, "-1"}})
+        EXPECT_EQ(list.P2PAdjustmentStringFor(*Pair(1), session), QString::fromLatin1(expected)) << session;
 }
 
 TEST_F(AdjustmentsTest, AwardsOnABoardNeedEachNumberNamed)
