@@ -732,6 +732,10 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
                                     env_->competition->CompetitorIDString(line->EW, true, 0, QString()),
                                     BoardDisplayString(), problem);
         }
+        // Lines merged into a board that held lines stand in the board's order, as a
+        // line stored there any other way does; a board read afresh keeps the file's.
+        if (keepExistingScores && !oldLines.empty() && env_->results)
+            SortScores(env_->results->SortOrder());
     } catch (...) {
         lines_ = std::move(oldLines);
         scored_ = oldScored;
