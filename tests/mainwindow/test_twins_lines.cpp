@@ -28,6 +28,11 @@
 
 #include <QFile>
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
 namespace qm {
 namespace {
 
@@ -329,15 +334,26 @@ struct Road {
     std::function<void(TwinLines&)> ready = {};
 };
 
+// The states a line is reached from: onto a new line first, whose outputs the others
+// are held to. The default run reaches the line from the richest one only; the long
+// run (scripts/test -L long) from each.
+const std::vector<Before> kQuickStarts{Before::Nothing, Before::Weighted};
+const std::vector<Before> kEveryStart{Before::Nothing, Before::Played, Before::Weighted};
+
 class LineRoads : public TwinLines {
 public:
-    // Reaches the line by the road from each state the line may be in, and holds every
-    // output to the one the road gives onto a new line.
-    void ExpectEveryStartAgrees(const Road& road)
+    // Reaches the line by each road from each start, and holds every output to the one
+    // the road gives onto a new line.
+    void ExpectEveryStartAgrees(const std::vector<Road>& roads, const std::vector<Before>& starts)
+    {
+        for (const Road& road : roads)
+            ExpectEveryStartAgrees(road, starts);
+    }
+    void ExpectEveryStartAgrees(const Road& road, const std::vector<Before>& starts)
     {
         SCOPED_TRACE(road.name);
         std::optional<std::map<QString, OutputParts>> onNewLine;
-        for (const Before before : {Before::Nothing, Before::Played, Before::Weighted}) {
+        for (const Before before : starts) {
             SCOPED_TRACE(Describe(before));
             if (road.ready)
                 road.ready(*this);
@@ -358,9 +374,10 @@ public:
     }
 };
 
-TEST_F(LineRoads, TypedInTheEntryWindow)
+// The results typed into a line's cells: four spades made by North, or its score.
+std::vector<Road> TypedRoads()
 {
-    const Road roads[] = {
+    return {
         {"contract, lead and tricks",
          [](TwinLines& f) {
              cCompTypeRegSettings settings(f.program.registry, f.Event().result.CurrentCompType());
@@ -388,13 +405,12 @@ TEST_F(LineRoads, TypedInTheEntryWindow)
              EXPECT_EQ(e.ErrorMessage, QString());
          }},
     };
-    for (const Road& road : roads)
-        ExpectEveryStartAgrees(road);
 }
 
-TEST_F(LineRoads, AwardedInTheEntryWindow)
+// The awards typed into a line's result cell and the awards window.
+std::vector<Road> AwardRoads()
 {
-    const Road roads[] = {
+    return {
         {"an award", [](TwinLines& f) { f.Award("A+"); }},
         {"a percentage award", [](TwinLines& f) { f.Award("A60%/40%"); }},
         {"a weighted set",
@@ -402,13 +418,12 @@ TEST_F(LineRoads, AwardedInTheEntryWindow)
              f.Award("A", {QStringLiteral("W"), QString()});
          }},
     };
-    for (const Road& road : roads)
-        ExpectEveryStartAgrees(road);
 }
 
-TEST_F(LineRoads, FromOutsideTheEntryWindow)
+// The roads from outside the entry window, and the director's overrule of a line.
+std::vector<Road> OutsideRoads()
 {
-    const Road roads[] = {
+    return {
         {"the terminals' poll",
          [](TwinLines& f) {
              WirelessSession& session = f.StartWireless();
@@ -439,8 +454,28 @@ TEST_F(LineRoads, FromOutsideTheEntryWindow)
          },
          [](TwinLines& f) { f.WriteFileToMerge(); }},
     };
-    for (const Road& road : roads)
-        ExpectEveryStartAgrees(road);
+}
+
+TEST_F(LineRoads, TypedInTheEntryWindow)
+{
+    ExpectEveryStartAgrees(TypedRoads(), kQuickStarts);
+}
+
+TEST_F(LineRoads, AwardedInTheEntryWindow)
+{
+    ExpectEveryStartAgrees(AwardRoads(), kQuickStarts);
+}
+
+TEST_F(LineRoads, FromOutsideTheEntryWindow)
+{
+    ExpectEveryStartAgrees(OutsideRoads(), kQuickStarts);
+}
+
+// Every road from every start: the long run.
+TEST_F(LineRoads, DISABLED_EveryRoadFromEveryStart)
+{
+    for (const auto& roads : {TypedRoads(), AwardRoads(), OutsideRoads()})
+        ExpectEveryStartAgrees(roads, kEveryStart);
 }
 
 }  // namespace
