@@ -202,9 +202,12 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
             return boardcode::kDuplicateIgnored;
         }
         TraceLine(QStringLiteral("cBoard::AddScore Replacing existing score line"));
-        SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
+        // Pairs the other way round take their seats first, and the line its place in
+        // the board's order by them, as a new line of theirs would.
         if (relationCode == relation::kSwapped)
-            SetPlayers(*line, ns, ew, south, west);
+            ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
+        else
+            SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
         return boardcode::kStored;
     }
 
@@ -222,8 +225,7 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
                                             : MsgAnswer::No;
     if (answer != MsgAnswer::Yes)
         return boardcode::kReplaceDeclined;
-    SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
-    SetPlayers(*line, ns, ew, south, west);
+    ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
     return boardcode::kStored;
 }
 
