@@ -115,7 +115,7 @@ public:
 };
 
 // What the line holds before a road reaches it.
-enum class Before { Nothing, Played, Weighted };
+enum class Before { Nothing, Played, Weighted, Swapped, Awarded };
 
 const char* Describe(Before before)
 {
@@ -126,6 +126,10 @@ const char* Describe(Before before)
         return "over a played result";
     case Before::Weighted:
         return "over a weighted award";
+    case Before::Swapped:
+        return "over a result stored with the pairs the other way round";
+    case Before::Awarded:
+        return "over a percentage award";
     }
     return "";
 }
@@ -164,6 +168,15 @@ public:
         if (before == Before::Played) {
             const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
             ASSERT_EQ(board.AddScore(kNS, kEW, 100, QStringLiteral("2H*-1 E"), played, true, 0, 0, 0, kLeadNoChange),
+                      boardcode::kStored);
+        } else if (before == Before::Swapped) {
+            const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
+            ASSERT_EQ(board.AddScore(kEW, kNS, -100, QStringLiteral("2H*-1 W"), played, true, 0, 0, 0, kLeadNoChange),
+                      boardcode::kStored);
+        } else if (before == Before::Awarded) {
+            const std::array<qint16, 2> split{award::kPercentZero + 70, award::kPercentZero + 30};
+            ASSERT_EQ(board.AddScore(kNS, kEW, nsscore::kAwarded, QStringLiteral("A70%/30%"), split, true, 0, 0, 0,
+                                     kLeadNoChange),
                       boardcode::kStored);
         } else if (before == Before::Weighted) {
             const std::array<qint16, 2> split{award::kWeightedFirst, award::kWeightedFirst};
@@ -332,13 +345,16 @@ struct Road {
     const char* name;
     std::function<void(TwinLines&)> reach;
     std::function<void(TwinLines&)> ready = {};
+    // A start the road does not replace the line from, and so is not held to.
+    std::optional<Before> refuses = {};
 };
 
 // The states a line is reached from: onto a new line first, whose outputs the others
 // are held to. The default run reaches the line from the richest one only; the long
 // run (scripts/test -L long) from each.
 const std::vector<Before> kQuickStarts{Before::Nothing, Before::Weighted};
-const std::vector<Before> kEveryStart{Before::Nothing, Before::Played, Before::Weighted};
+const std::vector<Before> kEveryStart{Before::Nothing, Before::Played, Before::Weighted, Before::Swapped,
+                                      Before::Awarded};
 
 class LineRoads : public TwinLines {
 public:
@@ -354,6 +370,8 @@ public:
         SCOPED_TRACE(road.name);
         std::optional<std::map<QString, OutputParts>> onNewLine;
         for (const Before before : starts) {
+            if (road.refuses == before)
+                continue;
             SCOPED_TRACE(Describe(before));
             if (road.ready)
                 road.ready(*this);
@@ -363,7 +381,7 @@ public:
             if (wireless)
                 wireless->StopTrickpostExchange();
             wireless.reset();
-            const cScoreLine* line = Board().FindScoreObject(kNS, kEW, 0, 0).get();
+            const ScoreLinePtr line = Board().FindScoreObject(kNS, kEW, 0, 0);
             ASSERT_TRUE(line && !line->IsNew) << "the road stored no line";
             std::map<QString, OutputParts> outputs = Outputs();
             if (!onNewLine)
@@ -452,7 +470,10 @@ std::vector<Road> OutsideRoads()
              f.t.files.answer(f.MergePath());
              EXPECT_TRUE(f.state.Commands().Merge());
          },
-         [](TwinLines& f) { f.WriteFileToMerge(); }},
+         [](TwinLines& f) { f.WriteFileToMerge(); },
+         // A merged line replaces only a line of the same seats; one of the pairs the
+         // other way round is kept, and the director told the file's was dropped.
+         Before::Swapped},
     };
 }
 
