@@ -155,6 +155,7 @@ public:
     void BuildEvent(Before before)
     {
         program.NewEvent();
+        Event().result.SetScoring(scoring);
         Cards({1});
         Settle();
         SeededRandomSource random(132);
@@ -285,6 +286,7 @@ public:
     void WriteFileToMerge()
     {
         program.NewEvent();
+        Event().result.SetScoring(scoring);
         Cards({1});
         Settle();
         const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
@@ -331,6 +333,8 @@ public:
     }
 
     TwinOutputCommands outputs{program, state};
+    // How the event is scored.
+    ScoringMethod scoring = ScoringMethod::kMatchPoints;
     EventModel* event = nullptr;
     std::unique_ptr<TestWirelessHost> terminals;
     std::unique_ptr<WirelessSession> wireless;
@@ -492,11 +496,15 @@ TEST_F(LineRoads, FromOutsideTheEntryWindow)
     ExpectEveryStartAgrees(OutsideRoads(), kQuickStarts);
 }
 
-// Every road from every start: the long run.
+// Every road from every start, at match points and in IMPs: the long run.
 TEST_F(LineRoads, DISABLED_EveryRoadFromEveryStart)
 {
-    for (const auto& roads : {TypedRoads(), AwardRoads(), OutsideRoads()})
-        ExpectEveryStartAgrees(roads, kEveryStart);
+    for (const ScoringMethod method : {ScoringMethod::kMatchPoints, ScoringMethod::kImps}) {
+        SCOPED_TRACE(method == ScoringMethod::kImps ? "IMPs" : "match points");
+        scoring = method;
+        for (const auto& roads : {TypedRoads(), AwardRoads(), OutsideRoads()})
+            ExpectEveryStartAgrees(roads, kEveryStart);
+    }
 }
 
 }  // namespace
