@@ -721,6 +721,7 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
             line->SessionNo = SessionNo;
             if (adapt)
                 adapt(*line);
+            ReleaseTurnedRoundLine(oldLines, *line);
             if (AddScoreLine(line))
                 continue;
             // A line naming one competitor twice clashes with no other line: it says so.
@@ -745,6 +746,24 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
         throw;
     }
     warnings << newWarnings;
+}
+
+void cBoard::ReleaseTurnedRoundLine(const std::vector<ScoreLinePtr>& held, cScoreLine& merged)
+{
+    // A merged line replaces a held line of the same seats; one of the same two pairs
+    // the other way round is the same table's result too, and gives way in the same
+    // way (its place in the order of play with it). Lines of one file still clash.
+    const LineSeating seating = cScoreLine::SeatingOf(*env_);
+    for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+        if ((*it)->ComparePlayers(merged.NS(), merged.EW, merged.SouthPlayer, merged.WestPlayer, true, seating)
+                != relation::kSwapped
+            || std::find(held.begin(), held.end(), *it) == held.end())
+            continue;
+        if (merged.OrderOfPlay < 1)
+            merged.OrderOfPlay = (*it)->OrderOfPlay;
+        lines_.erase(it);
+        return;
+    }
 }
 
 void cBoard::IgnoreResult(BinaryReader& in, int formatNumber) const

@@ -349,8 +349,6 @@ struct Road {
     const char* name;
     std::function<void(TwinLines&)> reach;
     std::function<void(TwinLines&)> ready = {};
-    // A start the road does not replace the line from, and so is not held to.
-    std::optional<Before> refuses = {};
 };
 
 // The states a line is reached from: onto a new line first, whose outputs the others
@@ -374,8 +372,6 @@ public:
         SCOPED_TRACE(road.name);
         std::optional<std::map<QString, OutputParts>> onNewLine;
         for (const Before before : starts) {
-            if (road.refuses == before)
-                continue;
             SCOPED_TRACE(Describe(before));
             if (road.ready)
                 road.ready(*this);
@@ -474,10 +470,7 @@ std::vector<Road> OutsideRoads()
              f.t.files.answer(f.MergePath());
              EXPECT_TRUE(f.state.Commands().Merge());
          },
-         [](TwinLines& f) { f.WriteFileToMerge(); },
-         // A merged line replaces only a line of the same seats; one of the pairs the
-         // other way round is kept, and the director told the file's was dropped.
-         Before::Swapped},
+         [](TwinLines& f) { f.WriteFileToMerge(); }},
     };
 }
 
