@@ -143,14 +143,15 @@ void AwardsEntry::Initialise(int board, const QString& scoreText, int ns, int ew
     line_ = &line;
     for (int seat = 1; seat <= 4; ++seat) {
         const qint16 code = typed[static_cast<size_t>(seat - 1)];
-        // A seat the text gives an award shows what was typed, over a stored line as on
-        // a new one; a seat it leaves out keeps the stored line's award.
-        const bool typedAward = code != 0 && code != awardentry::kUnreached;
+        // A seat the text reaches shows what was typed (a blank box, which takes its
+        // partner's award, where the text ends first), over a stored line as on a new
+        // one: the same text gives the same awards whatever the line held. Only a seat
+        // the text cannot reach keeps the stored line's award.
         qint16 preset = 0;
-        if (typedAward) {
+        if (code != awardentry::kUnreached) {
             preset = code;
         } else if (line.IsNew) {
-            preset = code == awardentry::kUnreached ? (imps ? qint16(0) : award::kAverage) : code;
+            preset = imps ? qint16(0) : award::kAverage;
         } else {
             preset = line.Award(seat);
             if (preset == award::kPlayed)

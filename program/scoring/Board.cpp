@@ -202,9 +202,12 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
             return boardcode::kDuplicateIgnored;
         }
         TraceLine(QStringLiteral("cBoard::AddScore Replacing existing score line"));
-        SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
+        // Pairs the other way round take their seats first, and the line its place in
+        // the board's order by them, as a new line of theirs would.
         if (relationCode == relation::kSwapped)
-            SetPlayers(*line, ns, ew, south, west);
+            ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
+        else
+            SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
         return boardcode::kStored;
     }
 
@@ -222,8 +225,7 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
                                             : MsgAnswer::No;
     if (answer != MsgAnswer::Yes)
         return boardcode::kReplaceDeclined;
-    SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
-    SetPlayers(*line, ns, ew, south, west);
+    ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
     return boardcode::kStored;
 }
 
@@ -719,6 +721,7 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
             line->SessionNo = SessionNo;
             if (adapt)
                 adapt(*line);
+            ReleaseTurnedRoundLine(oldLines, *line);
             if (AddScoreLine(line))
                 continue;
             // A line naming one competitor twice clashes with no other line: it says so.
@@ -732,6 +735,10 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
                                     env_->competition->CompetitorIDString(line->EW, true, 0, QString()),
                                     BoardDisplayString(), problem);
         }
+        // Lines merged into a board that held lines stand in the board's order, as a
+        // line stored there any other way does; a board read afresh keeps the file's.
+        if (keepExistingScores && !oldLines.empty() && env_->results)
+            SortScores(env_->results->SortOrder());
     } catch (...) {
         lines_ = std::move(oldLines);
         scored_ = oldScored;
@@ -739,6 +746,24 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
         throw;
     }
     warnings << newWarnings;
+}
+
+void cBoard::ReleaseTurnedRoundLine(const std::vector<ScoreLinePtr>& held, cScoreLine& merged)
+{
+    // A merged line replaces a held line of the same seats; one of the same two pairs
+    // the other way round is the same table's result too, and gives way in the same
+    // way (its place in the order of play with it). Lines of one file still clash.
+    const LineSeating seating = cScoreLine::SeatingOf(*env_);
+    for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+        if ((*it)->ComparePlayers(merged.NS(), merged.EW, merged.SouthPlayer, merged.WestPlayer, true, seating)
+                != relation::kSwapped
+            || std::find(held.begin(), held.end(), *it) == held.end())
+            continue;
+        if (merged.OrderOfPlay < 1)
+            merged.OrderOfPlay = (*it)->OrderOfPlay;
+        lines_.erase(it);
+        return;
+    }
 }
 
 void cBoard::IgnoreResult(BinaryReader& in, int formatNumber) const

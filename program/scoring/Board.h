@@ -254,6 +254,9 @@ public:
     bool ScoredUp() const { return scored_; }
 
 private:
+    // Takes off the board a line of held (the lines it had before a merge) whose two
+    // pairs sit the other way round from merged's, which replaces it.
+    void ReleaseTurnedRoundLine(const std::vector<ScoreLinePtr>& held, cScoreLine& merged);
     // One side's points from its two seats; actual receives the points behind an
     // average award under match points ("" when there are none).
     QString PointsText(double a, qint16 ta, double b, qint16 tb, bool present1, bool present2, QString& actual) const;

@@ -214,31 +214,36 @@ TEST_F(Awards, WeightedOpensTheSetOfTheSeatThatOwnsIt)
     EXPECT_EQ(weighted.seats, (std::vector<int>{1, 1}));
 }
 
-// Over a stored line a box shows the award typed for its seat, as on a new line; a
-// seat the text leaves out keeps the stored award.
-TEST_F(Awards, AStoredLineShowsTheAwardsTypedAndKeepsTheRest)
+// Over a stored line the boxes open as on a new line, and OK gives the same awards:
+// a box the text leaves blank takes its partner's award, never the stored line's.
+TEST_F(Awards, AStoredLineOpensAndStoresAsANewLine)
 {
-    const std::array<qint16, 2> stored{10060, 10171};
-    ASSERT_EQ(Board(5).AddScore(3, 4, -102, "A60%", stored, true, 0, 0, 0, QString()), 0);
     const struct {
         const char* typed;
         const char* ns;
         const char* ew;
-    } cases[] = {{"A", "A", "A"},  // a stored "played" shows as average
-                 {"A70%", "70%", "A"},
-                 {"A60%/40%", "60%", "40%"},
-                 {"A+A-", "A+", "A-"}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.typed);
-        AwardsEntry& a = Open(QString::fromLatin1(k.typed));
-        EXPECT_EQ(BoxText(0), k.ns);
-        EXPECT_EQ(BoxText(1), k.ew);
-        EXPECT_TRUE(a.OK(weighted));
+        qint16 nsAward;
+        qint16 ewAward;
+    } cases[] = {{"A", "A", "", 10151, 10151},
+                 {"A+", "A+", "", 10152, 10152},
+                 {"A70%", "70%", "", 10070, 10070},
+                 {"A60%/40%", "60%", "40%", 10060, 10040},
+                 {"A+A-", "A+", "A-", 10152, 10150}};
+    for (const bool stored : {false, true}) {
+        if (stored) {
+            const std::array<qint16, 2> held{10060, 10171};
+            ASSERT_EQ(Board(5).AddScore(3, 4, -102, "A60%", held, true, 0, 0, 0, QString()), 0);
+        }
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(k.typed) + (stored ? " over a stored award" : " on a new line"));
+            AwardsEntry& a = Open(QString::fromLatin1(k.typed));
+            EXPECT_EQ(BoxText(0), k.ns);
+            EXPECT_EQ(BoxText(1), k.ew);
+            ASSERT_TRUE(a.OK(weighted));
+            EXPECT_EQ(a.Awards(1), k.nsAward);
+            EXPECT_EQ(a.Awards(2), k.ewAward);
+        }
     }
-    AwardsEntry& a = Open("A60%/40%");
-    ASSERT_TRUE(a.OK(weighted));
-    EXPECT_EQ(a.Awards(1), 10060);
-    EXPECT_EQ(a.Awards(2), 10040);
 }
 
 TEST(AwardTexts, ComplementsAndBoxTexts)

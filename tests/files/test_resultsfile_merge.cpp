@@ -4,6 +4,8 @@
 
 #include "program/scoring/Board.h"
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -120,6 +122,23 @@ TEST_F(MergeTest, ClashingLinesAreWarnedOfInOneBox)
     EXPECT_EQ(LinesOf(1), (Lines{{1, 2}}));
     EXPECT_EQ(LinesOf(2), (Lines{{1, 2}}));
     EXPECT_EQ(t.prompter.last().text.count("\r\n"), 1) << "one line per clash";
+}
+
+// A filed line of two pairs the other way round from a held one is the same table's
+// result: it replaces the held line as one of the same seats does, without a warning.
+TEST_F(MergeTest, AFiledLineOfThePairsTheOtherWayRoundReplacesTheHeldOne)
+{
+    const QByteArray file = FileOf({{1, 4, 3, 100}});
+    Fill({{1, 1, 2, 70}, {1, 3, 4, 50}});
+    host.conflictAnswers = {{BoardConflictAnswer::Merge, true}};
+    ASSERT_TRUE(Read(file, ReadMode::Merge));
+    Lines lines = LinesOf(1);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (Lines{{1, 2}, {4, 3}}));
+    const cBoard& board = BoardOf(*Event().result.Board(1, 0, 1, false));
+    for (int i = 1; i <= board.ScoreLines(); ++i)
+        if (board.NSPair(i) == 4)
+            EXPECT_EQ(board.NSScore(i), 100);
 }
 
 TEST_F(MergeTest, AnotherNumberingSchemeAnsweredNoMergesNothing)

@@ -54,11 +54,11 @@ inline std::shared_ptr<cMovement> TwoTableIndividual(EventModel& event, const Re
     return m;
 }
 
-class TwinSections : public TwinOutputs {
+class TwinSections : public TwinFixture {
 protected:
     void SetUp() override
     {
-        TwinOutputs::SetUp();
+        TwinFixture::SetUp();
         // The program's own wireless session, unconnected, writes the start's output.
         program.wireless = std::make_unique<NoWireless>();
         state.Wireless().InstallSession();
@@ -118,7 +118,7 @@ protected:
     void Show(int section)
     {
         state.Header.sectionIndex = section - 1;
-        panes.scoring.SetSectionFilter(section);
+        outputs.panes.scoring.SetSectionFilter(section);
     }
 
     // A pairs event has no team pages; an output of the whole event only has no

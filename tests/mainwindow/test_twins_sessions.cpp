@@ -71,7 +71,7 @@ QString SecondSession(const QString& text)
     return QString(text).replace(QStringLiteral("1st Session"), QStringLiteral("2nd Session"));
 }
 
-class TwinSessions : public TwinOutputs {
+class TwinSessions : public TwinFixture {
 protected:
     // Two sessions of seven-table Mitchells in each section, the second session's
     // results dealt as the first's.
@@ -198,7 +198,7 @@ TEST_F(TwinSessions, AnAdjustmentOfALaterSessionChangesNoOutputOfTheShownSession
             state.Menus.commands,
             [&](bool with) {
                 SetAdjustment(*Event().Adjustments(), with, *pair, 2, amount, QStringLiteral("of session 2"));
-                panes.views.ScoreAndRefresh();
+                outputs.panes.views.ScoreAndRefresh();
             },
             Unchanged(), {QStringLiteral("mnuTeamResult")}, OutputsOfTheSessionShown(state.Menus.commands));
         EXPECT_TRUE(differences.empty()) << Describe(differences);

@@ -89,6 +89,23 @@ TEST_F(BoardTest, SwappedPairsTurnTheLineRoundUnlessNumberedApart)
     EXPECT_EQ(split.ScoreLines(), 2);
 }
 
+// A stored line whose pairs change (turned round, or one of them replaced) moves to
+// where the board's order puts its new pairs, as a new line of theirs would stand.
+TEST_F(BoardTest, ALineWhosePairsChangeTakesTheirPlaceInTheBoardsOrder)
+{
+    results.SetSortOrder(0);  // lines by North-South pair
+    cBoard& board = MakeBoard(1);
+    Add(board, 3, 6, 100);
+    Add(board, 5, 1, 420);
+    ASSERT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{3, 6}, {5, 1}}));
+    EXPECT_EQ(Add(board, 1, 5, -420), boardcode::kStored);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{1, 5}, {3, 6}}));
+    prompter.expect(QStringLiteral("Replace result?"), QStringLiteral("Replace result of 1 v. 5?"), MsgAnswer::Yes);
+    EXPECT_EQ(Add(board, 4, 5, 50), boardcode::kStored);
+    EXPECT_EQ(Pairs(board), (std::vector<std::pair<int, int>>{{3, 6}, {4, 5}}));
+    EXPECT_EQ(board.ScoreLine(2)->NSScore(), 50);
+}
+
 TEST_F(BoardTest, PartialMatchAsksBeforeReplacing)
 {
     cBoard& board = MakeBoard(1);

@@ -1,0 +1,97 @@
+#pragma once
+// The commands that make outputs, registered with the main window's menus over windows
+// that must never open: what the twin tests compare through the registry.
+
+#include "program/mainwindow/MainPanes.h"
+#include "program/mainwindow/MainState.h"
+#include "program/mainwindow/P2PCommands.h"
+#include "program/mainwindow/PrintCommand.h"
+#include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/ReportCommands.h"
+#include "program/mainwindow/ReturnsCommands.h"
+#include "program/reports/PrintedResults.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class QuietTwinViews : public ResultViewsWindows {
+public:
+    void ShowAnomalies() override {}
+    bool ChooseSections(const QString&, std::vector<int>&) override { return false; }
+    void SelectSection(int) override {}
+    void GridTextChanged() override {}
+};
+
+// The report and print windows: an output opens none of them.
+class NoOutputWindows : public ReportWindows,
+                        public PrintWindows,
+                        public PrintRunner,
+                        public P2PInfoWindows,
+                        public ReturnsWindows {
+public:
+    bool ShowP2PInfo(P2PReportInfo&) override { return Opened("report information"); }
+    bool ShowPlayerNumbers(PlayerNumbersCheck&) override { return Opened("player numbers"); }
+    void ShowImportAnomalies() override { Opened("import anomalies"); }
+    bool ShowEcatsSettings(EcatsSettings&) override { return Opened("eCats settings"); }
+    void ShowBridgewebs(const QString&, const QString&) override { Opened("results service"); }
+    bool RunHtmlOptions(HtmlReportOptions&) override { return Opened("HTML options"); }
+    void ChooseDuplimateSession() override { Opened("dealing machine"); }
+    bool ShowAnomalies() override { return Opened("anomalies"); }
+    bool ChooseTeams(TeamChooser&) override { return Opened("chooser"); }
+    void RunUpload(const QString&, const QStringList&) override { Opened("upload"); }
+    void RunEmailAddresses(EmailAddresses&) override { Opened("e-mail"); }
+    std::optional<PrintChoices> AskPrintInfo(PrintSettings&) override
+    {
+        Opened("print window");
+        return std::nullopt;
+    }
+    PrintRunner& Runner() override { return *this; }
+    bool Run(const QString&, PrintJob&) override { return Opened("printer"); }
+    void ShowBusyPointer(bool) override {}
+
+private:
+    static bool Opened(const char* window)
+    {
+        ADD_FAILURE() << "an output opened the " << window;
+        return false;
+    }
+};
+
+// The panes, reports, print, returns and results-service commands of the program and
+// state, registered with the state's menus by Register.
+struct TwinOutputCommands {
+    TwinOutputCommands(ProgramContext& program, MainState& state)
+        : state_(state), panes{program, state, views}, reports{state, panes, windows},
+          print{state.Context(),       panes.views,  program.anomalies,  windows,
+                program.printSettings, masterPoints, state.PrintFontName},
+          p2p{state, windows, &panes}, returns{state, p2p, windows, windows, &panes}
+    {}
+
+    void Register()
+    {
+        panes.RegisterCommands(state_.Menus);
+        reports.RegisterCommands(state_.Menus);
+        print.RegisterCommands(state_.Menus.commands);
+        p2p.RegisterCommands(state_.Menus);
+        returns.RegisterCommands(state_.Menus);
+    }
+
+private:
+    MainState& state_;
+
+public:
+    QuietTwinViews views;
+    MainPanes panes;
+    NoOutputWindows windows;
+    ReportCommands reports;
+    NoPrintMasterPoints masterPoints;
+    PrintCommand print;
+    P2PCommands p2p;
+    ReturnsCommands returns;
+};
+
+}  // namespace qm
