@@ -116,6 +116,9 @@ QString UnzipWriteFile(zip_t* archive, const UnzipEntry& entry, const QString& p
     if (!out->Commit(0644))
         return writer.refused().isEmpty() ? QStringLiteral("Cannot write %1.").arg(path)
                                           : LinkRefusedText(writer.refused());
+    // Recorded with its checksum like every file the install writes: a removal deletes it
+    // only while it is as unpacked.
+    writer.NoteOwn(path);
     return QString();
 }
 

@@ -20,7 +20,7 @@ struct UnzipLimits {
 // Entries that leave the folder (absolute, ".."), links, and archives that unpack to
 // more than the limits allow are refused before anything is written.
 // Every folder and file goes through writer (without one, a writer of its own that
-// follows no link).
+// follows no link). Each file unpacked joins the writer's manifest, when it keeps one.
 QString UnzipInto(const QString& zipPath, const QString& folder, const UnzipLimits& limits = UnzipLimits(),
                   TreeWriter* writer = nullptr);
 

@@ -255,6 +255,27 @@ struct NewHome {
         WriteText(files(QStringLiteral("share/uninstall/remove")), "#!/bin/sh\n");
     }
     QString files(const QString& name) const { return outer.filePath(QStringLiteral("files/") + name); }
+    // Lines the package carries after its own files, and the removal's lines for what
+    // they put there, run before it deletes the folders.
+    QString moreFiles;
+    QString moreDeletes;
+    // The package also unpacks a zip file of documents into the prefix.
+    void AddZip()
+    {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                                     "z.writestr('share/quillmark/docs/readme.txt', 'read me')\n"
+                                     "z.close()\n"),
+                      files(QStringLiteral("share/quillmark/docs.zip"))});
+        EXPECT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().data();
+        moreFiles = QStringLiteral("DRT_UNZIP share\\quillmark\\docs.zip\n");
+        moreDeletes = QStringLiteral(
+            "DRT_DELETE share\\quillmark\\docs.zip\n"
+            "DRT_DELETE share\\quillmark\\docs\\readme.txt\n"
+            "DRT_DEL_IF_EMPTY C:\\share\\quillmark\\docs\n");
+    }
     // A program the package runs that puts a link to the decoy tree at place.
     void Plant(const QString& place)
     {
@@ -285,8 +306,9 @@ struct NewHome {
                        + QStringLiteral("DRT_TEMP C:\\\n"
                                         "DRT_FILE bin\\quillmark\n"
                                         "DRT_LINK Quillmark\n"
-                                        "DRT_FILE share\\quillmark\\charges.txt\n"
-                                        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
+                                        "DRT_FILE share\\quillmark\\charges.txt\n")
+                       + moreFiles
+                       + QStringLiteral("DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
                                         "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
                                         "Quillmark.Results\\shell\\open\\command||quillmark \"%%1\"\n"
                                         "DRT_FILE share\\uninstall\\remove\n"
@@ -300,14 +322,15 @@ struct NewHome {
         return Run(QStringLiteral("DRT_TEMP C:\\\n"
                                   "DRT_DELETE bin\\quillmark\n"
                                   "DRT_DEL_LINK quillmark\n"
-                                  "DRT_DELETE share\\quillmark\\charges.txt\n"
-                                  "DRT_DELETE share\\uninstall\\remove\n"
-                                  "DRT_DELETE_UI\n"
-                                  "DRT_DEREGISTER .prs\n"
-                                  "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
-                                  "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
-                                  "DRT_DEL_IF_EMPTY C:\\share\n"
-                                  "DRT_DEL_IF_EMPTY C:\\bin\n")
+                                  "DRT_DELETE share\\quillmark\\charges.txt\n")
+                       + moreDeletes
+                       + QStringLiteral("DRT_DELETE share\\uninstall\\remove\n"
+                                        "DRT_DELETE_UI\n"
+                                        "DRT_DEREGISTER .prs\n"
+                                        "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
+                                        "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
+                                        "DRT_DEL_IF_EMPTY C:\\share\n"
+                                        "DRT_DEL_IF_EMPTY C:\\bin\n")
                        + more,
                    1);
     }
@@ -695,44 +718,61 @@ TEST(ScriptRemoval, AnEntryTheProgramRegisteredIsTheInstallsToReplace)
     EXPECT_FALSE(QFileInfo::exists(entry)) << h.Said().toStdString();
 }
 
-// The install's files under its prefix are recorded with their checksums: the removal
-// takes those still as installed and keeps one the user changed since, naming it (and
-// the folder that holds it), and never says it completed. An entry of an earlier
-// version, without checksums, is removed whole as before.
+// The install's files under its prefix, those it unpacks from a zip file among them,
+// are recorded with their checksums: the removal takes those still as installed and
+// keeps one the user changed since, naming it (and the folder that holds it), and never
+// says it completed. An entry of an earlier version, without checksums, is removed
+// whole as before.
 TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
 {
-    for (const bool earlierEntry : {false, true}) {
-        SCOPED_TRACE(earlierEntry ? "an entry without checksums" : "an entry with checksums");
-        NewHome h;
-        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
-        const QString charges = h.world.prefix + QStringLiteral("/share/quillmark/charges.txt");
-        const QString program = h.world.prefix + QStringLiteral("/bin/quillmark");
-        const QString ini = h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini");
-        ASSERT_TRUE(OwnFilesOf(ini).contains(charges));
-        ASSERT_TRUE(OwnFilesOf(ini).contains(program));
-        if (earlierEntry) {
-            QString text = QString::fromUtf8(ReadBytes(ini));
-            text.remove(QRegularExpression(QStringLiteral("OwnFiles?=[^\n]*\n")));
-            ASSERT_TRUE(WriteText(ini, text.toUtf8()));
-        }
-        const QByteArray theirs = "charges the club changed\n";
-        ASSERT_TRUE(WriteText(charges, theirs));
+    struct Case {
+        const char* what;
+        const char* changed;  // the file the user changes, under the prefix
+        const char* other;    // one left as installed
+        const char* folder;   // the folder that holds the changed file
+    };
+    const Case cases[] = {
+        {"a file of the package", "share/quillmark/charges.txt", "share/quillmark/docs/readme.txt", "share/quillmark"},
+        {"a file unpacked from the package's zip", "share/quillmark/docs/readme.txt", "share/quillmark/charges.txt",
+         "share/quillmark/docs"},
+    };
+    for (const Case& c : cases) {
+        for (const bool earlierEntry : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (earlierEntry ? ", an entry without checksums" : ", with checksums"));
+            NewHome h;
+            h.AddZip();
+            ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+            const QString changed = h.world.prefix + QLatin1Char('/') + QLatin1String(c.changed);
+            const QString other = h.world.prefix + QLatin1Char('/') + QLatin1String(c.other);
+            const QString program = h.world.prefix + QStringLiteral("/bin/quillmark");
+            const QString ini = h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini");
+            for (const QString& file : {changed, other, program})
+                EXPECT_TRUE(OwnFilesOf(ini).contains(file)) << file.toStdString();
+            if (earlierEntry) {
+                QString text = QString::fromUtf8(ReadBytes(ini));
+                text.remove(QRegularExpression(QStringLiteral("OwnFiles?=[^\n]*\n")));
+                ASSERT_TRUE(WriteText(ini, text.toUtf8()));
+            }
+            const QByteArray theirs = "changed by the club\n";
+            ASSERT_TRUE(WriteText(changed, theirs));
 
-        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(program)) << h.Said().toStdString();
-        if (earlierEntry) {
-            EXPECT_FALSE(QFileInfo::exists(charges)) << h.Said().toStdString();
-            EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
-            continue;
+            EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(program)) << h.Said().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(other)) << h.Said().toStdString();
+            if (earlierEntry) {
+                EXPECT_FALSE(QFileInfo::exists(changed)) << h.Said().toStdString();
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+                continue;
+            }
+            EXPECT_EQ(ReadBytes(changed), theirs);
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + changed)) << h.Said().toStdString();
+            EXPECT_FALSE(h.Said().contains(QStringLiteral("Deleted file ") + changed)) << h.Said().toStdString();
+            EXPECT_FALSE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+            EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+            const QString folder = h.world.prefix + QLatin1Char('/') + QLatin1String(c.folder);
+            EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept folder ") + QDir::toNativeSeparators(folder)))
+                << h.Said().toStdString();
         }
-        EXPECT_EQ(ReadBytes(charges), theirs);
-        EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + charges)) << h.Said().toStdString();
-        EXPECT_FALSE(h.Said().contains(QStringLiteral("Deleted file ") + charges)) << h.Said().toStdString();
-        EXPECT_FALSE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
-        EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
-        EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept folder ")
-                                      + QDir::toNativeSeparators(h.world.prefix + QStringLiteral("/share/quillmark"))))
-            << h.Said().toStdString();
     }
 }
 
