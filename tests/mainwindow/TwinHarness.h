@@ -157,6 +157,20 @@ inline const std::map<QString, QString>& OutputsWithoutSectionTwins()
     return kWholeEventOnly;
 }
 
+// The outputs a second session has none of to compare with the first's, each with why:
+// the session twins pass them over.
+inline const std::map<QString, QString>& OutputsWithoutSessionTwins()
+{
+    static const std::map<QString, QString> kOneSessionOnly{
+        {QStringLiteral("mnuExportEcats"),
+         QStringLiteral("the eCats files hold an event of one session: an event of two is refused by the format")},
+        {QStringLiteral("mnuWirelessStart"),
+         QStringLiteral("the start writes through the program's own wireless session, which the session twins "
+                        "replace by a fake to have the tables playing; its own twin test compares it")},
+    };
+    return kOneSessionOnly;
+}
+
 // Where a part of the twin's output does not hold the original's part, turned into the
 // twin's, line by line in its order (an output that lists the sessions before the one
 // shown holds each of theirs among the others): the part and the original's first line

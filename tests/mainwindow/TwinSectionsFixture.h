@@ -121,14 +121,22 @@ protected:
         outputs.panes.scoring.SetSectionFilter(section);
     }
 
+    // Every item with an output that one section has of its own.
+    QStringList SectionTwinItems() const
+    {
+        QStringList items;
+        for (const QString& item : state.Menus.commands.ItemsWithOutput())
+            if (!OutputsWithoutSectionTwins().contains(item))
+                items << item;
+        return items;
+    }
+
     // A pairs event has no team pages; an output of the whole event only has no
     // section to compare.
     std::map<QString, QStringList> Compare(const TwinMapping& map, QStringList only = {})
     {
         if (only.isEmpty())
-            for (const QString& item : state.Menus.commands.ItemsWithOutput())
-                if (!OutputsWithoutSectionTwins().contains(item))
-                    only << item;
+            only = SectionTwinItems();
         return CompareTwinOutputs(
             state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {QStringLiteral("mnuTeamResult")},
             only);

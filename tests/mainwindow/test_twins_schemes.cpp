@@ -25,7 +25,7 @@ protected:
         BuildTwins(twin);
         Show(section);
         std::map<QString, OutputParts> outputs;
-        for (const QString& item : state.Menus.commands.ItemsWithOutput())
+        for (const QString& item : SectionTwinItems())
             outputs[item] = Unaligned(WriteOutput(state.Menus.commands, item));
         return outputs;
     }
@@ -108,7 +108,7 @@ protected:
     // Every item with an output but item.
     QStringList OtherThan(const QString& item) const
     {
-        QStringList items = state.Menus.commands.ItemsWithOutput();
+        QStringList items = SectionTwinItems();
         items.removeAll(item);
         return items;
     }

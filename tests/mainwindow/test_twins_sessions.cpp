@@ -112,7 +112,7 @@ protected:
         for (const QString& item : state.Menus.commands.ItemsWithOutput()) {
             // The printed results rank the standings after the session shown, without
             // the sessions' own lists: no line of the second's is the first's.
-            if (item == QStringLiteral("mnuPrint"))
+            if (item == QStringLiteral("mnuPrint") || OutputsWithoutSessionTwins().contains(item))
                 continue;
             fakes.wireless->connected = false;
             state.mnuSessionSelect_Click(1);
@@ -180,6 +180,8 @@ TEST_F(TwinSessions, DISABLED_EveryDealOfResults)
 QStringList OutputsOfTheSessionShown(const CommandRegistry& commands)
 {
     QStringList items = commands.ItemsWithOutput();
+    for (const auto& [item, why] : OutputsWithoutSessionTwins())
+        items.removeAll(item);
     for (const char* wholeEvent : {"mnuExportPersonalCards", "mnuExportP2P", "mnuExportBridgeWebs"})
         items.removeAll(QString::fromLatin1(wholeEvent));
     return items;
