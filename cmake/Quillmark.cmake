@@ -5,8 +5,8 @@
 # process; the test main gives every case its own QUILLMARK_HOME, runtime folder and
 # environment, so nothing carries over from one case to the next. To run one case:
 #   build/test/bin/test_hands --gtest_filter='PbnFiles.*'
-# A program's sources are compiled together, up to eight in one unit, as every library's
-# are (the top CMakeLists.txt): names at file scope (anonymous namespaces included) must
+# A program's sources are compiled together, up to 24 in one unit (every library's up to
+# eight, the top CMakeLists.txt): names at file scope (anonymous namespaces included) must
 # differ between the sources of one program. NO_UNITY compiles each on its own.
 # COST: about how many seconds the program runs on two cores of the sanitized build.
 # CTest starts the costliest first; a build folder without timings of its own (a fresh
@@ -24,6 +24,11 @@ function(quillmark_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   if(T_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  else()
+    # A program's unit is not cut in two: a ninth source alone in a unit of its own
+    # parses every header the other eight share again, and nothing else builds beside
+    # the tests' units anyway (over a hundred programs).
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 24)
   endif()
   if(T_STDLIB_CHECKS)
     quillmark_stdlib_checks(${name})

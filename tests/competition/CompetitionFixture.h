@@ -13,17 +13,13 @@
 #include "tests/support/ClubMembers.h"
 #include "tests/support/FakeMovement.h"
 #include "tests/support/Teams.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace qm {
 

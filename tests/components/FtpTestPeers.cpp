@@ -1,5 +1,7 @@
 #include "tests/components/FtpTestPeers.h"
 
+#include <QSignalSpy>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -94,6 +96,14 @@ std::uint16_t ClosedPort()
     if (fd >= 0)
         ::close(fd);
     return port;
+}
+
+QStringList Texts(const QSignalSpy& spy)
+{
+    QStringList texts;
+    for (const auto& arguments : spy)
+        texts << arguments.at(0).toString();
+    return texts;
 }
 
 }  // namespace qm

@@ -9,10 +9,16 @@
 #include "tests/support/FtpTestServer.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <cstdint>
 
+class QSignalSpy;
+
 namespace qm {
+
+// The first argument of each signal a spy caught, as text.
+QStringList Texts(const QSignalSpy& spy);
 
 class LinePeer {
 public:

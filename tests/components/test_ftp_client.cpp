@@ -37,14 +37,6 @@ struct PlainClient {
     }
 };
 
-QStringList Texts(const QSignalSpy& spy)
-{
-    QStringList texts;
-    for (const auto& arguments : spy)
-        texts << arguments.at(0).toString();
-    return texts;
-}
-
 TEST(FtpClientSettings, DefaultsAndTimeoutLimits)
 {
     FTPSocket ftp;

@@ -40,14 +40,6 @@ QByteArray FaultPayload()
     return bytes;
 }
 
-QStringList Texts(const QSignalSpy& spy)
-{
-    QStringList texts;
-    for (const auto& arguments : spy)
-        texts << arguments.at(0).toString();
-    return texts;
-}
-
 class FtpAgainstServer : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FtpAgainstServer, FilesGoUpAndComeBackWhole)

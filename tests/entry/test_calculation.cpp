@@ -1,15 +1,11 @@
 // The Score Calculator's sums: the score of the contract its buttons show, and the
 // reading of a result cell into the buttons.
 #include "program/entry/ScoreCalculation.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace qm {
 namespace {
@@ -17,7 +13,7 @@ namespace {
 enum Seat { North, South, East, West };
 enum Vul { LoveAll, NSVul, EWVul, GameAll };
 
-struct ScoreCase {
+struct CalculatorScoreCase {
     int level;
     int suit;
     int doubling;  // 0, 1 doubled, 2 redoubled
@@ -28,12 +24,12 @@ struct ScoreCase {
     const char* text;
 };
 
-class CalculatorScoreTest : public ::testing::TestWithParam<ScoreCase> {};
+class CalculatorScoreTest : public ::testing::TestWithParam<CalculatorScoreCase> {};
 
 // The duplicate scoring table, as the laws of the game lay it down.
 TEST_P(CalculatorScoreTest, ScoresTheContractForNorthSouth)
 {
-    const ScoreCase& c = GetParam();
+    const CalculatorScoreCase& c = GetParam();
     CalculatorContract contract{
         c.level, c.suit, c.doubling == 1, c.doubling == 2, c.declarer, c.vulnerability, QString::fromLatin1(c.outcome)};
     const CalculatorScore score = ScoreCalculatorContract(contract);
@@ -44,17 +40,17 @@ TEST_P(CalculatorScoreTest, ScoresTheContractForNorthSouth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Contracts, CalculatorScoreTest,
-                         ::testing::Values(ScoreCase{4, 3, 0, North, LoveAll, "=", 420, "4S= N"},
-                                           ScoreCase{3, 4, 0, East, EWVul, "=", -600, "3NT= E"},
-                                           ScoreCase{2, 2, 1, North, NSVul, "-1", -200, "2H*-1 N"},
-                                           ScoreCase{7, 4, 2, South, GameAll, "=", 2980, "7NT**= S"},
-                                           ScoreCase{4, 3, 0, East, EWVul, "-2", 200, "4S-2 E"},
-                                           ScoreCase{1, 0, 0, West, LoveAll, "9", -110, "1C+2 W"},
-                                           ScoreCase{2, 1, 1, South, LoveAll, "+1", 280, "2D*+1 S"},
+                         ::testing::Values(CalculatorScoreCase{4, 3, 0, North, LoveAll, "=", 420, "4S= N"},
+                                           CalculatorScoreCase{3, 4, 0, East, EWVul, "=", -600, "3NT= E"},
+                                           CalculatorScoreCase{2, 2, 1, North, NSVul, "-1", -200, "2H*-1 N"},
+                                           CalculatorScoreCase{7, 4, 2, South, GameAll, "=", 2980, "7NT**= S"},
+                                           CalculatorScoreCase{4, 3, 0, East, EWVul, "-2", 200, "4S-2 E"},
+                                           CalculatorScoreCase{1, 0, 0, West, LoveAll, "9", -110, "1C+2 W"},
+                                           CalculatorScoreCase{2, 1, 1, South, LoveAll, "+1", 280, "2D*+1 S"},
                                            // With no vulnerability button selected nobody is vulnerable.
-                                           ScoreCase{6, 2, 0, North, -1, "=", 980, "6H= N"},
-                                           ScoreCase{7, 4, 2, North, GameAll, "-13", -7600, "7NT**-13 N"},
-                                           ScoreCase{1, 0, 0, North, LoveAll, "-7", -350, "1C-7 N"}));
+                                           CalculatorScoreCase{6, 2, 0, North, -1, "=", 980, "6H= N"},
+                                           CalculatorScoreCase{7, 4, 2, North, GameAll, "-13", -7600, "7NT**-13 N"},
+                                           CalculatorScoreCase{1, 0, 0, North, LoveAll, "-7", -350, "1C-7 N"}));
 
 TEST(CalculatorScore, EmptyResultCountsAsJustMade)
 {

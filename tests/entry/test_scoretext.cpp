@@ -3,15 +3,11 @@
 #include "program/entry/ScoreText.h"
 #include "program/foundation/Keys.h"
 #include "program/scoring/Contract.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace qm {
 namespace {

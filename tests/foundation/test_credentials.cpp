@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "program/foundation/Credentials.h"
 #include "tests/support/MemorySecretBackend.h"
+#include "tests/foundation/ProgramKeyText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 
 namespace qm {
 namespace {
-
-const QString kKey = QStringLiteral("Software\\Vantrow\\Quillmark");
 
 TEST(Scrambler, SamePasswordScramblesDifferentlyAndBack)
 {

@@ -5,6 +5,7 @@
 #include "program/foundation/Trace.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/Scripted.h"
+#include "tests/foundation/ProgramKeyText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 
 namespace qm {
 namespace {
-
-const QString kKey = QStringLiteral("Software\\Vantrow\\Quillmark");
 
 const QByteArray kSkeleton =
     "<settings>\r\n  <hkey_local_machine>\r\n    <software>\r\n      <vantrow>\r\n      </vantrow>\r\n"

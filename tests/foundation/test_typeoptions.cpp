@@ -5,6 +5,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/TypeOptionBits.h"
 #include "program/foundation/TypeOptions.h"
+#include "tests/foundation/ProgramKeyText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 
 namespace qm {
 namespace {
-
-const QString kKey = QStringLiteral("Software\\Vantrow\\Quillmark");
 
 constexpr CompType kPairs{BasicScoring::kMatchPoints, false};
 constexpr CompType kAggregate{BasicScoring::kAggregate, false};

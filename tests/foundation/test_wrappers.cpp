@@ -3,6 +3,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "tests/support/Scripted.h"
+#include "tests/foundation/ProgramKeyText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 
 namespace qm {
 namespace {
-
-const QString kKey = QStringLiteral("Software\\Vantrow\\Quillmark");
 
 TEST(PageFileNames, TeamAndPersonalPages)
 {

@@ -388,7 +388,7 @@ TEST_F(ScoreLineTest, TravellerLineOfPassedOutTeamsBoard)
                                   "</TRAVELLER_LINE>\r\n"));
 }
 
-struct AwardCase {
+struct TravellerAwardCase {
     qint16 ns;
     qint16 ew;
     double nsPoints;
@@ -397,16 +397,16 @@ struct AwardCase {
     const char* score;
 };
 
-void PrintTo(const AwardCase& c, std::ostream* os)
+void PrintTo(const TravellerAwardCase& c, std::ostream* os)
 {
     *os << "awards " << c.ns << "/" << c.ew;
 }
 
-class TravellerAward : public ScoringFixture, public ::testing::WithParamInterface<AwardCase> {};
+class TravellerAward : public ScoringFixture, public ::testing::WithParamInterface<TravellerAwardCase> {};
 
 TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
 {
-    const AwardCase& c = GetParam();
+    const TravellerAwardCase& c = GetParam();
     results.SetBasicScoringMethod(BasicScoring::kAggregate);  // aggregate: no points elements
     competition.SetUniqueNumbersAcrossSections(true);
     cScoreLine line(env);
@@ -433,14 +433,15 @@ TEST_P(TravellerAward, WritesTheAwardTextAndPercentage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Awards, TravellerAward,
-                         ::testing::Values(AwardCase{10055, 10045, 0, 0, "A5545", "A5545"},
-                                           AwardCase{10060, 10040, 0, 0, "A6040", "A6040"},
-                                           AwardCase{award::kAveragePlus, award::kAverageMinus, 7, 3, "A6040", "A6040"},
-                                           AwardCase{award::kAverage, award::kAverage, 5, 5, "A5050", "A5050"},
-                                           AwardCase{10000, 10100, 2, 8, "A00100", "A4060"},
-                                           AwardCase{award::kDidNotPlay, 10050, 0, 4, "X50", "A4060"},
-                                           AwardCase{award::kWeightedFirst, award::kWeightedFirst, 6.8, 3.2,
-                                                     "4S=(60%) 3NT+1(40%)", "A6832"}));
+                         ::testing::Values(TravellerAwardCase{10055, 10045, 0, 0, "A5545", "A5545"},
+                                           TravellerAwardCase{10060, 10040, 0, 0, "A6040", "A6040"},
+                                           TravellerAwardCase{award::kAveragePlus, award::kAverageMinus, 7, 3, "A6040",
+                                                              "A6040"},
+                                           TravellerAwardCase{award::kAverage, award::kAverage, 5, 5, "A5050", "A5050"},
+                                           TravellerAwardCase{10000, 10100, 2, 8, "A00100", "A4060"},
+                                           TravellerAwardCase{award::kDidNotPlay, 10050, 0, 4, "X50", "A4060"},
+                                           TravellerAwardCase{award::kWeightedFirst, award::kWeightedFirst, 6.8, 3.2,
+                                                              "4S=(60%) 3NT+1(40%)", "A6832"}));
 
 // The points elements follow the basic scoring method: match points, none for
 // aggregate, Butler points for IMPs against a datum or the field, cross-IMPs for teams.

@@ -50,7 +50,7 @@ TEST_F(TravellerTest, AccessorsGiveTheirDefaultsOutsideTheLines)
     EXPECT_FALSE(board.GetResultData(0, 0, false).has_value());
 }
 
-struct ScoreCase {
+struct TravellerScoreCase {
     qint16 score;
     bool html;
     const char* ns;
@@ -59,7 +59,7 @@ struct ScoreCase {
 
 TEST_F(TravellerTest, TheScoreIsWrittenOnTheSideThatScoredIt)
 {
-    const ScoreCase cases[] = {
+    const TravellerScoreCase cases[] = {
         {0, false, "0", "0"},           // passed out: the same on both sides, as typed
         {0, true, "0", "0"},            // the same in HTML
         {-420, false, "", "420"},       // East-West scored
@@ -67,7 +67,7 @@ TEST_F(TravellerTest, TheScoreIsWrittenOnTheSideThatScoredIt)
         {-420, true, "&nbsp;", "420"},  // HTML: the blank side is a non-breaking space
         {620, true, "620", "&nbsp;"},
     };
-    for (const ScoreCase& c : cases) {
+    for (const TravellerScoreCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.score << (c.html ? " html" : ""));
         cBoard& board = MakeBoard(1);
         Add(board, 1, 2, c.score);

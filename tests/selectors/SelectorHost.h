@@ -15,6 +15,9 @@
 
 namespace qm {
 
+// 12 March 2014 as a selector's day number, the day the date tests start from.
+constexpr double k12Mar2014 = 41710;
+
 template <class Control>
 class SelectorHost {
 public:

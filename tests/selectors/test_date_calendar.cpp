@@ -16,8 +16,6 @@
 namespace qm {
 namespace {
 
-constexpr double k12Mar2014 = 41710;
-
 // A cell's colours as OLE colours.
 struct CellColours {
     quint32 text = 0, back = 0;

@@ -23,7 +23,6 @@ namespace qm {
 namespace {
 
 constexpr double k5Mar2014 = 41703;
-constexpr double k12Mar2014 = 41710;
 
 class DateSelectorTest : public ::testing::Test {
 protected:
