@@ -23,6 +23,15 @@ struct WirelessExpectedSeats {
     int west = 0;
 };
 
+// The seats' competitors as the boards' lines name them: joined with the movement's
+// section, so that section B's pair 1 is not expected where section A's pair 1 plays.
+WirelessExpectedSeats InSection(const cCompetition& competition, int section, WirelessExpectedSeats seats)
+{
+    for (int* number : {&seats.ns, &seats.ew, &seats.south, &seats.west})
+        *number = competition.InSection(section, *number);
+    return seats;
+}
+
 }  // namespace
 
 bool cMovement::RanksDirectionsApart() const
@@ -60,6 +69,7 @@ void cMovement::GetExpectedResults(ExpectedResults& expected) const
                         seats.west = CompetitorNoForSeat(record.West.at(s), true, false);
                     }
                 }
+                seats = InSection(Competition(), sectionNo_, seats);
                 const cIntegerList boards = BoardsAtTable(t, r);
                 for (const qint16 board : boards.items()) {
                     cExpectedResult item;
@@ -103,6 +113,7 @@ int cMovement::GetFirstIncompleteRoundAtTable(int table, const ExpectedResults& 
         }
         if (seats.ns < 1 || seats.ew < 1 || (individual && (seats.south < 1 || seats.west < 1)))
             continue;
+        seats = InSection(Competition(), sectionNo_, seats);
         bool received = false;
         bool outstanding = false;
         const cIntegerList boards = BoardsAtTable(table, r);

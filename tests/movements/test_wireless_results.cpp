@@ -73,8 +73,10 @@ protected:
         for (const qint16 board : boards.items()) {
             if (count >= 0 && n++ >= count)
                 break;
-            const QString key = cExpectedResult::MakeKey(board, m.NSAtTable(table, round, false),
-                                                         m.EWAtTable(table, round, false), false, false, 0, 0);
+            const cCompetition& c = event.competition;
+            const QString key = cExpectedResult::MakeKey(
+                board, c.InSection(m.SectionNo(), m.NSAtTable(table, round, false)),
+                c.InSection(m.SectionNo(), m.EWAtTable(table, round, false)), false, false, 0, 0);
             ASSERT_TRUE(expected.Find(key)) << key.toStdString();
             expected.MarkReceived(1, key, true);
         }
@@ -104,6 +106,33 @@ TEST_F(WirelessResultsTest, EveryTableRoundAndBoardIsExpectedOnce)
     m.MissingPlayer(5, false, true);
     m.GetExpectedResults(withoutFive);
     EXPECT_EQ(withoutFive.Count(), 63);
+}
+
+// Section B plays section A's movement on the same boards: its results are expected
+// under its own pairs, as its lines name them, and its tables follow them alone.
+TEST_F(WirelessResultsTest, ASecondSectionOnTheSameBoardsIsExpectedUnderItsOwnPairs)
+{
+    event.competition.SetUniqueNumbersAcrossSections(false);
+    cMovement& a = Howell();
+    event.competition.MakeSureSectionExists(1, 2);
+    const std::shared_ptr<cMovement> b = event.NewMovement();
+    b->InitialiseFromWizard(1, PublishedFourTableHowell());
+    event.competition.SetMovement(2, 1, b);
+    ASSERT_EQ(b->SectionNo(), 2);
+    a.GetExpectedResults(expected);
+    b->GetExpectedResults(expected);
+    EXPECT_EQ(expected.Count(), 168);
+
+    const int b8 = event.competition.InSection(2, 8);
+    const int b1 = event.competition.InSection(2, 1);
+    ASSERT_NE(b8, 8);
+    Score(1, b8, b1);
+    EXPECT_TRUE(expected.Find(cExpectedResult::MakeKey(1, b8, b1, false, false, 0, 0))->Received);
+    EXPECT_FALSE(expected.Find(cExpectedResult::MakeKey(1, 8, 1, false, false, 0, 0))->Received);
+
+    Receive(*b, 1, 1);
+    EXPECT_EQ(b->GetFirstIncompleteRoundAtTable(1, expected), 2);
+    EXPECT_EQ(a.GetFirstIncompleteRoundAtTable(1, expected), 1);
 }
 
 TEST_F(WirelessResultsTest, ResultsAlreadyOnTheBoardsAreReceived)
