@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -225,25 +226,32 @@ constexpr qint64 kOwnFilesLimit = 1024 * 1024;
 
 }  // namespace
 
-QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said)
+QHash<QString, QByteArray> OwnFilesIn(const QByteArray& text, bool* said)
 {
     QHash<QString, QByteArray> files;
     bool found = false;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : file.read(kOwnFilesLimit).split('\n')) {
-            if (line.startsWith("OwnFiles=")) {
-                found = true;
-            } else if (line.startsWith("OwnFile=")) {
-                const qsizetype space = line.indexOf(' ');
-                if (space > 8)
-                    files.insert(QDir::cleanPath(QString::fromUtf8(line.mid(space + 1))), line.mid(8, space - 8));
-            }
+    for (const QByteArray& line : text.left(kOwnFilesLimit).split('\n')) {
+        if (line.startsWith("OwnFiles=")) {
+            found = true;
+        } else if (line.startsWith("OwnFile=")) {
+            // A line whose checksum is not a SHA-256 in hex records no file: that file
+            // is not taken for the program's own.
+            const qsizetype space = line.indexOf(' ');
+            const QByteArray sum = line.mid(8, space - 8);
+            static const QRegularExpression kSha256(QStringLiteral("^[0-9a-f]{64}$"));
+            if (space > 8 && kSha256.match(QString::fromLatin1(sum)).hasMatch())
+                files.insert(QDir::cleanPath(QString::fromUtf8(line.mid(space + 1))), sum);
         }
     }
     if (said)
         *said = found;
     return files;
+}
+
+QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said)
+{
+    QFile file(path);
+    return OwnFilesIn(file.open(QIODevice::ReadOnly) ? file.read(kOwnFilesLimit) : QByteArray(), said);
 }
 
 QString OwnFileLines(const QHash<QString, QByteArray>& files)

@@ -265,8 +265,11 @@ QString LinkRefusedText(const QString& link);
 // A record of own files with their checksums, as an uninstall entry and the program's
 // record of its desktop files keep it: an "OwnFiles=<count>" line, then one
 // "OwnFile=<sha-256> <path>" line a file. said tells whether the file holds the record
-// (an OwnFiles= line); a missing or unreadable file holds none. Read bounded.
+// (an OwnFiles= line); a missing or unreadable file holds none. Read bounded; a line
+// whose checksum is not 64 hex digits records nothing.
 QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said = nullptr);
+// The same record read from its text.
+QHash<QString, QByteArray> OwnFilesIn(const QByteArray& text, bool* said = nullptr);
 // The record's lines, paths sorted.
 QString OwnFileLines(const QHash<QString, QByteArray>& files);
 

@@ -56,6 +56,7 @@ int FuzzSkResults(const uint8_t* data, size_t size);
 int FuzzWirelessReads(const uint8_t* data, size_t size);
 int FuzzClubDatabase(const uint8_t* data, size_t size);
 int FuzzChargeCodes(const uint8_t* data, size_t size);
+int FuzzOwnFiles(const uint8_t* data, size_t size);
 int FuzzServerRecord(const uint8_t* data, size_t size);
 int FuzzRunRecord(const uint8_t* data, size_t size);
 int FuzzMembershipList(const uint8_t* data, size_t size);
@@ -125,6 +126,7 @@ inline constexpr FuzzTarget kTargets[] = {
     {"wirelessreads", FuzzWirelessReads},
     {"clubdatabase", FuzzClubDatabase},
     {"chargecodes", FuzzChargeCodes},
+    {"ownfiles", FuzzOwnFiles},
     {"serverrecord", FuzzServerRecord},
     {"runrecord", FuzzRunRecord},
     {"membershiplist", FuzzMembershipList},

@@ -307,5 +307,36 @@ TEST(TreeWriter, AFileWhosePlaceIsTakenIsNamedAndTheRestGoesBack)
               (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
+// The record of own files as written reads back whole; a line whose checksum is not a
+// SHA-256 in hex, or that names no file, records nothing.
+TEST(OwnFilesRecord, ReadsBackWhatWasWrittenAndNoLineOfAnotherForm)
+{
+    const QByteArray sum(64, 'a');
+    const QHash<QString, QByteArray> files{{QStringLiteral("/p/bin/quillmark"), sum},
+                                           {QStringLiteral("/p/share/a b.txt"), QByteArray(64, '0')}};
+    bool said = false;
+    EXPECT_EQ(OwnFilesIn(OwnFileLines(files).toUtf8(), &said), files);
+    EXPECT_TRUE(said);
+
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"OwnFile=abc /p/f", "a checksum too short"},
+             {"OwnFile=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA /p/f", "upper-case hex"},
+             {"OwnFile=gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg /p/f", "not hex"},
+             {"OwnFile=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "no file"},
+             {"OwnFile= aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa /p/f", "a blank first"},
+         }) {
+        SCOPED_TRACE(c.why);
+        bool found = true;
+        EXPECT_TRUE(OwnFilesIn(QByteArray("OwnFiles=1\n") + c.line + '\n', &found).isEmpty());
+        EXPECT_TRUE(found);
+    }
+    EXPECT_TRUE(OwnFilesIn(QByteArray(), &said).isEmpty());
+    EXPECT_FALSE(said);
+}
+
 }  // namespace
 }  // namespace qm
