@@ -258,7 +258,15 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
-        work();
+        // A failure that throws out of the work is reported as the test's, after the
+        // watchdog has ended.
+        try {
+            work();
+        } catch (...) {
+            done = true;
+            watchdog.join();
+            throw;
+        }
         done = true;
         watchdog.join();
         EXPECT_FALSE(blocked) << what << ": a call blocked";
@@ -536,7 +544,13 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
         ++seatmockBoxes;
         t.prompter.expect(kSeatmockErrorTitle, MsgAnswer::OK);
     };
-    runGuarded([&] { runSession({}, [&] { started = true; }); }, "a loop planting under every name");
+    try {
+        runGuarded([&] { runSession({}, [&] { started = true; }); }, "a loop planting under every name");
+    } catch (...) {
+        stop = true;
+        planter.join();
+        throw;
+    }
     stop = true;
     planter.join();
     t.prompter.whileShown = nullptr;
