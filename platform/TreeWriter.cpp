@@ -14,6 +14,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,33 @@
 namespace qm {
 
 namespace {
+
+// The SHA-256 of what fd reads to its end, in lower-case hex; empty when it cannot be
+// read. OpenSSL's digest uses the processor's SHA instructions where it has them: an
+// install and its removal read every byte of the package's files for it.
+QByteArray TreeFileSha256(int fd)
+{
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        return QByteArray();
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return QByteArray();
+        if (n == 0)
+            break;
+        if (EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(n)) != 1)
+            return QByteArray();
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex();
+}
 
 QString TreeClean(const QString& path)
 {
@@ -677,11 +706,7 @@ QByteArray TreeWriter::SumAt(const Place& place)
     struct stat info {};
     if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return QByteArray();
-    QFile file;
-    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return hash.addData(&file) ? hash.result().toHex() : QByteArray();
+    return TreeFileSha256(fd.get());
 }
 
 void TreeWriter::SetManifest(const QHash<QString, QByteArray>& sums, bool strict, const QStringList& folders)

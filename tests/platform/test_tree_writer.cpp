@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -305,6 +306,34 @@ TEST(TreeWriter, AFileWhosePlaceIsTakenIsNamedAndTheRestGoesBack)
     EXPECT_EQ(ReadAll(second), "second");
     EXPECT_EQ(Entries(t.home + QStringLiteral("/plain")),
               (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+// An own file's checksum is the SHA-256 of all its bytes, whatever its length against
+// the pieces it is read in; a byte changed at the end of a long one makes it the user's,
+// and the removal keeps it while it deletes the others.
+TEST(TreeWriter, AnOwnFilesChecksumCoversEveryByte)
+{
+    Tree t;
+    t.writer.SetManifest({}, true);
+    QStringList paths;
+    for (const qsizetype size : {0, 1, 65535, 65536, 65537, 3 * 65536 + 7}) {
+        QByteArray bytes(size, '\0');
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 131) ^ (i >> 8));
+        const QString path = QDir::cleanPath(t.home + QStringLiteral("/plain/") + QString::number(size));
+        ASSERT_TRUE(Put(path, bytes));
+        t.writer.NoteOwn(path);
+        EXPECT_EQ(t.writer.manifest().value(path), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
+            << size;
+        paths << path;
+    }
+    QFile longest(paths.last());
+    ASSERT_TRUE(longest.open(QIODevice::ReadWrite) && longest.seek(longest.size() - 1) && longest.write("!") == 1);
+    longest.close();
+    for (const QString& path : paths)
+        ASSERT_TRUE(t.writer.Remove(path)) << path.toStdString();
+    EXPECT_EQ(t.writer.kept(), QStringList{paths.last()});
+    EXPECT_EQ(Entries(t.home + QStringLiteral("/plain")), QStringList{QFileInfo(paths.last()).fileName()});
 }
 
 // The record of own files as written reads back whole; a line whose checksum is not a
