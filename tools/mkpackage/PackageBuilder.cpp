@@ -2,6 +2,7 @@
 
 #include "installer/DrtCommands.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -272,15 +273,30 @@ PackageRecord& PackageBuilder::addEnd()
     return addText(drt::DRT_END, QByteArray());
 }
 
+bool PackageBuilder::writeAppendix(QIODevice& out) const
+{
+    QByteArray head(drt::kAppendixMarker, drt::kAppendixMarkerSize);
+    PutLe32(head, signature_);
+    PutLe32(head, version_);
+    head.append(QByteArray(16, '\0'));
+    if (out.write(head) != head.size())
+        return false;
+    for (const PackageRecord& record : records_) {
+        const QByteArray header = PackageRecordHeader(record);
+        if (out.write(header) != header.size() || out.write(record.text) != record.text.size()
+            || out.write(record.data) != record.data.size())
+            return false;
+    }
+    return true;
+}
+
 QByteArray PackageBuilder::appendix() const
 {
-    QByteArray out(drt::kAppendixMarker, drt::kAppendixMarkerSize);
-    PutLe32(out, signature_);
-    PutLe32(out, version_);
-    out.append(QByteArray(16, '\0'));
-    for (const PackageRecord& record : records_)
-        out.append(PackageRecordHeader(record)).append(record.text).append(record.data);
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeAppendix(buffer);
+    return bytes;
 }
 
 bool PackageBuilder::addScript(const QString& script, const QString& folder, QString* error)
@@ -344,7 +360,9 @@ int RunMkPackage(const QStringList& arguments, QString* message)
         image = file.readAll();
     }
     QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(builder.appendTo(image)) < 0 || !out.commit()) {
+    // Written piece by piece: the package's files are not copied into one array first.
+    if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !builder.writeAppendix(out)
+        || !out.commit()) {
         *message = QStringLiteral("cannot write %1").arg(output);
         return 1;
     }

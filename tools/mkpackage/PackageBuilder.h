@@ -4,6 +4,7 @@
 // files it names. Tests use it to craft any bytes, odd lengths included.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
 
     // Marker, header and every record, in order (no DRT_END is added).
     QByteArray appendix() const;
+    // The same bytes written to out; false when a write falls short.
+    bool writeAppendix(QIODevice& out) const;
     // The appendix behind the given program image.
     QByteArray appendTo(const QByteArray& image) const { return image + appendix(); }
 
