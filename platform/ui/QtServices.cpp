@@ -119,6 +119,7 @@ QMessageBox::StandardButton QtButton(MsgAnswer answer)
 // A box whose Esc backs out has no escape button: Esc and the close box leave it
 // without a button clicked.
 class PlacedMessageBox : public QMessageBox {
+    Q_OBJECT
 public:
     PlacedMessageBox(QWidget* parent, bool escapeCancels) : QMessageBox(parent), escapeCancels_(escapeCancels) {}
 
@@ -393,3 +394,5 @@ Services MakeQtServices()
 }
 
 }  // namespace qm
+
+#include "QtServices.moc"

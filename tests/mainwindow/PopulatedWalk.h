@@ -6,8 +6,11 @@
 // the movement wizard's Howell page with a cell of its round-one grid open, a line's result
 // cell and a new line's first pair in the entry window, a competitor's par in the
 // handicaps window, a match's teams, tables or boards in the teams wizard's draw), and
-// the windows opened through a command or a button (CommandWalk.h). The inventory of typed boxes and the
-// typed-figure sweep walk the same list.
+// the windows opened through a command or a button (CommandWalk.h). A Swiss pairs
+// event in its second session adds the windows that follow its state (the seats of the
+// session, its sections, movement and competitors), and the Swiss pairs page of the
+// movement wizard is walked as New Swiss Pairs opens it. The inventory of typed boxes
+// and the typed-figure sweep walk the same list.
 
 #include "CommandWalk.h"
 #include "TwoSectionEvening.h"
@@ -16,16 +19,20 @@
 #include "program/entry/EntryController.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "program/entry/windows/ScoreCalculator.h"
+#include "program/mainwindow/MainState.h"
 #include "program/mainwindow/windows/AskBPSWindow.h"
+#include "program/mainwindow/windows/SetupWindows.h"
 #include "program/movements/Movement.h"
 #include "program/movements/TeamMovementInitialiser.h"
 #include "program/names/windows/HandicapsWindow.h"
 #include "program/wizards/MovementWizardState.h"
 #include "program/wizards/WizardPage.h"
 #include "program/wizards/windows/MovementWizardWindow.h"
+#include "program/wizards/windows/SeatAssignmentsWindow.h"
 #include "program/wizards/windows/TeamWizardWindow.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -63,11 +70,47 @@ inline void PopulateForcedMitchell(ProgramContext& program)
     PlayedAndNamed(event, 1, 1, 17);
 }
 
+// Swiss pairs of six tables, both sessions played, the second current: the one whose
+// seats are assigned from the ranking after the first.
+inline void PopulateSwissPairs(ProgramContext& program)
+{
+    SwissPairsTwoSessions(program.Event(), program.registry, nullptr);
+}
+
+// The windows whose contents follow a Swiss pairs event's own state: the sections
+// reviewed as a Swiss field, the seats of its next session, and the windows over its
+// movement of the session and its competitors. Every other window shows over it what
+// it shows over a pairs event walked before, and is not walked again.
+inline const QSet<QString>& SwissPairsWindows()
+{
+    static const QSet<QString> windows{
+        QStringLiteral("frmSections"),
+        QStringLiteral("frmMissing"),
+        QStringLiteral("frmMissingRounds"),
+        QStringLiteral("frmSeatAssignments after a seat's click"),
+        QStringLiteral("Enter Scores"),
+        QStringLiteral("Enter Scores after a line's result"),
+        QStringLiteral("Enter Scores after a new line"),
+        QStringLiteral("frmMovementDisplay"),
+        QStringLiteral("frmCheckMapping after a row's Now cell"),
+        QStringLiteral("AdjustmentsWindow after New"),
+    };
+    return windows;
+}
+
+inline bool WalkedOverSwissPairs(const QString& window)
+{
+    return SwissPairsWindows().contains(window);
+}
+
+// The teams in match play are a Swiss teams event (more than two teams meeting in
+// matches): the windows of its later sessions are those of its first.
 inline constexpr EventKind kPopulatedEventKinds[] = {
     {"pairs of two sections, played", false, false, 0, 0, PopulatePairs, 'B'},
     {"teams in match play, played", false, false, 2, 5, PopulateTeams},
     {"individual, named", true, false, 0, 0, PopulateIndividual},
     {"forced Mitchell, played", false, true, 0, 0, PopulateForcedMitchell},
+    {"Swiss pairs, second session", false, false, 0, 0, PopulateSwissPairs, 'A', WalkedOverSwissPairs},
 };
 
 // Every event the walk opens its windows over: the empty ones first.
@@ -120,6 +163,36 @@ inline ProgramWindow TeamWizardDrawCell(const ProgramWindow& window, const QStri
         return made;
     };
     return after;
+}
+
+// The seats of a later session of a Swiss pairs event, as the sections window
+// prepares them for its first section, with a seat's cell clicked as the director
+// changes who sits there: the list of the pairs that may.
+inline std::unique_ptr<QWidget> RunSeatAssignments(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    EventModel& event = program.Event();
+    const int session = event.result.CurrentSession();
+    if (!event.competition.IsSwissPairs() || session < 2)
+        return nullptr;
+    MainState state(program);
+    ProgramSectionDialogs dialogs(ui, state, owner);
+    auto& seats = static_cast<frmSeatAssignments&>(dialogs.PrepareSeatAssignments(1, session));
+    emit seats.Seats->cellClicked(1, 2);
+    ui.dialogs.run(seats);
+    return nullptr;
+}
+
+// The movement wizard on its Swiss pairs page, as New Swiss Pairs opens it over the
+// new pairs event it makes.
+inline std::unique_ptr<QWidget> RunSwissWizard(UiContext& ui, ProgramContext& program, QWidget* owner)
+{
+    const cCompetition& competition = program.Event().competition;
+    if (!program.Event().result.IsEmpty(true) || competition.Individual() || competition.IsTeams()
+        || competition.ForcedMitchell())
+        return nullptr;
+    MainState state(program);
+    MainMovementWizard(ui, state, owner).RunWizard(0, true);
+    return nullptr;
 }
 
 // Every window the walk opens: those of ProgramWindows, then those that show a box
@@ -183,6 +256,10 @@ inline std::vector<ProgramWindow> WalkedWindows()
         }
     }
     windows.insert(windows.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+    windows.push_back({QStringLiteral("frmSeatAssignments after a seat's click"), ProgramWindow::Opens::OverOwner,
+                       RunSeatAssignments});
+    windows.push_back(
+        {QStringLiteral("frmMovementWizard on the Swiss page"), ProgramWindow::Opens::OverOwner, RunSwissWizard});
     for (ProgramWindow& window : CommandWindows())
         windows.push_back(std::move(window));
     return windows;

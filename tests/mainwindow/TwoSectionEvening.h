@@ -13,6 +13,7 @@
 #include "program/mainwindow/TestResults.h"
 #include "program/movements/Movement.h"
 #include "program/movements/TeamMovementInitialiser.h"
+#include "program/movements/WizardSettings.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/scoring/Adjustments.h"
 #include "program/scoring/Board.h"
@@ -106,6 +107,31 @@ inline void FiveTeamsInMatchPlay(EventModel& event, const Registry& registry, Mo
     movement->SetTotalBoards(8);
     competition.SetMovement(1, 1, movement);
     PlayedAndNamed(event, 1, 1, 121);
+}
+
+// Swiss pairs of six tables, 4 boards a match, over two sessions with results; the
+// second session is the current one.
+inline void SwissPairsTwoSessions(EventModel& event, const Registry& registry, MovementHost* host)
+{
+    cCompetition& competition = event.competition;
+    competition.SetName(QStringLiteral("Swiss Pairs"));
+    WizardSettings settings;
+    settings.Choice = WizardChoice::SwissPairs;
+    settings.Swiss.Tables = 6;
+    settings.Swiss.BoardsPerMatch = 4;
+    settings.Swiss.GroupSize = 6;
+    for (const int session : {1, 2}) {
+        if (session == 2)
+            competition.MakeSureSectionExists(2, 1);
+        const auto movement = std::make_shared<cMovement>(MovementContext{&competition, &registry, host, &event.env});
+        movement->InitialiseFromWizard(1, settings);
+        movement->SetMovementName(QStringLiteral("6 table Swiss"));
+        competition.SetMovement(1, session, movement);
+        if (session == 2)
+            event.result.ResetSessionScoringInfo(2);
+        event.result.SetCurrentSession(session);
+        PlayedAndNamed(event, session, 1, 200 + static_cast<quint64>(session));
+    }
 }
 
 // A hand-record file of random deals for boards 1 to boards, dealt from seed.

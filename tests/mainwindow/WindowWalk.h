@@ -46,7 +46,16 @@ struct EventKind {
     // Fills the new event with sections, movements, results or names (null: left empty).
     void (*populate)(ProgramContext& program) = nullptr;
     char lastSection = 'A';  // the letter of the event's last section once filled
+    // The windows walked over the event (null: every one): the others show over it what
+    // they show over an event walked before it.
+    bool (*walks)(const QString& window) = nullptr;
 };
+
+// Whether the walk opens the window over an event of the kind.
+inline bool WalkedOver(const EventKind& kind, const ProgramWindow& window)
+{
+    return !kind.walks || kind.walks(window.name);
+}
 
 inline constexpr EventKind kEventKinds[] = {
     {"pairs", false, false, 0, 0},
@@ -196,6 +205,12 @@ protected:
     {
         const auto walked = [&](QWidget& window) {
             walkedClasses << ClassOf(window);
+            // A window class without a meta-object of its own answers qobject_cast and
+            // className() as its base does.
+            const QString metaName =
+                QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
+            if (ClassOf(window) != metaName)
+                withoutMetaObject << ClassOf(window) + QStringLiteral(" (opened, named ") + metaName + QLatin1Char(')');
             for (const QMetaObject* m = window.metaObject(); m; m = m->superClass())
                 walkedClasses << QString::fromLatin1(m->className()).section(QStringLiteral("::"), -1);
             look(window);
@@ -226,6 +241,8 @@ protected:
     QWidget owner;
     // The classes of every window looked at, and every class they derive from.
     QSet<QString> walkedClasses;
+    // The classes of the windows looked at whose meta-object is their base's.
+    QSet<QString> withoutMetaObject;
 };
 
 }  // namespace qm

@@ -26,7 +26,6 @@
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/windows/ProgramWindows.h"
 #include "program/movements/TeamMovementInitialiser.h"
-#include "program/movements/WizardSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -1072,27 +1071,7 @@ void IndividualEvent(EventModel& event)
 // Swiss pairs of six tables, 4 boards a match, over two sessions with results.
 void SwissPairsEvent(ProgramContext& program, MainState& state)
 {
-    EventModel& event = program.Event();
-    cCompetition& competition = event.competition;
-    competition.SetName(QStringLiteral("Swiss Pairs"));
-    WizardSettings settings;
-    settings.Choice = WizardChoice::SwissPairs;
-    settings.Swiss.Tables = 6;
-    settings.Swiss.BoardsPerMatch = 4;
-    settings.Swiss.GroupSize = 6;
-    for (const int session : {1, 2}) {
-        if (session == 2)
-            competition.MakeSureSectionExists(2, 1);
-        const auto movement =
-            std::make_shared<cMovement>(MovementContext{&competition, &program.registry, &state, &event.env});
-        movement->InitialiseFromWizard(1, settings);
-        movement->SetMovementName(QStringLiteral("6 table Swiss"));
-        competition.SetMovement(1, session, movement);
-        if (session == 2)
-            event.result.ResetSessionScoringInfo(2);
-        event.result.SetCurrentSession(session);
-        PlayedAndNamed(event, session, 1, 200 + session);
-    }
+    SwissPairsTwoSessions(program.Event(), program.registry, &state);
 }
 
 class DialogWalk : public ::testing::Test {

@@ -153,12 +153,15 @@ Expected Competitor(const QString& typed, QChar lastSection, bool direction)
 // Whether a competitor's number (as Competitor reads it) is seated by the walk's event:
 // the Mitchells of the pairs' two sections seat pairs 1 to 14, the forced Mitchell's
 // North-South 1 to 7 and East-West 8 to 14, the teams' match play the numbers of its
-// pairs' seats (1, 2, 4, 5, 7 and 9); the other events have no movement.
+// pairs' seats (1, 2, 4, 5, 7 and 9), the Swiss pairs' six tables 1 to 12; the other
+// events have no movement.
 bool SeatedCompetitor(const EventKind& event, int value)
 {
     const int number = std::abs(value) % 1000;
     if (event.populate == PopulatePairs)
         return number >= 1 && number <= 14;
+    if (event.populate == PopulateSwissPairs)
+        return value >= 1 && value <= 12;
     if (event.populate == PopulateForcedMitchell)
         return value > 0 ? number <= 7 : number >= 8 && number <= 14;
     if (event.populate == PopulateTeams)
@@ -916,7 +919,9 @@ protected:
         for (const EventKind* eventKind : WalkedEventKinds()) {
             const EventKind& event = *eventKind;
             NewEventOf(event);
-            for (size_t w = 0; w < windows.size(); ++w)
+            for (size_t w = 0; w < windows.size(); ++w) {
+                if (!WalkedOver(event, windows[w]))
+                    continue;
                 OpenAndLook(windows[w], [&](QWidget& window) {
                     for (QWidget* box : TypedBoxes(window)) {
                         const QString kind = KindOf(*box);
@@ -942,6 +947,7 @@ protected:
                                 found.push_back({&event, w, where, rule.kind});
                     }
                 });
+            }
         }
         return found;
     }

@@ -1,6 +1,7 @@
 // Every box a director types into, in every window the program opens (ProgramWindows),
 // over a pairs, a teams and an individual event and a forced Mitchell, empty and
-// populated (PopulatedWalk.h), and as an action leaves a window: line edits, spin
+// populated, and a Swiss pairs event in its second session (PopulatedWalk.h), and as an
+// action leaves a window: line edits, spin
 // boxes, editable combo boxes, text boxes and item views whose cells can be edited.
 // Each must name the kind of text it takes (its "figureKind" property: a figure's kind
 // of FigureReaders.h, or "text" for names, titles, paths and comments), so that a new
@@ -8,11 +9,14 @@
 // in Pending; the list only shrinks. And every such box keeps every key typed into it,
 // whatever the key: nothing filters, masks, cuts or rewrites a box's text before it is
 // read whole (KeysKept). The walk opens every window class of the program's sources
-// (every class deriving from a dialog or a top-level window): one it never opens is named.
+// (every class deriving from a dialog or a top-level window): one it never opens is named,
+// and so is one without a meta-object of its own (Q_OBJECT), whose qobject_cast and
+// class name are its base's.
 
 #include "PopulatedWalk.h"
 #include "WindowWalk.h"
 
+#include "program/competition/Competition.h"
 #include "program/foundation/FigureReaders.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +44,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -247,7 +252,22 @@ struct WalkFindings {
     QStringList unnamed;      // boxes that name no kind
     QSet<QString> stillPending;
     QSet<QString> walkedClasses;
+    QSet<QString> withoutMetaObject;               // classes of windows opened whose meta-object is their base's
+    std::map<QString, QSet<QString>> windowsOver;  // the windows looked at over each kind of event
+    QSet<QString> eventsWalked;                    // the kinds of the events, as each reads itself
 };
+
+// The kind of the event as the competition reads itself.
+QString EventKindOf(const cCompetition& competition)
+{
+    if (competition.IsSwissPairs())
+        return QStringLiteral("Swiss pairs");
+    if (competition.IsSwissTeams())
+        return QStringLiteral("Swiss teams");
+    if (competition.IsTeams())
+        return QStringLiteral("teams");
+    return competition.Individual() ? QStringLiteral("individual") : QStringLiteral("pairs");
+}
 
 class TypedBoxesTest : public WindowWalkTest {
 protected:
@@ -270,8 +290,12 @@ private:
         for (const EventKind* kind : WalkedEventKinds()) {
             SCOPED_TRACE(kind->name);
             NewEventOf(*kind);
-            for (const ProgramWindow& entry : windows)
+            found.eventsWalked << EventKindOf(program.Event().competition);
+            for (const ProgramWindow& entry : windows) {
+                if (!WalkedOver(*kind, entry))
+                    continue;
                 OpenAndLook(entry, [&](QWidget& window) {
+                    found.windowsOver[QLatin1String(kind->name)] << entry.name;
                     QList<QPointer<QWidget>> boxes;
                     for (QWidget* box : TypedBoxes(window)) {
                         boxes << box;
@@ -281,9 +305,11 @@ private:
                         if (box)
                             NoteKeysKept(found, *kind, Where(entry.name, *box), *box);
                 });
+            }
         }
         found.keysNotKept.removeDuplicates();
         found.walkedClasses = walkedClasses;
+        found.withoutMetaObject = withoutMetaObject;
         return found;
     }
 
@@ -359,11 +385,28 @@ QStringList BasesOf(const QString& list)
     return bases;
 }
 
-// A class the sources declare: the file that declares it and its bases.
+// A class the sources declare: the file that declares it, its bases, and whether its
+// declaration gives it a meta-object of its own (Q_OBJECT).
 struct DeclaredClass {
     QString file;
     QStringList bases;
+    bool ownMetaObject = false;
 };
+
+// Whether the class declared by the match, up to the brace that closes it (the first
+// at the indentation of its declaration's line), declares Q_OBJECT.
+bool DeclaresMetaObject(const QString& text, const QRegularExpressionMatch& declaration)
+{
+    static const QRegularExpression macro(QStringLiteral(R"(\bQ_OBJECT\b)"));
+    const qsizetype start = declaration.capturedStart();
+    const qsizetype lineStart = text.lastIndexOf(u'\n', start) + 1;
+    QString indent = text.mid(lineStart, start - lineStart);
+    indent.truncate(std::find_if(indent.begin(), indent.end(), [](QChar c) { return !c.isSpace(); }) - indent.begin());
+    const qsizetype bodyStart = declaration.capturedEnd();
+    const qsizetype end = text.indexOf(QLatin1Char('\n') + indent + QLatin1Char('}'), bodyStart);
+    const QString body = text.mid(bodyStart, end < 0 ? -1 : end - bodyStart);
+    return macro.match(body).hasMatch();
+}
 
 // Every window class the sources under the folders declare, by name: each class
 // deriving from a dialog or a top-level window of the toolkit, directly or through
@@ -392,7 +435,8 @@ std::map<QString, DeclaredClass> WindowClassesIn(const QStringList& folders)
                 const QRegularExpressionMatch found = classDeclaration.match(
                     text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
                 if (found.hasMatch())
-                    declared[found.captured(1)] = {file.fileName(), BasesOf(found.captured(2))};
+                    declared[found.captured(1)] = {file.fileName(), BasesOf(found.captured(2)),
+                                                   DeclaresMetaObject(text, found)};
             }
             for (qsizetype at = text.indexOf(QLatin1String("QWidget(")); at >= 0;
                  at = text.indexOf(QLatin1String("QWidget("), at + 8)) {
@@ -457,9 +501,19 @@ QStringList WindowClassesNotWalked(const std::map<QString, DeclaredClass>& windo
     return missing;
 }
 
+// The window classes whose declarations give them no meta-object of their own.
+QStringList WindowClassesWithoutMetaObject(const std::map<QString, DeclaredClass>& windows)
+{
+    QStringList missing;
+    for (const auto& [name, declaration] : windows)
+        if (!declaration.ownMetaObject)
+            missing << name + QStringLiteral(" (") + declaration.file + QLatin1Char(')');
+    return missing;
+}
+
 // Sources with a dialog, a dialog through another class, a top-level widget, a child
-// widget and a class of no window: the first three are windows, and one of them the
-// walk did not open is named.
+// widget and a class of no window: the first three are windows, one of them the walk
+// did not open is named, and so is the one declared without Q_OBJECT.
 TEST(WindowClasses, AreFoundFromTheSourcesWhateverTheyDeriveThrough)
 {
     QTemporaryDir sources;
@@ -472,7 +526,7 @@ TEST(WindowClasses, AreFoundFromTheSourcesWhateverTheyDeriveThrough)
           "class frmAsk : public QDialog {\n    Q_OBJECT\n};\n"
           "class frmAskMore final\n    : public frmAsk, private Helper<int> {\n};\n");
     write("Progress.h",
-          "class frmShown : public QWidget {\n};\nclass Pane : public QWidget {\n};\n"
+          "class frmShown : public QWidget {\n    Q_OBJECT\n};\nclass Pane : public QWidget {\n};\n"
           "class Model : public QObject {\n};\nclass Forward;\n");
     write("Progress.cpp",
           "frmShown::frmShown(const State& state, QWidget* parent)\n    : QWidget(parent, Qt::Tool), s_(state)\n{}\n"
@@ -488,6 +542,9 @@ TEST(WindowClasses, AreFoundFromTheSourcesWhateverTheyDeriveThrough)
     EXPECT_EQ(WindowClassesNotWalked(windows, {QStringLiteral("frmAskMore"), QStringLiteral("frmShown")}),
               QStringList())
         << "a class is walked as a window deriving from it is";
+    const QStringList plain = WindowClassesWithoutMetaObject(windows);
+    ASSERT_EQ(plain.size(), 1) << plain.join(u',').toStdString();
+    EXPECT_TRUE(plain.front().startsWith(QLatin1String("frmAskMore ("))) << plain.front().toStdString();
 }
 
 // Every window of the program, found from its sources, is opened by the walk in some
@@ -504,6 +561,10 @@ TEST_F(TypedBoxesTest, EveryWindowIsWalkedAndEveryBoxNamesTheKindOfTextItTakes)
     EXPECT_TRUE(notWalked.isEmpty()) << "windows of the program the walk never opens (open each through the command "
                                         "or button that opens it, in CommandWalk.h):\n  "
                                      << notWalked.join(QStringLiteral("\n  ")).toStdString();
+    const QStringList plain = WindowClassesWithoutMetaObject(windows) + found.withoutMetaObject.values();
+    EXPECT_TRUE(plain.isEmpty()) << "window classes without Q_OBJECT, which qobject_cast and the walk take for their "
+                                    "base class (declared so, or opened so):\n  "
+                                 << plain.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(found.unnamed.isEmpty()) << "boxes that do not name the kind of text they take (SetFigureKind):\n  "
                                          << found.unnamed.join(QStringLiteral("\n  ")).toStdString();
     QStringList named;
@@ -514,6 +575,32 @@ TEST_F(TypedBoxesTest, EveryWindowIsWalkedAndEveryBoxNamesTheKindOfTextItTakes)
     EXPECT_TRUE(named.isEmpty()) << "listed as pending but found naming its kind, or no longer found; take it "
                                     "off the pending list:\n  "
                                  << named.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The walk goes over every kind of event, as each event reads itself, and opens every
+// window of its list over some event, each one listed for the Swiss pairs over that.
+TEST_F(TypedBoxesTest, EveryKindOfEventIsWalkedAndEveryWindowOfTheListOpens)
+{
+    const WalkFindings& found = Walked();
+    for (const char* kind : {"pairs", "teams", "individual", "Swiss pairs", "Swiss teams"})
+        EXPECT_TRUE(found.eventsWalked.contains(QLatin1String(kind))) << "no " << kind << " event walked";
+    QSet<QString> opened;
+    for (const auto& [kind, windows] : found.windowsOver)
+        opened += windows;
+    QStringList neverOpened;
+    for (const ProgramWindow& window : WalkedWindows())
+        if (!opened.contains(window.name))
+            neverOpened << window.name;
+    EXPECT_TRUE(neverOpened.isEmpty()) << "windows of the walk's list opened over no event:\n  "
+                                       << neverOpened.join(QStringLiteral("\n  ")).toStdString();
+    const auto swiss = std::find_if(std::begin(kPopulatedEventKinds), std::end(kPopulatedEventKinds),
+                                    [](const EventKind& kind) { return kind.walks == WalkedOverSwissPairs; });
+    ASSERT_NE(swiss, std::end(kPopulatedEventKinds));
+    const auto overSwiss = found.windowsOver.find(QLatin1String(swiss->name));
+    ASSERT_NE(overSwiss, found.windowsOver.end()) << "no window opened over the Swiss pairs";
+    for (const QString& window : SwissPairsWindows())
+        EXPECT_TRUE(overSwiss->second.contains(window))
+            << window.toStdString() << " is not opened over the Swiss pairs";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ class QPushButton;
 namespace qm {
 
 class frmChooseBox : public QDialog {
+    Q_OBJECT
 public:
     explicit frmChooseBox(QWidget* parent = nullptr);
 

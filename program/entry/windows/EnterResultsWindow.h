@@ -25,6 +25,7 @@ class DialogRunner;
 class Prompter;
 
 class EnterResultsWindow : public QWidget, private EntryView, private BoxChooser, private AwardsDialog {
+    Q_OBJECT
 public:
     // Opens the Score Calculator over a result cell's editor.
     using CalculatorOpener = std::function<void(EditBox& editor, qint16& board, QWidget* owner)>;

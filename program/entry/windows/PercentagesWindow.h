@@ -20,6 +20,7 @@ class DialogRunner;
 class ScoreTextParser;
 
 class frmPercentages : public QDialog, private WeightedScoresOpener {
+    Q_OBJECT
 public:
     // scoreText reads the results typed into the weighted scores a W opens.
     frmPercentages(const cCompetition& competition, cResult& result, ScoreTextParser& scoreText, DialogRunner& dialogs,

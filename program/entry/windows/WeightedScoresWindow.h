@@ -15,6 +15,7 @@ class QTableWidget;
 namespace qm {
 
 class frmWeightedScores : public QDialog {
+    Q_OBJECT
 public:
     // scoreText reads each line's result, as it reads the entry window's result cells.
     frmWeightedScores(cResult& result, ScoreTextParser& scoreText, QWidget* parent = nullptr);

@@ -282,7 +282,8 @@ std::vector<ProgramWindow> MainAndSetupWindows()
              services.prompter = &ui.prompter();
              services.anomalies = &program.anomalies;
              auto window = std::make_unique<frmSections>(services, owner);
-             window->InitForReview(false, 0, true);
+             // As the sections command reviews them: a Swiss pairs field as one.
+             window->InitForReview(event.competition.IsSwissPairs(), 0, true);
              return std::unique_ptr<QWidget>(std::move(window));
          }},
         {QStringLiteral("frmNumberingScheme"), Opens::OverOwner,
