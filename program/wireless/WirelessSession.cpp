@@ -228,7 +228,7 @@ bool WirelessSession::WirelessInterfaceConfigured()
     Tabulink& bm = Link();
     QString folder = bm.DatabaseFolder();
     if (folder.isEmpty()) {
-        folder = host_.DefaultBridgemateDirectory();
+        folder = FolderText();
         if (!folder.isEmpty() && SharedFolder::MakeFolder(folder))
             bm.SetDatabaseFolder(folder);
     }

@@ -34,6 +34,7 @@ public:
     ClubMembers members;
     QString bmProPath;
     QString padPath;
+    // The folder set; a session made over the host offers it while none is.
     QString defaultFolder;
     WirelessStartOptions options{false, true, false, 2};
     bool fullMovement = true;
@@ -93,7 +94,6 @@ public:
     EventModel& Event() override { return *event; }
     Membership& Members() override { return members; }
     WirelessWindows& Windows() override { return *this; }
-    QString DefaultBridgemateDirectory() const override { return defaultFolder; }
     bool EnsureFullMovement() override { return fullMovement; }
     void CheckMapping(cCompetitorMap& map, int section) override
     {
