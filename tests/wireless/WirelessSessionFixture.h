@@ -16,6 +16,8 @@
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/TestContext.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -174,7 +176,10 @@ class RecordingSeatmock : public SeatmockExchange {
 public:
     QStringList infoPaths;
     int reads = 0;
-    void WriteSeatmockInfo(Tabulink&, const QString& basePath) override { infoPaths << basePath; }
+    void WriteSeatmockInfo(Tabulink&, const QString& folder, const QString& baseName) override
+    {
+        infoPaths << QDir(folder).filePath(baseName);
+    }
     bool ReadSeatmockResults(Tabulink&, const QString&) override
     {
         ++reads;
