@@ -66,7 +66,6 @@ public:
     qm::EventModel& Event() override { return *event; }
     qm::Membership& Members() override { return *members; }
     qm::WirelessWindows& Windows() override { return *this; }
-    QString DefaultBridgemateDirectory() const override { return folder; }
     bool EnsureFullMovement() override { return false; }
     void CheckMapping(qm::cCompetitorMap&, int) override {}
     void SetPollTimer(bool) override {}
@@ -122,6 +121,7 @@ struct PollBenchEvent {
         host.folder = home.path() + QStringLiteral("/bws");
         session = std::make_unique<qm::WirelessSession>(
             host, qm::WirelessServices{prompter, trace, store, clock, registry, folders, launcher, notifier});
+        session->SetDefaultFolder(host.folder);
         session->StartNewSession();
         if (!session->Connected())
             return;

@@ -123,17 +123,22 @@ bool ProgramFilesWarning::PathIsWithinProgramFiles(const QString& path) const
                         [&form](const QString& documents) { return form.startsWith(documents); });
 }
 
-QString ProgramFilesWarning::GetQuillmarkDefaultDataDirectory(bool personal) const
+QString DefaultDataFolder(const FolderMap& folders, bool personal)
 {
     if (!personal) {
-        const QString shared = GetSpecialFolderPath(folders_, kSharedDocuments, true);
+        const QString shared = GetSpecialFolderPath(folders, kSharedDocuments, true);
         if (!shared.isEmpty())
             return JoinPath(shared, QStringLiteral("Bridge"));
     }
-    const QString documents = GetSpecialFolderPath(folders_, kPersonalDocuments, true);
+    const QString documents = GetSpecialFolderPath(folders, kPersonalDocuments, true);
     if (documents.isEmpty())
-        return folders_.path(Folder::BridgeDocuments);
+        return folders.path(Folder::BridgeDocuments);
     return JoinPath(documents, QStringLiteral("Bridge"));
+}
+
+QString ProgramFilesWarning::GetQuillmarkDefaultDataDirectory(bool personal) const
+{
+    return DefaultDataFolder(folders_, personal);
 }
 
 bool ProgramFilesWarning::CopyToMy()

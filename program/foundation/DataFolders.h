@@ -22,6 +22,10 @@ class SettingsStore;
 
 class ProgramFilesWarning;
 
+// The default data folder: the personal (or shared) documents folder's "Bridge", made
+// when missing.
+QString DefaultDataFolder(const FolderMap& folders, bool personal);
+
 // What CheckCopy needs of the window and its owner.
 class ProgramFilesWarningView {
 public:
@@ -56,7 +60,7 @@ public:
     // name (such as "Bridge/Results") under the documents folder, replaces path by
     // the new location and returns true.
     bool CheckCopy(ProgramFilesWarningView& owner, QString& path, const QString& name);
-    // The default data folder: the personal (or shared) documents folder's "Bridge".
+    // The default data folder (DefaultDataFolder).
     QString GetQuillmarkDefaultDataDirectory(bool personal) const;
 
     // The window's buttons. CopyToMy and CopyToShared return false when the window

@@ -331,11 +331,15 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
         GetUserOrMachineString(registry, kProgramKey, QStringLiteral("BridgeWebs Folder"), DefaultDirectory);
 
     TraceLine(QStringLiteral("Loading bmpro interface"));
-    DefaultBridgemateDirectory = program.wireless->DatabaseFolder();
-    TraceLine(QStringLiteral("BmPro folder ") + DefaultBridgemateDirectory);
-    if (DefaultBridgemateDirectory.isEmpty()) {
-        DefaultBridgemateDirectory = JoinPath(shared, QStringLiteral("Bridgemate"));
-        TraceLine(QStringLiteral("BmPro folder not set, defaulting to ") + DefaultBridgemateDirectory);
+    WirelessControl& wireless = *program.wireless;
+    wireless.SettleFolder(app.folders());
+    // The wireless folder is the wireless system's: here only as a text to trace and to
+    // move out of the install prefix.
+    QString wirelessFolder = wireless.DatabaseFolder();
+    TraceLine(QStringLiteral("BmPro folder ") + wirelessFolder);
+    if (wirelessFolder.isEmpty()) {
+        wirelessFolder = wireless.FolderText();
+        TraceLine(QStringLiteral("BmPro folder not set, defaulting to ") + wirelessFolder);
     }
 
     AutosavePath = user(kAutosaveFolder, personal);
@@ -356,13 +360,13 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
         {&DefaultDirectory, "Bridge\\Results", kFileFolder},
         {&DefaultMovementDirectory, "Bridge\\Movements", kMovementFolder},
         {&DefaultHTMLDirectory, "Bridge\\HTML", kHtmlFolder},
-        {&DefaultBridgemateDirectory, "Bridge\\Bridgemate", QString()},
+        {&wirelessFolder, "Bridge\\Bridgemate", QString()},
     };
     for (const Moved& m : folders) {
         if (!warning.CheckCopy(owner, *m.folder, QString::fromLatin1(m.name)))
             continue;
         if (m.setting.isEmpty())
-            program.wireless->SetDatabaseFolder(*m.folder);
+            wireless.ChooseFolder(*m.folder);
         else
             registry.SetRegString(Hive::CurrentUser, kProgramKey, m.setting, *m.folder);
         ++reset;

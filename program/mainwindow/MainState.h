@@ -62,7 +62,6 @@ public:
     QString DefaultBridgeWebsDirectory;
     QString DefaultHTMLDirectory;
     QString DefaultMovementDirectory;
-    QString DefaultBridgemateDirectory;
     QString DefaultP2PDirectory;
     QString QuillmarkDefaultDataDirectory;
     // The dealing machine's hand-record file and its PDF analysis chosen for the

@@ -105,8 +105,7 @@ QString WirelessCommands::DatabaseFolder() const
 
 void WirelessCommands::SetDatabaseFolder(const QString& folder)
 {
-    state_.program.wireless->SetDatabaseFolder(folder);
-    state_.DefaultBridgemateDirectory = folder;
+    state_.program.wireless->ChooseFolder(folder);
 }
 
 void WirelessCommands::SetServerPaths(const QString& bridgematePro, const QString& bridgepad)
@@ -126,11 +125,6 @@ QString WirelessCommands::BridgemateProPath() const
 QString WirelessCommands::BridgepadPath() const
 {
     return state_.BridgepadProgramPath;
-}
-
-QString WirelessCommands::DefaultBridgemateDirectory() const
-{
-    return state_.DefaultBridgemateDirectory;
 }
 
 bool WirelessCommands::EnsureFullMovement()

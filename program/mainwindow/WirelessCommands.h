@@ -51,7 +51,6 @@ public:
     EventModel& Event() override;
     Membership& Members() override;
     WirelessWindows& Windows() override { return *windows_; }
-    QString DefaultBridgemateDirectory() const override;
     void ServerProgramLocated(const QString& settingName, const QString& path) override;
     const CredentialStore* Credentials() const override;
     bool EnsureFullMovement() override;

@@ -80,7 +80,7 @@ void WirelessMenuCommands::mnuAddSessionBridgemate_Click()
 
 void WirelessMenuCommands::mnuWirelessSetup_Click()
 {
-    Windows().ShowConfiguration(state_.Wireless(), state_.DefaultBridgemateDirectory);
+    Windows().ShowConfiguration(state_.Wireless(), state_.program.wireless->FolderText());
 }
 
 void WirelessMenuCommands::mnuWirelessCheck_Click()
@@ -96,7 +96,7 @@ void WirelessMenuCommands::mnuWirelessTidy_Click()
 {
     // The folder is handed on as its gateway: the window removes files by their names in it.
     WirelessControl& wireless = *state_.program.wireless;
-    const std::unique_ptr<SharedFolder> folder = OpenTidyFolder(wireless, state_.DefaultBridgemateDirectory);
+    const std::unique_ptr<SharedFolder> folder = OpenTidyFolder(wireless);
     Windows().ShowTidy(*folder, NamesInUse(wireless, state_.Date.Text()));
 }
 

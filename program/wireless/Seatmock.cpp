@@ -11,8 +11,6 @@
 #include "program/wireless/SharedFolderFile.h"
 #include "wirelessdb/Tabulink.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -155,11 +153,18 @@ QString SeatmockDateName(const QDate& date)
 
 QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement, SetAsideResult* setAside)
 {
-    const QString infoPath = basePath + QStringLiteral(".skInf");
-    const QString tempPath = basePath + QStringLiteral(".skTemp");
     SharedFolder folder(SharedFolder::FolderOf(basePath));
-    const QString infoName = SharedFolder::NameOf(infoPath);
-    const QString tempName = SharedFolder::NameOf(tempPath);
+    return WriteSeatmockInfoFile(folder, SharedFolder::NameOf(basePath), movement, setAside);
+}
+
+QString WriteSeatmockInfoFile(SharedFolder& folder, const QString& baseName, const SeatmockMovement& movement,
+                              SetAsideResult* setAside)
+{
+    const QString infoName = baseName + QStringLiteral(".skInf");
+    const QString tempName = baseName + QStringLiteral(".skTemp");
+    // As the director is told of them.
+    const QString infoPath = folder.filePath(infoName);
+    const QString tempPath = folder.filePath(tempName);
     // A movement of an earlier session must not stay behind.
     if (folder.kindOf(infoName) == SharedFolder::Kind::kFile)
         folder.remove(infoName);
@@ -280,7 +285,8 @@ std::vector<SeatmockPolledFile> SeatmockResultsReader::NextSeatmockResultsFiles(
     const QString prefix = SeatmockDateName(date) + u'_';
     const QString suffix = QStringLiteral(".skResults");
     std::vector<SeatmockPolledFile> polled;
-    for (const QString& name : SharedFolder(folder).list({prefix + QStringLiteral("*") + suffix})) {
+    const SharedFolder shared(folder);
+    for (const QString& name : shared.list({prefix + QStringLiteral("*") + suffix})) {
         if (!name.startsWith(prefix) || !name.endsWith(suffix))
             continue;
         int section = 0;
@@ -288,7 +294,7 @@ std::vector<SeatmockPolledFile> SeatmockResultsReader::NextSeatmockResultsFiles(
         if (!SeatmockFileTable(name, section, table) || section < 1 || table < 1
             || table > bm.NumberOfTables(static_cast<qint16>(section)))
             continue;
-        if (std::optional<SeatmockPolledFile> file = ReadSeatmockResultsFile(QDir(folder).filePath(name)))
+        if (std::optional<SeatmockPolledFile> file = ReadSeatmockResultsFile(shared.filePath(name)))
             polled.push_back(std::move(*file));
     }
     return polled;

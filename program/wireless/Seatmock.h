@@ -33,6 +33,7 @@
 
 namespace qm {
 
+class SharedFolder;
 class Tabulink;
 class cCompetition;
 
@@ -75,6 +76,9 @@ QString SeatmockDateName(const QDate& date);
 // of an earlier run (a link, a FIFO, a file with other links) is kept as "<name>.bad",
 // where and what it was put in setAside, and the file written afresh.
 QString WriteSeatmockInfoFile(const QString& basePath, const SeatmockMovement& movement,
+                              SetAsideResult* setAside = nullptr);
+// The same in the folder, through its gateway, under baseName.
+QString WriteSeatmockInfoFile(SharedFolder& folder, const QString& baseName, const SeatmockMovement& movement,
                               SetAsideResult* setAside = nullptr);
 
 // ---- Results files ----

@@ -11,12 +11,13 @@
 
 namespace qm {
 
-void SeatmockFiles::WriteSeatmockInfo(Tabulink&, const QString& basePath)
+void SeatmockFiles::WriteSeatmockInfo(Tabulink&, const QString& folder, const QString& baseName)
 {
     EventModel& event = host_.Event();
     // What is set aside on the way is traced by the folder's gateway.
+    SharedFolder shared(folder);
     const QString failure =
-        WriteSeatmockInfoFile(basePath, SeatmockMovementOf(event.competition, event.result.CurrentSession()));
+        WriteSeatmockInfoFile(shared, baseName, SeatmockMovementOf(event.competition, event.result.CurrentSession()));
     if (!failure.isEmpty())
         prompter_.warn(kSeatmockInfoWarningTitle, failure);
 }

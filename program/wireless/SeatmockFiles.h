@@ -26,7 +26,7 @@ public:
     // The movement file of section 1 in the current session; basePath is the database
     // folder joined with the plain date name. A failure is shown under
     // kSeatmockInfoWarningTitle; the start goes on.
-    void WriteSeatmockInfo(Tabulink& bm, const QString& basePath) override;
+    void WriteSeatmockInfo(Tabulink& bm, const QString& folder, const QString& baseName) override;
     // The results files of the folder for the event's date, each deleted once taken in;
     // true when any score was taken in (the caller marks the event changed and the last
     // session undeletable).

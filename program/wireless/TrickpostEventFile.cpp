@@ -10,8 +10,6 @@
 #include "wirelessdb/Tabulink.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 
 namespace qm {
 
@@ -74,10 +72,13 @@ void TrickpostInterface::CheckIfNeedToRetryMovement()
 void TrickpostInterface::DeleteOldAuditFiles()
 {
     const QDateTime now = s_.clock->now();
-    const QDir dir(folder_);
-    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("audit_*.txt")}, QDir::Files)) {
-        if (info.lastModified().daysTo(now) > 14)
-            s_.folder->remove(info.filePath());
+    // Dated through the folder's gateway: only a regular file of one name, never what a
+    // link leads to.
+    for (const QString& name : s_.folder->list(folder_, {QStringLiteral("audit_*.txt")})) {
+        const QString path = PathOf(name);
+        const qint64 modified = s_.folder->modifiedSecs(path);
+        if (modified >= 0 && QDateTime::fromSecsSinceEpoch(modified).daysTo(now) > 14)
+            s_.folder->remove(path);
     }
 }
 
@@ -90,7 +91,7 @@ void TrickpostInterface::WriteEventInfoFile()
 void TrickpostInterface::WriteInfoFile(const QDate& date, const QString& name)
 {
     SetCompetitionID(date, name);
-    auditFile_ = PathOf(trickpost::AuditFileName(competitionID_));
+    auditFile_ = trickpost::AuditFileName(competitionID_);
     DeleteOldAuditFiles();
     tableOwners_.emplace();
     const QString title = QStringLiteral("movement details file");

@@ -155,7 +155,7 @@ public:
     // "BridgeMate", an empty owner or one unfit for a file name (logged).
     void WriteDeviceErrorFile(const QString& owner, const QString& text);
     void AppendAuditLine(const QString& text);
-    QString AuditFilePath() const { return auditFile_; }
+    QString AuditFilePath() const { return auditFile_.isEmpty() ? QString() : PathOf(auditFile_); }
     std::optional<std::vector<bmTableOwnership>> CopyTableOwners() const { return tableOwners_; }
     bool HaveTableOwnersChanged(const std::optional<std::vector<bmTableOwnership>>& previous);
 
@@ -168,6 +168,8 @@ public:
     void WriteLogLine(const QString& text, bool toTickLog = false) { log_.WriteLogLine(text, toTickLog); }
     void WriteTickLogLine(const QString& text) { log_.WriteLogLine(text, true); }
     QString DailyLogFileName() { return log_.DailyLogFileName(); }
+    // Where the daily log is, as the desktop's viewer is given it.
+    QString DailyLogPath() { return PathOf(DailyLogFileName()); }
     // Logs the failure; with display, shows the error window with the log text (or the
     // message when there is none).
     void ReportError(const QString& message, const QString& logText, bool display);
@@ -242,7 +244,7 @@ private:
     QString folder_;
     QString databasePath_;
     QString competitionID_;
-    QString auditFile_;
+    QString auditFile_;  // its name in the folder
     bool bridgepadCompatibility_ = false;
     TrickpostEventOptions options_;
     bool stateChanged_ = true;

@@ -6,7 +6,6 @@
 #include "program/wireless/SharedFolderFile.h"
 
 #include <QDateTime>
-#include <QDir>
 
 #include <utility>
 
@@ -74,7 +73,8 @@ void TrickpostLog::WriteLogLine(const QString& text, bool toTickLog)
 std::unique_ptr<SharedFolderFile> TrickpostLog::OpenForAppending(const QString& name, QStringList* said)
 {
     opening_ = true;
-    auto file = std::make_unique<SharedFolderFile>(QDir(folder_).filePath(name), SharedFolderFile::Access::kAppend);
+    SharedFolder folder(folder_);
+    auto file = std::make_unique<SharedFolderFile>(folder, name, SharedFolderFile::Access::kAppend);
     opening_ = false;
     *said = std::exchange(held_, QStringList());
     return file;
@@ -98,13 +98,13 @@ bool TrickpostLog::AppendLines(const QString& name, QStringList lines, bool toTi
     return true;
 }
 
-void TrickpostLog::WriteAuditLine(const QString& path, const QString& text)
+void TrickpostLog::WriteAuditLine(const QString& name, const QString& text)
 {
     if (folder_.isEmpty())
         return;
     QStringList said;
     {
-        const std::unique_ptr<SharedFolderFile> file = OpenForAppending(path, &said);
+        const std::unique_ptr<SharedFolderFile> file = OpenForAppending(name, &said);
         if (file->isOpen())
             file->write((file->size() == 0 ? QByteArray("Section,Board,Received,Result\r\n") : QByteArray())
                         + cp1252::Encode(text) + "\r\n");

@@ -39,9 +39,9 @@ public:
     void WriteLogLine(const QString& text, bool toTickLog);
     // Fixed at its first use in a run.
     QString DailyLogFileName();
-    // Appends the line to the audit file (a path, or a name in the folder), its heading
-    // first when it is new.
-    void WriteAuditLine(const QString& path, const QString& text);
+    // Appends the line to the audit file (its name in the folder), its heading first
+    // when it is new.
+    void WriteAuditLine(const QString& name, const QString& text);
 
 private:
     void DeleteOldDailyLogs();

@@ -117,8 +117,6 @@ public:
     // The windows opened over the main window.
     virtual WirelessWindows& Windows() = 0;
 
-    // The folder for the databases when the library has none remembered.
-    virtual QString DefaultBridgemateDirectory() const = 0;
     // A server program found at another place than configured: the program's settings
     // take the path at once ("Bridgemate Pro" or "Bridgepad").
     virtual void ServerProgramLocated(const QString& settingName, const QString& path)

@@ -1,10 +1,47 @@
 #include "program/wireless/WirelessConfiguration.h"
 
 #include "platform/Error.h"
+#include "program/foundation/DataFolders.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/SharedFolder.h"
+#include "program/wireless/WirelessControl.h"
+
+#include <QCoreApplication>
 
 namespace qm {
+
+namespace {
+
+const QString kWirelessFolderName = QStringLiteral("Bridgemate");
+
+}  // namespace
+
+QString DefaultWirelessFolder(const FolderMap& folders)
+{
+    return JoinPath(DefaultDataFolder(folders, false), kWirelessFolderName);
+}
+
+QString ProgramWirelessFolder()
+{
+    return JoinPath(QCoreApplication::applicationDirPath(), kWirelessFolderName);
+}
+
+QString WirelessControl::FolderText() const
+{
+    const QString set = DatabaseFolder();
+    return set.isEmpty() ? chosen_ : set;
+}
+
+void WirelessControl::SettleFolder(const FolderMap& folders)
+{
+    chosen_ = DefaultWirelessFolder(folders);
+}
+
+void WirelessControl::ChooseFolder(const QString& folder)
+{
+    SetDatabaseFolder(folder);
+    chosen_ = folder;
+}
 
 WirelessConfiguration::WirelessConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder)
     : ServerApp(store.BridgemateProPath()), PadServerApp(store.BridgepadPath()), store_(store)

@@ -9,6 +9,14 @@
 
 namespace qm {
 
+class FolderMap;
+
+// The wireless folder's own paths, never a name inside it: the default, "Bridgemate" in
+// the program's shared data folder (made when missing), and the program's own
+// "Bridgemate" folder, which the tidy-up falls back on.
+QString DefaultWirelessFolder(const FolderMap& folders);
+QString ProgramWirelessFolder();
+
 // Where the configuration is kept.
 class WirelessConfigurationStore {
 public:

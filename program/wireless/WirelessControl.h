@@ -10,6 +10,7 @@
 namespace qm {
 
 class ExpectedResults;
+class FolderMap;
 class Tabulink;
 class TrickpostFiles;
 class WirelessResultLink;
@@ -30,6 +31,19 @@ public:
     // The folder of the wireless database files; "" when not set.
     virtual QString DatabaseFolder() const = 0;
     virtual void SetDatabaseFolder(const QString& folder) = 0;
+
+    // ---- The wireless folder as the director sees and chooses it
+    // The folder set (DatabaseFolder), else the one chosen in this run, else the
+    // default ("Bridgemate" in the program's shared data folder). A text to show and to
+    // offer: the folder itself is reached through its gateway (OpenTidyFolder).
+    QString FolderText() const;
+    // The default taken from the program's folders (once, at start).
+    void SettleFolder(const FolderMap& folders);
+    // The folder offered while none is set.
+    void SetDefaultFolder(const QString& folder) { chosen_ = folder; }
+    // The director chose the folder (Setup's OK, a data folder moved at start): it is
+    // set (SetDatabaseFolder, which may raise) and kept for this run.
+    void ChooseFolder(const QString& folder);
 
     // ---- The session (none of these does anything without a wireless system)
     // "&Start Wireless System": a new database for the event, the server programs
@@ -70,6 +84,9 @@ public:
     // that the event is connected to, is offered to be stopped (Disconnect keeps it for a
     // later reconnection).
     virtual void OfferToStopServerAtExit() {}
+
+private:
+    QString chosen_;
 };
 
 // No wireless system: never connected, no folder of its own.

@@ -3,12 +3,10 @@
 #include "program/foundation/SharedFolder.h"
 #include "platform/Error.h"
 #include "program/foundation/Text.h"
+#include "program/wireless/WirelessConfiguration.h"
 #include "program/wireless/WirelessControl.h"
 
-#include <QCoreApplication>
-
 #include <QDateTime>
-#include <QDir>
 
 #include <algorithm>
 
@@ -20,15 +18,13 @@ bool DiskFileRemover::Remove(SharedFolder& folder, const QString& name)
     return folder.remove(name) == 0;
 }
 
-std::unique_ptr<SharedFolder> OpenTidyFolder(const WirelessControl& wireless, const QString& chosen)
+std::unique_ptr<SharedFolder> OpenTidyFolder(const WirelessControl& wireless)
 {
-    QString folder = wireless.DatabaseFolder();
-    if (folder.isEmpty())
-        folder = chosen;
+    QString folder = wireless.FolderText();
     try {
         SharedFolder::MakeNamedFolder(folder);
     } catch (const Error&) {
-        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Bridgemate"));
+        folder = ProgramWirelessFolder();
     }
     return std::make_unique<SharedFolder>(folder);
 }

@@ -32,10 +32,10 @@ public:
     bool Remove(SharedFolder& folder, const QString& name) override;
 };
 
-// The folder the tidy-up works in, opened: the connected session's, else the folder
-// chosen (made when missing), else the program's own "Bridgemate" folder when the
-// chosen one cannot be used.
-std::unique_ptr<SharedFolder> OpenTidyFolder(const WirelessControl& wireless, const QString& chosen);
+// The folder the tidy-up works in, opened: the wireless folder (FolderText: the one
+// set, else chosen, else the default; made when missing), else the program's own
+// "Bridgemate" folder when that one cannot be used.
+std::unique_ptr<SharedFolder> OpenTidyFolder(const WirelessControl& wireless);
 // The names in the session's folder a session still uses: while connected its database
 // and the terminals' movement file of the day (dateText, as the header shows the date);
 // and the database a terminal server left running has open, which a reconnection takes

@@ -10,6 +10,7 @@
 #include "program/foundation/Credentials.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/Trace.h"
@@ -27,7 +28,6 @@
 #include "program/wireless/TrickpostInterface.h"
 #include "wirelessdb/Tabulink.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -201,7 +201,6 @@ void WirelessSession::ClearLog()
 
 bool WirelessSession::WirelessInterfaceConfigured()
 {
-    const QString programFiles = services_.folders.path(Folder::ProgramFiles);
     QString bmPro = host_.BridgemateProPath();
     QString pad = host_.BridgepadPath();
     bool found = true;
@@ -211,11 +210,10 @@ bool WirelessSession::WirelessInterfaceConfigured()
         found = false;
     }
     if (found && !bmPro.isEmpty())
-        found = LocateServerProgram(bmPro, QStringLiteral("Bridgemate Pro"),
-                                    QDir(programFiles).filePath(QStringLiteral("Bridgemate Pro/BMPro.exe")));
+        found =
+            LocateServerProgram(bmPro, QStringLiteral("Bridgemate Pro"), BridgemateProServerPath(services_.folders));
     if (found && !pad.isEmpty())
-        found = LocateServerProgram(pad, QStringLiteral("Bridgepad"),
-                                    QDir(programFiles).filePath(QStringLiteral("BridgePad/BridgePad/BridgePad.exe")));
+        found = LocateServerProgram(pad, QStringLiteral("Bridgepad"), BridgepadServerPath(services_.folders));
     if (!found) {
         services_.prompter.warn(
             QStringLiteral("Missing component"),
@@ -228,7 +226,7 @@ bool WirelessSession::WirelessInterfaceConfigured()
     Tabulink& bm = Link();
     QString folder = bm.DatabaseFolder();
     if (folder.isEmpty()) {
-        folder = host_.DefaultBridgemateDirectory();
+        folder = FolderText();
         if (!folder.isEmpty() && SharedFolder::MakeFolder(folder))
             bm.SetDatabaseFolder(folder);
     }
@@ -447,7 +445,7 @@ bool WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
     TraceLine(QStringLiteral("Writing seatmock file"));
     Log(QStringLiteral("Creating Seatmock file"));
     if (seatmock_)
-        seatmock_->WriteSeatmockInfo(bm, QDir(bm.DatabaseFolder()).filePath(FormattedDate(CompetitionDate())));
+        seatmock_->WriteSeatmockInfo(bm, bm.DatabaseFolder(), FormattedDate(CompetitionDate()));
     return !leadValidation || WriteHandRecords(bm);
 }
 

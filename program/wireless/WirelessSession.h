@@ -45,9 +45,9 @@ struct TrickpostEventOptions;
 class SeatmockExchange {
 public:
     virtual ~SeatmockExchange() = default;
-    // Writes the movement file of the connected database's sessions; basePath is the
-    // folder joined with the plain date name (no extension).
-    virtual void WriteSeatmockInfo(Tabulink& bm, const QString& basePath) = 0;
+    // Writes the movement file of the connected database's sessions into the folder,
+    // under the plain date name (baseName, no extension).
+    virtual void WriteSeatmockInfo(Tabulink& bm, const QString& folder, const QString& baseName) = 0;
     // Takes in the results files of the folder; true when any result was entered.
     virtual bool ReadSeatmockResults(Tabulink& bm, const QString& folder) = 0;
 };

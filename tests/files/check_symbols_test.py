@@ -8,8 +8,8 @@ from text in model code, pass; an allowed source built in a unity batch fails, a
 does a batch mixing a source a rule names with one it does not police.
 Ways no symbol shows are not planted here: a key-dropping event filter and a box that
 writes its own text are tried by the key-keeping sweep and scripts/check-typed-figures,
-an ATTACH by scripts/check-folder-gateway (its SQL text), a path joined outside the folders
-a rule polices by the gateway handing out no path.
+an ATTACH by scripts/check-folder-gateway (its SQL text), a path joined as plain text by
+the gateway handing out no path outside the wireless subsystem.
   check_symbols_test.py <c++ compiler>
 """
 import concurrent.futures
@@ -104,6 +104,13 @@ CASES = [
     (MAIN + "FolderJoin.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
      "QString Plant(const qm::SharedFolder& f) { return f.filePath(QStringLiteral(\"a.bws\")); }",
      "wireless-folder-path", "qm::SharedFolder::filePath"),
+    # A name joined by hand to the wireless folder's path inside the wireless subsystem.
+    (FOLDER + "DirFilePath.cpp", "#include <QDir>\n"
+     "QString Plant(const QString& f) { return QDir(f).filePath(QStringLiteral(\"tpInfo.xml\")); }",
+     "wireless-folder-join", "QDir::filePath"),
+    (FOLDER + "JoinPath.cpp", "#include \"program/foundation/Paths.h\"\n"
+     "QString Plant(const QString& f) { return qm::JoinPath(f, QStringLiteral(\"Mar 7, 2012.skInf\")); }",
+     "wireless-folder-join", "qm::JoinPath"),
     # The user's tree changed around its writer.
     (TREE + "Rename.cpp", "#include <cstdio>\nvoid Plant(const char* a, const char* b) { std::rename(a, b); }",
      "users-tree", "rename"),
@@ -116,6 +123,9 @@ CASES = [
 CLEAN = [
     ("program/foundation/SharedFolder.cpp", "#include <QFile>\nvoid Plant(const QString& a) { QFile::remove(a); }"),
     ("program/names/PlantedModel.cpp", "#include <QString>\nint Plant(const QString& t) { return t.toInt(); }"),
+    # The path the gateway itself gives of a name, to show or to hand to the servers.
+    (FOLDER + "GatewayPath.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
+     "QString Plant(const qm::SharedFolder& f) { return f.filePath(QStringLiteral(\"a.bws\")); }"),
 ]
 
 
@@ -123,7 +133,8 @@ CLEAN = [
 # of the time its headers take).
 HEADERS = ["QDir", "QFile", "QInputDialog", "QIntValidator", "QLineEdit", "QSettings", "QSpinBox", "QSqlDatabase",
            "QValidator", "cstdio", "filesystem", "fstream", "string", "sqlite3.h", "unistd.h"]
-OWN_HEADERS = ["platform/Files.h", "program/foundation/SharedFolder.h", "program/foundation/Trace.h"]
+OWN_HEADERS = ["platform/Files.h", "program/foundation/Paths.h", "program/foundation/SharedFolder.h",
+               "program/foundation/Trace.h"]
 
 
 def precompile(compiler, flags, scratch):

@@ -93,7 +93,7 @@ TEST_F(MainStateTest, AbsentSettingsGiveTheirDefaults)
     EXPECT_EQ(state.DefaultHTMLDirectory, SharedData() + "/HTML");
     EXPECT_EQ(state.DefaultP2PDirectory, state.DefaultDirectory);
     EXPECT_EQ(state.DefaultBridgeWebsDirectory, state.DefaultDirectory);
-    EXPECT_EQ(state.DefaultBridgemateDirectory, SharedData() + "/Bridgemate");
+    EXPECT_EQ(fakes.wireless->FolderText(), SharedData() + "/Bridgemate");
     EXPECT_EQ(state.AutosavePath, PersonalData());
     EXPECT_TRUE(state.AutosaveEnabled);
     EXPECT_TRUE(QFileInfo(PersonalData()).isDir());
@@ -113,7 +113,7 @@ TEST_F(MainStateTest, StoredValuesAreUsed)
     EXPECT_EQ(state.DefaultMovementDirectory, "/data/movements");
     EXPECT_EQ(state.DefaultP2PDirectory, "/data/results");
     EXPECT_EQ(state.BridgemateProProgramPath, "/opt/server");
-    EXPECT_EQ(state.DefaultBridgemateDirectory, "/data/wireless");
+    EXPECT_EQ(fakes.wireless->FolderText(), "/data/wireless");
 }
 
 TEST_F(MainStateTest, PayToPlayFolderMachineWideUnlessTheUserHasOne)
@@ -173,10 +173,13 @@ TEST_F(MainStateTest, FoldersCopiedFromTheInstallPrefixAreReportedOnce)
 TEST_F(MainStateTest, FoldersUnderThePrefixThatDoNotExistAreRepointedWithTheBox)
 {
     SetUser("HTML Folder", Prefix() + "/HTML");
+    fakes.wireless->folder = Prefix() + "/Bridgemate";
     t.prompter.expect("Default Folders Reset", "Files copied: 0", MsgAnswer::OK);
     ASSERT_EQ(Start(), MainState::Outcome::Run);
     EXPECT_EQ(view.shown, 0);
     EXPECT_EQ(User("HTML Folder"), SharedData() + "/HTML");
+    // The wireless folder is the wireless system's to keep: it is told the new one.
+    EXPECT_EQ(fakes.wireless->foldersSet, QStringList{SharedData() + "/Bridgemate"});
     // Nothing was copied, so no advice to delete the originals.
     EXPECT_FALSE(t.prompter.last().text.contains("Note that"));
     EXPECT_FALSE(t.prompter.last().text.contains("You should check"));

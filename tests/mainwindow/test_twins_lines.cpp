@@ -271,6 +271,7 @@ public:
         wireless = std::make_unique<WirelessSession>(
             *terminals, WirelessServices{t.prompter, program.trace, t.settings, t.clock, program.registry,
                                          t.app->folders(), t.launcher, program.notifier});
+        wireless->SetDefaultFolder(terminals->defaultFolder);
         terminals->session = wireless.get();
         wireless->SetServerHost(std::make_unique<FakeServerHost>());
         wireless->SetSeatmock(std::make_unique<RecordingSeatmock>());

@@ -320,7 +320,7 @@ TEST_F(WirelessWindowTest, StartsAndEndsASessionFromTheMenusAndPollsOnTheTick)
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     EXPECT_EQ(session->CurrentWirelessDatabase,
-              QDir(window.state().DefaultBridgemateDirectory).filePath(QStringLiteral("Mar 7, 2012.bws")));
+              QDir(window.state().program.wireless->FolderText()).filePath(QStringLiteral("Mar 7, 2012.bws")));
     EXPECT_FALSE(Enabled("mnuWirelessStart"));
     EXPECT_TRUE(Enabled("mnuWirelessDisconnect"));
     EXPECT_FALSE(Enabled("mnuOpen"));
@@ -414,7 +414,7 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
     ASSERT_NE(trickpost, nullptr);
     ASSERT_TRUE(trickpost->TrickpostMode());
     EXPECT_EQ(program.Event().env.trickpost, trickpost);
-    EXPECT_EQ(QDir(trickpost->SharedFolder()), QDir(window.state().DefaultBridgemateDirectory));
+    EXPECT_EQ(QDir(trickpost->SharedFolder()), QDir(window.state().program.wireless->FolderText()));
     FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
     EXPECT_TRUE(app.read(QStringLiteral("tpInfo.xml")).contains("compid=\"" + trickpost->CompetitionID().toLatin1()));
     EXPECT_TRUE(app.exists(QStringLiteral("tpNames.xml")));
@@ -639,8 +639,8 @@ TEST_F(WirelessWindowTest, UnlockingAnAppTableNamesTheDeviceAndTellsIt)
 {
     Mitchell(3, 6);
     ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
-    QDir().mkpath(window.state().DefaultBridgemateDirectory);
-    WriteTextFile(window.state().DefaultBridgemateDirectory + QStringLiteral("/AndroidDeviceList.txt"),
+    QDir().mkpath(window.state().program.wireless->FolderText());
+    WriteTextFile(window.state().program.wireless->FolderText() + QStringLiteral("/AndroidDeviceList.txt"),
                   "0718=Blue tablet\r\n");
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
@@ -989,7 +989,7 @@ TEST_F(WirelessWindowTest, MenusAndCaptionsFollowTheConnection)
     ASSERT_NE(session, nullptr);
     Mitchell(3, 6);
     // The date's own name is taken: the session's database is " A".
-    const QString folder = window.state().DefaultBridgemateDirectory;
+    const QString folder = window.state().program.wireless->FolderText();
     QDir().mkpath(folder);
     WriteTextFile(QDir(folder).filePath(QStringLiteral("Mar 7, 2012.bws")), QByteArray());
     EXPECT_FALSE(Enabled("mnuWirelessReconnect"));

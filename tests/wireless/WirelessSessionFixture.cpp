@@ -33,6 +33,7 @@ WirelessSessionTest::WirelessSessionTest()
     host.defaultFolder = Folder();
     session = std::make_unique<WirelessSession>(host, WirelessServices{t.prompter, trace, t.settings, t.clock, registry,
                                                                        t.app->folders(), t.launcher, notifier});
+    session->SetDefaultFolder(host.defaultFolder);
     host.session = session.get();
     host.Hear(notifier);
     auto fake = std::make_unique<FakeServerHost>();

@@ -16,6 +16,8 @@
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/TestContext.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,6 +36,7 @@ public:
     ClubMembers members;
     QString bmProPath;
     QString padPath;
+    // The folder set; a session made over the host offers it while none is.
     QString defaultFolder;
     WirelessStartOptions options{false, true, false, 2};
     bool fullMovement = true;
@@ -93,7 +96,6 @@ public:
     EventModel& Event() override { return *event; }
     Membership& Members() override { return members; }
     WirelessWindows& Windows() override { return *this; }
-    QString DefaultBridgemateDirectory() const override { return defaultFolder; }
     bool EnsureFullMovement() override { return fullMovement; }
     void CheckMapping(cCompetitorMap& map, int section) override
     {
@@ -174,7 +176,10 @@ class RecordingSeatmock : public SeatmockExchange {
 public:
     QStringList infoPaths;
     int reads = 0;
-    void WriteSeatmockInfo(Tabulink&, const QString& basePath) override { infoPaths << basePath; }
+    void WriteSeatmockInfo(Tabulink&, const QString& folder, const QString& baseName) override
+    {
+        infoPaths << QDir(folder).filePath(baseName);
+    }
     bool ReadSeatmockResults(Tabulink&, const QString&) override
     {
         ++reads;

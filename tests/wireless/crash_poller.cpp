@@ -102,6 +102,7 @@ public:
         session_ = std::make_unique<WirelessSession>(
             *this,
             WirelessServices{prompter, trace, t.settings, t.clock, registry, t.app->folders(), t.launcher, notifier});
+        session_->SetDefaultFolder(defaultFolder);
         TestWirelessHost::session = session_.get();
         session_->SetServerHost(std::make_unique<FakeServerHost>());
         session_->SetSeatmock(std::make_unique<RecordingSeatmock>());

@@ -541,7 +541,7 @@ protected:
 
 TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
 {
-    files.WriteSeatmockInfo(session->Link(), At(QStringLiteral("Mar 7, 2012")));
+    files.WriteSeatmockInfo(session->Link(), Folder(), QStringLiteral("Mar 7, 2012"));
     QFile info(At(QStringLiteral("Mar 7, 2012.skInf")));
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     EXPECT_EQ(ReadSeatmockInfo(info.readAll()).tableRounds.size(), 9u);
@@ -594,7 +594,7 @@ TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
 
     // The movement file that cannot be written is a warning; the start goes on.
     t.prompter.expect(kSeatmockInfoWarningTitle, QStringLiteral("Failed to create temporary file "), MsgAnswer::OK);
-    files.WriteSeatmockInfo(session->Link(), At(QStringLiteral("gone/Mar 7, 2012")));
+    files.WriteSeatmockInfo(session->Link(), At(QStringLiteral("gone")), QStringLiteral("Mar 7, 2012"));
     t.prompter.verifyDone();
 }
 

@@ -130,7 +130,7 @@ TEST_F(WirelessWindowTest, ConfigurationStoresTheFolderWithoutTrailingSlashesAnd
         ASSERT_FALSE(fakes.wireless->foldersSet.isEmpty());
         EXPECT_EQ(fakes.wireless->foldersSet.last(), c.stored);
         EXPECT_TRUE(QFileInfo(c.stored).isDir());
-        EXPECT_EQ(window.state().DefaultBridgemateDirectory, c.stored);
+        EXPECT_EQ(window.state().program.wireless->FolderText(), c.stored);
         if (c.stored != "/")
             EXPECT_EQ(ModeOf(c.stored), 01770u) << "the shared folder is the owner's and the group's, sticky";
     }
@@ -141,7 +141,7 @@ TEST_F(WirelessWindowTest, ConfigurationShowsOneMissingProgramAtATimeAndWantsAFo
     WriteTextFile(Path("servers/pro"), "#");
     WriteTextFile(Path("servers/pad"), "#");
     Configure([&](frmConfigureDB& dialog) {
-        EXPECT_EQ(dialog.dbFolder->text(), window.state().DefaultBridgemateDirectory) << "none stored: the default";
+        EXPECT_EQ(dialog.dbFolder->text(), window.state().program.wireless->FolderText()) << "none stored: the default";
         EXPECT_TRUE(dialog.OK->isEnabled());
         EXPECT_FALSE(dialog.NotFoundError->isVisible());
 
@@ -207,7 +207,7 @@ TEST_F(WirelessWindowTest, TheChoosersFillTheBoxesAndCancelLeavesThem)
     });
     Trigger("mnuWirelessSetup");
     ASSERT_EQ(t.folders.requests().size(), 2u);
-    EXPECT_EQ(t.folders.requests()[0].startFolder, window.state().DefaultBridgemateDirectory);
+    EXPECT_EQ(t.folders.requests()[0].startFolder, window.state().program.wireless->FolderText());
     ASSERT_EQ(t.files.requests().size(), 2u);
     const FileRequest& first = t.files.requests()[0];
     EXPECT_EQ(first.title, "Locate Bridgemate Pro Application");

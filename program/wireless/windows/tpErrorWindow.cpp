@@ -4,7 +4,6 @@
 #include "platform/ui/WindowPlacement.h"
 #include "program/wireless/TrickpostInterface.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -81,7 +80,7 @@ void frmtpError::Timer1_Timer()
 void frmtpError::ShowLog()
 {
     hide();
-    opener_.open(QDir(trickpost_.SharedFolder()).filePath(trickpost_.DailyLogFileName()));
+    opener_.open(trickpost_.DailyLogPath());
 }
 
 }  // namespace qm
