@@ -278,4 +278,20 @@ inline TwinMapping RunningOnMapping(QChar from, QChar to, int offset, const QStr
     };
 }
 
+// The mapping of a section's pairs where North-South and East-West are numbered apart:
+// "A3NS" and "A3EW", and their one-letter forms "A3N" and "A3E", are the twin's pair of
+// that side, "B3NS" under section letters or, with offset, "10NS" under numbers running
+// on; everything else as rest maps it (SectionLetterMapping or RunningOnMapping).
+inline TwinMapping DirectionalMapping(QChar from, QChar to, int offset, const TwinMapping& rest)
+{
+    return [from, to, offset, rest](const QString& text) {
+        return rest(ReplaceEach(
+            text, QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(\\d{1,3})(NS|EW|N|E)\\b").arg(from)),
+            [to, offset](const QRegularExpressionMatch& m) {
+                const QString number = QString::number(m.captured(1).toInt() + offset);
+                return (offset > 0 ? number : QString(to) + number) + m.captured(2);
+            }));
+    };
+}
+
 }  // namespace qm

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace qm {
@@ -18,16 +19,21 @@ namespace {
 
 class TwinSchemes : public TwinSections {
 protected:
-    // Every output of the registry for one section of the event the case builds.
-    std::map<QString, OutputParts> OutputsOf(const TwinCase& twin, int section)
+    // Every output of the registry for one section of the event build makes.
+    std::map<QString, OutputParts> OutputsOf(const std::function<void()>& build, int section)
     {
         program.NewEvent();
-        BuildTwins(twin);
+        build();
         Show(section);
         std::map<QString, OutputParts> outputs;
         for (const QString& item : SectionTwinItems())
             outputs[item] = Unaligned(WriteOutput(state.Menus.commands, item));
         return outputs;
+    }
+
+    std::map<QString, OutputParts> OutputsOf(const TwinCase& twin, int section)
+    {
+        return OutputsOf([this, &twin] { BuildTwins(twin); }, section);
     }
 
     // "A10" and its twin "24" differ in width, and the columns of the text lists are
@@ -50,12 +56,18 @@ protected:
         const std::map<QString, OutputParts> original = OutputsOf(twin, 1);
         twin.unique = true;
         const std::map<QString, OutputParts> runningOn = OutputsOf(twin, 2);
-        const TwinMapping map = RunningOnMapping(u'A', u'B', Competitors(twin),
-                                                 twin.box > 0 ? QStringLiteral("A") : QString(), twin.boardOffset);
+        return Differences(original, runningOn, MappingOf(twin, Competitors(twin)));
+    }
+
+    // Each item's differences between the original's outputs, mapped, and the twin's.
+    static std::map<QString, QStringList> Differences(const std::map<QString, OutputParts>& original,
+                                                      const std::map<QString, OutputParts>& twin,
+                                                      const TwinMapping& map)
+    {
         std::map<QString, QStringList> differences;
         for (const auto& [item, parts] : original) {
             const QStringList found =
-                OutputDifferences(parts, runningOn.at(item), map, item == QStringLiteral("mnuTeamResult"));
+                OutputDifferences(parts, twin.at(item), map, item == QStringLiteral("mnuTeamResult"));
             if (!found.isEmpty())
                 differences[item] = found;
         }
@@ -209,14 +221,17 @@ TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryPairOfTheSectionItsCard)
     EXPECT_EQ(cards[1], (std::set<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
-// An individual's players numbered on, on the first section's boards.
+// An individual's players numbered on, on the first section's boards, and pairs whose
+// North-South and East-West sides are numbered apart, each side numbered on ("A3EW" is
+// "10EW").
 TEST_F(TwinSchemes, ASecondSectionNumberedOnGivesEveryOutputAsTheFirst)
 {
-    ExpectRunningOnTwinsAgree({{"individuals", 0, 132, 0, {}, true}});
+    ExpectRunningOnTwinsAgree(
+        {{"individuals", 0, 132, 0, {}, true}, {.name = "sides numbered apart", .box = 0, .forcedMitchell = true}});
 }
 
-// Pairs and individuals on the first's boards and on a box of their own, over many
-// deals of random results: the long run (scripts/test -L long).
+// Pairs, pairs numbered by side and individuals on the first's boards and on a box of
+// their own, over many deals of random results: the long run (scripts/test -L long).
 TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
 {
     std::vector<TwinCase> cases;
@@ -224,6 +239,8 @@ TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
         cases.push_back({"same boards", 0, seed});
         cases.push_back({"own box", 1, seed});
         cases.push_back({"individuals", 0, seed, 0, {}, true});
+        cases.push_back(
+            {.name = "sides numbered apart", .box = seed % 2 == 0 ? 1 : 0, .seed = seed, .forcedMitchell = true});
     }
     ExpectRunningOnTwinsAgree(cases);
 }
