@@ -74,6 +74,37 @@ protected:
         return differences;
     }
 
+    // Section B of the teams twins of BuildTeamTwins, its teams and pairs numbered on
+    // from section A's, against section A under section letters: every output, and each
+    // of section B's team pages as the page of section A's team it copies (the pages are
+    // the whole event's).
+    std::map<QString, QStringList> TeamsRunningOnDifferences(bool roundRobin, quint64 seed)
+    {
+        const int teams = roundRobin ? 4 : 5;
+        std::map<QString, OutputParts> original = OutputsOf([&] { BuildTeamTwins(teams, roundRobin, seed); }, 1);
+        // A team's number stands beside its name or its members (escaped in HTML).
+        std::map<int, QStringList> names;
+        for (const TeamPtr& team : Event().competition.TeamsInSection(1, 1))
+            names[team->TeamNo()] = {team->GetName(false), team->MemberList(), team->MemberList().toHtmlEscaped()};
+        std::map<QString, OutputParts> runningOn = OutputsOf([&] { BuildTeamTwins(teams, roundRobin, seed, true); }, 2);
+        const QString pages = QStringLiteral("mnuTeamResult");
+        const auto page = [&pages](const std::map<QString, OutputParts>& outputs, int team) {
+            const OutputParts& written = outputs.at(pages);
+            const auto found = written.find(QStringLiteral("Team%1.htm").arg(team));
+            return found == written.end() ? QStringLiteral("<no page>") : found->second;
+        };
+        OutputParts originalPages;
+        OutputParts twinPages;
+        for (int team = 1; team <= teams; ++team) {
+            const QString name = QStringLiteral("Team%1.htm").arg(team + teams);
+            originalPages[name] = page(original, team);
+            twinPages[name] = page(runningOn, team + teams);
+        }
+        original[pages] = originalPages;
+        runningOn[pages] = twinPages;
+        return Differences(original, runningOn, TeamsRunningOnMapping(u'A', u'B', teams, 2 * teams, names));
+    }
+
     // A teams event of two sections, each drawing its teams of two pairs alike, a
     // round robin or (from three teams) Swiss match play, played from the same deal of
     // results; section B's pairs named as section A's. With unique, section B's teams and pairs
@@ -221,6 +252,16 @@ TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryPairOfTheSectionItsCard)
     EXPECT_EQ(cards[1], (std::set<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
+// Teams of four in Swiss match play numbered on across sections: section B's teams and
+// pairs, each run on by an offset of their own, give every output as section A's under
+// section letters (the team lists beside the rankings too). A round robin too in the
+// long run.
+TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryOutputAsTheFirstSection)
+{
+    const auto differences = TeamsRunningOnDifferences(false, 132);
+    EXPECT_TRUE(differences.empty()) << Describe(differences);
+}
+
 // An individual's players numbered on, on the first section's boards, and pairs whose
 // North-South and East-West sides are numbered apart, each side numbered on ("A3EW" is
 // "10EW").
@@ -245,13 +286,16 @@ TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
     ExpectRunningOnTwinsAgree(cases);
 }
 
-// The teams twins over many deals of results: the long run.
+// The teams twins, under section letters and numbered on, over many deals of results:
+// the long run.
 TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsInTeams)
 {
-    for (quint64 seed = 1; seed <= 8; ++seed) {
-        ExpectTeamTwinsAgree(true, seed);
-        ExpectTeamTwinsAgree(false, seed);
-    }
+    for (quint64 seed = 1; seed <= 8; ++seed)
+        for (const bool roundRobin : {true, false}) {
+            ExpectTeamTwinsAgree(roundRobin, seed);
+            const auto differences = TeamsRunningOnDifferences(roundRobin, seed);
+            EXPECT_TRUE(differences.empty()) << "numbered on, seed " << seed << "\n" << Describe(differences);
+        }
 }
 
 }  // namespace
