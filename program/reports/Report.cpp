@@ -284,17 +284,21 @@ void cReport::TeamLists(int session)
         Print(QStringLiteral("<table border=0><tr><th>Team</th><th>Members</th></tr>"), true);
     else
         PrintTextOrHTML(QStringLiteral("Team members:") + (IsFile() ? QString() : kCrLf), QString());
+    // The teams of the section shown, as its lists above them are, else of every
+    // section; each named as the ranking lists name it (B3, not a second 3).
+    const int filter = result_.SectionFilter;
     const int sections = competition_.NumberOfSections(static_cast<qint16>(session));
     for (int section = 1; section <= sections; ++section) {
+        if (filter != 0 && section != filter)
+            continue;
         for (const TeamPtr& team : competition_.TeamsByNumber(session, section)) {
-            const int t = competition_.CompetitorNumberFromSectionAndNumber(team->TeamNo());
+            const QString t = team->TeamIDString();
             const QString members = team->MemberList();
             if (html) {
-                Print(QStringLiteral("<tr><td align=right>") + QString::number(t) + QStringLiteral("</td>"), true);
+                Print(QStringLiteral("<tr><td align=right>") + HtmlText(t) + QStringLiteral("</td>"), true);
                 Print(QStringLiteral("<td>") + HtmlText(members) + QStringLiteral("</td></tr>"), true);
             } else {
-                PrintTextOrHTML(QString::number(t) + QStringLiteral(": ") + members + (IsFile() ? QString() : kCrLf),
-                                QString());
+                PrintTextOrHTML(t + QStringLiteral(": ") + members + (IsFile() ? QString() : kCrLf), QString());
             }
         }
     }

@@ -278,4 +278,54 @@ inline TwinMapping RunningOnMapping(QChar from, QChar to, int offset, const QStr
     };
 }
 
+// The mapping of a section's pairs where North-South and East-West are numbered apart:
+// "A3NS" and "A3EW", and their one-letter forms "A3N" and "A3E", are the twin's pair of
+// that side, "B3NS" under section letters or, with offset, "10NS" under numbers running
+// on; everything else as rest maps it (SectionLetterMapping or RunningOnMapping).
+inline TwinMapping DirectionalMapping(QChar from, QChar to, int offset, const TwinMapping& rest)
+{
+    return [from, to, offset, rest](const QString& text) {
+        return rest(ReplaceEach(
+            text, QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1(\\d{1,3})(NS|EW|N|E)\\b").arg(from)),
+            [to, offset](const QRegularExpressionMatch& m) {
+                const QString number = QString::number(m.captured(1).toInt() + offset);
+                return (offset > 0 ? number : QString(to) + number) + m.captured(2);
+            }));
+    };
+}
+
+// The mapping of a section of teams onto its twin whose teams and pairs are numbered
+// on across sections, each by an offset of its own: a team's number runs on by
+// teamOffset where it stands as a team's ("Team A3", a table card's "TA3/1st", the
+// results file's TEAM_ID="3", <TEAM>3< and <OPPOSING_TEAM>3<, or followed closely, with
+// no other number between, by one of the texts that teams gives its number: its name,
+// its members); every other competitor's number as RunningOnMapping runs it on by
+// pairOffset. A team's number beside another team's texts is mapped as a pair's, and
+// so caught.
+inline TwinMapping TeamsRunningOnMapping(QChar from, QChar to, int teamOffset, int pairOffset,
+                                         const std::map<int, QStringList>& teams)
+{
+    return [from, teamOffset, teams, pairs = RunningOnMapping(from, to, pairOffset)](const QString& text) {
+        const auto team = [teamOffset](const QString& number) { return QString::number(number.toInt() + teamOffset); };
+        QString out =
+            ReplaceEach(text, QRegularExpression(QStringLiteral("\\b(Team |T)%1(\\d{1,3})(?=\\b|/)").arg(from)),
+                        [&](const QRegularExpressionMatch& m) { return m.captured(1) + team(m.captured(2)); });
+        out = ReplaceEach(
+            out, QRegularExpression(QStringLiteral("(\\bTEAM_ID=\"|<TEAM>|<OPPOSING_TEAM>)(\\d{1,3})(?=[\"<])")),
+            [&](const QRegularExpressionMatch& m) { return m.captured(1) + team(m.captured(2)); });
+        for (const auto& [number, texts] : teams) {
+            QStringList beside;
+            for (const QString& t : texts)
+                beside << QRegularExpression::escape(t);
+            out.replace(
+                QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])%1%2\\b(?=(?:(?!%1\\d)[\\s\\S]){0,60}?(?:%3))")
+                                       .arg(from)
+                                       .arg(number)
+                                       .arg(beside.join(u'|'))),
+                team(QString::number(number)));
+        }
+        return pairs(out);
+    };
+}
+
 }  // namespace qm

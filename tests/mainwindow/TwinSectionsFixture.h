@@ -28,6 +28,8 @@ struct TwinCase {
     // Numbers unique across sections: the second section's competitors run on from
     // the first's, a block the program numbers as it numbers an added section.
     bool unique = false;
+    // North-South and East-West pairs numbered apart, each side from 1 ("A3NS", "A3EW").
+    bool forcedMitchell = false;
 };
 
 // Eight players at two tables over six rounds, three boards a round: players 1-4 at
@@ -72,6 +74,8 @@ protected:
         cCompetition& competition = Event().competition;
         if (twin.individual)
             competition.SetFormat(true, false, 0, 0);
+        if (twin.forcedMitchell)
+            competition.SetFormat(false, true, 0, 0);
         competition.SetUniqueNumbersAcrossSections(twin.unique);
         competition.MakeSureSectionExists(1, 2);
         for (const int section : {1, 2}) {
@@ -95,23 +99,37 @@ protected:
         BoardLineStore store;
         TestResultsGenerator(Event(), store, random).NameCompetitors();
         cResult& result = Event().result;
-        for (int pair = 1; pair <= Competitors(twin); ++pair) {
-            const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
-            const CompetitorPtr b = result.MakeSureCompetitorExists(TwinNumber(twin, pair), false);
-            b->Player1Name = a->Player1Name;
-            b->Player2Name = a->Player2Name;
-            b->PairName = a->PairName;
-        }
+        // The East-West side too where the sides are numbered apart.
+        for (int side = 0; side <= (twin.forcedMitchell ? 1 : 0); ++side)
+            for (int pair = 1; pair <= Competitors(twin); ++pair) {
+                const CompetitorPtr a = result.MakeSureCompetitorExists(pair, side == 1);
+                const CompetitorPtr b = result.MakeSureCompetitorExists(TwinNumber(twin, pair), side == 1);
+                b->Player1Name = a->Player1Name;
+                b->Player2Name = a->Player2Name;
+                b->PairName = a->PairName;
+            }
         Settle();
     }
 
-    // The competitors of a section: fourteen pairs or eight players.
-    static int Competitors(const TwinCase& twin) { return twin.individual ? 8 : 14; }
+    // The competitors of a section: fourteen pairs or eight players; seven pairs a
+    // side where the sides are numbered apart.
+    static int Competitors(const TwinCase& twin) { return twin.individual ? 8 : twin.forcedMitchell ? 7 : 14; }
 
     // The second section's competitor that copies the first's number.
     static int TwinNumber(const TwinCase& twin, int number)
     {
         return twin.unique ? number + Competitors(twin) : 1000 + number;
+    }
+
+    // The mapping of the case's first section onto its second: by section letters, or
+    // with offset by numbers running on; each side's own numbers too where the sides
+    // are numbered apart.
+    static TwinMapping MappingOf(const TwinCase& twin, int offset = 0)
+    {
+        const QString box = twin.box > 0 ? QStringLiteral("A") : QString();
+        const TwinMapping rest = offset > 0 ? RunningOnMapping(u'A', u'B', offset, box, twin.boardOffset)
+                                            : SectionLetterMapping(u'A', u'B', box, twin.boardOffset);
+        return twin.forcedMitchell ? DirectionalMapping(u'A', u'B', offset, rest) : rest;
     }
 
     // The section shown: selected in the header and filtered in the lists.
@@ -149,9 +167,7 @@ protected:
             program.NewEvent();
             BuildTwins(twin);
             ASSERT_GE(state.Menus.commands.ItemsWithOutput().size(), 10);
-            const auto differences = Compare(
-                SectionLetterMapping(u'A', u'B', twin.box > 0 ? QStringLiteral("A") : QString(), twin.boardOffset),
-                twin.only);
+            const auto differences = Compare(MappingOf(twin), twin.only);
             EXPECT_TRUE(differences.empty()) << Describe(differences);
         }
     }

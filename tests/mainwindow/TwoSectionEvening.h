@@ -28,14 +28,16 @@
 
 namespace qm {
 
-// A seven-table Mitchell card of seven board sets, three boards a set.
+// A seven-table Mitchell card of seven board sets, three boards a set; East-West
+// pairs 8-14, or 1-7 where the event numbers North-South and East-West apart.
 inline std::shared_ptr<cMovement> SevenTableMitchell(EventModel& event, const Registry& registry, MovementHost* host)
 {
     auto m = std::make_shared<cMovement>(MovementContext{&event.competition, &registry, host, &event.env});
     MovementBuilder b(*m);
+    const int firstEW = event.competition.ForcedMitchell() ? 1 : 8;
     for (int r = 1; r <= 7; ++r)
         for (int t = 1; t <= 7; ++t)
-            b.Slot(t, {.set = 1 + (t + r - 2) % 7, .ns = t, .ew = 8 + ((t - r) % 7 + 7) % 7});
+            b.Slot(t, {.set = 1 + (t + r - 2) % 7, .ns = t, .ew = firstEW + ((t - r) % 7 + 7) % 7});
     m->SetForcedMitchell(event.competition.ForcedMitchell());
     m->BuildBoardSetGroups(21);
     m->MakeBoardRangeTable();

@@ -50,8 +50,8 @@ TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
 }
 
 // The second section, a copy of the first on the same boards or on a box of its own,
-// in a pairs event and in an individual, gives every output as the first's with its
-// letter.
+// in a pairs event, in one whose sides are numbered apart ("A3NS", "A3EW") and in an
+// individual, gives every output as the first's with its letter.
 TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
 {
     const QStringList boxNamed{"mnuViewBoards",
@@ -63,7 +63,8 @@ TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
     ExpectTwinsAgree({{"same boards", 0},
                       {"own box", 1},
                       {"own box from board 17", 1, 132, 16, boxNamed},
-                      {"individuals", 0, 132, 0, {}, true}});
+                      {"individuals", 0, 132, 0, {}, true},
+                      {.name = "sides numbered apart", .box = 0, .forcedMitchell = true}});
 }
 
 // The wireless start writes every section's database rows and app's files whichever
@@ -109,6 +110,8 @@ TEST_F(TwinSections, DISABLED_EveryDealOfResults)
         cases.push_back({"same boards", 0, seed});
         cases.push_back({"own box", 1, seed});
         cases.push_back({"individuals", 0, seed, 0, {}, true});
+        cases.push_back(
+            {.name = "sides numbered apart", .box = seed % 2 == 0 ? 1 : 0, .seed = seed, .forcedMitchell = true});
     }
     ExpectTwinsAgree(cases);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace qm {
@@ -18,16 +19,21 @@ namespace {
 
 class TwinSchemes : public TwinSections {
 protected:
-    // Every output of the registry for one section of the event the case builds.
-    std::map<QString, OutputParts> OutputsOf(const TwinCase& twin, int section)
+    // Every output of the registry for one section of the event build makes.
+    std::map<QString, OutputParts> OutputsOf(const std::function<void()>& build, int section)
     {
         program.NewEvent();
-        BuildTwins(twin);
+        build();
         Show(section);
         std::map<QString, OutputParts> outputs;
         for (const QString& item : SectionTwinItems())
             outputs[item] = Unaligned(WriteOutput(state.Menus.commands, item));
         return outputs;
+    }
+
+    std::map<QString, OutputParts> OutputsOf(const TwinCase& twin, int section)
+    {
+        return OutputsOf([this, &twin] { BuildTwins(twin); }, section);
     }
 
     // "A10" and its twin "24" differ in width, and the columns of the text lists are
@@ -50,16 +56,53 @@ protected:
         const std::map<QString, OutputParts> original = OutputsOf(twin, 1);
         twin.unique = true;
         const std::map<QString, OutputParts> runningOn = OutputsOf(twin, 2);
-        const TwinMapping map = RunningOnMapping(u'A', u'B', Competitors(twin),
-                                                 twin.box > 0 ? QStringLiteral("A") : QString(), twin.boardOffset);
+        return Differences(original, runningOn, MappingOf(twin, Competitors(twin)));
+    }
+
+    // Each item's differences between the original's outputs, mapped, and the twin's.
+    static std::map<QString, QStringList> Differences(const std::map<QString, OutputParts>& original,
+                                                      const std::map<QString, OutputParts>& twin,
+                                                      const TwinMapping& map)
+    {
         std::map<QString, QStringList> differences;
         for (const auto& [item, parts] : original) {
             const QStringList found =
-                OutputDifferences(parts, runningOn.at(item), map, item == QStringLiteral("mnuTeamResult"));
+                OutputDifferences(parts, twin.at(item), map, item == QStringLiteral("mnuTeamResult"));
             if (!found.isEmpty())
                 differences[item] = found;
         }
         return differences;
+    }
+
+    // Section B of the teams twins of BuildTeamTwins, its teams and pairs numbered on
+    // from section A's, against section A under section letters: every output, and each
+    // of section B's team pages as the page of section A's team it copies (the pages are
+    // the whole event's).
+    std::map<QString, QStringList> TeamsRunningOnDifferences(bool roundRobin, quint64 seed)
+    {
+        const int teams = roundRobin ? 4 : 5;
+        std::map<QString, OutputParts> original = OutputsOf([&] { BuildTeamTwins(teams, roundRobin, seed); }, 1);
+        // A team's number stands beside its name or its members (escaped in HTML).
+        std::map<int, QStringList> names;
+        for (const TeamPtr& team : Event().competition.TeamsInSection(1, 1))
+            names[team->TeamNo()] = {team->GetName(false), team->MemberList(), team->MemberList().toHtmlEscaped()};
+        std::map<QString, OutputParts> runningOn = OutputsOf([&] { BuildTeamTwins(teams, roundRobin, seed, true); }, 2);
+        const QString pages = QStringLiteral("mnuTeamResult");
+        const auto page = [&pages](const std::map<QString, OutputParts>& outputs, int team) {
+            const OutputParts& written = outputs.at(pages);
+            const auto found = written.find(QStringLiteral("Team%1.htm").arg(team));
+            return found == written.end() ? QStringLiteral("<no page>") : found->second;
+        };
+        OutputParts originalPages;
+        OutputParts twinPages;
+        for (int team = 1; team <= teams; ++team) {
+            const QString name = QStringLiteral("Team%1.htm").arg(team + teams);
+            originalPages[name] = page(original, team);
+            twinPages[name] = page(runningOn, team + teams);
+        }
+        original[pages] = originalPages;
+        runningOn[pages] = twinPages;
+        return Differences(original, runningOn, TeamsRunningOnMapping(u'A', u'B', teams, 2 * teams, names));
     }
 
     // A teams event of two sections, each drawing its teams of two pairs alike, a
@@ -209,14 +252,27 @@ TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryPairOfTheSectionItsCard)
     EXPECT_EQ(cards[1], (std::set<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
-// An individual's players numbered on, on the first section's boards.
-TEST_F(TwinSchemes, ASecondSectionNumberedOnGivesEveryOutputAsTheFirst)
+// Teams of four in Swiss match play numbered on across sections: section B's teams and
+// pairs, each run on by an offset of their own, give every output as section A's under
+// section letters (the team lists beside the rankings too). A round robin too in the
+// long run.
+TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryOutputAsTheFirstSection)
 {
-    ExpectRunningOnTwinsAgree({{"individuals", 0, 132, 0, {}, true}});
+    const auto differences = TeamsRunningOnDifferences(false, 132);
+    EXPECT_TRUE(differences.empty()) << Describe(differences);
 }
 
-// Pairs and individuals on the first's boards and on a box of their own, over many
-// deals of random results: the long run (scripts/test -L long).
+// An individual's players numbered on, on the first section's boards, and pairs whose
+// North-South and East-West sides are numbered apart, each side numbered on ("A3EW" is
+// "10EW").
+TEST_F(TwinSchemes, ASecondSectionNumberedOnGivesEveryOutputAsTheFirst)
+{
+    ExpectRunningOnTwinsAgree(
+        {{"individuals", 0, 132, 0, {}, true}, {.name = "sides numbered apart", .box = 0, .forcedMitchell = true}});
+}
+
+// Pairs, pairs numbered by side and individuals on the first's boards and on a box of
+// their own, over many deals of random results: the long run (scripts/test -L long).
 TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
 {
     std::vector<TwinCase> cases;
@@ -224,17 +280,22 @@ TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
         cases.push_back({"same boards", 0, seed});
         cases.push_back({"own box", 1, seed});
         cases.push_back({"individuals", 0, seed, 0, {}, true});
+        cases.push_back(
+            {.name = "sides numbered apart", .box = seed % 2 == 0 ? 1 : 0, .seed = seed, .forcedMitchell = true});
     }
     ExpectRunningOnTwinsAgree(cases);
 }
 
-// The teams twins over many deals of results: the long run.
+// The teams twins, under section letters and numbered on, over many deals of results:
+// the long run.
 TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsInTeams)
 {
-    for (quint64 seed = 1; seed <= 8; ++seed) {
-        ExpectTeamTwinsAgree(true, seed);
-        ExpectTeamTwinsAgree(false, seed);
-    }
+    for (quint64 seed = 1; seed <= 8; ++seed)
+        for (const bool roundRobin : {true, false}) {
+            ExpectTeamTwinsAgree(roundRobin, seed);
+            const auto differences = TeamsRunningOnDifferences(roundRobin, seed);
+            EXPECT_TRUE(differences.empty()) << "numbered on, seed " << seed << "\n" << Describe(differences);
+        }
 }
 
 }  // namespace

@@ -166,18 +166,21 @@ TEST_F(ReportTest, TheClipboardIsSetAfterEverySession)
 }
 
 // A teams event of two sections: each section lists its own teams under the numbers
-// the event gives them, in the text, the HTML and the string reports alike, and the
-// team chooser and the index of the teams' result pages take them all.
+// the event gives them (with their section's letter where each section numbers from 1,
+// so that no two teams share a label), in the text, the HTML and the string reports
+// alike, and the team chooser and the index of the teams' result pages take them all.
 TEST_F(ReportTest, EachSectionOfATeamsEventListsItsOwnTeams)
 {
     struct Case {
         const char* name;
         bool unique;
         std::vector<int> teamsB;  // as held; section A holds teams 1 to 3
+        QStringList labelsA;
         QStringList labelsB;
     };
-    for (const Case& k : {Case{"numbers unique across sections", true, {4, 5}, {"4", "5"}},
-                          Case{"each section numbered from 1", false, {1001, 1002}, {"1", "2"}}}) {
+    for (const Case& k :
+         {Case{"numbers unique across sections", true, {4, 5}, {"1", "2", "3"}, {"4", "5"}},
+          Case{"each section numbered from 1", false, {1001, 1002}, {"A1", "A2", "A3"}, {"B1", "B2"}}}) {
         SCOPED_TRACE(k.name);
         NewEvent();
         cCompetition& c = Event().competition;
@@ -185,7 +188,7 @@ TEST_F(ReportTest, EachSectionOfATeamsEventListsItsOwnTeams)
         ASSERT_EQ(c.NumberOfTeams(1, 2), 2);
         std::vector<std::pair<QString, QString>> expected;
         for (const int n : {1, 2, 3})
-            expected.emplace_back(QString::number(n), c.Team(n)->MemberList());
+            expected.emplace_back(k.labelsA[n - 1], c.Team(n)->MemberList());
         for (size_t i = 0; i < k.teamsB.size(); ++i)
             expected.emplace_back(k.labelsB[static_cast<qsizetype>(i)], c.Team(k.teamsB[i])->MemberList());
 
@@ -217,6 +220,16 @@ TEST_F(ReportTest, EachSectionOfATeamsEventListsItsOwnTeams)
         report.OpenReport(QString(), ReportKind::kString, false);
         report.ResultReport(true, false, {}, {}, {}, false, {});
         EXPECT_TRUE(report.ClipboardText.contains(text.join("\r\n") + "\r\n\r\n"))
+            << report.ClipboardText.toStdString();
+        sources.information.clear();
+
+        // With section B shown, as its grid and lists are, its teams only.
+        Event().result.SectionFilter = 2;
+        report.OpenReport(QString(), ReportKind::kString, false);
+        report.ResultReport(true, false, {}, {}, {}, false, {});
+        Event().result.SectionFilter = 0;
+        const QStringList ownTeams = QStringList{text.first()} + text.mid(4);
+        EXPECT_TRUE(report.ClipboardText.contains(ownTeams.join("\r\n") + "\r\n\r\n"))
             << report.ClipboardText.toStdString();
         sources.information.clear();
 
