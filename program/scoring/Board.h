@@ -287,11 +287,16 @@ private:
     // line is scored; the section filter only limited the frequency tables.
     bool ScoreBoardIMPs(int top, int sectionFilter);
     bool ScoreTeamsBoard();
+    // The team of the competitor in each seat of each line, looked up once for the
+    // board: lines in order, seats 0 to MaxSeatNo a line (seat 0 unused).
+    std::vector<const CompetitionTeam*> SeatTeams() const;
     // The comparisons of one seat of line lineIndex with the tables where its team sat
-    // the other way against the same opposing team. mixedReported holds the teams
-    // already reported for meeting different opponents on this board.
+    // the other way against the same opposing team. seatTeams is SeatTeams();
+    // mixedReported holds the teams already reported for meeting different opponents
+    // on this board.
     void CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double& differenceTotal, double& impTotal,
-                           qint16& opposingTeam, qint16& directDifference, std::set<int>& mixedReported);
+                           qint16& opposingTeam, qint16& directDifference,
+                           const std::vector<const CompetitionTeam*>& seatTeams, std::set<int>& mixedReported);
     // Posts every seat of every line to the score cards, with its comparison count
     // and points difference or (aggregate) with 0 for both.
     void UpdateTeamScoreCards(bool withIMPTotals = true);

@@ -402,6 +402,7 @@ bool cBoard::ScoreTeamsBoard()
     const TeamsScoring method = env_->competition->TeamsScoringMethod;
     const int seats = env_->MaxSeatNo();
     std::set<int> mixedReported;
+    const std::vector<const CompetitionTeam*> seatTeams = SeatTeams();
     for (int seat = 1; seat <= seats; ++seat) {
         const int sign = SeatSign(seat);
         for (int i = 1; i <= ScoreLines(); ++i) {
@@ -412,7 +413,7 @@ bool cBoard::ScoreTeamsBoard()
             qint16 opposingTeam = 0;
             qint16 directDifference = kNoTwinDifference;
             CheckTeamsOnBoard(i, seat, ToInt16(qint32(line.NSScore()) * sign, kBoardScoringSource), differenceTotal,
-                              impTotal, opposingTeam, directDifference, mixedReported);
+                              impTotal, opposingTeam, directDifference, seatTeams, mixedReported);
             results.SetOpponents(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, opposingTeam);
             switch (ScoreKind(code)) {
             case kKindBridgeScore:
@@ -448,14 +449,33 @@ bool cBoard::ScoreTeamsBoard()
     return true;
 }
 
+std::vector<const CompetitionTeam*> cBoard::SeatTeams() const
+{
+    const cCompetition& competition = *env_->competition;
+    const int seats = env_->MaxSeatNo();
+    std::vector<const CompetitionTeam*> teams;
+    teams.reserve(lines_.size() * static_cast<size_t>(seats + 1));
+    for (const ScoreLinePtr& line : lines_) {
+        teams.push_back(nullptr);
+        for (int seat = 1; seat <= seats; ++seat)
+            teams.push_back(competition.FindTeamContaining(line->PlayerInSeat(seat)).get());
+    }
+    return teams;
+}
+
 void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double& differenceTotal, double& impTotal,
-                               qint16& opposingTeam, qint16& directDifference, std::set<int>& mixedReported)
+                               qint16& opposingTeam, qint16& directDifference,
+                               const std::vector<const CompetitionTeam*>& seatTeams, std::set<int>& mixedReported)
 {
     const cCompetition& competition = *env_->competition;
     cResult& results = *env_->results;
     const cScoreLine& line = *lines_[static_cast<size_t>(lineIndex - 1)];
+    const size_t width = static_cast<size_t>(env_->MaxSeatNo() + 1);
+    const auto teamAt = [&](int index, int at) {
+        return seatTeams[static_cast<size_t>(index - 1) * width + static_cast<size_t>(at)];
+    };
     const int competitor = line.PlayerInSeat(seat);
-    const CompetitionTeam* team = competition.FindTeamContaining(competitor).get();
+    const CompetitionTeam* team = teamAt(lineIndex, seat);
     differenceTotal = 0;
     impTotal = 0;
     opposingTeam = 0;
@@ -486,7 +506,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
     int directSeat = opposite;
     int directPair = twin;
     const int facingPair = line.PlayerInSeat(opposite);
-    const CompetitionTeam* facing = competition.FindTeamContaining(facingPair).get();
+    const CompetitionTeam* facing = teamAt(lineIndex, opposite);
     if (facing && facing != team && facing->TeamNo() < team->TeamNo()) {
         directSeat = seat;
         directPair = 0;
@@ -500,10 +520,9 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
         if (j == lineIndex)
             continue;
         const cScoreLine& other = *lines_[static_cast<size_t>(j - 1)];
-        const int teammate = other.PlayerInSeat(opposite);
-        if (competition.FindTeamContaining(teammate).get() != team)
+        if (teamAt(j, opposite) != team)
             continue;
-        const CompetitionTeam* opponents = competition.FindTeamContaining(other.PlayerInSeat(seat)).get();
+        const CompetitionTeam* opponents = teamAt(j, seat);
         if (!opponents) {
             results.AddAnomaly(QStringLiteral("Team ") + teamText + QStringLiteral(" played ")
                                    + QStringLiteral("against oppponents on board ") + board

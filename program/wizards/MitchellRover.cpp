@@ -197,6 +197,11 @@ public:
         if (tooLarge_ || rounds_ < 2)
             return {};
         usual_ = usual;
+        const size_t depths = static_cast<size_t>(rounds_ + 1);
+        firstFree_.assign(depths * depths, 0);
+        orders_.assign(depths, {});
+        for (std::vector<int>& order : orders_)
+            order.reserve(static_cast<size_t>(tables_) + 1);
         for (const bool distinct : {true, false}) {
             distinctDisplaced_ = distinct;
             nodes_ = 0;
@@ -205,6 +210,26 @@ public:
                 return chosen_;
         }
         return {};
+    }
+
+    // All that the search's answer depends on: the Mitchell's size and the rover's
+    // seats as the search numbers their pairs and boards.
+    std::vector<std::uint64_t> Asked() const
+    {
+        std::vector<std::uint64_t> asked{static_cast<std::uint64_t>(tables_), static_cast<std::uint64_t>(rounds_),
+                                         tooLarge_ ? 1U : 0U, roundOneStays_ ? 1U : 0U};
+        for (const Seat& seat : seats_) {
+            asked.push_back(seat.usable ? seat.boards.size() + 1 : 0);
+            if (!seat.usable)
+                continue;
+            asked.push_back(seat.opponent);
+            asked.push_back(seat.displaced);
+            for (const BoardWord& word : seat.boards) {
+                asked.push_back(word.index);
+                asked.push_back(word.bits);
+            }
+        }
+        return asked;
     }
 
     bool Sound(const std::vector<int>& sequence)
@@ -306,29 +331,31 @@ private:
     }
 
     // Some round from r on has no table left for the rover, beyond the one round it
-    // may still sit out.
+    // may still sit out. Each round's first free table is kept for the rounds after:
+    // what the rover has taken only grows along a sequence, so a table that was not
+    // free for the round before is not free now, and the one that was is tried first.
     bool Blocked(int r, bool sitOutLeft, const Taken& taken)
     {
+        const size_t width = static_cast<size_t>(rounds_ + 1);
+        int* const firstFree = &firstFree_[static_cast<size_t>(r) * width];
+        const int* const before = r > 1 ? firstFree - width : nullptr;
         int stuck = 0;
         for (int later = r; later <= rounds_; ++later) {
-            bool open = false;
-            for (int t = 1; t <= tables_ && !open; ++t)
-                open = Free(At(later, t), taken);
-            if (!open && ++stuck > (sitOutLeft ? 1 : 0))
+            int t = before ? before[later] : 1;
+            while (t <= tables_ && !Free(At(later, t), taken))
+                ++t;
+            firstFree[later] = t;
+            if (t > tables_ && ++stuck > (sitOutLeft ? 1 : 0))
                 return true;
         }
         return false;
     }
 
-    // Rounds r on, the rover sitting out one of them when sitOutLeft.
-    bool Place(int r, bool sitOutLeft, const Taken& taken)
+    // The tables to try in round r, in order; 0: the rover sits the round out.
+    const std::vector<int>& Order(int r, bool sitOutLeft)
     {
-        if (r > rounds_)
-            return !sitOutLeft;
-        if (++nodes_ > kRoverSearchLimit || Blocked(r, sitOutLeft, taken))
-            return false;
-        std::vector<int> order;  // 0: the rover sits the round out
-        order.reserve(static_cast<size_t>(tables_) + 1);
+        std::vector<int>& order = orders_[static_cast<size_t>(r)];
+        order.clear();
         const int usual = r <= static_cast<int>(usual_.size()) ? usual_[static_cast<size_t>(r - 1)] : -1;
         if (usual >= 0 && usual <= tables_ && (usual >= 1 || sitOutLeft))
             order.push_back(usual);
@@ -339,7 +366,17 @@ private:
                 order.push_back(t);
         if (sitOutLeft && r != 1 && usual != 0)
             order.push_back(0);
-        for (const int t : order) {
+        return order;
+    }
+
+    // Rounds r on, the rover sitting out one of them when sitOutLeft.
+    bool Place(int r, bool sitOutLeft, const Taken& taken)
+    {
+        if (r > rounds_)
+            return !sitOutLeft;
+        if (++nodes_ > kRoverSearchLimit || Blocked(r, sitOutLeft, taken))
+            return false;
+        for (const int t : Order(r, sitOutLeft)) {
             if (r == 2 && roundOneStays_ && chosen_.front() >= 1 && t != chosen_.front())
                 continue;
             if (t == 0) {
@@ -365,6 +402,8 @@ private:
     std::vector<Seat> seats_;
     std::vector<int> usual_;
     std::vector<int> chosen_;
+    std::vector<int> firstFree_;            // by round searched, then by later round
+    std::vector<std::vector<int>> orders_;  // by round
     int nodes_ = 0;
     bool distinctDisplaced_ = true;
     bool roundOneStays_ = false;
@@ -372,19 +411,45 @@ private:
 
 }  // namespace
 
-QString FindSoundRoverSequence(const cMovement& mitchell, bool roverNS)
+const QString* RoverSequenceMemo::Find(const std::vector<std::uint64_t>& asked) const
+{
+    const auto found = found_.find(asked);
+    return found == found_.end() ? nullptr : &found->second;
+}
+
+void RoverSequenceMemo::Keep(std::vector<std::uint64_t> asked, const QString& found)
+{
+    // A wizard asks about a few dozen Mitchells at most; a long session starts afresh.
+    constexpr size_t kMostKept = 256;
+    if (found_.size() >= kMostKept)
+        found_.clear();
+    found_.emplace(std::move(asked), found);
+}
+
+QString FindSoundRoverSequence(const cMovement& mitchell, bool roverNS, RoverSequenceMemo* memo)
 {
     const int tables = mitchell.TableList().Largest();
     const QString usualText = DefaultRoverSequence(tables);
     const std::vector<int> usual = ProcessMitchellRovers(usualText);
     RoverSearch search(mitchell, roverNS);
-    if (usualText != QStringLiteral("-,") && search.Sound(usual))
-        return usualText;
-    const std::vector<int> found = search.Find(usual);
-    QStringList entries;
-    for (const int t : found)
-        entries << (t < 1 ? QStringLiteral("-") : QString::number(t));
-    return entries.join(u',');
+    std::vector<std::uint64_t> asked;
+    if (memo) {
+        asked = search.Asked();
+        if (const QString* known = memo->Find(asked))
+            return *known;
+    }
+    QString answer;
+    if (usualText != QStringLiteral("-,") && search.Sound(usual)) {
+        answer = usualText;
+    } else {
+        QStringList entries;
+        for (const int t : search.Find(usual))
+            entries << (t < 1 ? QStringLiteral("-") : QString::number(t));
+        answer = entries.join(u',');
+    }
+    if (memo)
+        memo->Keep(std::move(asked), answer);
+    return answer;
 }
 
 QString SoundRoverSequence(const cMovement& mitchell, bool roverNS)

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace qm {
@@ -40,12 +42,23 @@ std::vector<int> ProcessMitchellRovers(const QString& text);
 // pair of that number) meets no pair twice and plays no board twice; otherwise the
 // first such fault.
 QString MitchellRoverFault(const cMovement& movement, int rover);
+// The sequences found so far, by what the search was asked: Mitchells that give the
+// rover the same seats (an arrow switch often changes none of them) share one search.
+class RoverSequenceMemo {
+public:
+    const QString* Find(const std::vector<std::uint64_t>& asked) const;
+    void Keep(std::vector<std::uint64_t> asked, const QString& found);
+
+private:
+    std::map<std::vector<std::uint64_t>, QString> found_;
+};
+
 // A sequence for a rover joining a Mitchell built without one, the rover sitting NS
 // or EW: the usual sequence for its tables when that keeps the Mitchell sound,
 // otherwise the first found in which the rover sits out one round (round 1 where it
 // can), then meets no pair twice, plays no board twice and displaces no pair twice.
-// "" when no sequence does.
-QString FindSoundRoverSequence(const cMovement& mitchell, bool roverNS);
+// "" when no sequence does. With a memo, a search asked before is not made again.
+QString FindSoundRoverSequence(const cMovement& mitchell, bool roverNS, RoverSequenceMemo* memo = nullptr);
 // The sequence the rover dialog offers: the one found, or the usual sequence when
 // there is none.
 QString SoundRoverSequence(const cMovement& mitchell, bool roverNS);

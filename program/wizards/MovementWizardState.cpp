@@ -542,7 +542,7 @@ std::optional<QString> MovementWizardState::FoundMitchellRoverSequence(bool sits
     try {
         cMovement mitchell(context_);
         mitchell.InitialiseFromWizard(1, settings);
-        return FindSoundRoverSequence(mitchell, sitsNS);
+        return FindSoundRoverSequence(mitchell, sitsNS, &roverSequences_);
     } catch (const Error&) {
         return std::nullopt;
     }

@@ -257,6 +257,7 @@ private:
     SwissPage swiss_;
     ImportPageState import_;
     JeaniePageState jeanie_;
+    mutable RoverSequenceMemo roverSequences_;
 };
 
 }  // namespace qm

@@ -390,6 +390,47 @@ TEST_F(WizardEveningTest, TheOfferedRoverSequenceFitsEveryMitchell)
     EXPECT_EQ(unsound, QStringList());
 }
 
+// The sequence offered is the first the search comes to, whatever the wizard asked
+// before: a deep search (14 tables), a rover that sits out round 2, one that visits a
+// table twice, and Mitchells asked again after others or with a switched round that
+// changes none of the rover's seats.
+TEST_F(WizardEveningTest, TheOfferedRoverSequenceIsTheFirstFoundWhateverWasAskedBefore)
+{
+    const struct {
+        int tables;
+        bool skip;
+        bool replay;
+        bool boardsUp;
+        bool ns;
+        int switched;  // 0: none
+        const char* offered;
+    } cases[] = {
+        {14, false, false, false, true, 0, "-,1,5,9,6,13,2,12,3,8,7,4,10,14"},
+        {8, false, false, true, false, 0, "-,1,7,5,3,8,6,4"},
+        {4, true, true, false, true, 0, "1,-,2,4"},
+        {9, false, false, false, true, 0, "-,1,5,9,2,4,8,3,9"},
+        {9, false, false, false, false, 0, "-,1,5,9,2,4,7,3,6"},
+        {14, false, false, false, true, 3, "-,1,5,9,6,13,2,12,3,8,7,4,10,14"},
+        {8, false, false, true, false, 0, "-,1,7,5,3,8,6,4"},
+        {8, true, true, false, true, 0, "-,1,6,2,7,4,8,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        TypeTables(QString::number(c.tables));
+        Wizard().SetSkip(c.skip);
+        Wizard().SetReplay(c.replay);
+        Wizard().SetBoardsUp(c.boardsUp);
+        Wizard().SetMitchellRover(false);
+        for (const auto& [round, ticked] : std::vector<std::pair<int, bool>>(Wizard().Mitchell().arrowList))
+            if (ticked)
+                Wizard().ArrowRoundClicked(round, false);
+        if (c.switched != 0)
+            Wizard().ArrowRoundClicked(c.switched, true);
+        EXPECT_EQ(Wizard().MitchellRoverDefault(c.ns), QString::fromLatin1(c.offered));
+        EXPECT_EQ(Wizard().MitchellRoverDefault(c.ns), QString::fromLatin1(c.offered));
+    }
+}
+
 TEST_F(WizardEveningTest, CancelledSaveReturnsTheMovementUnsavedAndCancelReturnsNone)
 {
     wizardHost.fileNames << QString();
