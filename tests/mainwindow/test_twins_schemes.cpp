@@ -144,6 +144,30 @@ protected:
             EXPECT_FALSE(original.begin()->second.isEmpty()) << team;
             EXPECT_EQ(TwinDifferences(original, page(1000 + team), map), QStringList()) << team;
         }
+        // The terminals' rows of section B are section A's with its letter: each pair
+        // by its number within the section, as the tables show it and send it back.
+        const QString rows = QStringLiteral("Mar 5, 2012 rows.txt");
+        const auto rowsOf = [this, &rows](int section) {
+            Show(section);
+            const OutputParts parts = WriteOutput(state.Menus.commands, QStringLiteral("mnuWirelessStart"));
+            EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts.at(QStringLiteral("raised")).toStdString();
+            return OutputParts{{rows, parts.contains(rows) ? parts.at(rows) : QString()}};
+        };
+        // The board-set groups of a match are known by its first team (B1 as 1001): the
+        // program's own record of its movement, which the tables never show.
+        const TwinMapping rowsMap = [&map](const QString& text) {
+            static const QRegularExpression groups(QStringLiteral("BoardSetGroups = [^\n]*"));
+            static const QRegularExpression match(QStringLiteral("(= |\\|)(\\d+;\\d+;)([1-9]\\d*);"));
+            return ReplaceEach(map(text), groups, [](const QRegularExpressionMatch& m) {
+                return ReplaceEach(m.captured(0), match, [](const QRegularExpressionMatch& g) {
+                    return g.captured(1) + g.captured(2) + QString::number(g.captured(3).toInt() + 1000) + u';';
+                });
+            });
+        };
+        const OutputParts sectionA = rowsOf(1);
+        EXPECT_TRUE(sectionA.at(rows).contains(QStringLiteral("RoundData: Section = Section A")));
+        const QStringList differ = TwinDifferences(sectionA, rowsOf(2), rowsMap);
+        EXPECT_TRUE(differ.isEmpty()) << differ.join(u'\n').toStdString();
     }
 
     void ExpectRunningOnTwinsAgree(const std::vector<TwinCase>& cases)
