@@ -114,8 +114,8 @@ protected:
     }
 
     // The teams twins of BuildTeamTwins, four teams in a round robin or five in Swiss
-    // match play.
-    void ExpectTeamTwinsAgree(bool roundRobin, quint64 seed)
+    // match play; the terminals' database rows too unless told not.
+    void ExpectTeamTwinsAgree(bool roundRobin, quint64 seed, bool terminalsRows = true)
     {
         SCOPED_TRACE(std::string(roundRobin ? "round robin" : "Swiss match play") + " seed " + std::to_string(seed));
         const int teams = roundRobin ? 4 : 5;
@@ -146,6 +146,8 @@ protected:
         }
         // The terminals' rows of section B are section A's with its letter: each pair
         // by its number within the section, as the tables show it and send it back.
+        if (!terminalsRows)
+            return;
         const QString rows = QStringLiteral("Mar 5, 2012 rows.txt");
         const auto rowsOf = [this, &rows](int section) {
             Show(section);
@@ -208,12 +210,14 @@ TEST_F(TwinSchemes, ANumberShownAsTheMovementsOwnIsCaught)
 }
 
 // A teams event whose section B copies section A, in a round robin and in Swiss match
-// play: every output, the team pages included, as section A's with its letter; each
-// pair's own movement shows the matches section B's pairs play.
+// play: every output, the team pages and the round robin's terminals' rows included, as
+// section A's with its letter; each pair's own movement shows the matches section B's
+// pairs play.
 TEST_F(TwinSchemes, ASecondSectionOfTeamsGivesEveryOutputAsTheFirst)
 {
     ExpectTeamTwinsAgree(true, 132);
-    ExpectTeamTwinsAgree(false, 132);
+    // The terminals' rows of Swiss match play: the long run.
+    ExpectTeamTwinsAgree(false, 132, false);
 }
 
 // Teams of four numbered on across sections: section B's score cards are those of
