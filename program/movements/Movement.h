@@ -618,6 +618,11 @@ private:
     // Fills one table from the wireless database's record of it.
     void FillTableFromWireless(int table, const bmTableMovement& source, bool individual, int lowestFirstBoard,
                                bool extendSets);
+    // A competitor as the wireless database carries it: by its number within the
+    // section, which the tables show and send back and the poll joins with the section.
+    qint16 WirelessNumber(int competitor) const;
+    // The movement number of a competitor the database carries in the section.
+    int MovementNoFromWireless(int section, int number, bool ew) const;
     QString CheckTableMatches(const cMovement& other, int table) const;
     // The results rank North-South and East-West apart (the expected results' keys).
     bool RanksDirectionsApart() const;

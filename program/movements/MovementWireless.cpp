@@ -71,6 +71,31 @@ QString WirelessBoardListText(const cIntegerList& boards)
 
 }  // namespace
 
+// ---------------------------------------------------------------- the seats' numbers
+
+qint16 cMovement::WirelessNumber(int competitor) const
+{
+    // A teams draw seats its section's competitors joined with it (B1 as 1001), a card
+    // its bare numbers: either way the database has the number within the section.
+    return ToInt16(competitor < 1 ? competitor : Competition().CompetitorNumberFromSectionAndNumber(competitor),
+                   kMovementSource);
+}
+
+int cMovement::MovementNoFromWireless(int section, int number, bool ew) const
+{
+    if (section < 2 || number < 1)
+        return MovementNoFor(number, ew, false);
+    // A competitor map holds the competitors joined with their section, and a teams
+    // draw seats them so; a card seats them by their bare numbers.
+    const int joined = Competition().InSection(section, number);
+    const std::optional<CompetitorIDCollection>& mapping = forcedMitchell_ && ew ? ewCompetitors_ : nsCompetitors_;
+    if (mapping && mapping->size() > 0) {
+        const int mapped = MovementNoFor(joined, ew, true);
+        return mapped != 0 ? mapped : MovementNoFor(number, ew, false);
+    }
+    return pairsPerTeam_ >= 1 ? joined : number;
+}
+
 // ---------------------------------------------------------------- writing
 
 bmTableMovement cMovement::WirelessTable(int table) const
@@ -92,8 +117,8 @@ bmTableMovement cMovement::WirelessTable(int table) const
             const cIntegerList& boards = thirds[static_cast<size_t>(r) - 1];
             bmProRound round;
             round.RoundNo = static_cast<qint16>(r);
-            round.NSPair = static_cast<qint16>(TriplesPairInRound(r, false, false));
-            round.EWPair = static_cast<qint16>(TriplesPairInRound(r, true, false));
+            round.NSPair = WirelessNumber(TriplesPairInRound(r, false, false));
+            round.EWPair = WirelessNumber(TriplesPairInRound(r, true, false));
             round.SetFirstBoard(boards.Smallest(16383));
             round.SetLastBoard(boards.Largest());
             out.SetRound(static_cast<qint16>(r), round);
@@ -106,11 +131,11 @@ bmTableMovement cMovement::WirelessTable(int table) const
         const int s = FirstSlotOfRound(r);
         bmProRound round;
         round.RoundNo = static_cast<qint16>(r);
-        round.NSPair = ToInt16(CompetitorNoForSeat(record.NS.at(s), false, false), kMovementSource);
-        round.EWPair = ToInt16(CompetitorNoForSeat(record.EW.at(s), true, false), kMovementSource);
+        round.NSPair = WirelessNumber(CompetitorNoForSeat(record.NS.at(s), false, false));
+        round.EWPair = WirelessNumber(CompetitorNoForSeat(record.EW.at(s), true, false));
         if (record.South.has(s) && record.West.has(s)) {
-            round.SouthPlayer = ToInt16(CompetitorNoForSeat(record.South.at(s), false, false), kMovementSource);
-            round.WestPlayer = ToInt16(CompetitorNoForSeat(record.West.at(s), true, false), kMovementSource);
+            round.SouthPlayer = WirelessNumber(CompetitorNoForSeat(record.South.at(s), false, false));
+            round.WestPlayer = WirelessNumber(CompetitorNoForSeat(record.West.at(s), true, false));
         }
         const cIntegerList boards = CardRoundBoards(record, r);
         if (boardSetsPerRound_ >= 2) {
@@ -156,13 +181,13 @@ std::vector<bmTableMovement> cMovement::WirelessRoverTables(int roundCount) cons
             bmProRound round;
             const cCompetitorID& first = waiting[next++];
             if (first.EW() && forcedMitchell_)
-                round.EWPair = first.SectionAndNumber();
+                round.EWPair = WirelessNumber(first.SectionAndNumber());
             else
-                round.NSPair = first.SectionAndNumber();
+                round.NSPair = WirelessNumber(first.SectionAndNumber());
             if (individual && next < waiting.size())
-                round.SouthPlayer = waiting[next++].SectionAndNumber();
+                round.SouthPlayer = WirelessNumber(waiting[next++].SectionAndNumber());
             if (individual && next < waiting.size())
-                round.WestPlayer = waiting[next++].SectionAndNumber();
+                round.WestPlayer = WirelessNumber(waiting[next++].SectionAndNumber());
             // A rover table nobody needed in an earlier round holds an empty round
             // there: the rounds of a table run on without gaps.
             while (table.NumberOfRounds() < r - 1)
@@ -258,11 +283,13 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
         const bmProRound& round = source.Round(static_cast<qint16>(r));
         for (int k = 1; k <= boardSetsPerRound_; ++k) {
             const int s = (r - 1) * boardSetsPerRound_ + k;
-            record.NS.set(s, ToInt16(MovementNoFor(round.NSPair, false, false), kMovementSource));
-            record.EW.set(s, ToInt16(MovementNoFor(round.EWPair, true, false), kMovementSource));
+            const int section = source.Section;
+            record.NS.set(s, ToInt16(MovementNoFromWireless(section, round.NSPair, false), kMovementSource));
+            record.EW.set(s, ToInt16(MovementNoFromWireless(section, round.EWPair, true), kMovementSource));
             if (record.South.has(s)) {
-                record.South.set(s, ToInt16(MovementNoFor(round.SouthPlayer, false, false), kMovementSource));
-                record.West.set(s, ToInt16(MovementNoFor(round.WestPlayer, true, false), kMovementSource));
+                record.South.set(s,
+                                 ToInt16(MovementNoFromWireless(section, round.SouthPlayer, false), kMovementSource));
+                record.West.set(s, ToInt16(MovementNoFromWireless(section, round.WestPlayer, true), kMovementSource));
             }
             // A round without boards keeps no set. Boards must lie in a board set of the
             // table's own box: a set found beyond the sets, or one of another box, is

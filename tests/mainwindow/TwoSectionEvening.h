@@ -93,8 +93,8 @@ inline void PlayedAndNamed(EventModel& event, int session, int sections, quint64
 }
 
 // Five teams of four in match play, two matches and a threesome of 8 boards a match,
-// the first session played.
-inline void FiveTeamsInMatchPlay(EventModel& event, const Registry& registry, MovementHost* host)
+// nothing played yet.
+inline void FiveTeamsDrawn(EventModel& event, const Registry& registry, MovementHost* host)
 {
     cCompetition& competition = event.competition;
     competition.SetFormat(false, false, 2, 5);
@@ -108,6 +108,12 @@ inline void FiveTeamsInMatchPlay(EventModel& event, const Registry& registry, Mo
     movement->MakeFromTeamMoveInitialiser(draw, 26);
     movement->SetTotalBoards(8);
     competition.SetMovement(1, 1, movement);
+}
+
+// The five teams of FiveTeamsDrawn, the first session played.
+inline void FiveTeamsInMatchPlay(EventModel& event, const Registry& registry, MovementHost* host)
+{
+    FiveTeamsDrawn(event, registry, host);
     PlayedAndNamed(event, 1, 1, 121);
 }
 

@@ -2,11 +2,13 @@
 // forms, an award, a weighted set, the Score Calculator, a merged results file, the
 // tables' terminals, the app's folder), onto a line that holds nothing and over a line
 // that holds another result, leaves the event the same: every output the command
-// registry names, and the saved results file, agree byte for byte.
+// registry names, and the saved results file, agree byte for byte. In a pairs event,
+// an individual and a teams event.
 
 #include "SetupFixture.h"
 #include "TwinHarness.h"
 #include "TwinOutputs.h"
+#include "TwinSectionsFixture.h"
 #include "TwoSectionEvening.h"
 
 #include "program/entry/AwardsEntry.h"
@@ -28,6 +30,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,11 +40,32 @@
 namespace qm {
 namespace {
 
-// The line every road reaches: board 1, pair 1 against pair 4, whom the movement sets
-// there in the first round.
-constexpr int kBoard = 1;
-constexpr int kNS = 1;
-constexpr int kEW = 4;
+// The event the line is in.
+enum class Kind { Pairs, Individual, Teams };
+
+const char* Describe(Kind kind)
+{
+    switch (kind) {
+    case Kind::Pairs:
+        return "a pairs event";
+    case Kind::Individual:
+        return "an individual";
+    case Kind::Teams:
+        return "a teams event";
+    }
+    return "";
+}
+
+// The line every road reaches: the first board table 1 plays in the first round, with
+// the competitors the movement seats there (South and West only in an individual).
+struct TheLine {
+    int board = 0;
+    int box = 0;
+    int ns = 0;
+    int ew = 0;
+    int south = 0;
+    int west = 0;
+};
 
 // What the weighted road's set holds: 60% of four spades made by North, 40% of three
 // no trumps made by North.
@@ -150,42 +175,67 @@ public:
         outputs.Register();
     }
 
-    // A three-table Mitchell of six boards, every line played and the players named,
-    // but the line the roads reach, which holds what before says.
-    void BuildEvent(Before before)
+    // The event of the kind with its movement and nothing played: a three-table
+    // Mitchell of six boards, a two-table individual of eight players over six rounds,
+    // or five teams of four in match play; and the line the roads reach.
+    void BuildShape()
     {
         program.NewEvent();
-        Event().result.SetScoring(scoring);
-        Cards({1});
+        if (kind == Kind::Teams) {
+            FiveTeamsDrawn(Event(), program.registry, &state);
+        } else if (kind == Kind::Individual) {
+            Event().competition.SetFormat(true, false, 0, 0);
+            Event().competition.SetUniqueNumbersAcrossSections(false);
+            Event().competition.MakeSureSectionExists(1, 1);
+            Event().competition.SetMovement(1, 1, TwoTableIndividual(Event(), program.registry, &state));
+        } else {
+            Cards({1});
+        }
+        if (kind != Kind::Teams)
+            Event().result.SetScoring(scoring);
         Settle();
+        const auto& movement = dynamic_cast<const cMovement&>(*Event().competition.GetMovement(1, 1));
+        line.board = movement.BoardsAtTable(1, 1).Smallest(0);
+        line.box = movement.BoxNoAtTable(1);
+        line.ns = movement.NSAtTable(1, 1, false);
+        line.ew = movement.EWAtTable(1, 1, false);
+        if (kind == Kind::Individual) {
+            line.south = movement.SAtTable(1, 1, false);
+            line.west = movement.WAtTable(1, 1, false);
+        }
+        ASSERT_GE(line.board, 1);
+    }
+
+    // The event of the kind, every line played and the competitors named, but the
+    // line the roads reach, which holds what before says.
+    void BuildEvent(Before before)
+    {
+        BuildShape();
         SeededRandomSource random(132);
         BoardLineStore store;
         TestResultsGenerator generator(Event(), store, random);
         generator.CreateTestResults(1, 1);
         generator.NameCompetitors();
         cBoard& board = Board();
-        ASSERT_EQ(board.AddScore(kNS, kEW, kDeleteRequest, QString(), {}, true, 0, 0, 0, kLeadNoChange),
-                  boardcode::kStored);
+        ASSERT_EQ(AddToLine(board, kDeleteRequest, QString(), {}), boardcode::kStored);
         if (before == Before::Played) {
-            const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
-            ASSERT_EQ(board.AddScore(kNS, kEW, 100, QStringLiteral("2H*-1 E"), played, true, 0, 0, 0, kLeadNoChange),
+            ASSERT_EQ(AddToLine(board, 100, QStringLiteral("2H*-1 E"), {award::kPlayed, award::kPlayed}),
                       boardcode::kStored);
         } else if (before == Before::Swapped) {
             const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
-            ASSERT_EQ(board.AddScore(kEW, kNS, -100, QStringLiteral("2H*-1 W"), played, true, 0, 0, 0, kLeadNoChange),
+            ASSERT_EQ(board.AddScore(line.ew, line.ns, -100, QStringLiteral("2H*-1 W"), played, true, line.west,
+                                     line.south, 0, kLeadNoChange),
                       boardcode::kStored);
         } else if (before == Before::Awarded) {
-            const std::array<qint16, 2> split{award::kPercentZero + 70, award::kPercentZero + 30};
-            ASSERT_EQ(board.AddScore(kNS, kEW, nsscore::kAwarded, QStringLiteral("A70%/30%"), split, true, 0, 0, 0,
-                                     kLeadNoChange),
+            ASSERT_EQ(AddToLine(board, nsscore::kAwarded, QStringLiteral("A70%/30%"),
+                                {award::kPercentZero + 70, award::kPercentZero + 30}),
                       boardcode::kStored);
         } else if (before == Before::Weighted) {
-            const std::array<qint16, 2> split{award::kWeightedFirst, award::kWeightedFirst};
-            ASSERT_EQ(
-                board.AddScore(kNS, kEW, nsscore::kAwarded, QStringLiteral("AW"), split, true, 0, 0, 0, kLeadNoChange),
-                boardcode::kStored);
-            cWeightedScores& set =
-                board.FindScoreObject(kNS, kEW, 0, 0)->GetOrCreateWeightedScoresForAward(award::kWeightedFirst, kBoard);
+            ASSERT_EQ(AddToLine(board, nsscore::kAwarded, QStringLiteral("AW"),
+                                {award::kWeightedFirst, award::kWeightedFirst}),
+                      boardcode::kStored);
+            cWeightedScores& set = board.FindScoreObject(line.ns, line.ew, line.south, line.west)
+                                       ->GetOrCreateWeightedScoresForAward(award::kWeightedFirst, line.board);
             set.ClearArray();
             set.SetPercent(1, 50);
             set.SetResult(1, QStringLiteral("1C= S"), 70);
@@ -194,13 +244,20 @@ public:
         event = &Event();
     }
 
+    // The line's competitors given the score, its text and the awards of its two sides.
+    qint32 AddToLine(cBoard& board, qint16 score, const QString& text, std::array<qint16, 2> codes,
+                     const QString& lead = kLeadNoChange)
+    {
+        return board.AddScore(line.ns, line.ew, score, text, codes, true, line.south, line.west, 0, lead);
+    }
+
     void Award(const char* typed, std::array<QString, 2> boxes = {})
     {
         awards.boxes = boxes;
         TypeInto(&EntryColumns::ResultCol, QString::fromLatin1(typed));
     }
 
-    cBoard& Board() { return BoardOf(*Event().result.Board(kBoard, 0, 1, true)); }
+    cBoard& Board() { return BoardOf(*Event().result.Board(line.board, line.box, 1, true)); }
 
     // ---- The entry window's roads ----
 
@@ -219,7 +276,7 @@ public:
         entry = std::make_unique<EntryController>(s);
         entry->Load();
         entry->Initialise(0);
-        entry->SetBoardNo(kBoard, false);
+        entry->SetBoardNo(line.board, false);
         return *entry;
     }
 
@@ -227,10 +284,10 @@ public:
     int LineRow() const
     {
         for (size_t i = 0; i < entry->Lines.size(); ++i)
-            if (entry->Lines[i].OriginalNS == QString::number(kNS)
-                && entry->Lines[i].OriginalEW == QString::number(kEW))
+            if (entry->Lines[i].OriginalNS == QString::number(line.ns)
+                && entry->Lines[i].OriginalEW == QString::number(line.ew))
                 return static_cast<int>(i) + 1;
-        ADD_FAILURE() << "the entry window shows no line " << kNS << " v " << kEW;
+        ADD_FAILURE() << "the entry window shows no line " << line.ns << " v " << line.ew;
         return 1;
     }
 
@@ -286,13 +343,10 @@ public:
     // North with the ace of spades led.
     void WriteFileToMerge()
     {
-        program.NewEvent();
-        Event().result.SetScoring(scoring);
-        Cards({1});
-        Settle();
-        const std::array<qint16, 2> played{award::kPlayed, award::kPlayed};
-        ASSERT_EQ(Board().AddScore(kNS, kEW, 420, QStringLiteral("4S= N"), played, true, 0, 0, 0, QStringLiteral("SA")),
-                  boardcode::kStored);
+        BuildShape();
+        ASSERT_EQ(
+            AddToLine(Board(), 420, QStringLiteral("4S= N"), {award::kPlayed, award::kPlayed}, QStringLiteral("SA")),
+            boardcode::kStored);
         SaveResultsFile(MergePath(), Event(), kResultsFileVersion, state.Commands().Services());
     }
     QString MergePath() const { return t.root() + QStringLiteral("/merge.prs"); }
@@ -334,7 +388,9 @@ public:
     }
 
     TwinOutputCommands outputs{program, state};
-    // How the event is scored.
+    Kind kind = Kind::Pairs;
+    TheLine line;
+    // How a pairs event or an individual is scored.
     ScoringMethod scoring = ScoringMethod::kMatchPoints;
     EventModel* event = nullptr;
     std::unique_ptr<TestWirelessHost> terminals;
@@ -370,6 +426,7 @@ public:
     }
     void ExpectEveryStartAgrees(const Road& road, const std::vector<Before>& starts)
     {
+        SCOPED_TRACE(Describe(kind));
         SCOPED_TRACE(road.name);
         std::optional<std::map<QString, OutputParts>> onNewLine;
         for (const Before before : starts) {
@@ -382,8 +439,8 @@ public:
             if (wireless)
                 wireless->StopTrickpostExchange();
             wireless.reset();
-            const ScoreLinePtr line = Board().FindScoreObject(kNS, kEW, 0, 0);
-            ASSERT_TRUE(line && !line->IsNew) << "the road stored no line";
+            const ScoreLinePtr stored = Board().FindScoreObject(line.ns, line.ew, line.south, line.west);
+            ASSERT_TRUE(stored && !stored->IsNew) << "the road stored no line";
             std::map<QString, OutputParts> outputs = Outputs();
             if (!onNewLine)
                 onNewLine = std::move(outputs);
@@ -446,7 +503,8 @@ std::vector<Road> OutsideRoads()
         {"the terminals' poll",
          [](TwinLines& f) {
              WirelessSession& session = f.StartWireless();
-             session.Link().SetResultEx(1, 1, 1, 1, kBoard, kNS, kEW, 0, QStringLiteral("N"), QStringLiteral("4S"),
+             session.Link().SetResultEx(1, 1, 1, 1, static_cast<qint16>(f.line.board), static_cast<qint16>(f.line.ns),
+                                        static_cast<qint16>(f.line.ew), 0, QStringLiteral("N"), QStringLiteral("4S"),
                                         QStringLiteral("="), QStringLiteral("SA"));
              session.ProcessResults();
          }},
@@ -455,15 +513,20 @@ std::vector<Road> OutsideRoads()
              WirelessSession& session = f.StartWireless(true);
              ASSERT_NE(session.Trickpost(), nullptr);
              FakeTrickpostApp app(session.Trickpost()->SharedFolder(), session.Trickpost()->CompetitionID());
-             app.sendResult(QString::number(kBoard),
-                            QStringLiteral("1:1:1:%1:%2:%3:0:0:4S:N:=:SA").arg(kBoard).arg(kNS).arg(kEW));
+             const TheLine& l = f.line;
+             app.sendResult(QString::number(l.board), QStringLiteral("1:1:1:%1:%2:%3:%4:%5:4S:N:=:SA")
+                                                          .arg(l.board)
+                                                          .arg(l.ns)
+                                                          .arg(l.ew)
+                                                          .arg(l.south)
+                                                          .arg(l.west));
              session.ProcessResults();
          }},
         {"a score typed, then overruled by the director",
          [](TwinLines& f) {
              f.TypeInto(&EntryColumns::ResultCol, QStringLiteral("4SN="));
-             const CompetitorPtr pair = f.Event().result.MakeSureCompetitorExists(kNS, false);
-             f.Event().adjustments.AddOrUpdate(1, adjustkind::kOverrule, *pair, false, kBoard, 1, 3,
+             const CompetitorPtr pair = f.Event().result.MakeSureCompetitorExists(f.line.ns, false);
+             f.Event().adjustments.AddOrUpdate(1, adjustkind::kOverrule, *pair, false, f.line.board, 1, 3,
                                                QStringLiteral("Slow play"));
          }},
         {"a merged results file",
@@ -490,14 +553,58 @@ TEST_F(LineRoads, FromOutsideTheEntryWindow)
     ExpectEveryStartAgrees(OutsideRoads(), kQuickStarts);
 }
 
-// Every road from every start, at match points and in IMPs: the long run.
+// Every road there is.
+std::vector<Road> EveryRoad()
+{
+    std::vector<Road> roads;
+    for (const auto& some : {TypedRoads(), AwardRoads(), OutsideRoads()})
+        roads.insert(roads.end(), some.begin(), some.end());
+    return roads;
+}
+
+// The roads of EveryRoad named.
+std::vector<Road> Roads(std::initializer_list<const char*> names)
+{
+    std::vector<Road> roads;
+    for (const Road& road : EveryRoad())
+        if (std::any_of(names.begin(), names.end(),
+                        [&road](const char* name) { return std::strcmp(name, road.name) == 0; }))
+            roads.push_back(road);
+    EXPECT_EQ(roads.size(), names.size());
+    return roads;
+}
+
+// An individual and a teams event from a weighted award: a weighted set over an
+// individual's four seats, and a teams event's result from the terminals; every road
+// from every start is the long run.
+TEST_F(LineRoads, InAnIndividualAndATeamsEvent)
+{
+    kind = Kind::Individual;
+    ExpectEveryStartAgrees(Roads({"a weighted set"}), kQuickStarts);
+    kind = Kind::Teams;
+    ExpectEveryStartAgrees(Roads({"the terminals' poll"}), kQuickStarts);
+}
+
+// Every road from every start, in a pairs event and an individual at match points and
+// in IMPs, and in a teams event: the long run.
 TEST_F(LineRoads, DISABLED_EveryRoadFromEveryStart)
 {
-    for (const ScoringMethod method : {ScoringMethod::kMatchPoints, ScoringMethod::kImps}) {
-        SCOPED_TRACE(method == ScoringMethod::kImps ? "IMPs" : "match points");
-        scoring = method;
-        for (const auto& roads : {TypedRoads(), AwardRoads(), OutsideRoads()})
-            ExpectEveryStartAgrees(roads, kEveryStart);
+    for (const Kind each : {Kind::Pairs, Kind::Individual, Kind::Teams}) {
+        kind = each;
+        // A teams event numbers its North-South and East-West pairs apart: the pairs of
+        // the line the other way round are two other pairs, whose line is another line.
+        std::vector<Before> starts = kEveryStart;
+        if (each == Kind::Teams)
+            std::erase(starts, Before::Swapped);
+        // A teams event is scored in IMPs whatever a pairs event would be.
+        const std::vector<ScoringMethod> methods = each == Kind::Teams
+                                                       ? std::vector{ScoringMethod::kImps}
+                                                       : std::vector{ScoringMethod::kMatchPoints, ScoringMethod::kImps};
+        for (const ScoringMethod method : methods) {
+            SCOPED_TRACE(method == ScoringMethod::kImps ? "IMPs" : "match points");
+            scoring = method;
+            ExpectEveryStartAgrees(EveryRoad(), starts);
+        }
     }
 }
 

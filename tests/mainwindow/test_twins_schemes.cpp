@@ -157,8 +157,8 @@ protected:
     }
 
     // The teams twins of BuildTeamTwins, four teams in a round robin or five in Swiss
-    // match play.
-    void ExpectTeamTwinsAgree(bool roundRobin, quint64 seed)
+    // match play; the terminals' database rows too unless told not.
+    void ExpectTeamTwinsAgree(bool roundRobin, quint64 seed, bool terminalsRows = true)
     {
         SCOPED_TRACE(std::string(roundRobin ? "round robin" : "Swiss match play") + " seed " + std::to_string(seed));
         const int teams = roundRobin ? 4 : 5;
@@ -187,6 +187,32 @@ protected:
             EXPECT_FALSE(original.begin()->second.isEmpty()) << team;
             EXPECT_EQ(TwinDifferences(original, page(1000 + team), map), QStringList()) << team;
         }
+        // The terminals' rows of section B are section A's with its letter: each pair
+        // by its number within the section, as the tables show it and send it back.
+        if (!terminalsRows)
+            return;
+        const QString rows = QStringLiteral("Mar 5, 2012 rows.txt");
+        const auto rowsOf = [this, &rows](int section) {
+            Show(section);
+            const OutputParts parts = WriteOutput(state.Menus.commands, QStringLiteral("mnuWirelessStart"));
+            EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts.at(QStringLiteral("raised")).toStdString();
+            return OutputParts{{rows, parts.contains(rows) ? parts.at(rows) : QString()}};
+        };
+        // The board-set groups of a match are known by its first team (B1 as 1001): the
+        // program's own record of its movement, which the tables never show.
+        const TwinMapping rowsMap = [&map](const QString& text) {
+            static const QRegularExpression groups(QStringLiteral("BoardSetGroups = [^\n]*"));
+            static const QRegularExpression match(QStringLiteral("(= |\\|)(\\d+;\\d+;)([1-9]\\d*);"));
+            return ReplaceEach(map(text), groups, [](const QRegularExpressionMatch& m) {
+                return ReplaceEach(m.captured(0), match, [](const QRegularExpressionMatch& g) {
+                    return g.captured(1) + g.captured(2) + QString::number(g.captured(3).toInt() + 1000) + u';';
+                });
+            });
+        };
+        const OutputParts sectionA = rowsOf(1);
+        EXPECT_TRUE(sectionA.at(rows).contains(QStringLiteral("RoundData: Section = Section A")));
+        const QStringList differ = TwinDifferences(sectionA, rowsOf(2), rowsMap);
+        EXPECT_TRUE(differ.isEmpty()) << differ.join(u'\n').toStdString();
     }
 
     void ExpectRunningOnTwinsAgree(const std::vector<TwinCase>& cases)
@@ -227,12 +253,14 @@ TEST_F(TwinSchemes, ANumberShownAsTheMovementsOwnIsCaught)
 }
 
 // A teams event whose section B copies section A, in a round robin and in Swiss match
-// play: every output, the team pages included, as section A's with its letter; each
-// pair's own movement shows the matches section B's pairs play.
+// play: every output, the team pages and the round robin's terminals' rows included, as
+// section A's with its letter; each pair's own movement shows the matches section B's
+// pairs play.
 TEST_F(TwinSchemes, ASecondSectionOfTeamsGivesEveryOutputAsTheFirst)
 {
     ExpectTeamTwinsAgree(true, 132);
-    ExpectTeamTwinsAgree(false, 132);
+    // The terminals' rows of Swiss match play: the long run.
+    ExpectTeamTwinsAgree(false, 132, false);
 }
 
 // Teams of four numbered on across sections: section B's score cards are those of

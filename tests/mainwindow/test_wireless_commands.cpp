@@ -19,6 +19,7 @@
 #include "program/mainwindow/WirelessMenuCommands.h"
 #include "program/mainwindow/windows/MainWirelessWindows.h"
 #include "program/movements/Movement.h"
+#include "program/movements/TeamMovementInitialiser.h"
 #include "program/movements/WizardSettings.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ScoreLine.h"
@@ -863,6 +864,56 @@ TEST_F(WrittenRowsTest, RowsTheStandInWritesAreReadByTheProgramsReaders)
     ExpectAsked();
     window.state().Commands().TimerTick();
     ExpectStored();
+}
+
+// Section B of a teams event seats its pairs as section A does: its tables show and
+// send back each pair's number within the section, and the poll puts the results on
+// section B's own pairs. The stand-in plays round 1 at table 1 of each section by the
+// pairs its database rows seat there.
+TEST_F(WirelessWindowTest, SectionBOfATeamsEventPlaysItsOwnPairs)
+{
+    cCompetition& c = Competition();
+    c.SetFormat(false, false, 2, 4);
+    c.SetUniqueNumbersAcrossSections(false);
+    for (const int section : {1, 2}) {
+        if (section == 2)
+            c.AddNewSection(1);
+        cTeamMovementInitialiser draw;
+        draw.SectionNo = section;
+        draw.SetToDefault(c, c.DefaultRoundsPerMatch(-1), true);
+        auto movement =
+            std::make_shared<cMovement>(MovementContext{&c, &program.registry, &movementHost, &program.Event().env});
+        movement->MakeFromTeamMoveInitialiser(draw, 26);
+        movement->SetTotalBoards(8);
+        c.SetMovement(section, 1, movement);
+    }
+    ASSERT_TRUE(UseStandIn("play 1 1 1 1 N 4S = SA\nplay 2 1 1 1 N 3NT = H7\n"));
+    ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
+    Trigger("mnuWirelessStart");
+    const auto stop = qScopeGuard([this] { EXPECT_TRUE(session->StopWirelessServer()); });
+    ASSERT_TRUE(session->Connected());
+    QDeadlineTimer deadline(60000);
+    while (!StandInLog().contains(QStringLiteral("committed 2\n")) && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(StandInLog().contains(QStringLiteral("committed 2\n"))) << StandInLog().toStdString();
+    window.state().Commands().TimerTick();
+
+    for (const int section : {1, 2}) {
+        SCOPED_TRACE(section);
+        const auto& movement = dynamic_cast<const cMovement&>(*c.GetMovement(section, 1));
+        const int ns = c.InSection(section, movement.NSAtTable(1, 1, false));
+        const int ew = c.InSection(section, movement.EWAtTable(1, 1, false));
+        const cIntegerList boards = movement.BoardsAtTable(1, 1);
+        ASSERT_GE(boards.Count(), 1);
+        for (const qint16 number : boards.items()) {
+            const BoardPtr board = program.Event().result.Board(number, movement.BoxNoAtTable(1), 1, false);
+            ASSERT_NE(board, nullptr) << number;
+            const ScoreLinePtr line = BoardOf(*board).FindScoreObject(ns, ew, 0, 0);
+            EXPECT_FALSE(line->IsNew) << "board " << number << ", " << ns << " v " << ew;
+            EXPECT_TRUE(line->ContractEtc.startsWith(section == 1 ? QStringLiteral("4S") : QStringLiteral("3NT")))
+                << number << ": " << line->ContractEtc.toStdString();
+        }
+    }
 }
 
 TEST_F(WrittenRowsTest, RowsTheAppSendsAreReadByTheProgramsReaders)

@@ -84,14 +84,23 @@ protected:
         return m;
     }
 
-    cMovement& TeamMatch()
+    // Two teams of two pairs in a match, of section 1 or of a later section under
+    // section letters, whose teams and pairs are numbered from 1001.
+    cMovement& TeamMatch(int section = 1)
     {
         competition.SetFormat(false, false, 2, 2);
+        competition.SetUniqueNumbersAcrossSections(false);
+        if (section > 1) {
+            competition.MakeSureSectionExists(1, section);
+            competition.SetNumberOfTeams(1, section, 2);
+        }
         cMovement& m = Make();
         m.SetPairsPerTeam(2);
         m.SetMatchPlay(true);
         cTeamMovementInitialiser draw;
-        draw.Matches = {cMatchInitialiser{{1, 2}, {1, 2}, {1, 2}}};
+        draw.SectionNo = section;
+        const int first = competition.MakeSectionAndNumber(section, 1);
+        draw.Matches = {cMatchInitialiser{{first, first + 1}, {1, 2}, {1, 2}}};
         m.MakeFromTeamMoveInitialiser(draw, 24);
         return m;
     }
@@ -180,6 +189,24 @@ TEST_F(WirelessMovementTest, SevenTableMitchellIsWrittenWithItsGroupsCodesAndRou
     EXPECT_EQ(round2.FirstBoard(), 4);
     EXPECT_EQ(round2.LastBoard(), 6);
     EXPECT_FALSE(round2.MultipleBoardSets());
+}
+
+// A teams draw seats section B's pairs joined with the section (B1 as 1001); the
+// terminals show each by its number within the section, as they show section B's
+// pairs of a card, and send it back so.
+TEST_F(WirelessMovementTest, ALaterSectionsTeamsAreWrittenByTheirNumbersWithinTheSection)
+{
+    cMovement& m = TeamMatch(2);
+    const bmSectionInfo info = m.BridgemateFormat();
+    EXPECT_EQ(info.SectionNo(), 2);
+    for (int table = 1; table <= 2; ++table)
+        for (int round = 1; round <= m.RoundsAtTable(table); ++round) {
+            const bmProRound& written =
+                info.TableMovement(static_cast<qint16>(table)).Round(static_cast<qint16>(round));
+            EXPECT_GT(m.NSAtTable(table, round, false), 1000);
+            EXPECT_EQ(written.NSPair, m.NSAtTable(table, round, false) - 1000) << table << " " << round;
+            EXPECT_EQ(written.EWPair, m.EWAtTable(table, round, false) - 1000) << table << " " << round;
+        }
 }
 
 TEST_F(WirelessMovementTest, TwoSetsARoundAreWrittenAsOneBoardList)
@@ -512,10 +539,12 @@ TEST_F(WirelessMovementTest, WrittenAndReadBackMovementsAreTheSame)
         {"two sets a round", [&]() -> cMovement& { return TwoSetsARound(); }},
         {"individual with rovers", [&]() -> cMovement& { return IndividualWithFiveRovers(); }},
         {"team match", [&]() -> cMovement& { return TeamMatch(); }},
+        {"team match of section B", [&]() -> cMovement& { return TeamMatch(2); }},
     };
     for (const auto& [name, make] : cases) {
         cMovement& m = make();
         cMovement& back = ReadBack(m.BridgemateFormat());
+        back.SetSectionNo(m.SectionNo());
         EXPECT_TRUE(m.SameBasicMovementAs(back)) << name;
         EXPECT_EQ(CheckMessage(m, back), QString()) << name;
         EXPECT_EQ(back.MovementName(), m.MovementName()) << name;

@@ -7,6 +7,9 @@
 // "settings ...", "committed n", "refuse-close n", "closed"), then plays the script
 // QUILLMARK_WIRELESS_SCRIPT names, one step a line, each step committed on its own:
 //   result <section> <session> <round> <table> <board> <ns> <ew> <seat> <contract> <result> <lead>
+//   play <section> <session> <round> <table> <seat> <contract> <result> <lead>
+//                          every board of the round at the table, by the pairs its
+//                          RoundData row seats there, as a terminal shows and sends them
 //   member <section> <table> <seat> <number>
 //   wait <ms>
 //   until <path>           waits (at most a minute) until the file exists
@@ -27,6 +30,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +52,9 @@ const char kStandinUsage[] =
     "        out), N (not played), AA+/A- or A30%/70% (an award to NS/EW), E (erase the table's\n"
     "        result); any other contract is written as given; result as =, +1, -2 (\"-\" for\n"
     "        none); lead as H7 (may be left off)\n"
+    "    play <section> <session> <round> <table> <seat> <contract> <result> <lead>\n"
+    "        the same result on every board of the round at the table, by the pairs the\n"
+    "        database's movement seats there, as a terminal shows them and sends them back\n"
     "    member <section> <table> <seat> <number>   a membership number keyed in at a seat\n"
     "    wait <ms>                                  a pause\n"
     "    until <path>                               waits (at most a minute) for the file\n"
@@ -97,11 +104,48 @@ QString StandinSettingsLine(qm::Tabulink& bm)
     return QStringLiteral("settings ") + parts.join(QLatin1Char(' '));
 }
 
+// The same result on every board of a round at a table, by the seats of its RoundData
+// row; a database without that row fails the step.
+void StandinPlay(qm::Tabulink& bm, qint16 section, qint16 session, qint16 round, qint16 table,
+                 const QStringList& result)
+{
+    const qint16 running = bm.BMRoundNumber(section, session, round);
+    qint16 ns = 0;
+    qint16 ew = 0;
+    QList<qint16> boards;
+    {
+        qm::cDatabase::Hold hold(bm.Database());
+        qm::Recordset rs = bm.Database().OpenRecordset(
+            QStringLiteral("SELECT NSPair, EWPair, LowBoard, HighBoard, CustomBoards FROM RoundData "
+                           "WHERE Section = ? AND \"Table\" = ? AND Round = ?"),
+            {section, table, running});
+        if (rs.AtEnd())
+            throw std::runtime_error("no such round at the table");
+        ns = static_cast<qint16>(rs.ValueAt(0).toInt());
+        ew = static_cast<qint16>(rs.ValueAt(1).toInt());
+        const QString custom = rs.ValueAt(4).toString();
+        if (!custom.isEmpty())
+            for (const QString& board : custom.split(QLatin1Char(',')))
+                boards << static_cast<qint16>(board.toInt());
+        else
+            for (int board = rs.ValueAt(2).toInt(); board >= 1 && board <= rs.ValueAt(3).toInt(); ++board)
+                boards << static_cast<qint16>(board);
+    }
+    const auto word = [&result](int i) { return result.value(i) == QLatin1String("-") ? QString() : result.value(i); };
+    for (const qint16 board : boards)
+        bm.SetResultEx(section, session, round, table, board, ns, ew, 0, result.value(0), word(1), word(2),
+                       result.value(3));
+}
+
 // One step of the script; false for a line it does not know.
 bool StandinStep(qm::Tabulink& bm, const QStringList& w, int& refusals)
 {
     auto n = [&w](int i) { return static_cast<qint16>(w.value(i).toInt()); };
     const QString verb = w.value(0);
+    if (verb == QLatin1String("play") && w.size() >= 8) {
+        StandinPlay(bm, n(1), n(2), n(3), n(4), w.mid(5));
+        return true;
+    }
     if (verb == QLatin1String("result") && w.size() >= 11) {
         bm.SetResultEx(n(1), n(2), n(3), n(4), n(5), n(6), n(7), 0, w.value(8),
                        w.value(9) == QLatin1String("-") ? QString() : w.value(9),
