@@ -1,6 +1,7 @@
 #include "wirelessdb/FolderVfs.h"
 
 #include "platform/Error.h"
+#include "program/foundation/SetAside.h"
 #include "program/foundation/SharedFolder.h"
 
 #include <QDir>
@@ -216,6 +217,28 @@ int CreateJournal(SharedFolder& folder, const QString& name)
     return fd;
 }
 
+// A journal that was not there as a regular file of one name: what stands under its name
+// is set aside and the journal made. What stands there can change between the look, the
+// setting aside and the making (taken again, or gone before it was set aside), so they
+// are tried again from a fresh look, a bounded number of times: as often as a plant can
+// be kept aside.
+int TakeJournal(const Lookup& found, bool create, bool inTheWay)
+{
+    for (int tries = 0; tries <= kSetAsideNumberedNames; ++tries) {
+        if (!inTheWay || ClearCompanion(found)) {
+            if (!create)
+                return -1;
+            const int made = CreateJournal(*found.folder, found.name);
+            if (made >= 0)
+                return made;
+        }
+        const int standing = OpenPathOf(*found.folder, found.name, &inTheWay);
+        if (standing >= 0)
+            return standing;
+    }
+    return -1;
+}
+
 int GatewayOpen(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, int flags, int* outFlags)
 {
     file->pMethods = nullptr;
@@ -237,12 +260,8 @@ int GatewayOpen(sqlite3_vfs* vfs, sqlite3_filename zName, sqlite3_file* file, in
     }
     bool inTheWay = false;
     int fd = OpenPathOf(*found.folder, found.name, &inTheWay);
-    if (fd < 0 && journal) {
-        if (inTheWay && !ClearCompanion(found))
-            return SQLITE_CANTOPEN;
-        if (flags & SQLITE_OPEN_CREATE)
-            fd = CreateJournal(*found.folder, found.name);
-    }
+    if (fd < 0 && journal)
+        fd = TakeJournal(found, (flags & SQLITE_OPEN_CREATE) != 0, inTheWay);
     if (fd < 0)
         return SQLITE_CANTOPEN;
     behind->pathFd = fd;
