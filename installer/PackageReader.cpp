@@ -519,7 +519,7 @@ bool PackageReader::copyData(QIODevice& out, const ZelString& path, QByteArray* 
     return true;
 }
 
-bool PackageReader::RecreateFile()
+bool PackageReader::RecreateFile(const ZelString& at)
 {
     error_.Empty();
     if (currentFileName_.IsEmpty() || dataLength_ == kConsumed) {
@@ -536,7 +536,7 @@ bool PackageReader::RecreateFile()
         dataLength_ = kConsumed;
         return fail("Read fail on installation file whilst reading file restore data.");
     }
-    const ZelString path = CurrentFilePath();
+    const ZelString path = at.IsEmpty() ? CurrentFilePath() : at;
     std::optional<TreeWriter::StagedFile> out = writer_->Stage(path.ToQString());
     if (!out) {
         SkipData();

@@ -47,7 +47,8 @@ public:
     // Exactly n bytes of data, n being the data length; errors are thrown as a ZelString.
     void ReadExact(void* buffer, std::uint64_t n);
     void SkipData();
-    bool RecreateFile();
+    // Writes the current record's file at its path, or at the path given (beside it).
+    bool RecreateFile(const ZelString& at = ZelString());
 
     ZelString CurrentFilePath() const { return OutputPath(currentFileName_); }
     ZelString OutputPath(const ZelString& name) const;

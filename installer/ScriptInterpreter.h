@@ -33,6 +33,11 @@ struct ProgramRun {
 // second; a cancelled wait leaves the program running.
 ProgramRun StartProgramAndWait(const QString& program, const QStringList& arguments, const QString& workingFolder,
                                const QProcessEnvironment& extra, const std::function<bool()>& cancelled);
+// For tests: called with each program's path once the run has checked the folders the
+// program writes in and right before it starts (a test swaps a folder for a link
+// there). Null: none.
+using ProgramStartHook = std::function<void(const QString& program)>;
+void SetProgramStartHook(ProgramStartHook hook);
 
 // Sets a file's last-write time from a FILETIME (100 ns since 1601) through writer
 // (without one, a writer of its own that follows no link); 0 leaves it.

@@ -361,6 +361,18 @@ bool ScriptRun::RunEndProgram()
     return false;
 }
 
+// A run that could not write some of the package's files (a full disc) went on, as the
+// script asks, but has not installed the program whole: it says which, never that it
+// completed.
+void ScriptRun::SayUnwritten()
+{
+    Say(removing_ ? "Deinstallation incomplete: these files could not be written:"
+                  : "Installation incomplete: these files could not be written:",
+        kWindow | kLog);
+    for (const QString& file : std::as_const(unwritten_))
+        Say(ZelString(QStringLiteral("  ") + file), kWindow | kLog);
+}
+
 void ScriptRun::Finish()
 {
     ReportDependencies();
@@ -398,13 +410,17 @@ void ScriptRun::Finish()
     if (reader_.runState() != RunState::Stopped && reader_.runState() != RunState::Completed) {
         // An abandoned run ends without claiming to have completed.
         // A removal that kept files it would have deleted has not removed everything.
-        if (abort_.IsEmpty() && !outcome_.abandon)
+        if (abort_.IsEmpty() && !outcome_.abandon && !unwritten_.isEmpty()) {
+            SayUnwritten();
+            reader_.setRunState(RunState::Stopped);
+        } else if (abort_.IsEmpty() && !outcome_.abandon)
             Say(diagnostic_                              ? "End of command list"
                 : removing_ && !writer_.kept().isEmpty() ? "Deinstallation finished, keeping the files named below."
                 : removing_                              ? "Deinstallation completed."
                                                          : "Installation completed.",
                 kWindow);
-        reader_.setRunState(RunState::Completed);
+        if (reader_.runState() != RunState::Stopped)
+            reader_.setRunState(RunState::Completed);
     }
     if (verbose_ && !removing_ && !diagnostic_)
         Say("Installation has completed", kLog);

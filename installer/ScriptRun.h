@@ -70,6 +70,7 @@ private:
     bool ExecuteOtherCommand(int command, const ZelString& text);
     bool Guarded(int number);
     void Finish();
+    void SayUnwritten();
     void ReportDependencies();
     bool RunEndProgram();
     ZelString Resolve(const ZelString& designation, bool keepDriveC = false);
@@ -141,6 +142,7 @@ private:
     void DefineFileTypes();
     void DeregisterFileType(const ZelString& text);
     void RemoveVerbs(const QString& extension, const QString& progId, const QStringList& programs, bool whole);
+    void RemoveProgramsRegistration();
 
     SetupSession& session_;
     WorkerChannel& channel_;
@@ -173,6 +175,7 @@ private:
     QStringList deleteAtExit_;
     QStringList written_;      // files this run wrote, for the tidy-up
     QStringList madeFiles_;    // those of them that were not there before
+    QStringList unwritten_;    // the package's files that could not be written
     QStringList madeFolders_;  // folders this run created, outermost first
     bool refused_ = false;     // the package asked for something unsafe: the run is undone
     bool inventoryMade_ = false;
@@ -183,6 +186,7 @@ private:
     TreeWriter writer_;
     QHash<QString, QString> linksOfInstall_;  // a removal: the links its install followed, and where to
     bool entryFound_ = false;                 // a removal: its install's entry was read
+    bool entryRecordsFiles_ = false;          // the entry records its own files with their checksums
     bool entryNamesLinks_ = false;            // and it records the links with their targets
     QStringList menuEntries_;                 // the menu entries made by the install (and, removing, its entry's)
     // The user's folders that the settings store, the menu and the file types write

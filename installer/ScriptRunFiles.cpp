@@ -232,6 +232,10 @@ ScriptRun::Deletion ScriptRun::DeleteInstalled(const QString& path)
     const qsizetype kept = writer_.kept().size();
     if (!writer_.Remove(path))
         return Deletion::Failed;
+    // The new version an upgrade put beside the user's changed file goes with the program.
+    const QString beside = QDir::cleanPath(path) + QStringLiteral(".new");
+    if (writer_.manifest().contains(beside) && !writer_.Remove(beside))
+        return Deletion::Failed;
     return writer_.kept().size() > kept ? Deletion::Kept : Deletion::Deleted;
 }
 
@@ -467,11 +471,15 @@ bool ScriptRun::InstallFile(bool underUpdate)
             return false;
         }
     }
-    line.Format("Recreating file: %s", path.Text());
+    // A file an earlier install made and the user changed since (the club's own charge
+    // codes) stays: the new one goes beside it, and both are named.
+    const bool keepChanged = writer_.ChangedSinceInstalled(file);
+    const ZelString target(keepChanged ? file + QStringLiteral(".new") : file);
+    line.Format("Recreating file: %s", target.Text());
     Say(line, kWindow | kLog);
     MakeFolder(ZelString(QFileInfo(file).path()));
-    const bool existed = QFileInfo::exists(file);
-    if (!reader_.RecreateFile()) {
+    const bool existed = QFileInfo::exists(target.ToQString());
+    if (!reader_.RecreateFile(target)) {
         if (reader_.cancelAsked()) {
             // The part written is gone; the run ends here.
             abort_.Assign("Cancelled by user.");
@@ -479,16 +487,25 @@ bool ScriptRun::InstallFile(bool underUpdate)
         }
         line.Format("Failed to recreate file: %s", reader_.LastError().Text());
         Say(line, kWindow | kLog);
+        // The script goes on, but the run has not installed what it was to install.
+        if (!unwritten_.contains(QDir::cleanPath(file)))
+            unwritten_ << QDir::cleanPath(file);
         return false;
     }
-    SetFileTimeFromPackage(file, reader_.fileDate(), &writer_);
+    SetFileTimeFromPackage(target.ToQString(), reader_.fileDate(), &writer_);
     // Recorded with its checksum: the removal deletes it only while it is as installed.
-    writer_.NoteOwn(file);
-    if (!written_.contains(file))
-        written_ << file;
-    if (!existed && !madeFiles_.contains(file))
-        madeFiles_ << file;
-    line.Format("  %s", path.Text());
+    writer_.NoteOwn(target.ToQString());
+    unwritten_.removeAll(QDir::cleanPath(file));
+    if (!written_.contains(target.ToQString()))
+        written_ << target.ToQString();
+    if (!existed && !madeFiles_.contains(target.ToQString()))
+        madeFiles_ << target.ToQString();
+    if (keepChanged) {
+        line.Format("Kept %s: it was changed since it was installed. The new version is %s", path.Text(),
+                    target.Text());
+        Say(line, kWindow | kLog | kInventory);
+    }
+    line.Format("  %s", target.Text());
     Say(line, kInventory);
     return true;
 }

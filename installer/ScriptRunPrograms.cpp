@@ -2,10 +2,13 @@
 #include "installer/DrtCommands.h"
 #include "installer/InstallUnzip.h"
 #include "installer/ScriptRun.h"
+#include "platform/Folders.h"
+#include "platform/TreeWriter.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QThread>
 
 #include <spawn.h>
@@ -29,7 +32,27 @@ std::vector<QByteArray> ProgramEnvironment(const QProcessEnvironment& extra)
     return out;
 }
 
+QMutex s_programHookLock;
+ProgramStartHook s_programHook;
+
+void RunProgramStartHook(const QString& program)
+{
+    ProgramStartHook hook;
+    {
+        QMutexLocker lock(&s_programHookLock);
+        hook = s_programHook;
+    }
+    if (hook)
+        hook(program);
+}
+
 }  // namespace
+
+void SetProgramStartHook(ProgramStartHook hook)
+{
+    QMutexLocker lock(&s_programHookLock);
+    s_programHook = std::move(hook);
+}
 
 ProgramRun StartProgramAndWait(const QString& program, const QStringList& arguments, const QString& workingFolder,
                                const QProcessEnvironment& extra, const std::function<bool()>& cancelled)
@@ -52,6 +75,7 @@ ProgramRun StartProgramAndWait(const QString& program, const QStringList& argume
     const QByteArray folder = QFile::encodeName(workingFolder);
     if (!workingFolder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    RunProgramStartHook(program);
     pid_t pid = 0;
     const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -212,15 +236,37 @@ QString ScriptRun::RegCompPath() const
     return machine_.folders.prefix() + QStringLiteral("/bin/regcomp");
 }
 
+// The tool writes the registry's files, and only in the registry's folder: that folder
+// (made first by an install) is checked under the rule and held open, and the tool is
+// given it by its descriptor's name. A link put in its place, or above it, once it was
+// checked leads the tool nowhere else; one found there after the tool ran stops the run.
 ProgramRun ScriptRun::RunRegComp(const QStringList& arguments, const ZelString& path)
 {
-    // The tool writes the settings files: their folders are checked under the rule first.
+    const ProgramRun failed{ProgramRun::Result::Finished, 1, 0};
     if (RefuseChangedPlaces())
-        return ProgramRun{ProgramRun::Result::Finished, 1, 0};
+        return failed;
+    const QString registry = machine_.folders.map().path(Folder::MachineConfig);
+    if (removing_ && !QFileInfo(registry).isDir() && !QFileInfo(registry).isSymLink())
+        return ProgramRun{ProgramRun::Result::Finished, 0, 0};  // nothing is registered anywhere
+    TreeWriter::Descriptor held;
+    if (writer_.MakeFolders(registry))
+        held = writer_.Hold(registry);
+    if (!held) {
+        if (!writer_.refused().isEmpty()) {
+            abort_ = LinkRefusedMessage(ZelString(writer_.refused()));
+            refused_ = true;
+        } else {
+            Say(ZelString(writer_.error()), kWindow | kLog);
+        }
+        return failed;
+    }
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUILLMARK_PREFIX"), machine_.folders.prefix());
+    extra.insert(QStringLiteral("QUILLMARK_REGISTRY"), QStringLiteral("/proc/self/fd/%1").arg(held.get()));
     const ProgramRun run = RunAndWait(ZelString(RegCompPath()), arguments + QStringList{path.ToQString()},
                                       QFileInfo(path.ToQString()).path(), extra);
+    if (RefuseChangedPlaces())
+        return failed;
     // The tool wrote the settings files: what this process cached of them is stale.
     if (machine_.settings != nullptr)
         machine_.settings->reload();

@@ -397,6 +397,12 @@ void ScriptRun::PlantUninstallEntry()
         ZelString::ThrowText(IllegalFileNameMessage(name).Text());
     const QString uninstall = UnderOutput(program).ToQString();
     const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
+    // An entry whose removal program is not there would offer a removal that cannot run.
+    if (unwritten_.contains(QDir::cleanPath(uninstall)) || !QFileInfo(uninstall).isFile()) {
+        line.Format("Failed to write uninstall information for package %s", name.Text());
+        Say(line, kWindow | kLog);
+        return;
+    }
     if (RefuseLink(ZelString(base + QStringLiteral(".ini"))) || RefuseLink(ZelString(base + QStringLiteral(".sh"))))
         return;
     MakeFolder(ZelString(UninstallFolder()));
@@ -480,6 +486,7 @@ void ScriptRun::ReadManifest()
     bool said = false;
     const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
     writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
+    entryRecordsFiles_ = said;
     // What the program registered itself under the same names is the install's to replace.
     writer_.AlsoOwn(OwnFilesOf(XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome))));
 }

@@ -4,8 +4,12 @@
 #include "installer/ScriptRun.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
+#include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/TreeWriter.h"
+#include "platform/XdgFileTypes.h"
 
+#include <QFileInfo>
 #include <QMap>
 
 namespace qm {
@@ -134,9 +138,36 @@ void ScriptRun::RemoveVerbs(const QString& extension, const QString& progId, con
     const QString desktopFile = TypeFileName(OpenCommandProgram(progId));
     store.deleteKey(Hive::ClassesRoot, progId);
     store.deleteKey(Hive::ClassesRoot, extension);
+    if (removing_)
+        RemoveProgramsRegistration();
     if (machine_.fileTypes != nullptr)
         machine_.fileTypes->Remove(TypeMimeName(progId),
                                    desktopFile.isEmpty() ? QString() : desktopFile + QStringLiteral(".desktop"));
+}
+
+// The files the program wrote itself when it registered its file types again (Tools >
+// Register Application), as its record names them with their checksums: they go with
+// the program while they are as it wrote them; one changed since stays, named. The
+// record goes once nothing it names is left. Only a removal whose entry records its own
+// files takes them: without that record nothing here is proved the program's.
+void ScriptRun::RemoveProgramsRegistration()
+{
+    if (!entryRecordsFiles_)
+        return;
+    const QString record = XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome));
+    const QHash<QString, QByteArray> files = OwnFilesOf(record);
+    const qsizetype kept = writer_.kept().size();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QFileInfo there(it.key());
+        if (!there.exists() && !there.isSymLink())
+            continue;
+        if (!writer_.RemoveOwnFile(it.key())) {
+            DeletionFailed(it.key());
+            return;
+        }
+    }
+    if (writer_.kept().size() == kept && QFileInfo(record).isFile() && !writer_.Remove(record))
+        DeletionFailed(record);
 }
 
 }  // namespace qm

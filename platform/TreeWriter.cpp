@@ -243,6 +243,15 @@ void TreeWriter::SetFolderHook(FolderHook hook)
     s_folderHook = std::move(hook);
 }
 
+// A folder held open by the program that started this one, by the name the kernel gives
+// its descriptor (/proc/self/fd/N), and the folders above that name: walked into, the
+// name leads to the folder held, never to whatever now bears the folder's own name.
+bool HeldFolderName(const QString& part)
+{
+    static const QRegularExpression kHeld(QStringLiteral("^/proc(/self(/fd(/[0-9]+)?)?)?$"));
+    return kHeld.match(part).hasMatch();
+}
+
 QString LinkRefusedText(const QString& link)
 {
     return QStringLiteral("Refused to write through the symbolic link ") + link;
@@ -328,7 +337,7 @@ TreeWriter& TreeWriter::operator=(TreeWriter&& other) noexcept
 
 bool TreeWriter::SystemLayout(const QString& part) const
 {
-    return part == home_ || home_.startsWith(part + QLatin1Char('/'));
+    return part == home_ || home_.startsWith(part + QLatin1Char('/')) || HeldFolderName(part);
 }
 
 void TreeWriter::Record(const QStringList& paths)
@@ -765,6 +774,16 @@ bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_
     return true;
 }
 
+bool TreeWriter::ChangedSinceInstalled(const QString& path)
+{
+    const QString clean = TreeClean(path);
+    if (!manifestSet_ || !strict_ || !manifest_.contains(clean))
+        return false;
+    const std::optional<Place> place = OpenPlace(clean, false);
+    const QByteArray there = place ? SumAt(*place) : QByteArray();
+    return !there.isEmpty() && there != manifest_.value(clean) && !alsoOwn_.contains(clean, there);
+}
+
 void TreeWriter::NoteOwn(const QString& path)
 {
     if (!manifestSet_)
@@ -786,7 +805,7 @@ void TreeWriter::NoteOwn(const QString& path)
 bool TreeWriter::RemoveOwnFile(const QString& path)
 {
     const QString clean = TreeClean(path);
-    if (manifestSet_ && strict_ && !manifest_.contains(clean)) {
+    if (manifestSet_ && strict_ && !manifest_.contains(clean) && !alsoOwn_.contains(clean)) {
         kept_ << clean;
         return true;
     }
@@ -854,10 +873,11 @@ bool TreeWriter::Remove(const QString& path)
     const std::optional<Place> place = OpenPlace(clean, false);
     if (!place)
         return false;
-    if (manifestSet_ && strict_ && manifest_.contains(clean)) {
-        // The install's own file, changed since it was written: it is the user's now.
+    if (manifestSet_ && strict_ && (manifest_.contains(clean) || alsoOwn_.contains(clean))) {
+        // The install's own file (or the program's, as it recorded it), changed since it
+        // was written: it is the user's now.
         const QByteArray there = SumAt(*place);
-        if (!there.isEmpty() && there != manifest_.value(clean)) {
+        if (!there.isEmpty() && there != manifest_.value(clean) && !alsoOwn_.contains(clean, there)) {
             kept_ << clean;
             return true;
         }

@@ -9,7 +9,8 @@
 // as long as it points where it did; a link that appears later, or one that points
 // elsewhere now, is refused before anything is written or deleted through it. A removal
 // trusts only the links its install recorded, with where they pointed then. Links at or
-// above the home folder are the system's layout, not the user's tree, and pass.
+// above the home folder are the system's layout, not the user's tree, and pass; so does
+// /proc/self/fd/N, the name of a folder the program that started this one holds open.
 //
 // Every operation works from folder descriptors: the walk opens the root, then each
 // folder from its parent's descriptor without following a link (a link there is
@@ -172,13 +173,17 @@ public:
     const QHash<QString, QByteArray>& manifest() const { return manifest_; }
     // Checksums another record keeps of files it made under these names (the program's
     // own registration, an install's entry): a file with one of them counts as the
-    // writer's own too, so WriteOwnFile replaces it.
+    // writer's own too, so WriteOwnFile replaces it and a removal deletes it.
     void AlsoOwn(const QHash<QString, QByteArray>& sums);
     // Whether WriteOwnFile may put data at path: nothing is there, or the file there is
     // one the manifest or another record names with its checksum, or holds data already.
     // False with foreign() and error() set otherwise.
     bool MayWriteOwn(const QString& path, const QByteArray& data);
     bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
+    // Whether the file at path is one an earlier install under the entry made (a strict
+    // manifest names it) that has been changed since: its checksum is neither the one
+    // recorded nor one another record names.
+    bool ChangedSinceInstalled(const QString& path);
     // The file at path as it is now (one the run put there by other means) joins the
     // manifest, once a manifest is set.
     void NoteOwn(const QString& path);
@@ -258,6 +263,10 @@ private:
     mutable QString refused_;
     mutable int code_ = 0;
 };
+
+// Whether a path is /proc/self/fd/N (a folder a program's caller holds open for it) or
+// one of the folders above it: the writer walks through them as the system's layout.
+bool HeldFolderName(const QString& part);
 
 // "Refused to write through the symbolic link " and the link.
 QString LinkRefusedText(const QString& link);

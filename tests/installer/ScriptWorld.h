@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -55,12 +56,12 @@ inline std::string JoinedLines(const QStringList& lines)
 
 // An install of bin/quillmark under the prefix with an uninstall entry whose removal
 // program is share/uninstall/remove (the world's title names the entry).
-inline PackageBuilder ProgramWithUninstallEntry()
+inline PackageBuilder ProgramWithUninstallEntry(const QByteArray& removal = "#!/bin/sh\n")
 {
     PackageBuilder install;
     install.addText(drt::DRT_TEMP, "C:\\");
     install.addFile(drt::DRT_FILE, "bin\\quillmark", "program");
-    install.addFile(drt::DRT_FILE, "share\\uninstall\\remove", "#!/bin/sh\n");
+    install.addFile(drt::DRT_FILE, "share\\uninstall\\remove", removal);
     install.add(PackageRecord{drt::DRT_PLANT_UI, "", 0, QByteArray("share/uninstall/remove\0\0\0", 25), {}, {}});
     return install;
 }
@@ -79,9 +80,11 @@ struct ScriptWorld {
     std::unique_ptr<SetupSession> session;
     bool verbose = false;
 
-    // The prefix given, else "prefix" in the case's folder.
-    explicit ScriptWorld(const QString& prefixFolder = QString())
-        : prefix(prefixFolder.isEmpty() ? root.filePath(QStringLiteral("prefix")) : prefixFolder)
+    // The prefix given, else "prefix" in the case's folder; the folders given, else those
+    // under the case's folder.
+    explicit ScriptWorld(const QString& prefixFolder = QString(), const std::optional<FolderMap>& givenMap = {})
+        : map(givenMap ? *givenMap : FolderMap::UnderRoot(root.path())),
+          prefix(prefixFolder.isEmpty() ? root.filePath(QStringLiteral("prefix")) : prefixFolder)
     {}
 
     // The title record is put first, DRT_END last.

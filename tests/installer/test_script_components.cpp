@@ -4,10 +4,13 @@
 #include "platform/Components.h"
 #include "platform/Folders.h"
 #include "tests/installer/ScriptWorld.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace qm {
 namespace {
@@ -26,12 +29,15 @@ std::unique_ptr<SettingsStore> ComponentStore()
 }
 
 struct ComponentWorld : ScriptWorld {
-    // The prefix of this case's QUILLMARK_HOME, where regcomp looks for components.
-    ComponentWorld() : ScriptWorld(FolderMap::FromEnvironment().path(Folder::ProgramFiles))
+    // The folders of this case's QUILLMARK_HOME: its prefix, where regcomp looks for
+    // components, and its registry.
+    ComponentWorld()
+        : ScriptWorld(FolderMap::FromEnvironment().path(Folder::ProgramFiles), FolderMap::FromEnvironment())
     {
         QDir().mkpath(prefix + QStringLiteral("/bin"));
         QFile::copy(QStringLiteral(QM_REGCOMP), prefix + QStringLiteral("/bin/regcomp"));
     }
+    QString library() const { return prefix + QStringLiteral("/lib/quillmark/libtestcomponent.so"); }
     bool install(const char* folder)
     {
         PackageBuilder script;
@@ -115,6 +121,70 @@ TEST(ScriptComponents, ALibraryOutsideTheComponentFolderIsRefusedAndTheRunStops)
     EXPECT_EQ(world.state(), RunState::Stopped);
     EXPECT_FALSE(ComponentStore()->keyExists(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo.1")));
 }
+
+// The registry's folder, or the one above it, swapped for a link to a decoy tree (at the
+// removal another installation's registry, naming the same library) right before regcomp starts, at the
+// install and at the removal: regcomp writes only in the folder the run checked, the
+// decoy tree keeps every byte, and the run stops, naming the link.
+struct RegCompRace {
+    const char* swapped;  // under the machine folder: "" for the machine folder itself
+    bool removal;
+};
+
+class ScriptComponentsRace : public ::testing::TestWithParam<RegCompRace> {};
+
+TEST_P(ScriptComponentsRace, AFolderSwappedForALinkBeforeRegcompStartsLeadsItNowhereElse)
+{
+    const RegCompRace c = GetParam();
+    ComponentWorld world;
+    const QString machine = world.map.path(Folder::CommonAppData);
+    const QString place = QDir::cleanPath(machine + QLatin1Char('/') + QLatin1String(c.swapped));
+    const QString registry = world.map.path(Folder::MachineConfig);
+    QTemporaryDir decoyRoot;
+    const QString decoy = decoyRoot.path();
+    const QString decoyRegistry = decoy + registry.mid(place.size());
+    QDir().mkpath(decoyRegistry);
+    if (c.removal) {
+        // Another installation's registry naming the same library, as this one does.
+        ASSERT_TRUE(world.install("C:\\lib\\quillmark"));
+        ASSERT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+        for (const QString& name : QDir(registry).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(registry + QLatin1Char('/') + name, decoyRegistry + QLatin1Char('/') + name));
+    } else {
+        QFile theirs(decoyRegistry + QStringLiteral("/theirs.txt"));
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly) && theirs.write("theirs\n") == 7);
+    }
+    const QStringList before = TreeSnapshot(decoy);
+    ASSERT_FALSE(before.isEmpty());
+
+    bool swapped = false;
+    SetProgramStartHook([&](const QString& program) {
+        if (swapped || !program.endsWith(QLatin1String("/regcomp")))
+            return;
+        // The folder moved aside, or the link put where it is still to be made.
+        QDir().mkpath(QFileInfo(place).path());
+        swapped = (!QFileInfo::exists(place) || QDir().rename(place, place + QStringLiteral(".moved")))
+                  && QFile::link(decoy, place);
+    });
+    if (c.removal) {
+        PackageBuilder removal;
+        removal.addText(drt::DRT_TEMP, "C:\\lib\\quillmark");
+        removal.addText(drt::DRT_UNREGISTER, "libtestcomponent.so");
+        EXPECT_TRUE(world.run(removal, {}, 1));
+    } else {
+        EXPECT_TRUE(world.install("C:\\lib\\quillmark"));
+    }
+    SetProgramStartHook(nullptr);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(TreeSnapshot(decoy), before);
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Refused to write through the symbolic link ") + place))
+        << JoinedLines(world.channel.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallAndRemoval, ScriptComponentsRace,
+                         ::testing::Values(RegCompRace{"", false}, RegCompRace{"registry", false},
+                                           RegCompRace{"", true}, RegCompRace{"registry", true}));
 
 }  // namespace
 }  // namespace qm

@@ -7,11 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -125,6 +127,58 @@ TEST(ScriptFiles, TheInventoryListsWhatWasWrittenAndUpdatesReplaceOnlyOlderFiles
         EXPECT_EQ(world.channel.lines.contains(QStringLiteral("Already up to date: ") + data), !c.replaced);
         EXPECT_EQ(world.inventory().contains(QStringLiteral("  ") + data), c.replaced);
     }
+}
+
+// A full disc, as the writes of this process see it: a file grown past the size given
+// fails with EFBIG, the signal it raises ignored. The limit goes with the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// The disc fills while the removal program is written: the run names the file and goes
+// on to the end, but says it is incomplete, never that it completed, exits non-zero,
+// and writes no uninstall entry offering a removal whose program is not there.
+TEST(ScriptFiles, AFileTheDiscHasNoRoomForFailsTheRunAndNoEntryNamesAMissingRemoval)
+{
+    ScriptWorld world;
+    ASSERT_TRUE(world.open(ProgramWithUninstallEntry(QByteArray(256 * 1024, '#'))));
+    {
+        const FileSizeLimit full(64 * 1024);
+        world.interpret();
+    }
+    const QString removal = world.prefix + QStringLiteral("/share/uninstall/remove");
+    const QStringList& lines = world.channel.lines;
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Failed to recreate file: "))).size() == 1)
+        << JoinedLines(lines);
+    EXPECT_FALSE(lines.contains(QStringLiteral("Installation completed.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Installation incomplete: these files could not be written:")));
+    EXPECT_EQ(lines.last(), QStringLiteral("  ") + removal);
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_EQ(world.session->ExitStatus(SetupSession::Opening::Ready, world.state()), 1);
+    EXPECT_TRUE(QFileInfo::exists(world.prefix + QStringLiteral("/bin/quillmark"))) << "the script went on";
+    EXPECT_FALSE(QFileInfo::exists(removal));
+    const QString entry = UninstallFolderOf(world.prefix) + QStringLiteral("/Quillmark");
+    EXPECT_FALSE(QFileInfo::exists(entry + QStringLiteral(".ini")));
+    EXPECT_FALSE(QFileInfo::exists(entry + QStringLiteral(".sh")));
 }
 
 TEST(ScriptDependencies, PresentInAnAlternativeFolderMissingAbandonsAndTidiesUp)

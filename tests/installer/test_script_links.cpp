@@ -693,22 +693,30 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
     }
 }
 
+// The results files' type registered by the program itself (Tools > Register
+// Application), with the record of what it wrote; entries: the install entries whose
+// files it may replace.
+void RegisterAsTheProgram(const NewHome& h, const QString& programPath, const QString& name, const QStringList& entries)
+{
+    FileTypeDescription type;
+    type.mimeType = QStringLiteral("application/x-quillmark-results");
+    type.globs = {QStringLiteral("*.prs")};
+    type.packageName = QStringLiteral("quillmark-results");
+    type.desktopFile = QStringLiteral("quillmark.desktop");
+    type.applicationName = name;
+    type.programPath = programPath;
+    XdgFileTypes program(h.share, h.home + QStringLiteral("/.config"), {});
+    program.KeepRecord(XdgFileTypes::RecordPath(h.share), entries);
+    program.Register(type);
+}
+
 // The program registered its file types itself before the install, recording the files
 // it wrote: the install replaces the entry the program made under the install's name, and
 // the removal takes the install's entry away.
 TEST(ScriptRemoval, AnEntryTheProgramRegisteredIsTheInstallsToReplace)
 {
     NewHome h;
-    FileTypeDescription type;
-    type.mimeType = QStringLiteral("application/x-quillmark-results");
-    type.globs = {QStringLiteral("*.prs")};
-    type.packageName = QStringLiteral("quillmark-results");
-    type.desktopFile = QStringLiteral("quillmark.desktop");
-    type.applicationName = QStringLiteral("Quillmark");
-    type.programPath = QStringLiteral("/old/place/quillmark");
-    XdgFileTypes program(h.share, h.home + QStringLiteral("/.config"), {});
-    program.KeepRecord(XdgFileTypes::RecordPath(h.share), {});
-    program.Register(type);
+    RegisterAsTheProgram(h, QStringLiteral("/old/place/quillmark"), QStringLiteral("Quillmark"), {});
     const QString entry = h.share + QStringLiteral("/applications/quillmark.desktop");
     ASSERT_TRUE(ReadBytes(entry).contains("Exec=/old/place/quillmark %f\n"));
 
@@ -716,6 +724,67 @@ TEST(ScriptRemoval, AnEntryTheProgramRegisteredIsTheInstallsToReplace)
     EXPECT_FALSE(ReadBytes(entry).contains("/old/place/quillmark"));
     EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
     EXPECT_FALSE(QFileInfo::exists(entry)) << h.Said().toStdString();
+}
+
+// Tools > Register Application run after the install: the program rewrites the menu entry
+// and the MIME package the install made, recording them as its own. The removal takes
+// them with the program, as the install would replace them, and leaves the home as it
+// was; one the user changes after that stays, named.
+TEST(ScriptRemoval, WhatTheProgramRegisteredAfterTheInstallGoesWithIt)
+{
+    for (const bool changedAfter : {false, true}) {
+        SCOPED_TRACE(changedAfter ? "the user changed the entry after" : "as the program wrote it");
+        NewHome h;
+        const QStringList before = Snapshot(h.home);
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        RegisterAsTheProgram(h, h.world.prefix + QStringLiteral("/bin/quillmark"),
+                             QStringLiteral("Quillmark (registered again)"),
+                             {UninstallFolderOf(h.world.prefix) + QStringLiteral("/Quillmark.ini")});
+        const QString entry = h.share + QStringLiteral("/applications/quillmark.desktop");
+        const QString package = h.share + QStringLiteral("/mime/packages/quillmark-results.xml");
+        ASSERT_TRUE(ReadBytes(entry).contains("registered again")) << ReadBytes(entry).toStdString();
+        ASSERT_TRUE(QFileInfo::exists(package));
+        if (changedAfter)
+            ASSERT_TRUE(WriteText(entry, ReadBytes(entry) + "X-Edited-By-The-User=true\n"));
+
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(package)) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + package)) << h.Said().toStdString();
+        EXPECT_EQ(QFileInfo::exists(entry), changedAfter) << h.Said().toStdString();
+        EXPECT_EQ(h.Said().contains(QStringLiteral("Kept ") + entry), changedAfter) << h.Said().toStdString();
+        if (!changedAfter)
+            EXPECT_EQ(Snapshot(h.home), before);
+    }
+}
+
+// An upgrade over a file of the earlier install that the club changed (its own charge
+// codes): the file keeps the club's bytes, the new version goes beside it, both are
+// named, and the removal takes the new version and keeps the club's file.
+TEST(ScriptRemoval, AnUpgradeKeepsAFileTheUserChangedAndPutsTheNewOneBeside)
+{
+    NewHome h;
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QString charges = h.world.prefix + QStringLiteral("/share/quillmark/charges.txt");
+    const QString beside = charges + QStringLiteral(".new");
+    const QByteArray theirs = "XX,the club's own charge\n";
+    ASSERT_TRUE(WriteText(charges, theirs));
+    ASSERT_TRUE(WriteText(h.files(QStringLiteral("share/quillmark/charges.txt")), "charges, version 2\n"));
+
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(ReadBytes(charges), theirs);
+    EXPECT_EQ(ReadBytes(beside), QByteArray("charges, version 2\n"));
+    EXPECT_TRUE(h.Said().contains(
+        QStringLiteral("Kept %1: it was changed since it was installed. The new version is %2").arg(charges, beside)))
+        << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Installation completed."))) << h.Said().toStdString();
+    // A file the user left as installed is simply replaced.
+    EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark.new")));
+
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(ReadBytes(charges), theirs);
+    EXPECT_FALSE(QFileInfo::exists(beside)) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + charges)) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
 }
 
 // The install's files under its prefix, those it unpacks from a zip file among them,

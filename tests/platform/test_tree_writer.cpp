@@ -336,6 +336,70 @@ TEST(TreeWriter, AnOwnFilesChecksumCoversEveryByte)
     EXPECT_EQ(Entries(t.home + QStringLiteral("/plain")), QStringList{QFileInfo(paths.last()).fileName()});
 }
 
+QByteArray Sum(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A removal with the install's entry and the program's own record of the files it
+// rewrote since (registering its file types again): a file as either left it goes with
+// the program, through Remove and RemoveOwnFile alike; one the user changed stays, named.
+TEST(TreeWriter, ARemovalTakesWhatTheProgramsOwnRecordNamesAndKeepsTheUsersChange)
+{
+    struct OwnCase {
+        const char* name;
+        bool inEntry;      // the install's entry names the file
+        const char* now;   // what the file holds: "installed", "program's", "user's"
+        bool ownFileCall;  // removed through RemoveOwnFile, else Remove
+        bool kept;
+    };
+    const OwnCase cases[] = {
+        {"as installed", true, "installed", false, false},
+        {"as the program rewrote it", true, "program's", false, false},
+        {"as the program rewrote it, through the own-file test", true, "program's", true, false},
+        {"made by the program alone", false, "program's", true, false},
+        {"changed by the user", true, "user's", false, true},
+        {"changed by the user, through the own-file test", true, "user's", true, true},
+        {"the user's under a name the program recorded", false, "user's", true, true},
+    };
+    for (const OwnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        const QString path = t.home + QStringLiteral("/plain/quillmark.desktop");
+        ASSERT_TRUE(Put(path, c.now));
+        QHash<QString, QByteArray> entry;
+        if (c.inEntry)
+            entry.insert(path, Sum("installed"));
+        t.writer.SetManifest(entry, true);
+        t.writer.AlsoOwn({{path, Sum("program's")}});
+        EXPECT_TRUE(c.ownFileCall ? t.writer.RemoveOwnFile(path) : t.writer.Remove(path));
+        EXPECT_EQ(QFileInfo::exists(path), c.kept);
+        EXPECT_EQ(t.writer.kept(), c.kept ? QStringList{path} : QStringList());
+    }
+}
+
+// A folder held open and handed to another writer by its descriptor's name: what that
+// writer makes and writes there lands in the folder held, though the folder's own path
+// was swapped for a link to a decoy tree (and moved) once the writer had recorded it.
+TEST(TreeWriter, AHeldFolderReachedByItsDescriptorsNameIsTheFolderHeld)
+{
+    Tree t;
+    const QString folder = t.home + QStringLiteral("/plain");
+    t.writer.Record({folder});
+    const TreeWriter::Descriptor held = t.writer.Hold(folder);
+    ASSERT_TRUE(held);
+    const QString name = QStringLiteral("/proc/self/fd/%1").arg(held.get());
+    TreeWriter tool(t.home);
+    tool.Record({name + QStringLiteral("/registry/classes.json")});
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".moved")) && QFile::link(t.decoy, folder));
+    const QStringList decoyBefore = TreeSnapshot(t.decoy);
+    EXPECT_TRUE(tool.Refused(name + QStringLiteral("/registry/classes.json")).isEmpty());
+    ASSERT_TRUE(tool.MakeFolders(name + QStringLiteral("/registry"))) << tool.error().toStdString();
+    ASSERT_TRUE(tool.WriteFile(name + QStringLiteral("/registry/classes.json"), "{}")) << tool.error().toStdString();
+    EXPECT_EQ(ReadAll(folder + QStringLiteral(".moved/registry/classes.json")), QByteArray("{}"));
+    EXPECT_EQ(TreeSnapshot(t.decoy), decoyBefore);
+}
+
 // The record of own files as written reads back whole; a line whose checksum is not a
 // SHA-256 in hex, or that names no file, records nothing.
 TEST(OwnFilesRecord, ReadsBackWhatWasWrittenAndNoLineOfAnotherForm)

@@ -79,4 +79,13 @@ int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QSt
     }
 }
 
+FolderMap RegCompFolders(const QProcessEnvironment& env)
+{
+    FolderMap folders = FolderMap::FromEnvironment(env);
+    const QString registry = env.value(QStringLiteral("QUILLMARK_REGISTRY"));
+    if (!registry.isEmpty())
+        folders.set(Folder::MachineConfig, QDir::cleanPath(registry));
+    return folders;
+}
+
 }  // namespace qm

@@ -4,9 +4,15 @@
 // them. Libraries are taken only from the installation's component folder and from
 // the folder regcomp itself runs from. Without /s it tells what it did on out, or
 // what went wrong on err.
+//
+// The registry's folder is the one the environment gives the program, unless
+// QUILLMARK_REGISTRY names it: the folder a program that runs regcomp (the installer)
+// checked and holds open for it, as /proc/self/fd/N, so that regcomp writes there and
+// nowhere a name looked up again would lead.
 
 #include "platform/Folders.h"
 
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTextStream>
 
@@ -18,5 +24,8 @@ enum RegCompExit { RegCompOk = 0, RegCompBadArguments = 1, RegCompFailed = 3 };
 // the regcomp executable. Returns the exit code.
 int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QString& toolFolder, QTextStream& out,
                QTextStream& err);
+
+// The folders regcomp works with, from its environment.
+FolderMap RegCompFolders(const QProcessEnvironment& env);
 
 }  // namespace qm
