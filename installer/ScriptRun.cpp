@@ -87,6 +87,8 @@ void ScriptRun::Start()
     ReadManifest();
     if (!removing_ && !diagnostic_)
         WatchUserFolders();
+    if (!diagnostic_)
+        DiscardLeftStaging();
     // What a removal deletes is held back until it has done everything, so that a
     // removal that stops part way can put it all back.
     if (removing_ && !diagnostic_)
@@ -419,6 +421,11 @@ void ScriptRun::Finish()
                 : removing_                              ? "Deinstallation completed."
                                                          : "Installation completed.",
                 kWindow);
+        if (abort_.IsEmpty() && !outcome_.abandon && !typesNotRegistered_.isEmpty())
+            Say(ZelString(QStringLiteral("The file types %1 were not registered on the desktop: the reason is given "
+                                         "above.")
+                              .arg(typesNotRegistered_.join(QStringLiteral(", ")))),
+                kWindow | kLog);
         if (reader_.runState() != RunState::Stopped)
             reader_.setRunState(RunState::Completed);
     }

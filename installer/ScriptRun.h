@@ -80,6 +80,7 @@ private:
     void TempFolder(const ZelString& text);
     void OutputFolder(const ZelString& text);
     bool InstallFile(bool underUpdate);
+    void NoteUnwritten(const QString& file);
     void Dependency(int command, const ZelString& text);
     bool DependencyPresent(const ZelString& name);
     void Delete(const ZelString& text);
@@ -87,7 +88,7 @@ private:
     void DeleteAtExit(const ZelString& text);
     void LogName(const ZelString& text);
     void TidyTemporaryFiles();
-    void MakeFolder(const ZelString& folder);
+    bool MakeFolder(const ZelString& folder);
     // What a path is checked for: a file written at its own place, a folder made or
     // written into, or a deletion (which acts on a link at its last part itself).
     enum class LinkCheck { File, Folder, Deletion };
@@ -101,6 +102,8 @@ private:
     QStringList PathsOfTheScript();
     void NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths);
     QStringList RecordedPlaces() const;
+    QStringList DesktopFolders() const;
+    void DiscardLeftStaging();
     // A link put on the way to one of the recorded places during the run stops it.
     bool RefuseChangedPlaces();
     void WatchUserFolders();
@@ -196,8 +199,9 @@ private:
     QString uninstallBase_;    // the uninstall entry written by this run, without ".ini"
     QString uninstallHead_;    // its lines before the folders
     ZelString logPath_;
-    QStringList typeKeys_;         // keys of the classes root set by this run
-    QStringList secretsToForget_;  // keyring ids of the secrets of the settings sections deleted
+    QStringList typeKeys_;            // keys of the classes root set by this run
+    QStringList typesNotRegistered_;  // the desktop's file types that could not be made
+    QStringList secretsToForget_;     // keyring ids of the secrets of the settings sections deleted
 };
 
 }  // namespace qm

@@ -131,11 +131,12 @@ void ScriptRun::OutputFolder(const ZelString& text)
     reader_.SetOutputFolder(installFolder_);
 }
 
-void ScriptRun::MakeFolder(const ZelString& folder)
+bool ScriptRun::MakeFolder(const ZelString& folder)
 {
     QStringList made;
-    writer_.MakeFolders(folder.ToQString(), &made);
+    const bool there = writer_.MakeFolders(folder.ToQString(), &made);
     madeFolders_ << made;
+    return there;
 }
 
 // A symbolic link where a file or folder goes is refused unless it is the user's own:
@@ -173,6 +174,41 @@ QStringList ScriptRun::RecordedPlaces() const
     places << installedFolders_ << linksOfInstall_.keys();
     places.removeAll(QString());
     return places;
+}
+
+// A removal killed part way (the machine turned off) leaves what it was removing in a
+// staging folder beside the first file it removed in each file system: the next run
+// finds those in the places it knows and deletes them.
+void ScriptRun::DiscardLeftStaging()
+{
+    QStringList folders;
+    for (const QString& place : RecordedPlaces() + installedFolders_) {
+        for (const QString& folder : {place, QFileInfo(place).path()}) {
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        for (const QString& gone : writer_.DiscardLeftStaging(folder))
+            Say(ZelString(QStringLiteral("Deleted %1, left by a removal that did not finish").arg(gone)),
+                kWindow | kLog);
+    }
+}
+
+// The folders a removal changes on the desktop besides the script's: the menu's, the
+// file types' (and the MIME database made from their packages), the settings'.
+QStringList ScriptRun::DesktopFolders() const
+{
+    const FolderMap& map = machine_.folders.map();
+    QStringList folders{map.path(Folder::UserConfig), map.path(Folder::MachineConfig), machine_.links.userStartMenu,
+                        machine_.links.userDesktop};
+    if (machine_.fileTypes != nullptr) {
+        for (const QString& place : machine_.fileTypes->Places())
+            folders << (QFileInfo(place).isFile() ? QFileInfo(place).path() : place);  // a file: its folder
+        folders << map.path(Folder::XdgDataHome) + QStringLiteral("/mime");
+    }
+    folders.removeAll(QString());
+    return folders;
 }
 
 // Before anything is written: every part of every place the run names is recorded. A
@@ -213,9 +249,10 @@ void ScriptRun::RecordTree()
             "back in its place and run the removal again.");
         return;
     }
-    // Every folder the removal deletes from must let it: one that does not stops it here,
-    // before anything is deleted, rather than leave part of the program behind.
-    for (const QString& folder : std::as_const(named)) {
+    // Every folder the removal deletes from or writes in must let it (the script's, and the
+    // desktop's: its menu entries, file types and settings): one that does not stops it
+    // here, before anything is deleted, rather than leave part of the program behind.
+    for (const QString& folder : named + DesktopFolders()) {
         if (QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
             abort_.AssignQString(QStringLiteral("Cannot delete files in %1: %2, so nothing has been removed. Make the "
                                                 "folder writable and run the removal again.")
@@ -443,6 +480,14 @@ bool ScriptRun::EndRemoval()
     return false;
 }
 
+// The script goes on past a file it could not write, but the run has not installed what
+// it was to install: the end says so.
+void ScriptRun::NoteUnwritten(const QString& file)
+{
+    if (!unwritten_.contains(QDir::cleanPath(file)))
+        unwritten_ << QDir::cleanPath(file);
+}
+
 bool ScriptRun::InstallFile(bool underUpdate)
 {
     const ZelString path = reader_.CurrentFilePath();
@@ -477,8 +522,18 @@ bool ScriptRun::InstallFile(bool underUpdate)
     const ZelString target(keepChanged ? file + QStringLiteral(".new") : file);
     line.Format("Recreating file: %s", target.Text());
     Say(line, kWindow | kLog);
-    MakeFolder(ZelString(QFileInfo(file).path()));
+    // A folder that cannot be made (a read-only one above it) is named with the system's
+    // reason, not as the file it was to hold that could not be found.
+    const bool folderThere = MakeFolder(ZelString(QFileInfo(file).path()));
+    const QString folderError = writer_.error();
     const bool existed = QFileInfo::exists(target.ToQString());
+    if (!folderThere && writer_.refused().isEmpty()) {
+        reader_.SkipData();
+        line.Format("Failed to recreate file: %s", ZelString(folderError).Text());
+        Say(line, kWindow | kLog);
+        NoteUnwritten(file);
+        return false;
+    }
     if (!reader_.RecreateFile(target)) {
         if (reader_.cancelAsked()) {
             // The part written is gone; the run ends here.
@@ -487,9 +542,7 @@ bool ScriptRun::InstallFile(bool underUpdate)
         }
         line.Format("Failed to recreate file: %s", reader_.LastError().Text());
         Say(line, kWindow | kLog);
-        // The script goes on, but the run has not installed what it was to install.
-        if (!unwritten_.contains(QDir::cleanPath(file)))
-            unwritten_ << QDir::cleanPath(file);
+        NoteUnwritten(file);
         return false;
     }
     SetFileTimeFromPackage(target.ToQString(), reader_.fileDate(), &writer_);

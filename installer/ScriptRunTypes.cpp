@@ -80,6 +80,7 @@ void ScriptRun::DefineFileTypes()
             machine_.fileTypes->Define(type);
         } catch (const Error& e) {
             Say(ZelString(e.description()), kWindow | kLog);
+            typesNotRegistered_ << type.mimeType;
         }
     }
 }
@@ -140,9 +141,15 @@ void ScriptRun::RemoveVerbs(const QString& extension, const QString& progId, con
     store.deleteKey(Hive::ClassesRoot, extension);
     if (removing_)
         RemoveProgramsRegistration();
-    if (machine_.fileTypes != nullptr)
+    if (machine_.fileTypes == nullptr)
+        return;
+    try {
         machine_.fileTypes->Remove(TypeMimeName(progId),
                                    desktopFile.isEmpty() ? QString() : desktopFile + QStringLiteral(".desktop"));
+    } catch (const Error& e) {
+        // The desktop still maps the type: the removal stops with the desktop's own reason.
+        abort_.AssignQString(e.description());
+    }
 }
 
 // The files the program wrote itself when it registered its file types again (Tools >

@@ -288,8 +288,15 @@ QHash<QString, QByteArray> OwnFilesIn(const QByteArray& text, bool* said)
 
 QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said)
 {
-    QFile file(path);
-    return OwnFilesIn(file.open(QIODevice::ReadOnly) ? file.read(kOwnFilesLimit) : QByteArray(), said);
+    // Only a file holds a record: anything else under the name (a FIFO) is not waited on.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    QFile file;
+    if (fd >= 0
+        && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+            || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)))
+        ::close(fd);
+    return OwnFilesIn(file.isOpen() ? file.read(kOwnFilesLimit) : QByteArray(), said);
 }
 
 QString OwnFileLines(const QHash<QString, QByteArray>& files)
@@ -711,7 +718,10 @@ bool TreeWriter::WriteFile(const QString& path, const QByteArray& data, mode_t m
 
 QByteArray TreeWriter::SumAt(const Place& place)
 {
-    const Descriptor fd(::openat(place.folder.get(), place.name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Opened without waiting (a FIFO under the name would hold the open until someone
+    // writes to it) and looked at before anything is read: only a file has a checksum.
+    const Descriptor fd(
+        ::openat(place.folder.get(), place.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return QByteArray();
@@ -1067,6 +1077,31 @@ bool TreeWriter::StageFile(const Place& place, bool keep)
             return Fail(TreeDeleteFailed(place.path, code), code);
     }
     return false;
+}
+
+QStringList TreeWriter::DiscardLeftStaging(const QString& folder)
+{
+    QStringList gone;
+    const QString clean = TreeClean(folder);
+    const QString error = error_;
+    const int code = code_;
+    const Descriptor at = Check(clean, true) ? OpenFolder(clean, false) : Descriptor();
+    error_ = error;
+    code_ = code;
+    const std::optional<QStringList> names = at ? TreeFolderNames(at.get(), ".") : std::nullopt;
+    for (const QString& name : names.value_or(QStringList())) {
+        const QByteArray local = QFile::encodeName(name);
+        if (!local.startsWith(kStagingPrefix))
+            continue;
+        // Never through a link: only a folder under the name is a staging folder.
+        const Descriptor staged(TreeOpenFolderAt(at.get(), local, false));
+        const std::optional<QStringList> inside = staged ? TreeFolderNames(staged.get(), ".") : std::nullopt;
+        for (const QString& entry : inside.value_or(QStringList()))
+            ::unlinkat(staged.get(), QFile::encodeName(entry).constData(), 0);
+        if (staged && ::unlinkat(at.get(), local.constData(), AT_REMOVEDIR) == 0)
+            gone << clean + QLatin1Char('/') + name;
+    }
+    return gone;
 }
 
 bool TreeWriter::MarkFolder(const QString& clean)

@@ -157,6 +157,9 @@ public:
     // Puts back what was staged; the paths that could not be put back (their place is
     // taken or barred now): those are deleted, so nothing stays in a staging folder.
     QStringList PutBackStaged();
+    // Deletes the staging folders in folder that a removal killed part way left behind,
+    // with the files in them (what it was removing); returns the folders deleted.
+    QStringList DiscardLeftStaging(const QString& folder);
 
     // The install's own files, as a package manager keeps its configuration files. Once
     // a manifest is set (the checksums of the files an earlier install under the same

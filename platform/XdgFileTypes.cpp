@@ -25,6 +25,8 @@ namespace {
 
 // How long one desktop tool may take before it is given up.
 constexpr int kXdgToolTimeoutMs = 15000;
+// The most of a failed tool's output read for its message.
+constexpr qint64 kXdgToolSaidLimit = 4096;
 const QString kXdgDefaultsSection = QStringLiteral("[Default Applications]");
 // The most of a desktop entry read: ours are a few hundred bytes.
 constexpr qint64 kXdgEntryLimit = 1024 * 1024;
@@ -101,9 +103,10 @@ bool XdgToolMayWrite(const QString& tool, const QString& relative, char kind)
 }
 
 // After a tool ran: what it made that is not its to write goes again, and the run
-// stops, naming it.
+// stops, naming it; or, when the tool failed (failure says how), with the tool's own
+// error, for what a failed tool leaves is its unfinished work, not a write elsewhere.
 void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& place, const QString& held,
-                        const QHash<QString, XdgEntryState>& before)
+                        const QHash<QString, XdgEntryState>& before, const QString& failure)
 {
     const QHash<QString, XdgEntryState> after = XdgFolderState(held);
     QStringList outside;
@@ -116,7 +119,7 @@ void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& 
         if (!after.contains(it.key()) && !XdgToolMayWrite(tool, it.key(), it->kind))
             outside << it.key();
     }
-    if (outside.isEmpty())
+    if (outside.isEmpty() && failure.isEmpty())
         return;
     // What it made goes, innermost first; what it changed or deleted can only be named.
     std::sort(outside.begin(), outside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -124,6 +127,8 @@ void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& 
         if (!before.contains(name))
             writer.Discard(place + QLatin1Char('/') + name);
     }
+    if (!failure.isEmpty())
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), failure);
     std::sort(outside.begin(), outside.end());
     for (QString& name : outside)
         name.prepend(place + QLatin1Char('/'));
@@ -381,7 +386,7 @@ void XdgFileTypes::Raise(const QString& path) const
                 named ? writer.error() : QStringLiteral("Cannot write the file %1: %2").arg(path, writer.error()));
 }
 
-bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) const
+bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments, QString* failure) const
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
@@ -396,9 +401,20 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments) co
     if (!process.waitForFinished(kXdgToolTimeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
+        if (failure != nullptr)
+            *failure = QStringLiteral("%1 did not finish").arg(tool);
         return false;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return true;
+    if (failure != nullptr) {
+        // What the tool said of it, its last line, bounded.
+        const QString said = QString::fromLocal8Bit(process.read(kXdgToolSaidLimit)).trimmed();
+        const QString last = said.section(QLatin1Char('\n'), -1).trimmed();
+        *failure = QStringLiteral("%1 failed (exit code %2)").arg(tool).arg(process.exitCode())
+                   + (last.isEmpty() ? QString() : QStringLiteral(": ") + last);
+    }
+    return false;
 }
 
 void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const
@@ -491,6 +507,12 @@ void XdgFileTypes::UpdateDatabases() const
         {QStringLiteral("update-mime-database"), dataHome_ + QStringLiteral("/mime")},
         {QStringLiteral("update-desktop-database"), dataHome_ + QStringLiteral("/applications")}};
     for (const auto& [tool, folder] : tools) {
+        // Nothing to build from (no packages, no entries): the tool has nothing to do, and
+        // what it made before goes with the empty databases.
+        const QString input =
+            tool == QLatin1String("update-mime-database") ? folder + QStringLiteral("/packages") : folder;
+        if (!QFileInfo(input).isDir())
+            continue;
         const QString refused = writer.Refused(folder);
         if (!refused.isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
@@ -499,11 +521,14 @@ void XdgFileTypes::UpdateDatabases() const
         if (!writer.refused().isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(writer.refused()));
         const QHash<QString, XdgEntryState> before = XdgFolderState(held.Name(place));
-        RunTool(tool, {held.Name(place)});
+        QString failure;
+        RunTool(tool, {held.Name(place)}, &failure);
         const QString now = writer.Refused(folder);
         if (!now.isEmpty())
             throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(now));
-        XdgCheckToolWrites(writer, tool, place, held.Name(place), before);
+        // A tool that failed (a full disc) is reported with its own error; what it left
+        // half made is taken away, and it is not blamed for it.
+        XdgCheckToolWrites(writer, tool, place, held.Name(place), before, failure);
     }
 }
 
@@ -541,7 +566,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
         // Only an entry that opens this type and nothing else.
         const QString desktop = DesktopPath(type);
         QFile entry(desktop);
-        if (writer.Refused(desktop).isEmpty() && entry.open(QIODevice::ReadOnly)) {
+        if (writer.Refused(desktop).isEmpty() && QFileInfo(desktop).isFile() && entry.open(QIODevice::ReadOnly)) {
             const QStringList opens = TypesOpenedBy(entry.read(kXdgEntryLimit));
             entry.close();
             if (opens == QStringList{type.mimeType} && !writer.RemoveOwnFile(desktop))

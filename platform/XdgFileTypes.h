@@ -87,8 +87,9 @@ public:
     static QString RecordPath(const QString& dataHome);
 
 private:
-    // Runs a desktop tool found on PATH with both homes set; false when it is missing.
-    bool RunTool(const QString& tool, const QStringList& arguments) const;
+    // Runs a desktop tool found on PATH with both homes set; false when it is missing or
+    // failed, and then failure (when given) says how it failed, empty when it is missing.
+    bool RunTool(const QString& tool, const QStringList& arguments, QString* failure = nullptr) const;
     void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const;
     void UpdateDatabases() const;
     void RemoveEmptyDatabases() const;

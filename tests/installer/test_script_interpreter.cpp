@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -154,31 +156,56 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
-// The disc fills while the removal program is written: the run names the file and goes
-// on to the end, but says it is incomplete, never that it completed, exits non-zero,
-// and writes no uninstall entry offering a removal whose program is not there.
-TEST(ScriptFiles, AFileTheDiscHasNoRoomForFailsTheRunAndNoEntryNamesAMissingRemoval)
+// A package file that cannot be written: the disc fills while the removal program is
+// written, or a folder on its way cannot be made (a file stands there). The run names the
+// file with the system's reason and goes on to the end, but says it is incomplete, never
+// that it completed, exits non-zero, and writes no uninstall entry offering a removal
+// whose program is not there.
+TEST(ScriptFiles, AFileThatCannotBeWrittenFailsTheRunAndNoEntryNamesAMissingRemoval)
 {
-    ScriptWorld world;
-    ASSERT_TRUE(world.open(ProgramWithUninstallEntry(QByteArray(256 * 1024, '#'))));
-    {
-        const FileSizeLimit full(64 * 1024);
-        world.interpret();
+    struct UnwrittenCase {
+        const char* name;
+        const char* unwritten;  // under the prefix
+        const char* reason;     // the failure line's start, after the prefix where it has one
+        bool discFull;
+        bool entry;  // the removal program is there, so the entry is too
+    };
+    const UnwrittenCase cases[] = {
+        {"the disc fills", "share/uninstall/remove", "", true, false},
+        {"a file where a folder goes", "bin/quillmark", "Not a folder: ", false, true},
+    };
+    for (const UnwrittenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptWorld world;
+        ASSERT_TRUE(world.open(ProgramWithUninstallEntry(QByteArray(256 * 1024, '#'))));
+        if (!c.discFull)
+            ASSERT_TRUE(QDir().mkpath(world.prefix)
+                        && QFile(world.prefix + QStringLiteral("/bin")).open(QIODevice::WriteOnly));
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.discFull)
+                full.emplace(64 * 1024);
+            world.interpret();
+        }
+        const QString unwritten = world.prefix + QLatin1Char('/') + QLatin1String(c.unwritten);
+        const QStringList& lines = world.channel.lines;
+        const QStringList failed = lines.filter(QRegularExpression(QStringLiteral("^Failed to recreate file: ")));
+        ASSERT_EQ(failed.size(), 1) << JoinedLines(lines);
+        if (*c.reason != '\0')
+            EXPECT_TRUE(failed.first().startsWith(QStringLiteral("Failed to recreate file: ") + QLatin1String(c.reason)
+                                                  + world.prefix))
+                << failed.first().toStdString();
+        EXPECT_FALSE(failed.first().contains(QStringLiteral("Error 2"))) << failed.first().toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral("Installation completed.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Installation incomplete: these files could not be written:")));
+        EXPECT_EQ(lines.last(), QStringLiteral("  ") + unwritten);
+        EXPECT_EQ(world.state(), RunState::Stopped);
+        EXPECT_EQ(world.session->ExitStatus(SetupSession::Opening::Ready, world.state()), 1);
+        EXPECT_FALSE(QFileInfo(unwritten).isFile() && QFileInfo(unwritten).size() > 0);
+        const QString entry = UninstallFolderOf(world.prefix) + QStringLiteral("/Quillmark");
+        EXPECT_EQ(QFileInfo::exists(entry + QStringLiteral(".ini")), c.entry);
+        EXPECT_EQ(QFileInfo::exists(entry + QStringLiteral(".sh")), c.entry);
     }
-    const QString removal = world.prefix + QStringLiteral("/share/uninstall/remove");
-    const QStringList& lines = world.channel.lines;
-    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Failed to recreate file: "))).size() == 1)
-        << JoinedLines(lines);
-    EXPECT_FALSE(lines.contains(QStringLiteral("Installation completed.")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Installation incomplete: these files could not be written:")));
-    EXPECT_EQ(lines.last(), QStringLiteral("  ") + removal);
-    EXPECT_EQ(world.state(), RunState::Stopped);
-    EXPECT_EQ(world.session->ExitStatus(SetupSession::Opening::Ready, world.state()), 1);
-    EXPECT_TRUE(QFileInfo::exists(world.prefix + QStringLiteral("/bin/quillmark"))) << "the script went on";
-    EXPECT_FALSE(QFileInfo::exists(removal));
-    const QString entry = UninstallFolderOf(world.prefix) + QStringLiteral("/Quillmark");
-    EXPECT_FALSE(QFileInfo::exists(entry + QStringLiteral(".ini")));
-    EXPECT_FALSE(QFileInfo::exists(entry + QStringLiteral(".sh")));
 }
 
 TEST(ScriptDependencies, PresentInAnAlternativeFolderMissingAbandonsAndTidiesUp)

@@ -14,8 +14,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <thread>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -397,6 +402,51 @@ TEST(TreeWriter, AHeldFolderReachedByItsDescriptorsNameIsTheFolderHeld)
     ASSERT_TRUE(tool.MakeFolders(name + QStringLiteral("/registry"))) << tool.error().toStdString();
     ASSERT_TRUE(tool.WriteFile(name + QStringLiteral("/registry/classes.json"), "{}")) << tool.error().toStdString();
     EXPECT_EQ(ReadAll(folder + QStringLiteral(".moved/registry/classes.json")), QByteArray("{}"));
+    EXPECT_EQ(TreeSnapshot(t.decoy), decoyBefore);
+}
+
+// A FIFO under a name the install writes, or under its entry's name: the checks answer
+// at once (not the install's own; no record) rather than wait for someone to write to it.
+// Should one wait, the test opens the FIFO for writing to let it go, and fails.
+TEST(TreeWriter, AFifoUnderAnInstalledNameIsAnsweredAtOnce)
+{
+    Tree t;
+    const QString fifo = t.home + QStringLiteral("/plain/quillmark.desktop");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    t.writer.SetManifest({{fifo, Sum("installed")}}, true);
+    std::promise<std::pair<bool, qsizetype>> answered;
+    std::thread check([&] {
+        const bool may = t.writer.MayWriteOwn(fifo, "new");
+        answered.set_value({may, OwnFilesOf(fifo).size()});
+    });
+    std::future<std::pair<bool, qsizetype>> answer = answered.get_future();
+    const bool inTime = answer.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    check.join();
+    EXPECT_TRUE(inTime) << "a check waited on the FIFO";
+    EXPECT_EQ(answer.get(), std::make_pair(false, qsizetype(0)));
+    EXPECT_EQ(t.writer.foreign(), fifo);
+}
+
+// A removal killed part way leaves its staging folder, with what it was removing: the
+// next run deletes it, and leaves a link under such a name, and what it points to, alone.
+TEST(TreeWriter, AStagingFolderLeftByAKilledRemovalIsDeleted)
+{
+    Tree t;
+    const QString folder = t.home + QStringLiteral("/plain");
+    ASSERT_TRUE(Put(folder + QStringLiteral("/.quillmark-removal-left/1"), "the program"));
+    ASSERT_TRUE(Put(folder + QStringLiteral("/.quillmark-removal-left/2"), "its list"));
+    ASSERT_TRUE(Put(t.decoy + QStringLiteral("/1"), "theirs"));
+    ASSERT_TRUE(QFile::link(t.decoy, folder + QStringLiteral("/.quillmark-removal-link")));
+    ASSERT_TRUE(Put(folder + QStringLiteral("/kept.txt"), "kept"));
+    const QStringList decoyBefore = TreeSnapshot(t.decoy);
+    t.writer.Record({folder});
+    EXPECT_EQ(t.writer.DiscardLeftStaging(folder), QStringList{folder + QStringLiteral("/.quillmark-removal-left")});
+    EXPECT_EQ(Entries(folder), (QStringList{QStringLiteral(".quillmark-removal-link"), QStringLiteral("kept.txt")}));
     EXPECT_EQ(TreeSnapshot(t.decoy), decoyBefore);
 }
 

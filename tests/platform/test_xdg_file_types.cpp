@@ -303,7 +303,8 @@ TEST_F(XdgFileTypesTest, TheProgramsOwnRegistrationKeepsTheUsersLinksAndRefusesN
 
 // After each desktop tool ran, its folder holds only what that tool may write: a link,
 // a file among the packages or a stray entry it made is taken away again and the
-// registration stops, naming it; tools that write only their own tables pass.
+// registration stops, naming it; tools that write only their own tables pass. A tool
+// that failed is reported with its own error, and what it left half made goes.
 TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTheRun)
 {
     const QString mimeTables = QStringLiteral(
@@ -314,7 +315,8 @@ TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTh
         const char* name;
         QString mime;
         QString desktop;
-        const char* stray;  // under the data home; empty when the tools keep to their own
+        const char* stray;        // under the data home; empty when the tools keep to their own
+        const char* failed = "";  // the error of a tool that failed, which names no stray write
     };
     const QString decoy = root.path() + QStringLiteral("/decoy");
     const Case cases[] = {
@@ -326,6 +328,12 @@ TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTh
          desktopCache, "mime/packages/theirs.xml"},
         {"a menu entry beside the cache", mimeTables, desktopCache + QStringLiteral("echo x > \"$1/theirs.desktop\"\n"),
          "applications/theirs.desktop"},
+        {"the MIME tool fails on a full disc, its half-made table left",
+         mimeTables
+             + QStringLiteral(
+                 "echo half > \"$1/globs2.new\"\necho 'globs2.new: No space left on device' >&2\nexit 1\n"),
+         desktopCache, "mime/globs2.new",
+         "update-mime-database failed (exit code 1): globs2.new: No space left on device"},
     };
     ASSERT_TRUE(QDir().mkpath(decoy));
     const DesktopToolStandIns tools(root.path() + QStringLiteral("/bin"));
@@ -339,7 +347,10 @@ TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTh
             Types().Register(type);
             EXPECT_EQ(*c.stray, '\0') << "a tool's stray write passed";
         } catch (const Error& e) {
-            EXPECT_TRUE(e.description().contains(stray)) << e.description().toStdString();
+            if (*c.failed != '\0')
+                EXPECT_EQ(e.description().toStdString(), c.failed);
+            else
+                EXPECT_TRUE(e.description().contains(stray)) << e.description().toStdString();
         }
         if (*c.stray != '\0')
             EXPECT_FALSE(QFileInfo::exists(stray) || QFileInfo(stray).isSymLink());
