@@ -359,6 +359,26 @@ TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
         << h.Said().toStdString();
 }
 
+// A removal killed part way left its staging folders, with what it was removing, in the
+// program's folder and in the menu's: the next removal deletes them, says so, and leaves
+// the home as it was before the install.
+TEST(ScriptRemoval, WhatAKilledRemovalLeftIsDeletedByTheNext)
+{
+    NewHome h;
+    const QStringList before = Snapshot(h.home);
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QStringList left{h.world.prefix + QStringLiteral("/bin/.quillmark-removal-x1"),
+                           h.share + QStringLiteral("/applications/.quillmark-removal-x2")};
+    for (const QString& folder : left)
+        ASSERT_TRUE(WriteText(folder + QStringLiteral("/1"), "what it was removing"));
+
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    for (const QString& folder : left)
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Deleted %1, left by a removal that did not finish").arg(folder)))
+            << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home), before);
+}
+
 // A removal that stops after it has deleted everything (the user cancels its last
 // question, or a program it runs fails) puts all of it back: the files and the folders
 // it removed, the lists it rewrote, no file it made and no staging folder left. Where a
@@ -674,6 +694,13 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
                 EXPECT_EQ(ReadBytes(path), theirs);
                 EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not Quillmark's own").arg(path)))
                     << h.Said().toStdString();
+                // The install completes, and says when the type was not made.
+                if (QLatin1String(name) != QLatin1String("applications/Quillmark.desktop"))
+                    EXPECT_TRUE(
+                        h.Said().contains(QStringLiteral("Installation completed.\nThe file types "
+                                                         "application/x-quillmark-results were not registered on "
+                                                         "the desktop: the reason is given above.")))
+                        << h.Said().toStdString();
             } else {
                 ASSERT_EQ(installed, RunState::Completed) << h.Said().toStdString();
                 // A menu editor's copy: the entry as installed, with a line of the user's.
