@@ -451,8 +451,11 @@ bool ScriptRun::EndRemoval()
     if (reader_.runState() != RunState::Stopped && !refused_) {
         for (const QString& failure : writer_.CommitStaged())
             Say(ZelString(failure), kWindow);
-        for (const QString& kept : writer_.kept())
-            Say(ZelString(QStringLiteral("Kept %1: it is not the installation's own as it was installed").arg(kept)),
+        // A file kept is named once, however many of the removal's steps came to it.
+        QStringList kept = writer_.kept();
+        kept.removeDuplicates();
+        for (const QString& path : std::as_const(kept))
+            Say(ZelString(QStringLiteral("Kept %1: it is not the installation's own as it was installed").arg(path)),
                 kWindow | kInventory);
         ForgetKeyringSecrets();
         return true;

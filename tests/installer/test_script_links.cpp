@@ -712,8 +712,9 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
             }
             h.Remove();
             EXPECT_EQ(ReadBytes(path), theirs) << h.Said().toStdString();
-            if (!before)
-                EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + path)) << h.Said().toStdString();
+            if (!before)  // named once
+                EXPECT_EQ(h.world.channel.lines.filter(QStringLiteral("Kept ") + path).size(), 1)
+                    << h.Said().toStdString();
             EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")))
                 << h.Said().toStdString();
         }
