@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/XdgFileTypes.h"
 #include "tests/support/DesktopToolStandIns.h"
+#include "tests/support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,48 @@ TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTh
             EXPECT_FALSE(QFileInfo::exists(stray) || QFileInfo(stray).isSymLink());
         EXPECT_TRUE(QFileInfo(Data() + QStringLiteral("/mime/globs2")).isFile());
         EXPECT_TRUE(QDir(decoy).isEmpty());
+    }
+}
+
+// Each desktop tool, at the registration and at the removal, puts a link to a decoy tree
+// in the place of a folder the run writes in, just as it starts: nothing lands in or
+// leaves the decoy tree, whatever the run then says.
+TEST_F(XdgFileTypesTest, AFolderSwappedForALinkByAToolLeadsNothingOutsideAtRegistrationAndRemoval)
+{
+    const QString mimeTables = QStringLiteral("echo t > \"$1/globs2\"\n");
+    const QString desktopCache = QStringLiteral("echo t > \"$1/mimeinfo.cache\"\n");
+    const QString decoy = root.path() + QStringLiteral("/decoy");
+    const DesktopToolStandIns tools(root.path() + QStringLiteral("/bin"));
+    for (const bool removal : {false, true}) {
+        for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+            for (const char* folder : {"applications", "mime/packages"}) {
+                SCOPED_TRACE(std::string(removal ? "removal, " : "registration, ") + tool + " swaps " + folder);
+                QDir(Data()).removeRecursively();
+                QDir(decoy).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(decoy + QStringLiteral("/theirs")));
+                WriteFileAtomically(decoy + QStringLiteral("/theirs/quillmark.desktop"), "theirs\n");
+                WriteFileAtomically(decoy + QStringLiteral("/quillmark-results.xml"), "theirs\n");
+                const QStringList decoyBefore = TreeSnapshot(decoy);
+                ASSERT_TRUE(tools.Set("update-mime-database", mimeTables));
+                ASSERT_TRUE(tools.Set("update-desktop-database", desktopCache));
+                if (removal)
+                    Types().Register(type);
+                const QString place = Data() + QLatin1Char('/') + QLatin1String(folder);
+                ASSERT_TRUE(tools.Set(
+                    tool,
+                    QStringLiteral("mkdir -p '%1'\nmv '%2' '%2.moved' 2>/dev/null || true\n"
+                                   "ln -s '%3' '%2'\n")
+                            .arg(QFileInfo(place).path(), place, decoy)
+                        + (QLatin1String(tool) == QLatin1String("update-mime-database") ? mimeTables : desktopCache)));
+                try {
+                    removal ? Types().Remove(type) : Types().Register(type);
+                } catch (const Error&) {
+                    // Refused or stopped: what matters is what the decoy tree holds.
+                }
+                EXPECT_EQ(TreeSnapshot(decoy), decoyBefore);
+                EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
+            }
+        }
     }
 }
 
