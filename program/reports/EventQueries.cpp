@@ -9,6 +9,8 @@
 #include "program/scoring/BoardIndex.h"
 #include "program/competition/StrataInfo.h"
 
+#include <algorithm>
+
 namespace qm {
 
 // ---- The panes' queries -------------------------------------------------------------------
@@ -300,40 +302,29 @@ QString EventPaneQueries::MasterPointString(const RankedCompetitor& c, bool html
     return competitor ? competitor->MasterPointString(-1, html) : QString();
 }
 
-bool EventPaneQueries::LongThreesomes(int session) const
+bool EventPaneQueries::PlayedShortThreesome(const cCompetitor& competitor, int lastSession, int firstSession) const
 {
-    // Without a movement in section 1 the long form is shown.
-    const MovementPtr& movement = Event().competition.GetMovement(1, session);
-    return !movement || movement->PlaysLongThreesomes();
+    return TeamPlayedShortThreesome(competitor, lastSession, firstSession);
 }
 
-int EventPaneQueries::CumulativeMatchResults(const RankedCompetitor& c) const
-{
-    cCompetitor* competitor = Competitor(c.number, c.ew);
-    if (!competitor)
-        return 0;
-    const RankingDataPtr ranking = competitor->RankingScore(-1);
-    return ranking && ranking->MatchResults ? static_cast<int>(ranking->MatchResults->size()) : 0;
-}
-
-bool EventPaneQueries::PlayedShortThreesome(const cCompetitor& competitor, int lastSession) const
-{
-    return TeamPlayedShortThreesome(competitor, lastSession);
-}
-
-bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession)
+bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession, int firstSession)
 {
     const auto team = competitor.Team();
     if (!team)
         return false;
-    for (int s = 1; s <= lastSession; ++s) {
-        const RankingDataPtr ranking = team->GetSessionScore(s, false);
-        if (ranking && ranking->MatchResults)
-            for (const MatchResultPtr& match : *ranking->MatchResults)
-                if (match->ShortThreesome)
-                    return true;
-    }
+    for (int s = std::max(firstSession, 1); s <= lastSession; ++s)
+        if (const RankingDataPtr ranking = team->GetSessionScore(s, false); ranking && HoldsShortThreesome(*ranking))
+            return true;
     return false;
+}
+
+bool HoldsShortThreesome(const cRankingData& ranking)
+{
+    if (!ranking.MatchResults)
+        return false;
+    const auto& matches = ranking.MatchResults->items();
+    return std::any_of(matches.begin(), matches.end(),
+                       [](const MatchResultPtr& match) { return match->ShortThreesome; });
 }
 
 bool EventPaneQueries::TeamAdjustedInList(const RankedCompetitor& c, int session, bool cumulative) const

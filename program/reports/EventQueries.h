@@ -36,9 +36,12 @@ struct GridBoard {
     int ScoreLines(int sectionFilter) const;
 };
 
+// The record's matches are a short threesome's, their IMPs doubled: the matches as
+// scored say it, not their number (a round robin of three teams is no threesome).
+bool HoldsShortThreesome(const cRankingData& ranking);
 // The competitor's team played a short threesome, its IMPs doubled, in some session
-// from 1 to lastSession.
-bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession);
+// from firstSession to lastSession (from 1 when not given).
+bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession, int firstSession = 1);
 
 // A competitor of the session's competitor set.
 struct GridCompetitor {
@@ -137,11 +140,9 @@ public:
     // session in view).
     QString TeamName(const RankedCompetitor& c, int listSession) const;
     QString MasterPointString(const RankedCompetitor& c, bool html) const;
-    bool LongThreesomes(int session) const;  // the movement of section 1
-    int CumulativeMatchResults(const RankedCompetitor& c) const;
     // The competitor's team played a short threesome, its IMPs doubled, in some
-    // session from 1 to lastSession.
-    bool PlayedShortThreesome(const cCompetitor& competitor, int lastSession) const;
+    // session from firstSession (1 when not given) to lastSession.
+    bool PlayedShortThreesome(const cCompetitor& competitor, int lastSession, int firstSession = 1) const;
     // A total adjustment of the team that holds the competitor is among the figures of
     // the session's list (cumulative: the standings after it).
     bool TeamAdjustedInList(const RankedCompetitor& c, int session, bool cumulative) const;

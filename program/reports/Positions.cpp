@@ -457,18 +457,16 @@ QString PositionsProducer::DoGetPositions(HtmlSink* sink, int direction, int ses
     const std::vector<RankedCompetitor> widthList =
         list.teams ? q_.RankingList(list.sessionArg, list.kind != ListKind::Session, direction == 2)
                    : q_.GetCompetitorSet(filter, list.sessionArg);
-    if (list.teams && list.sessionArg == -1) {
-        // The totals hold the doubled IMPs of a short threesome of any session, a
-        // Swiss session of an event begun as a round robin too.
+    if (list.teams) {
+        // The star and its footnote mark IMPs doubled for a short threesome: the totals
+        // hold those of any session, a Swiss session of an event begun as a round robin
+        // too; a session's own list those of the session.
+        const int firstSession = list.sessionArg == -1 ? 1 : session;
         list.shortThreesomes =
-            std::any_of(widthList.begin(), widthList.end(), [this, session](const RankedCompetitor& c) {
+            std::any_of(widthList.begin(), widthList.end(), [this, session, firstSession](const RankedCompetitor& c) {
                 const cCompetitor* competitor = q_.Competitor(c.number, c.ew);
-                return competitor && q_.PlayedShortThreesome(*competitor, session);
+                return competitor && q_.PlayedShortThreesome(*competitor, session, firstSession);
             });
-    } else if (list.teams && q_.IsSwiss() && !q_.LongThreesomes(session)) {
-        list.shortThreesomes = std::any_of(widthList.begin(), widthList.end(), [this](const RankedCompetitor& c) {
-            return q_.CumulativeMatchResults(c) == 2;
-        });
     }
     if (pageBreak && sink)
         WriteOutput(QStringLiteral("<div style=\"page-break-before:always\"></div>"), sink, list.buffer);

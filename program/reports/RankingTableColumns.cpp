@@ -151,14 +151,14 @@ QString RankingColumn::TeamImpsCell(cCompetitor& c) const
     QString text = Number(c.TeamIMPs(Session()));
     if (!shortThreesomes_)
         return text;
+    bool doubled = false;
     if (allSessions_) {
-        text += q_.PlayedShortThreesome(c, q_.CurrentSession()) ? QStringLiteral("*") : QStringLiteral(" ");
+        doubled = q_.PlayedShortThreesome(c, q_.CurrentSession());
     } else {
         const RankingDataPtr r = c.RankingScore(listSession_);
-        const bool two = r && r->MatchResults && r->MatchResults->size() == 2;
-        text += two ? QStringLiteral("*") : QStringLiteral(" ");
+        doubled = r && HoldsShortThreesome(*r);
     }
-    return text;
+    return text + (doubled ? QStringLiteral("*") : QStringLiteral(" "));
 }
 
 double RankingColumn::Total(const cCompetitor& c) const

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 
@@ -38,6 +39,7 @@ void TeamWizardState::Initialise(const cTeamMovementInitialiser& draw, int sessi
                         : QStringLiteral("Teams Movement Wizard (Teams of ") + teamsOf + QStringLiteral(").");
     cTeamMovementInitialiser start = draw.Clone();
     start.BoardsPerMatch = boardsPerMatch;
+    wantedBoards_ = boardsPerMatch;
     RoundsPerMatch = competition_.DefaultRoundsPerMatch(OptionsMask());
     Draw = start;
     DrawCaption = QStringLiteral("Draw for ") + SessionTitle(session, false).toLower() + u'.';
@@ -166,14 +168,42 @@ void TeamWizardState::FillBoardsPerMatch(int teams)
             BoardsList.push_back({QString::number(b), b});
         }
     }
+    // The most boards up to those wanted that the boxes hold; when none fits, the most
+    // up to those wanted, which OK refuses with its reason.
     int chosen = 0;
-    for (int k = 0; k < static_cast<int>(BoardsList.size()); ++k)
-        if (BoardsList[static_cast<size_t>(k)].value <= Draw.BoardsPerMatch)
-            chosen = k;
-    ChooseBoards(chosen);
+    std::optional<int> fitting;
+    for (int k = 0; k < static_cast<int>(BoardsList.size()); ++k) {
+        const int boards = BoardsList[static_cast<size_t>(k)].value;
+        if (boards > wantedBoards_)
+            continue;
+        chosen = k;
+        if (BoardsFit(boards))
+            fitting = k;
+    }
+    UseBoards(fitting.value_or(chosen));
+}
+
+bool TeamWizardState::BoardsFit(int boards) const
+{
+    if (RoundRobin)
+        return true;
+    cTeamMovementInitialiser trial = Draw;
+    trial.BoardsPerMatch = boards;
+    trial.MaxBoardsPerBox = HighestBoard;
+    trial.DistributeBoards(boards, RoundsPerMatch, LongThreesomes, HighestBoard);
+    return trial.BoardsBeyondTheBox(RoundsPerMatch, LongThreesomes).isEmpty();
 }
 
 void TeamWizardState::ChooseBoards(int index)
+{
+    if (index < 0 || index >= static_cast<int>(BoardsList.size()))
+        return;
+    // The director's own choice stands, whether or not the boxes hold it.
+    wantedBoards_ = BoardsList[static_cast<size_t>(index)].value;
+    UseBoards(index);
+}
+
+void TeamWizardState::UseBoards(int index)
 {
     if (index < 0 || index >= static_cast<int>(BoardsList.size()))
         return;
@@ -334,7 +364,11 @@ void TeamWizardState::SetThurner(bool on)
 void TeamWizardState::SetHighestBoard(int value)
 {
     HighestBoard = std::clamp(value, kTeamWizardLowestBox, kTeamWizardHighestBox);
-    RedistributeBoards();
+    // Boxes of another size may hold more, or fewer, of the boards wanted a match.
+    if (RoundRobin)
+        RedistributeBoards();
+    else
+        FillBoardsPerMatch(TeamsOfShownSection());
 }
 
 void TeamWizardState::ShowSection(int section)

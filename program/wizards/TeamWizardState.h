@@ -109,7 +109,12 @@ private:
     // The teams the shown section draws: the draw's in a later Swiss session.
     int TeamsOfShownSection() const;
     void RecalculateRounds();
+    // Fills the boards list and chooses from it the most boards, up to those wanted,
+    // whose draw plays only boards the boxes hold.
     void FillBoardsPerMatch(int teams);
+    // Whether a match draw of so many boards plays only boards the boxes hold.
+    bool BoardsFit(int boards) const;
+    void UseBoards(int index);
     void RedistributeBoards();
     void ShowFormatControls();
     void ShowFormatChoice();
@@ -135,6 +140,9 @@ private:
     Prompter& prompter_;
     int session_ = 1;
     std::vector<int> teamsBefore_;  // the event's teams when the wizard opened
+    // The boards a match the caller or the director asked for; the list's choice is
+    // the most of them that fit.
+    int wantedBoards_ = 0;
 };
 
 }  // namespace qm

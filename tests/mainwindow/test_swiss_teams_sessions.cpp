@@ -241,14 +241,53 @@ TEST_F(SwissTeamsSessions, ADoubledThreesomeOfALaterSessionIsMarked)
             }
     ASSERT_GT(doubled, 0) << "no short threesome in the Swiss session";
 
+    // The session's own list and the standings after it alike.
     const QString note = QStringLiteral("* IMP scores for teams playing short 3s doubled for comparison purposes");
     PositionsProducer& positions = window.panes().positions;
-    StringHtmlSink html;
-    positions.DoGetPositions(&html, 3, 2, true, false, "", false, 0);
-    EXPECT_TRUE(html.text.contains(note)) << html.text.toStdString();
-    const QString text = positions.DoGetPositions(nullptr, 3, 2, true, false, "", false, 0);
-    EXPECT_TRUE(text.contains(note)) << text.toStdString();
-    EXPECT_GT(text.count(QLatin1Char('*')), 1) << "no total is marked: " << text.toStdString();
+    for (const bool cumulative : {true, false}) {
+        SCOPED_TRACE(cumulative ? "standings" : "session's list");
+        StringHtmlSink html;
+        positions.DoGetPositions(&html, 3, 2, cumulative, false, "", false, 0);
+        EXPECT_TRUE(html.text.contains(note)) << html.text.toStdString();
+        const QString text = positions.DoGetPositions(nullptr, 3, 2, cumulative, false, "", false, 0);
+        EXPECT_TRUE(text.contains(note)) << text.toStdString();
+        EXPECT_GT(text.count(QLatin1Char('*')), 1) << "no total is marked: " << text.toStdString();
+    }
+}
+
+// Begun as a match of two teams, the event goes on with a third, whose session is a
+// round robin of three: each team plays two matches there, but no short threesome, so
+// no IMPs are doubled and no list marks any or says so, on screen, in text or in HTML.
+TEST_F(SwissTeamsSessions, ARoundRobinOfThreeInALaterSessionMarksNoDoubledIMPs)
+{
+    NewTeams(2);
+    PlaySession(20121215);
+    NewSession([](frmTeamWizard& wizard) {
+        TeamListCommand(wizard, 2, &frmTeamWizard::mnuAddTeam);
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+    });
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    ASSERT_EQ(Competition().AllTeams.size(), 3u);
+    PlaySession(20121216);
+    for (const TeamPtr& team : Competition().AllTeams) {
+        const RankingDataPtr session = team->GetSessionScore(2, false);
+        ASSERT_TRUE(session && session->MatchResults) << team->TeamNo();
+        EXPECT_EQ(session->MatchResults->size(), 2) << "team " << team->TeamNo() << " meets both others";
+    }
+
+    PositionsProducer& positions = window.panes().positions;
+    for (const bool cumulative : {false, true}) {
+        SCOPED_TRACE(cumulative ? "standings" : "session's list");
+        StringHtmlSink html;
+        positions.DoGetPositions(&html, 3, 2, cumulative, false, "", false, 0);
+        const QString text = positions.DoGetPositions(nullptr, 3, 2, cumulative, false, "", false, 0);
+        for (const QString& list : {html.text, text}) {
+            EXPECT_FALSE(list.contains(QStringLiteral("short 3s doubled"))) << list.toStdString();
+            EXPECT_FALSE(list.contains(QLatin1Char('*'))) << list.toStdString();
+        }
+    }
+    const QString pane = QString::fromStdString(Positions(2));
+    EXPECT_FALSE(pane.contains(QLatin1Char('*'))) << pane.toStdString();
 }
 
 // Eight Swiss teams over three sessions, team 3 withdrawn for the third, a fine of

@@ -490,14 +490,64 @@ TEST_F(TeamsEvening, FiveTeamsOfEightPlayTheBoardsTheDrawGivesThem)
         EXPECT_FALSE(item.text.contains(QStringLiteral("different numbers of boards"))) << item.text.toStdString();
 }
 
-// Five teams of eight, 24 boards a match, from boxes of 24 as the wizard opens: the
-// threesome's three sets of 12 are more boards than a box holds, so OK says so and
-// the wizard stays open. Given boxes of boards to 36, the event is made, and every
-// table plays boards its box has.
+// An odd number of teams from boxes of 24 as the wizard opens, everything else as it
+// comes: a threesome plays three sets from one box, so the wizard's own draw gives a
+// match the most boards (of the 24 asked for) whose threesome that box holds, 16 (sets
+// of 8) or with long threesomes 8 (sets of 8 again), and OK makes the event, every
+// table on boards its box has.
+struct DefaultDrawCase {
+    TeamSize size;
+    int teams;
+    bool longThreesomes;
+    const char* boardsPerMatch;
+};
+
+class TheWizardsDefaultDraw : public TeamsEvening, public ::testing::WithParamInterface<DefaultDrawCase> {};
+
+TEST_P(TheWizardsDefaultDraw, GivesTheThreesomeBoardsTheBoxHoldsAndIsTakenAtOK)
+{
+    const DefaultDrawCase c = GetParam();
+    QString chosen;
+    NewTeams(c.size, c.teams, [&](frmTeamWizard& wizard) {
+        ASSERT_EQ(wizard.HabNoScroll->value(), 24);
+        if (wizard.cbLongThreesomes->isChecked() != c.longThreesomes)
+            wizard.cbLongThreesomes->click();
+        chosen = wizard.cBoardsPerMatch->currentText();
+    });
+    EXPECT_EQ(chosen.toStdString(), c.boardsPerMatch);
+    const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(movement, nullptr) << "the wizard refused its own draw";
+    // Two tables a match of teams of four and three its threesome; twice as many of eight.
+    const int pairs = c.size == TeamSize::kFour ? 2 : 4;
+    EXPECT_EQ(movement->MaxTableNo(), (c.teams - 3) / 2 * pairs + 3 * pairs / 2);
+    for (int table = 1; table <= movement->MaxTableNo(); ++table) {
+        for (int round = 1; round <= movement->RoundsAtTable(table); ++round) {
+            const cIntegerList boards = movement->BoardsAtTable(table, round);
+            for (const qint16 board : boards.items())
+                EXPECT_TRUE(board >= 1 && board <= 24) << "table " << table << " round " << round << ": " << board;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OddTeams, TheWizardsDefaultDraw,
+                         ::testing::Values(DefaultDrawCase{TeamSize::kFour, 5, false, "16"},
+                                           DefaultDrawCase{TeamSize::kFour, 5, true, "8"},
+                                           DefaultDrawCase{TeamSize::kFour, 7, false, "16"},
+                                           DefaultDrawCase{TeamSize::kFour, 7, true, "8"},
+                                           DefaultDrawCase{TeamSize::kEight, 5, false, "16"},
+                                           DefaultDrawCase{TeamSize::kEight, 5, true, "8"},
+                                           DefaultDrawCase{TeamSize::kEight, 7, false, "16"},
+                                           DefaultDrawCase{TeamSize::kEight, 7, true, "8"}));
+
+// Five teams of eight, 24 boards a match chosen from boxes of 24: the threesome's three
+// sets of 12 are more boards than a box holds, so OK says so and the wizard stays
+// open. Given boxes of boards to 36, the event is made with the 24 boards chosen, and
+// every table plays boards its box has.
 TEST_F(TeamsEvening, AThreesomeNoBoxHoldsIsRefusedAtOK)
 {
     NewTeams(TeamSize::kEight, 5, [&](frmTeamWizard& wizard) {
         ASSERT_EQ(wizard.HabNoScroll->value(), 24);
+        ChooseBoards(wizard, QStringLiteral("24"));
         t.prompter.expect(QStringLiteral("Error in team movement"),
                           QStringLiteral("Match 3 v 4 v 5 plays boards A:1-36, but the highest available board is 24."),
                           MsgAnswer::OK);
@@ -505,6 +555,7 @@ TEST_F(TeamsEvening, AThreesomeNoBoxHoldsIsRefusedAtOK)
         t.prompter.verifyDone();
         EXPECT_TRUE(wizard.isVisible());
         wizard.HabNoScroll->setValue(36);
+        EXPECT_EQ(wizard.cBoardsPerMatch->currentText(), QStringLiteral("24"));
     });
     const auto* movement = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
     ASSERT_NE(movement, nullptr);

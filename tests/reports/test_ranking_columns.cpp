@@ -85,12 +85,13 @@ TEST_F(RankingColumnsTest, MatchColumnsShowTheMatchesOfTheRanking)
     CompetitorPtr pair = Event().result.MakeSureCompetitorExists(1, false);
     RankingDataPtr ranking = pair->RankingScore(1);
     ASSERT_TRUE(ranking);
-    const auto matches = [&](std::vector<std::pair<int, int>> imps) {
+    const auto matches = [&](std::vector<std::pair<int, int>> imps, bool shortThreesome = false) {
         ranking->MatchResults = std::make_shared<MatchResultCollection>();
         for (const auto& [plus, minus] : imps) {
             auto match = std::make_shared<cMatchResult>();
             match->IMPPlus = static_cast<qint16>(plus);
             match->IMPMinus = static_cast<qint16>(minus);
+            match->ShortThreesome = shortThreesome;
             ranking->MatchResults->add(QString::number(ranking->MatchResults->size() + 2), match);
         }
     };
@@ -103,10 +104,14 @@ TEST_F(RankingColumnsTest, MatchColumnsShowTheMatchesOfTheRanking)
         return text;
     };
     Event().result.SetBasicScoringMethod(BasicScoring::kTeamsVps);
-    matches({{23, 0}, {0, 15}});
+    // A short threesome's IMPs are doubled and marked; two matches of a round robin of
+    // three are neither, whatever the list's footnote says of other rows.
+    matches({{23, 0}, {0, 15}}, true);
     EXPECT_EQ(cell('+', false), "  +23 -15");
-    EXPECT_EQ(cell('i', true), "   8*");
-    EXPECT_EQ(cell('i', false), "   8");
+    EXPECT_EQ(cell('i', true), "  16*");
+    EXPECT_EQ(cell('i', false), "  16");
+    matches({{23, 0}, {0, 15}});
+    EXPECT_EQ(cell('i', true), "   8 ");
     matches({{8, 0}});
     EXPECT_EQ(cell('i', true), "   8 ");
 }
