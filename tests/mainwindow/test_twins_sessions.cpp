@@ -76,10 +76,12 @@ std::shared_ptr<cMovement> ArrowSwitchedMitchell(EventModel& event, const Regist
     return m;
 }
 
-// The first session's name turned into the second's.
+// The first session's name turned into the second's, in the lists and the returns.
 QString SecondSession(const QString& text)
 {
-    return QString(text).replace(QStringLiteral("1st Session"), QStringLiteral("2nd Session"));
+    return QString(text)
+        .replace(QStringLiteral("1st Session"), QStringLiteral("2nd Session"))
+        .replace(QStringLiteral("<SESSION SESSION_ID=\"1\">"), QStringLiteral("<SESSION SESSION_ID=\"2\">"));
 }
 
 // A line that heads a session's block in a list of the sessions so far (its name, or
@@ -97,10 +99,13 @@ std::map<int, QString> SessionBlocks(const QString& text)
 {
     std::map<int, QStringList> blocks;
     int session = 0;
-    static const QRegularExpression halves(QStringLiteral("^Results for (NS|EW) Pairs:\r?$"));
+    static const QRegularExpression between(
+        QStringLiteral("^(Results for (NS|EW) Pairs:|\\s*</SESSION>|<p>|<br>)\r?$"));
     for (const QString& line : text.split(u'\n')) {
-        // A Mitchell's halves head the ranking after them: no block's own line.
-        if (halves.match(line).hasMatch())
+        // A Mitchell's halves head the ranking after them, a return's session ends
+        // where the next begins, and a page's breaks part what stands around them: no
+        // block's own lines.
+        if (between.match(line).hasMatch())
             continue;
         const QRegularExpressionMatch m = SessionHeading().match(line);
         if (m.hasMatch())
@@ -140,8 +145,8 @@ protected:
     }
 
     // Two sessions of seven-table Mitchells in each section, each session played from
-    // its own deal of results. With only, the event holds that session's data alone: the
-    // other session has its movement and no results.
+    // its own deal of results. With only, the event holds that session's data alone,
+    // played as its first session: the second has its movement and no results.
     void BuildTwins(int sections, quint64 seed, bool mitchell = true, int only = 0)
     {
         cCompetition& competition = Event().competition;
@@ -154,8 +159,8 @@ protected:
                                                  : ArrowSwitchedMitchell(Event(), program.registry, &state));
         }
         for (const int session : {1, 2})
-            for (int section = 1; section <= sections && (only == 0 || only == session); ++section) {
-                SeededRandomSource random(Deal(seed, session, section));
+            for (int section = 1; section <= sections && (only == 0 || session == 1); ++section) {
+                SeededRandomSource random(Deal(seed, only == 0 ? session : only, section));
                 BoardLineStore store;
                 TestResultsGenerator(Event(), store, random).CreateTestResults(session, section);
             }
@@ -184,12 +189,19 @@ protected:
         return written;
     }
 
-    // Where session's blocks of each part of the event's output differ from those of
-    // the event holding that session's data alone (the returns' boards aside). What ends
-    // both outputs alike (a page's footing) is no block's; a part that lists no block of
-    // the session has none to compare.
+    // Where session's blocks of each part of the event's output differ from the first
+    // session's of the event holding that session's data alone, under its name in the
+    // event (the returns' boards aside). What ends both outputs alike (a page's footing)
+    // is no block's; a part that lists no block of the session has none to compare.
     static QStringList BlockDifferences(const OutputParts& event, const OutputParts& alone, int session)
     {
+        // A later session's own list heads its board counts "Off".
+        const TwinMapping map = session == 1 ? Unchanged() : TwinMapping([](const QString& text) {
+            return SecondSession(text)
+                .replace(QStringLiteral("Score Played Percent"), QStringLiteral("Score Off Percent"))
+                .replace(QStringLiteral("<th align=\"right\">Played</th>"),
+                         QStringLiteral("<th align=\"right\">Off</th>"));
+        });
         QStringList found;
         for (const auto& [name, text] : event) {
             const auto other = alone.find(name);
@@ -203,14 +215,23 @@ protected:
                 ours.removeLast();
                 theirs.removeLast();
             }
-            const auto block = [session](const QStringList& lines) {
+            // Columns are aligned to the widest entry of a list, and a session's name is
+            // padded to its own width: each line is compared with its blanks run together,
+            // and blank lines, which only part the lists, are left out.
+            const auto block = [](const QStringList& lines, int number) {
                 const std::map<int, QString> blocks = SessionBlocks(lines.join(u'\n'));
-                return blocks.contains(session) ? QString(blocks.at(session)).remove(TrailingBlankLines()) : QString();
+                if (!blocks.contains(number))
+                    return QString();
+                QStringList simplified;
+                for (const QString& line : blocks.at(number).split(u'\n'))
+                    if (!line.simplified().isEmpty())
+                        simplified << line.simplified();
+                return simplified.join(u'\n').remove(TrailingBlankLines());
             };
-            const QString ourBlock = block(ours);
+            const QString ourBlock = block(ours, session);
             if (ourBlock.isEmpty())
                 continue;
-            for (const QString& d : TwinDifferences({{name, block(theirs)}}, {{name, ourBlock}}, Unchanged()))
+            for (const QString& d : TwinDifferences({{name, block(theirs, 1)}}, {{name, ourBlock}}, map))
                 found << QStringLiteral("session %1's block, ").arg(session) + d;
         }
         return found;
@@ -309,18 +330,21 @@ protected:
     }
 
     // Every output of the two-session event held to the events holding one session's
-    // data alone. With the first session shown, every output is the first session's
-    // alone. With the second shown, each session's block of a list of the sessions so
-    // far is that session's alone; the standings before the blocks are the two
-    // sessions' together, which neither holds. The score cards' closing lines and the
-    // returns' boards are held to the sums of the sessions alone, with either shown.
+    // data alone, played as their first session. With the first session shown, every
+    // output is the first session's alone. With the second shown, each session's block
+    // of a list of the sessions so far is that session's alone, under its name; the
+    // standings before and after the blocks are the sessions' together, which neither
+    // holds. The score cards' closing lines, the returns' boards and the printed
+    // standings (after the session shown) are held to the sums of the sessions alone. A
+    // Mitchell's later session is ranked as one field, its first in two halves: there
+    // the second session's blocks are not compared.
     std::map<QString, QStringList> CompareSessions(const SessionTwinCase& twin)
     {
         const auto build = [this, &twin](int only) {
             return [this, &twin, only] { BuildTwins(twin.sections, twin.seed, twin.mitchell, only); };
         };
-        const auto first = OutputsOf(build(1), {1}, twin.tablesPlaying);
-        const auto second = OutputsOf(build(2), {2}, twin.tablesPlaying);
+        const auto first = OutputsOf(build(1), {1}, twin.tablesPlaying).at(1);
+        const auto second = OutputsOf(build(2), {1}, twin.tablesPlaying).at(1);
         const auto event = OutputsOf(build(0), {1, 2}, twin.tablesPlaying);
         std::map<QString, QStringList> differences;
         for (const auto& [shown, written] : event)
@@ -330,16 +354,16 @@ protected:
                 const bool printed = item == QStringLiteral("mnuPrint");
                 const bool wholeEvent = item == QStringLiteral("mnuExportPersonalCards") || IsReturn(item);
                 if (wholeEvent || (printed && shown == 2))
-                    found << EventFigureDifferences(parts, {first.at(1).at(item), second.at(2).at(item)}, shown);
+                    found << EventFigureDifferences(parts, {first.at(item), second.at(item)}, shown);
                 // The full details list every board of the event whichever session is
                 // shown: there only the sessions' blocks are compared.
                 const bool everyBoard = item == QStringLiteral("mnuExportFullText");
                 if (shown == 1 && !wholeEvent && !everyBoard)
-                    found << TwinDifferences(first.at(1).at(item), parts, Unchanged());
+                    found << TwinDifferences(first.at(item), parts, Unchanged());
                 if ((shown == 2 && !printed) || IsReturn(item) || everyBoard) {
-                    found << BlockDifferences(parts, first.at(1).at(item), 1);
-                    if (shown == 2)
-                        found << BlockDifferences(parts, second.at(2).at(item), 2);
+                    found << BlockDifferences(parts, first.at(item), 1);
+                    if (shown == 2 && !twin.mitchell)
+                        found << BlockDifferences(parts, second.at(item), 2);
                 }
                 for (const QString& f : found)
                     differences[item] << QStringLiteral("session %1 shown: ").arg(shown) + f;
