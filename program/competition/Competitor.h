@@ -254,6 +254,9 @@ public:
     double MainScore(int session) const;
     double ScoreBeforeSession(int session) const;
     double Percentage(int session, bool handicapped);
+    // The percentage over every session of the event (EventStandings), as
+    // Percentage(-1) gives it to the session shown.
+    double EventPercentage(bool handicapped);
     // The current session's score, scaled to 24 of that session's boards under the
     // Butler methods; allSessions is kept for callers and does not change the scope.
     double IMPEquivalentOver24Boards(bool allSessions) const;
@@ -267,6 +270,12 @@ public:
     cRankingData& RankingRecord(int session);
     void ClearRankingScore();
     RankingDataPtr CumulativeScoreTo(int session) const;
+    // The standings over every session of the event, the span MainScore(-1) and
+    // BoardsPlayed(true) count, whichever session is shown: what a card or a return
+    // covering the whole event sets beside them. RankingScore(-1) stops at the session
+    // shown. While an earlier session is shown the record is worked afresh from the
+    // sessions' totals and holds no position.
+    RankingDataPtr EventStandings();
     RankingDataPtr GetSessionScore(int session, bool cumulative);
     // Places the competitor in a pool kept best first, setting positions and tie counts.
     void SetRankInPool(RankingPool& pool, bool sessionOnly, bool useTieBreaks);
@@ -339,6 +348,12 @@ private:
     SessionData& Current();
     const SessionData& Current() const;
     void ComputeRanking(SessionData& d, int s);
+    // Fills the figures of the standings after session s; false when no board counts
+    // yet, which leaves the record unranked.
+    bool FillStandingsTo(cRankingData& record, int s);
+    // The score the record ranks on, from its score before handicap.
+    template <typename VictoryPoints>
+    void SetRankedOn(cRankingData& record, VictoryPoints victoryPoints);
     // Notes that a par of 0 or less is ignored, unless the anomalies list says so already.
     void NoteParIgnored() const;
     double OwnBoardAverage(int top) const;

@@ -50,70 +50,101 @@ cRankingData& cCompetitor::RankingRecord(int session)
     return session == -1 ? *d.CumulativeRanking : *d.SessionRanking;
 }
 
-void cCompetitor::ComputeRanking(SessionData& d, int s)
+template <typename VictoryPoints>
+void cCompetitor::SetRankedOn(cRankingData& record, VictoryPoints victoryPoints)
 {
     const cCompetition& c = competition();
-    RankingDataPtr cumulative = BlankRankingRecord(d.SpareCumulativeRanking);
-    RankingDataPtr own = BlankRankingRecord(d.SpareSessionRanking);
-    if (c.IsTeams()) {
-        cumulative->MatchResults = std::make_shared<MatchResultCollection>();
-        own->MatchResults = std::make_shared<MatchResultCollection>();
+    if (c.IsHandicapped) {
+        if (!c.AdditiveHandicaps && ParScore <= 0)
+            NoteParIgnored();
+        record.SetRankingScore(HandicappedPercentage(record.ExcludingHandicap));
+    } else {
+        record.SetRankingScore(record.ExcludingHandicap);
     }
-    // Each record counts the boards of its own scope. The cumulative record holds the
-    // standings after s: later sessions, played or not, count only in their own.
-    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
-    cumulative->ScoresRecorded = ToInt16(BoardsPlayedToSession(*this, s), kCompetitorRankingSource);
-    const double total = MainScoreToSession(*this, s);
-    bool scored = true;
+    if (c.IsVPdSwissPairs()) {
+        record.TieBreakerScore = record.RankingScore();
+        record.SetRankingScore(victoryPoints());
+    }
+}
+
+bool cCompetitor::FillStandingsTo(cRankingData& record, int s)
+{
+    const cCompetition& c = competition();
+    if (c.IsTeams())
+        record.MatchResults = std::make_shared<MatchResultCollection>();
+    // The record holds the standings after s: later sessions, played or not, count
+    // only in their own.
+    record.ScoresRecorded = ToInt16(BoardsPlayedToSession(*this, s), kCompetitorRankingSource);
     switch (results_->BasicScoringMethod()) {
     case BasicScoring::kAggregate:
     case BasicScoring::kPairsImps:
-        if (cumulative->ScoresRecorded == 0) {
-            scored = false;
-            break;
-        }
-        cumulative->ExcludingHandicap = total / cumulative->ScoresRecorded;
-        if (own->ScoresRecorded > 0)
-            own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
+        if (record.ScoresRecorded == 0)
+            return false;
+        record.ExcludingHandicap = MainScoreToSession(*this, s) / record.ScoresRecorded;
         break;
     case BasicScoring::kTeamsImps:
     case BasicScoring::kTeamsVps:
         // The teams scoring fills these from the matches.
         break;
     default: {
-        if (cumulative->ScoresRecorded == 0) {
-            scored = false;
-            break;
-        }
+        if (record.ScoresRecorded == 0)
+            return false;
         qint64 maximum = 0;
         for (int k = 1; k <= s; ++k)
             maximum += Session(k).SessionMaximum;
         // The percentages come from the match points as scored, not as rounded for
         // showing, so that every place a percentage is printed to is right.
-        cumulative->ExcludingHandicap = maximum == 0 ? 0 : ExactScoreToSession(*this, s) * 100 / double(maximum);
-        own->ExcludingHandicap = d.SessionMaximum != 0 ? d.ExactTotal * 100 / d.SessionMaximum : 0;
+        record.ExcludingHandicap = maximum == 0 ? 0 : ExactScoreToSession(*this, s) * 100 / double(maximum);
         break;
     }
     }
-    if (scored) {
-        if (c.IsHandicapped) {
-            if (!c.AdditiveHandicaps && ParScore <= 0)
-                NoteParIgnored();
-            cumulative->SetRankingScore(HandicappedPercentage(cumulative->ExcludingHandicap));
-            own->SetRankingScore(HandicappedPercentage(own->ExcludingHandicap));
-        } else {
-            cumulative->SetRankingScore(cumulative->ExcludingHandicap);
-            own->SetRankingScore(own->ExcludingHandicap);
+    SetRankedOn(record, [&] {
+        int points = 0;
+        for (int k = 1; k <= s; ++k)
+            points = Add16(static_cast<qint16>(points), static_cast<qint16>(VictoryPts(k)), kCompetitorRankingSource);
+        return points;
+    });
+    return true;
+}
+
+void cCompetitor::ComputeRanking(SessionData& d, int s)
+{
+    RankingDataPtr cumulative = BlankRankingRecord(d.SpareCumulativeRanking);
+    RankingDataPtr own = BlankRankingRecord(d.SpareSessionRanking);
+    if (competition().IsTeams())
+        own->MatchResults = std::make_shared<MatchResultCollection>();
+    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
+    // A session is ranked once the standings after it have a board to count.
+    if (FillStandingsTo(*cumulative, s)) {
+        switch (results_->BasicScoringMethod()) {
+        case BasicScoring::kAggregate:
+        case BasicScoring::kPairsImps:
+            if (own->ScoresRecorded > 0)
+                own->ExcludingHandicap = MainScore(s) / own->ScoresRecorded;
+            break;
+        case BasicScoring::kTeamsImps:
+        case BasicScoring::kTeamsVps:
+            break;
+        default:
+            own->ExcludingHandicap = d.SessionMaximum != 0 ? d.ExactTotal * 100 / d.SessionMaximum : 0;
+            break;
         }
-        if (c.IsVPdSwissPairs()) {
-            cumulative->TieBreakerScore = cumulative->RankingScore();
-            own->TieBreakerScore = own->RankingScore();
-            cumulative->SetRankingScore(VictoryPts(-1));
-            own->SetRankingScore(VictoryPts(s));
-        }
+        SetRankedOn(*own, [&] { return VictoryPts(s); });
     }
     d.CumulativeRanking = std::move(cumulative);
     d.SessionRanking = std::move(own);
+}
+
+RankingDataPtr cCompetitor::EventStandings()
+{
+    const int last = std::min<int>(competition().NumberOfSessions(), static_cast<int>(SessionScores.size()) - 1);
+    if (last < 1 || last == results_->CurrentSession())
+        return RankingScore(-1);
+    // Worked afresh from the sessions' totals, as MainScore(-1) adds them, so that a
+    // session scored again since the last one was ranked counts in both alike.
+    RankingDataPtr record = NewRankingRecord();
+    FillStandingsTo(*record, last);
+    return record;
 }
 
 void cCompetitor::NoteParIgnored() const

@@ -386,6 +386,14 @@ void cCompetitor::Overrule(int board, double points)
     d.BoardScoreDifferences[b] = 0;
 }
 
+namespace {
+// A ranking record's percentage: the score it ranks on with handicap, else before it.
+double RecordPercentage(const cRankingData& record, bool handicapped)
+{
+    return handicapped ? record.RankingScore() : record.ExcludingHandicap;
+}
+}  // namespace
+
 double cCompetitor::MainScore(int session) const
 {
     if (session != -1)
@@ -407,15 +415,18 @@ double cCompetitor::ScoreBeforeSession(int session) const
 
 double cCompetitor::Percentage(int session, bool handicapped)
 {
-    if (session == -1) {
-        const RankingDataPtr event = RankingScore(-1);
-        return handicapped ? event->RankingScore() : event->ExcludingHandicap;
-    }
+    if (session == -1)
+        return RecordPercentage(*RankingScore(-1), handicapped);
     const SessionData& d = Session(session);
     if (d.SessionMaximum == 0)
         return 0;
     const double p = d.ExactTotal * 100 / d.SessionMaximum;
     return handicapped ? HandicappedPercentage(p) : p;
+}
+
+double cCompetitor::EventPercentage(bool handicapped)
+{
+    return RecordPercentage(*EventStandings(), handicapped);
 }
 
 double cCompetitor::HandicappedPercentage(double percentage) const

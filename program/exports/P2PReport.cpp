@@ -295,7 +295,10 @@ void P2PReport::WriteCompetitor(cCompetitor& competitor, int session, const QStr
         Element(in, "CARRY_FORWARD", GeneralNumberText(carried));
     Element(in, "TOTAL_SCORE", Rounded(competitor.MainScore(session)));
     const RankingDataPtr ranking = competitor.RankingScore(session);
-    Element(in, "PERCENTAGE", ranking ? Rounded(ranking->RankingScore()) : QString());
+    // Over the whole event the total counts every session, whichever is shown: the
+    // percentage is taken over the same sessions.
+    const RankingDataPtr scored = session == -1 ? competitor.EventStandings() : ranking;
+    Element(in, "PERCENTAGE", scored ? Rounded(scored->RankingScore()) : QString());
     QString place;
     if (ranking) {
         place = QString::number(ranking->Position(true));

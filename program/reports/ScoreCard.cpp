@@ -218,7 +218,7 @@ private:
         if (columns_.pointsAndPercent)
             row += QStringLiteral("<td align=\"right\">") + scorecard::Number(self_->MainScore(-1))
                    + QStringLiteral("</td><td align=\"center\">")
-                   + QString::number(self_->Percentage(-1, false), 'f', 2) + QStringLiteral("%</td>");
+                   + QString::number(self_->EventPercentage(false), 'f', 2) + QStringLiteral("%</td>");
         if (columns_.impPair)
             row += QStringLiteral("<td align=\"right\">")
                    + FormatScoreValue(competition_, imps_.IMPFor(), false, false, competition_.RoundingDecimals())

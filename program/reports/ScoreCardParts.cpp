@@ -110,8 +110,10 @@ QString AwardText(const cCompetition& competition, const cCompetitor& who, const
 
 void ClosingParagraph(cReport& report, const cCompetition& competition, cCompetitor& who)
 {
+    // The card covers every session whichever one is shown: the score, the boards and
+    // the percentage are the whole event's.
     const double score = who.MainScore(-1);
-    const double percentage = who.Percentage(-1, false);
+    const double percentage = who.EventPercentage(false);
     QString text = QStringLiteral("<p>Scored ") + Number(score);
     // At 0 % there is no possible total to name: the sentence leaves it out.
     if (percentage != 0)
@@ -121,7 +123,7 @@ void ClosingParagraph(cReport& report, const cCompetition& competition, cCompeti
                      + QLatin1Char('%'),
                  true);
     if (competition.IsHandicapped)
-        report.Print(QStringLiteral(" = ") + QString::number(who.Percentage(-1, true), 'f', 2)
+        report.Print(QStringLiteral(" = ") + QString::number(who.EventPercentage(true), 'f', 2)
                          + QStringLiteral("% with handicap."),
                      true);
     report.Print(QStringLiteral("</p>"), true);

@@ -109,6 +109,23 @@ protected:
         }
     }
     void Score() { ASSERT_TRUE(EventScoring(program).ScoreUp()); }
+    // Swiss pairs over two sessions of board 1, scored with each session shown in
+    // turn: 1 v 2 and 3 v 4, then 1 v 3 and 4 v 2.
+    void SwissPairsOfTwoSessions()
+    {
+        Seat(1)->swissPairs = true;
+        Add(1, 1, 2, 420, 1);
+        Add(1, 3, 4, 450, 1);
+        SessionPtr second;
+        Event().competition.AddSession(second);
+        Seat(2)->swissPairs = true;
+        Add(1, 1, 3, 100, 2);
+        Add(1, 4, 2, 140, 2);
+        for (const int session : {1, 2}) {
+            Event().result.SetCurrentSession(session);
+            Score();
+        }
+    }
     P2PReportSources Sources() { return {&Event(), &info, &program.registry, QStringLiteral("0.1.0")}; }
     QString Report()
     {

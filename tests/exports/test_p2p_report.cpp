@@ -500,18 +500,7 @@ namespace qm {
 
 TEST_F(P2PTest, SwissPairsWriteEveryPairOnceAndTheBoardsOfEverySession)
 {
-    Seat(1)->swissPairs = true;
-    Add(1, 1, 2, 420, 1);
-    Add(1, 3, 4, 450, 1);
-    SessionPtr second;
-    Event().competition.AddSession(second);
-    Seat(2)->swissPairs = true;
-    Add(1, 1, 3, 100, 2);
-    Add(1, 4, 2, 140, 2);
-    for (const int session : {1, 2}) {
-        Event().result.SetCurrentSession(session);
-        Score();
-    }
+    SwissPairsOfTwoSessions();
     info.EventType = QStringLiteral("SWISS_PAIRS");
     const QStringList lines = ReportLines();
     EXPECT_TRUE(lines.contains("<EVENT EVENT_TYPE=\"PAIRS\">")) << "a Swiss pairs movement is reported as pairs";
@@ -521,6 +510,26 @@ TEST_F(P2PTest, SwissPairsWriteEveryPairOnceAndTheBoardsOfEverySession)
     EXPECT_EQ(lines.count("      <BOARDS_PLAYED>2</BOARDS_PLAYED>"), 4) << "both sessions' boards";
     EXPECT_EQ(lines.count("    <BOARD_NUMBER>1</BOARD_NUMBER>"), 2) << "board 1 of each session";
     EXPECT_EQ(DtdProblems(Report()), "");
+}
+
+// A Swiss pairs return covers every session whichever is shown: each pair's percentage
+// is that of the boards and total beside it. Session 1 gives pairs 2 and 3 a top each,
+// session 2 pairs 3 and 4 (a top of 2 a board): over both, pair 1 has 0 of 4, pairs 2
+// and 4 2 of 4, pair 3 4 of 4, where session 1 alone would have pair 2 at 100 % and 4 at 0.
+TEST_F(P2PTest, SwissPairsGiveEachPairsPercentageOverTheSessionsOfItsTotal)
+{
+    SwissPairsOfTwoSessions();
+    for (const int shown : {2, 1}) {
+        SCOPED_TRACE(shown);
+        Event().result.SetCurrentSession(shown);
+        Score();
+        QStringList figures;
+        for (const QString& line : ReportLines())
+            for (const char* tag : {"<PAIR_NUMBER>", "<TOTAL_SCORE>", "<PERCENTAGE>"})
+                if (line.trimmed().startsWith(tag))
+                    figures << line.trimmed().section(u'>', 1).section(u'<', 0, 0);
+        EXPECT_EQ(figures.join(" ").toStdString(), "1 0 0 2 2 50 3 4 100 4 2 50");
+    }
 }
 
 }  // namespace qm

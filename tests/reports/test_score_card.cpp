@@ -218,6 +218,35 @@ TEST_F(ScoreCardTest, AnAwardShowsTheKindAndPointsOfItsOwnSession)
     }
 }
 
+// A card covers the whole event whichever session is shown: pair 1 tops every board of
+// the first session (24 of 24) and scores nothing in the second (0 of 24), so its
+// total, percentage and possible total are 24, 50 % and 48, with handicap 55 %, with
+// either session shown.
+TEST_F(ScoreCardTest, WithAnEarlierSessionShownTheCardKeepsTheWholeEventsFigures)
+{
+    AddSession();
+    for (int session = 1; session <= 2; ++session)
+        Play(*Seat(session, 1, 3, 2, 0), session, 1, [session](int ns, int, int) -> std::optional<qint16> {
+            return static_cast<qint16>(ns != 1 ? 420 : session == 1 ? 620 : -100);
+        });
+    competition.IsHandicapped = true;
+    competition.AdditiveHandicaps = true;
+    result.SetCurrentSession(2);
+    ASSERT_TRUE(Driver().ScoreUp());
+    result.GetCompetitor(1, false)->ParScore = 45;
+    for (const int shown : {2, 1}) {
+        SCOPED_TRACE(shown);
+        result.SetCurrentSession(shown);
+        const QStringList lines = Card(1);
+        EXPECT_EQ(lines.filter(QStringLiteral("<td align=\"right\">24</td><td align=\"center\">50.00%</td>")).size(), 1)
+            << lines.join('\n').toStdString();
+        const qsizetype closing =
+            lines.indexOf(QStringLiteral("<p>Scored 24 of a possible 48 off 12 boards.  Final percentage: 50.00%"));
+        ASSERT_GE(closing, 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[closing + 1], QStringLiteral(" = 55.00% with handicap."));
+    }
+}
+
 TEST_F(ScoreCardTest, AnIMPCardShowsEachBoardsIMPsAndTheirTotals)
 {
     Lines(1, 2);
