@@ -1,11 +1,11 @@
 // The twin harness over sessions. An event of two sessions, each played from its own
 // deal of results, gives with either session shown every output the command registry
-// names as the same session's data played alone, as the one session of an event: an
+// names as an event holding that session's data alone, played as its first session: an
 // output that lists the sessions so far is cut at its session headings and each
-// session's block held to that session's played alone; the whole event's figures (the
-// score cards' closing lines, the returns' totals and percentages) to the sums of the
-// sessions played alone. Beside the twins, an adjustment of a later session changes no
-// output of the session shown.
+// session's block held to that session's played alone, under its name in the event;
+// the whole event's figures (the score cards' closing lines, the returns' totals and
+// percentages, the printed standings) to the sums of the sessions played alone. Beside
+// the twins, an adjustment of a later session changes no output of the session shown.
 
 #include "TeamsEventFixture.h"
 #include "TwinFixture.h"
