@@ -401,10 +401,10 @@ protected:
 };
 
 // Two sessions, each with its own deal: the second shown while the tables play, in a
-// field that sits both ways and in Mitchells ranked in two halves.
+// field that sits both ways. Mitchells ranked in two halves are in the long run.
 TEST_F(TwinSessions, EachSessionGivesEveryOutputAsItsDataAlone)
 {
-    ExpectTwinsAgree({{"tables playing", 1, true}, {"Mitchell", 1, false, true}});
+    ExpectTwinsAgree({{"tables playing", 1, true}});
 }
 
 // The same in one section and two, the tables playing or not, over many deals of
