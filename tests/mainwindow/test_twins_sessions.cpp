@@ -100,10 +100,10 @@ std::map<int, QString> SessionBlocks(const QString& text)
     std::map<int, QStringList> blocks;
     int session = 0;
     static const QRegularExpression between(
-        QStringLiteral("^(Results for (NS|EW) Pairs:|\\s*</SESSION>|<p>|<br>)\r?$"));
+        QStringLiteral("^(Results for (NS|EW) Pairs:|\\s*</SESSION>|\\s*</SECTION>|<p>|<br>)\r?$"));
     for (const QString& line : text.split(u'\n')) {
-        // A Mitchell's halves head the ranking after them, a return's session ends
-        // where the next begins, and a page's breaks part what stands around them: no
+        // A Mitchell's halves head the ranking after them, a return's session (and its
+        // sections) ends where the next begins, and a page's breaks part what stands around them: no
         // block's own lines.
         if (between.match(line).hasMatch())
             continue;
