@@ -196,17 +196,6 @@ protected:
         return items;
     }
 
-    // A pairs event has no team pages; an output of the whole event only has no
-    // section to compare.
-    std::map<QString, QStringList> Compare(const TwinMapping& map, QStringList only = {})
-    {
-        if (only.isEmpty())
-            only = SectionTwinItems();
-        return CompareTwinOutputs(
-            state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {QStringLiteral("mnuTeamResult")},
-            only);
-    }
-
     // Every output of the registry (or those of only) for one section of the event
     // build makes.
     std::map<QString, OutputParts> OutputsOf(const std::function<void()>& build, int section,
