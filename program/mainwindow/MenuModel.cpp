@@ -227,14 +227,14 @@ const MenuItem& MenuBarModel::Item(const QString& name) const
 namespace {
 
 // The names of the items (separators and menus aside) that keep takes, in the order of
-// the bar; keep is told whether the item is on the Export menu.
-void CollectItems(const std::vector<MenuItem>& items, bool onExport,
-                  const std::function<bool(const MenuItem&, bool)>& keep, QStringList& names)
+// the bar.
+void CollectItems(const std::vector<MenuItem>& items, const std::function<bool(const MenuItem&)>& keep,
+                  QStringList& names)
 {
     for (const MenuItem& item : items) {
         if (item.submenu)
-            CollectItems(item.items, onExport || item.name == QStringLiteral("mnuExport"), keep, names);
-        else if (!item.separator && keep(item, onExport))
+            CollectItems(item.items, keep, names);
+        else if (!item.separator && keep(item))
             names << item.name;
     }
 }
@@ -245,23 +245,7 @@ QStringList MenuBarModel::ItemsWithoutCommand() const
 {
     QStringList names;
     CollectItems(
-        menus, false, [this](const MenuItem& item, bool) { return !commands.Find(item.name); }, names);
-    return names;
-}
-
-QStringList MenuBarModel::OutputItems() const
-{
-    QStringList names;
-    CollectItems(
-        menus, false,
-        [](const MenuItem& item, bool onExport) {
-            const QString caption = QString(item.caption).remove(QLatin1Char('&'));
-            // The wireless start writes the terminals' database and the app's files.
-            return onExport || caption.startsWith(QStringLiteral("Print"))
-                   || caption.endsWith(QStringLiteral("cards"), Qt::CaseInsensitive)
-                   || item.name == QStringLiteral("mnuWirelessStart");
-        },
-        names);
+        menus, [this](const MenuItem& item) { return !commands.Find(item.name); }, names);
     return names;
 }
 

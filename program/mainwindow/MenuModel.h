@@ -62,7 +62,9 @@ public:
     const MenuCommand* Find(const QString& item) const;
     // The item has a command and its predicate holds.
     bool Available(const QString& item) const;
-    // Gives the item's command its output; raises when the item has no command.
+    // Gives the item's command its output; raises when the item has no command. A
+    // command that writes text, print or a file of the event declares so here, where it
+    // registers: what makes an output is known from this, never from menus or captions.
     void RegisterOutput(const QString& item, CommandOutput output);
     // The output of the item's command; nullptr when it has none.
     const CommandOutput* Output(const QString& item) const;
@@ -101,10 +103,6 @@ public:
     // The names of the items (separators and menus aside) without a command, in the
     // order of the bar.
     QStringList ItemsWithoutCommand() const;
-    // The items that make an output, in the order of the bar: every item of the Export
-    // menu, every other item that prints or generates something, and the wireless start
-    // (the terminals' database and the app's files).
-    QStringList OutputItems() const;
 };
 
 }  // namespace qm

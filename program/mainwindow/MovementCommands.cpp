@@ -14,6 +14,7 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/movements/Movement.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/reports/OutputSink.h"
 #include "program/reports/PrintRunner.h"
 
 namespace qm {
@@ -38,6 +39,11 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
     add("mnuMoveLoad", "Load", [this] { Load(); });
     add("mnuMoveCancel", "Cancel", [this] { Cancel(); });
     add("mnuMoveWho", "Who can stack boards", [this] { WhoCanStackBoards(); });
+    // The list it shows is a report of the section shown: the same text, a line a set.
+    commands.RegisterOutput(QStringLiteral("mnuMoveWho"), [this](OutputTarget& target) {
+        for (const QString& line : WhoCanStackBoardsText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            target.text.Print(line, true);
+    });
     if (host_.DialogsConnected()) {
         add("mnuMoveDisplay", "Display Details", [this] { Display(); });
         add("mnuMoveIncomplete", "Missing Rounds", [this] { MissingRounds(); });

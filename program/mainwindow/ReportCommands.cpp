@@ -55,18 +55,25 @@ struct ReportFileName {
 
 // The desk around a report written as a command's output: nothing is asked or shown,
 // the clipboard is the target's text, the results copy and the dealing machine's
-// file are the event's.
+// file are the event's. The clipboard holds the last text set, as a real one does: a
+// report that sets it after each session leaves only the whole report there.
 class OutputReportSources : public ReportSources {
 public:
     OutputReportSources(ReportSources& event, ReportSink& text) : event_(event), text_(text) {}
+    ~OutputReportSources() override
+    {
+        if (clipboard_)
+            text_.Print(*clipboard_, false);
+    }
     bool SaveResultsCopy(const QString& path) override { return event_.SaveResultsCopy(path); }
     QString DuplimatePdfFilePath() const override { return event_.DuplimatePdfFilePath(); }
-    void SetClipboard(const QString& text) override { text_.Print(text, false); }
+    void SetClipboard(const QString& text) override { clipboard_ = text; }
     void ShowInformation(const QString&, const QString&) override {}
 
 private:
     ReportSources& event_;
     ReportSink& text_;
+    std::optional<QString> clipboard_;
 };
 
 }  // namespace

@@ -232,8 +232,8 @@ inline QString ReplaceEach(const QString& text, const QRegularExpression& patter
 // The mapping of a section's pairs onto another's under section letters: "A3" (also in
 // a file name, "Pair_A3.htm") is "B3"; "Section A", "section A", "A section" and the
 // results file's SECTION_ID="A" are section B's. With box, the boards are the box's,
-// numbered on by boardOffset: "Board 5" is "Board A:5", a set of boards "1-3" is
-// "A:1-3" and a score card's board "<td>5</td>" is "<td>A:5</td>".
+// numbered on by boardOffset: "Board 5" is "Board A:5", a set of boards "1-3" (and
+// "Boards 1-3") is "A:1-3" and a score card's board "<td>5</td>" is "<td>A:5</td>".
 inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QString(), int boardOffset = 0)
 {
     return [from, to, box, boardOffset](const QString& text) {
@@ -246,6 +246,11 @@ inline TwinMapping SectionLetterMapping(QChar from, QChar to, QString box = QStr
         const auto board = [&](const QString& number) {
             return box + QLatin1Char(':') + QString::number(number.toInt() + boardOffset);
         };
+        out = ReplaceEach(out, QRegularExpression(QStringLiteral("\\bBoards (\\d+)-(\\d+)\\b")),
+                          [&](const QRegularExpressionMatch& m) {
+                              return QStringLiteral("Boards ") + board(m.captured(1)) + QLatin1Char('-')
+                                     + QString::number(m.captured(2).toInt() + boardOffset);
+                          });
         out = ReplaceEach(
             out, QRegularExpression(QStringLiteral("\\bBoard (\\d+)\\b")),
             [&](const QRegularExpressionMatch& m) { return QStringLiteral("Board ") + board(m.captured(1)); });

@@ -26,7 +26,9 @@ public:
     void GridTextChanged() override {}
 };
 
-// The report and print windows: an output opens none of them.
+// The report and print windows: an output opens none of them. With opened given, a
+// window asked for is recorded there instead (a command run as the director runs it
+// opens them on its way to its output).
 class NoOutputWindows : public ReportWindows,
                         public PrintWindows,
                         public PrintRunner,
@@ -53,10 +55,15 @@ public:
     bool Run(const QString&, PrintJob&) override { return Opened("printer"); }
     void ShowBusyPointer(bool) override {}
 
+    QStringList* opened = nullptr;
+
 private:
-    static bool Opened(const char* window)
+    bool Opened(const char* window)
     {
-        ADD_FAILURE() << "an output opened the " << window;
+        if (opened)
+            *opened << QString::fromLatin1(window);
+        else
+            ADD_FAILURE() << "an output opened the " << window;
         return false;
     }
 };

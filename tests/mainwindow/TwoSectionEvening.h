@@ -117,9 +117,10 @@ inline void FiveTeamsInMatchPlay(EventModel& event, const Registry& registry, Mo
     PlayedAndNamed(event, 1, 1, 121);
 }
 
-// Swiss pairs of six tables, 4 boards a match, over two sessions with results; the
-// second session is the current one.
-inline void SwissPairsTwoSessions(EventModel& event, const Registry& registry, MovementHost* host)
+// Swiss pairs of six tables, 4 boards a match, over two sessions with results (the
+// second drawn and not played unless told); the second session is the current one.
+inline void SwissPairsTwoSessions(EventModel& event, const Registry& registry, MovementHost* host,
+                                  bool playSecond = true)
 {
     cCompetition& competition = event.competition;
     competition.SetName(QStringLiteral("Swiss Pairs"));
@@ -138,7 +139,8 @@ inline void SwissPairsTwoSessions(EventModel& event, const Registry& registry, M
         if (session == 2)
             event.result.ResetSessionScoringInfo(2);
         event.result.SetCurrentSession(session);
-        PlayedAndNamed(event, session, 1, 200 + static_cast<quint64>(session));
+        if (session == 1 || playSecond)
+            PlayedAndNamed(event, session, 1, 200 + static_cast<quint64>(session));
     }
 }
 

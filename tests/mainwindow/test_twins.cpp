@@ -1,57 +1,214 @@
-// The twin harness: an event whose second section is a copy of the first (the same
-// movement, results and names) gives, for the second section shown, every output the
-// command registry names as the first section's turned into the second's. The
+// The twin harness: an event whose second section has its own names and deal of results
+// gives, for the second section shown, every output the command registry names as the
+// same section's played alone, turned into the second's. The
 // registry's outputs are found from the code; every report command must have one.
 
 #include "TwinSectionsFixture.h"
 
+#include "platform/AppContext.h"
+#include "platform/Interaction.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
 
-// Every report command writes its output without a dialog.
-TEST_F(TwinSections, EveryReportCommandHasAnOutput)
+// A message box answered as Esc answers it, recorded.
+class DismissingPrompter : public Prompter {
+public:
+    using Prompter::ask;
+    MsgAnswer ask(const Message& message) override
+    {
+        asked.push_back(message);
+        switch (message.buttons) {
+        case MsgButtons::OK:
+            return MsgAnswer::OK;
+        case MsgButtons::YesNo:
+            return message.escapeCancels ? MsgAnswer::Cancel : MsgAnswer::No;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Abort;
+        default:
+            return MsgAnswer::Cancel;
+        }
+    }
+    std::vector<Message> asked;
+};
+
+// File and folder choosers cancelled, each request recorded.
+class CancellingChoosers : public FileChooser, public FolderChooser {
+public:
+    QString choose(const FileRequest& request) override
+    {
+        if (request.mode == FileRequest::Mode::Save)
+            saves << request.title;
+        return {};
+    }
+    QString chooseFolder(const QString& title, const QString&) override
+    {
+        folders << title;
+        return {};
+    }
+    QStringList saves;
+    QStringList folders;
+};
+
+// The commands that reach a writer's seam without writing an output of the event shown
+// (a file of the event itself, a setting, a check), each with why; any other command
+// that writes declares its output.
+const std::map<QString, QString>& WritersWithoutOutput()
 {
-    QStringList missing;
-    for (const QString& item : state.Menus.OutputItems())
-        if (!state.Menus.commands.Output(item))
-            missing << item;
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
-    EXPECT_TRUE(state.Menus.OutputItems().contains(QStringLiteral("mnuMovePrint")));
-    EXPECT_TRUE(state.Menus.OutputItems().contains(QStringLiteral("mnuExportHTML")));
+    static const std::map<QString, QString> kNoOutput{
+        {QStringLiteral("mnuSave"), QStringLiteral("the results file: the event itself")},
+        {QStringLiteral("mnuSaveAs"), QStringLiteral("the results file: the event itself")},
+        {QStringLiteral("mnuSetAutosave"), QStringLiteral("chooses the folder of the auto-saves: a setting")},
+        {QStringLiteral("mnuToolsSwitch"), QStringLiteral("chooses the folder a database is read from")},
+        {QStringLiteral("mnuCheckEBU"), QStringLiteral("checks the players' numbers in a window of its own")},
+        {QStringLiteral("mnuCompP2P"), QStringLiteral("edits the returns' report information, a setting of the event")},
+    };
+    return kNoOutput;
 }
 
-// A scratch report joins the comparison by registering its output: one that names
-// the shown section's own pairs agrees with its twin, one that names section A's
-// pairs whichever section is shown does not.
+// Every command on the menus, run as the director runs it with every question and
+// chooser cancelled, each over the event as built, is traced through the seams a report
+// writes by: a print window or the printer, a report's window, a file or folder to save
+// into, the clipboard, an e-mail, and a list it shows in a box (no icon, OK alone, more
+// than one line). One that writes so declares its output where it is registered;
+// nothing is known from its menu or caption.
+TEST_F(TwinSections, EveryCommandThatWritesDeclaresItsOutput)
+{
+    BuildTwins({"letters", 0}, true);
+    Services& services = t.app->services();
+    auto prompter = std::make_unique<DismissingPrompter>();
+    DismissingPrompter& asked = *prompter;
+    auto files = std::make_unique<CancellingChoosers>();
+    CancellingChoosers& chosen = *files;
+    auto folders = std::make_unique<CancellingChoosers>();
+    CancellingChoosers& chosenFolders = *folders;
+    Services kept;
+    kept.prompter = std::exchange(services.prompter, std::move(prompter));
+    kept.fileChooser = std::exchange(services.fileChooser, std::move(files));
+    kept.folderChooser = std::exchange(services.folderChooser, std::move(folders));
+    QStringList windows;
+    outputs.windows.opened = &windows;
+
+    QStringList items;
+    const std::function<void(const std::vector<MenuItem>&)> collect = [&](const std::vector<MenuItem>& menu) {
+        for (const MenuItem& item : menu)
+            if (item.submenu)
+                collect(item.items);
+            else if (!item.separator && state.Menus.HasCommand(item.name) && state.Menus.ShownEnabled(item))
+                items << item.name;
+    };
+    collect(state.Menus.menus);
+    QStringList undeclared;
+    QStringList writers;
+    for (const QString& item : items) {
+        // The wireless start asks through the tables' session's own seams; its output
+        // is declared and compared by its own twin test.
+        if (item == QStringLiteral("mnuWirelessStart"))
+            continue;
+        SCOPED_TRACE(item.toStdString());
+        // Each command over the event as built: one before it may have changed it.
+        program.NewEvent();
+        BuildTwins({"letters", 0}, true);
+        windows.clear();
+        chosen.saves.clear();
+        chosenFolders.folders.clear();
+        asked.asked.clear();
+        t.clipboard.setText(QString());
+        const size_t mails = t.mailer.mails().size();
+        const size_t printed = printing->printed.size() + static_cast<size_t>(printing->asked);
+        try {
+            state.Menus.commands.Find(item)->run();
+        } catch (const Error&) {
+            // stopped before it wrote: what it wrote so far is judged
+        }
+        QStringList wrote = windows;
+        wrote << chosen.saves << chosenFolders.folders;
+        if (printing->printed.size() + static_cast<size_t>(printing->asked) > printed)
+            wrote << QStringLiteral("the section's print");
+        if (!t.clipboard.text().isEmpty())
+            wrote << QStringLiteral("the clipboard");
+        if (t.mailer.mails().size() > mails)
+            wrote << QStringLiteral("an e-mail");
+        // A list shown in a box: no icon, OK alone, a text of more than one line.
+        for (const Message& message : asked.asked)
+            if (message.icon == MsgIcon::None && message.buttons == MsgButtons::OK
+                && message.text.trimmed().contains(u'\n'))
+                wrote << QStringLiteral("a box of text");
+        if (wrote.isEmpty())
+            continue;
+        writers << item;
+        if (!state.Menus.commands.Output(item) && !WritersWithoutOutput().contains(item))
+            undeclared << item + QStringLiteral(" (") + wrote.join(QStringLiteral(", ")) + u')';
+    }
+    outputs.windows.opened = nullptr;
+    services.prompter = std::move(kept.prompter);
+    services.fileChooser = std::move(kept.fileChooser);
+    services.folderChooser = std::move(kept.folderChooser);
+    EXPECT_TRUE(undeclared.isEmpty()) << "writes with no output declared: "
+                                      << undeclared.join(QStringLiteral("; ")).toStdString();
+    // The trace sees the writers of every kind.
+    for (const char* writer : {"mnuPrint", "mnuMovePrint", "mnuExportHTML", "mnuExportClipboard", "mnuMoveWho"})
+        EXPECT_TRUE(writers.contains(QString::fromLatin1(writer))) << writer << " " << writers.join(u' ').toStdString();
+}
+
+// A scratch report joins the comparison by registering its output. One that lists the
+// shown section's pairs, their numbers and names, agrees with the section played
+// alone; one that reads either from section A whichever section is shown does not.
 TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
 {
-    BuildTwins({"letters", 0});
-    state.Menus.commands.Register({QStringLiteral("mnuScratchSound"), QStringLiteral("Scratch"), {}, [] {}});
-    state.Menus.commands.Register({QStringLiteral("mnuScratchFaulty"), QStringLiteral("Scratch"), {}, [] {}});
-    const auto pairs = [this](bool ownSection) {
-        return [this, ownSection](OutputTarget& target) {
-            const int section = ownSection ? state.SelectedSection() : 1;
-            target.text.Print(QStringLiteral("Section %1").arg(SectionLetter(state.SelectedSection())), true);
-            for (int pair = 1; pair <= 3; ++pair)
-                target.text.Print(Event().competition.CompetitorIDString(
-                                      Event().competition.MakeSectionAndNumber(section, pair), false, 0, QString()),
-                                  true);
-        };
+    const struct {
+        const char* item;
+        bool numbersOfA;      // the numbers of section A whichever section is shown
+        bool namesOfA;        // the names likewise
+        const char* twinHas;  // what the comparison finds in the twin's line 2; none: agrees
+    } scratch[] = {
+        {"mnuScratchSound", false, false, nullptr},
+        {"mnuScratchNumbers", true, false, "the twin has \"A1 "},
+        {"mnuScratchNames", false, true, "the twin has \"B1 "},
     };
-    state.Menus.commands.RegisterOutput(QStringLiteral("mnuScratchSound"), pairs(true));
-    state.Menus.commands.RegisterOutput(QStringLiteral("mnuScratchFaulty"), pairs(false));
-    const auto differences = Compare(SectionLetterMapping(u'A', u'B'));
-    EXPECT_FALSE(differences.contains(QStringLiteral("mnuScratchSound"))) << Describe(differences);
-    ASSERT_TRUE(differences.contains(QStringLiteral("mnuScratchFaulty")));
-    EXPECT_EQ(differences.at(QStringLiteral("mnuScratchFaulty")).front(),
-              QStringLiteral("text line 2: expected \"B1\", the twin has \"A1\""));
+    for (const auto& report : scratch) {
+        const QString item = QString::fromLatin1(report.item);
+        state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [] {}});
+        state.Menus.commands.RegisterOutput(item, [this, &report](OutputTarget& target) {
+            const int shown = state.SelectedSection();
+            const cCompetition& competition = Event().competition;
+            target.text.Print(QStringLiteral("Section %1").arg(SectionLetter(shown)), true);
+            for (int pair = 1; pair <= 3; ++pair) {
+                const int number = competition.MakeSectionAndNumber(report.numbersOfA ? 1 : shown, pair);
+                const CompetitorPtr named = Event().result.GetCompetitor(
+                    competition.MakeSectionAndNumber(report.namesOfA ? 1 : shown, pair), false);
+                target.text.Print(competition.CompetitorIDString(number, false, 0, QString()) + u' '
+                                      + (named ? named->PairName : QString()),
+                                  true);
+            }
+        });
+    }
+    const auto differences = AloneDifferences({"letters", 0});
+    for (const auto& report : scratch) {
+        SCOPED_TRACE(report.item);
+        const auto found = differences.find(QString::fromLatin1(report.item));
+        if (!report.twinHas) {
+            EXPECT_EQ(found, differences.end()) << Describe(differences);
+            continue;
+        }
+        ASSERT_NE(found, differences.end());
+        const QString first = found->second.front();
+        EXPECT_TRUE(first.startsWith(QStringLiteral("text line 2: expected \"B1 "))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QString::fromLatin1(report.twinHas))) << first.toStdString();
+    }
 }
 
-// The second section, a copy of the first on the same boards or on a box of its own,
-// in a pairs event, in one whose sides are numbered apart ("A3NS", "A3EW") and in an
-// individual, gives every output as the first's with its letter.
+// The second section, with its own names and deal, on the first's boards or on a box of
+// its own, in a pairs event, in one whose sides are numbered apart ("A3NS", "A3EW") and
+// in an individual, gives every output as the same section played alone, with its letter.
 TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
 {
     const QStringList boxNamed{"mnuViewBoards",
@@ -63,7 +220,7 @@ TEST_F(TwinSections, ASecondSectionGivesEveryOutputAsTheFirst)
     ExpectTwinsAgree({{"same boards", 0},
                       {"own box", 1},
                       {"own box from board 17", 1, 132, 16, boxNamed},
-                      {"individuals", 0, 132, 0, {}, true},
+                      {"individuals", 1, 132, 0, {}, true},
                       {.name = "sides numbered apart", .box = 0, .forcedMitchell = true}});
 }
 
@@ -80,7 +237,7 @@ TEST_F(TwinSections, TheWirelessStartWritesEverySectionWhicheverIsShown)
         EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts[QStringLiteral("raised")].toStdString();
         return parts;
     };
-    BuildTwins({"own box", 1});
+    BuildBoth({"own box", 1});
     OutputParts first = written(1);
     OutputParts second = written(2);
     EXPECT_TRUE(first[QStringLiteral("tpResults-1.xml")].contains(QStringLiteral("ns=\"A1\"")));
@@ -91,14 +248,25 @@ TEST_F(TwinSections, TheWirelessStartWritesEverySectionWhicheverIsShown)
     EXPECT_TRUE(TwinDifferences(first, second, same).isEmpty())
         << TwinDifferences(first, second, same).join(u'\n').toStdString();
 
+    // On the same boards, section B's rows are those of section B played alone, with
+    // its letter.
+    const auto rowsOfSection = [&rows](const OutputParts& parts, const QString& section) {
+        QStringList lines;
+        for (const QString& line : parts.at(rows).split(u'\n'))
+            if (line.contains(QStringLiteral("Section = Section ") + section))
+                lines << line;
+        return OutputParts{{rows, lines.join(u'\n')}};
+    };
+    program.NewEvent();
+    BuildTwins({"same boards", 0}, true);
+    const OutputParts alone = rowsOfSection(written(1), QStringLiteral("A"));
+    EXPECT_TRUE(alone.at(rows).contains(QStringLiteral("RoundData: Section = Section A; Table = 1; Round = 1")));
     program.NewEvent();
     BuildTwins({"same boards", 0});
-    const OutputParts sectionA{{rows, written(1).at(rows)}};
-    const OutputParts sectionB{{rows, written(2).at(rows)}};
-    EXPECT_TRUE(sectionA.at(rows).contains(QStringLiteral("RoundData: Section = Section A; Table = 1; Round = 1")));
+    const OutputParts sectionB = rowsOfSection(written(2), QStringLiteral("B"));
     const TwinMapping letters = SectionLetterMapping(u'A', u'B');
-    EXPECT_TRUE(TwinDifferences(sectionA, sectionB, letters).isEmpty())
-        << TwinDifferences(sectionA, sectionB, letters).join(u'\n').toStdString();
+    EXPECT_TRUE(TwinDifferences(alone, sectionB, letters).isEmpty())
+        << TwinDifferences(alone, sectionB, letters).join(u'\n').toStdString();
 }
 
 // The same over many deals of random results (ties, tops, an award's percentages):
@@ -109,7 +277,7 @@ TEST_F(TwinSections, DISABLED_EveryDealOfResults)
     for (quint64 seed = 1; seed <= 24; ++seed) {
         cases.push_back({"same boards", 0, seed});
         cases.push_back({"own box", 1, seed});
-        cases.push_back({"individuals", 0, seed, 0, {}, true});
+        cases.push_back({"individuals", 1, seed, 0, {}, true});
         cases.push_back(
             {.name = "sides numbered apart", .box = seed % 2 == 0 ? 1 : 0, .seed = seed, .forcedMitchell = true});
     }

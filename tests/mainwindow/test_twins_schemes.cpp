@@ -1,7 +1,7 @@
-// Section twins under numbers running on across sections: the second section, a copy
-// of the first whose competitors are numbered on from the first's, gives every output
-// the first section gives under section letters, each "A3" read as the second
-// section's own number. The letters mark where a competitor's number stands, so a
+// Section twins under numbers running on across sections: the second section, whose
+// competitors are numbered on from the first's, gives every output the same section
+// gives played alone under section letters, each "A3" read as the second section's
+// own number. The letters mark where a competitor's number stands, so a
 // number shown as the movement's bare number, or as the first section's, is caught.
 
 #include "TwinSectionsFixture.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -19,74 +20,30 @@ namespace {
 
 class TwinSchemes : public TwinSections {
 protected:
-    // Every output of the registry for one section of the event build makes.
-    std::map<QString, OutputParts> OutputsOf(const std::function<void()>& build, int section)
-    {
-        program.NewEvent();
-        build();
-        Show(section);
-        std::map<QString, OutputParts> outputs;
-        for (const QString& item : SectionTwinItems())
-            outputs[item] = Unaligned(WriteOutput(state.Menus.commands, item));
-        return outputs;
-    }
-
-    std::map<QString, OutputParts> OutputsOf(const TwinCase& twin, int section)
-    {
-        return OutputsOf([this, &twin] { BuildTwins(twin); }, section);
-    }
-
-    // "A10" and its twin "24" differ in width, and the columns of the text lists are
-    // aligned to their widest entry: both sides are compared with each run of blanks
-    // taken as one blank and none at the ends of a line.
-    static OutputParts Unaligned(OutputParts parts)
-    {
-        static const QRegularExpression blanks(QStringLiteral(" +"));
-        static const QRegularExpression ends(QStringLiteral("^ | $"), QRegularExpression::MultilineOption);
-        for (auto& [name, text] : parts)
-            text = text.replace(blanks, QStringLiteral(" ")).remove(ends);
-        return parts;
-    }
-
-    // The case's second section under numbers running on, against its first section
-    // under section letters.
+    // The case's second section under numbers running on, against the same section
+    // played alone under section letters.
     std::map<QString, QStringList> RunningOnDifferences(TwinCase twin)
     {
-        twin.unique = false;
-        const std::map<QString, OutputParts> original = OutputsOf(twin, 1);
         twin.unique = true;
-        const std::map<QString, OutputParts> runningOn = OutputsOf(twin, 2);
-        return Differences(original, runningOn, MappingOf(twin, Competitors(twin)));
-    }
-
-    // Each item's differences between the original's outputs, mapped, and the twin's.
-    static std::map<QString, QStringList> Differences(const std::map<QString, OutputParts>& original,
-                                                      const std::map<QString, OutputParts>& twin,
-                                                      const TwinMapping& map)
-    {
-        std::map<QString, QStringList> differences;
-        for (const auto& [item, parts] : original) {
-            const QStringList found =
-                OutputDifferences(parts, twin.at(item), map, item == QStringLiteral("mnuTeamResult"));
-            if (!found.isEmpty())
-                differences[item] = found;
-        }
-        return differences;
+        return AloneDifferences(twin);
     }
 
     // Section B of the teams twins of BuildTeamTwins, its teams and pairs numbered on
-    // from section A's, against section A under section letters: every output, and each
-    // of section B's team pages as the page of section A's team it copies (the pages are
-    // the whole event's).
+    // from section A's, against section B played alone under section letters: every
+    // output, and each of section B's team pages as the page of its team played alone
+    // (the pages are the whole event's).
     std::map<QString, QStringList> TeamsRunningOnDifferences(bool roundRobin, quint64 seed)
     {
         const int teams = roundRobin ? 4 : 5;
-        std::map<QString, OutputParts> original = OutputsOf([&] { BuildTeamTwins(teams, roundRobin, seed); }, 1);
+        std::map<QString, OutputParts> original =
+            OutputsOf([&] { BuildTeamTwins(teams, roundRobin, seed, false, true); }, 1);
         // A team's number stands beside its name or its members (escaped in HTML).
         std::map<int, QStringList> names;
         for (const TeamPtr& team : Event().competition.TeamsInSection(1, 1))
             names[team->TeamNo()] = {team->GetName(false), team->MemberList(), team->MemberList().toHtmlEscaped()};
         std::map<QString, OutputParts> runningOn = OutputsOf([&] { BuildTeamTwins(teams, roundRobin, seed, true); }, 2);
+        for (auto& [item, parts] : runningOn)
+            WithoutSectionWrappers(item, parts);
         const QString pages = QStringLiteral("mnuTeamResult");
         const auto page = [&pages](const std::map<QString, OutputParts>& outputs, int team) {
             const OutputParts& written = outputs.at(pages);
@@ -106,15 +63,17 @@ protected:
     }
 
     // A teams event of two sections, each drawing its teams of two pairs alike, a
-    // round robin or (from three teams) Swiss match play, played from the same deal of
-    // results; section B's pairs named as section A's. With unique, section B's teams and pairs
-    // are numbered on from section A's.
-    void BuildTeamTwins(int teams, bool roundRobin, quint64 seed, bool unique = false)
+    // round robin or (from three teams) Swiss match play, each section played from its
+    // own deal of results and its pairs named apart. With unique, section B's teams and
+    // pairs are numbered on from section A's. With alone, section B's data (its deal and
+    // names) as the only section: the event section B is held to, built first.
+    void BuildTeamTwins(int teams, bool roundRobin, quint64 seed, bool unique = false, bool alone = false)
     {
         cCompetition& competition = Event().competition;
         competition.SetFormat(false, false, 2, teams);
-        competition.SetUniqueNumbersAcrossSections(unique);
-        for (const int section : {1, 2}) {
+        competition.SetUniqueNumbersAcrossSections(unique && !alone);
+        const std::vector<int> sections = alone ? std::vector<int>{1} : std::vector<int>{1, 2};
+        for (const int section : sections) {
             if (section == 2)
                 competition.AddNewSection(1);
             const int rounds = competition.DefaultRoundsPerMatch(-1);
@@ -129,42 +88,73 @@ protected:
             movement->SetTotalBoards(8);
             competition.SetMovement(section, 1, movement);
         }
-        for (const int section : {1, 2}) {
-            SeededRandomSource random(seed);
+        for (const int section : sections) {
+            SeededRandomSource random(alone || section == 2 ? seed + 7919 : seed);
             BoardLineStore store;
             TestResultsGenerator(Event(), store, random).CreateTestResults(1, section);
         }
-        SeededRandomSource random(7);
+        cResult& result = Event().result;
+        if (!alone) {
+            ASSERT_EQ(teamNames_.size(), static_cast<size_t>(2 * teams)) << "build section B played alone first";
+            for (int pair = 1; pair <= 2 * teams; ++pair) {
+                const CompetitorPtr b = result.MakeSureCompetitorExists((unique ? 2 * teams : 1000) + pair, false);
+                const auto& names = teamNames_[static_cast<size_t>(pair) - 1];
+                b->Player1Name = names[0];
+                b->Player2Name = names[1];
+                b->PairName = names[2];
+            }
+        }
+        SeededRandomSource random(alone ? 8 : 7);
         BoardLineStore store;
         TestResultsGenerator(Event(), store, random).NameCompetitors();
-        cResult& result = Event().result;
-        for (int pair = 1; pair <= 2 * teams; ++pair) {
-            const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
-            const CompetitorPtr b = result.MakeSureCompetitorExists((unique ? 2 * teams : 1000) + pair, false);
-            b->Player1Name = a->Player1Name;
-            b->Player2Name = a->Player2Name;
-            b->PairName = a->PairName;
+        if (alone) {
+            teamNames_.clear();
+            for (int pair = 1; pair <= 2 * teams; ++pair) {
+                const CompetitorPtr a = result.MakeSureCompetitorExists(pair, false);
+                teamNames_.push_back({a->Player1Name, a->Player2Name, a->PairName});
+            }
         }
         Settle();
     }
 
-    // Every item with an output but item.
-    QStringList OtherThan(const QString& item) const
+    // Section B's pairs named as section B played alone named them.
+    std::vector<std::array<QString, 3>> teamNames_;
+
+    // The terminals' database rows of the section shown.
+    OutputParts RowsOf(int section)
     {
-        QStringList items = SectionTwinItems();
-        items.removeAll(item);
-        return items;
+        const QString rows = QStringLiteral("Mar 5, 2012 rows.txt");
+        Show(section);
+        const OutputParts parts = WriteOutput(state.Menus.commands, QStringLiteral("mnuWirelessStart"));
+        EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts.at(QStringLiteral("raised")).toStdString();
+        return OutputParts{{rows, parts.contains(rows) ? parts.at(rows) : QString()}};
     }
 
-    // The teams twins of BuildTeamTwins, four teams in a round robin or five in Swiss
-    // match play; the terminals' database rows too unless told not.
+    // Section B of the teams twins of BuildTeamTwins, four teams in a round robin or
+    // five in Swiss match play, against section B played alone; the terminals' database
+    // rows too unless told not.
     void ExpectTeamTwinsAgree(bool roundRobin, quint64 seed, bool terminalsRows = true)
     {
         SCOPED_TRACE(std::string(roundRobin ? "round robin" : "Swiss match play") + " seed " + std::to_string(seed));
         const int teams = roundRobin ? 4 : 5;
-        program.NewEvent();
-        BuildTeamTwins(teams, roundRobin, seed);
-        EXPECT_EQ(Event().competition.IsSwissTeams(), !roundRobin);
+        OutputParts rows[2];
+        std::map<QString, OutputParts> alone = OutputsOf(
+            [&] {
+                BuildTeamTwins(teams, roundRobin, seed, false, true);
+                if (terminalsRows)
+                    rows[0] = RowsOf(1);
+            },
+            1);
+        std::map<QString, OutputParts> both = OutputsOf(
+            [&] {
+                BuildTeamTwins(teams, roundRobin, seed);
+                EXPECT_EQ(Event().competition.IsSwissTeams(), !roundRobin);
+                if (terminalsRows)
+                    rows[1] = RowsOf(2);
+            },
+            2);
+        for (auto& [item, parts] : both)
+            WithoutSectionWrappers(item, parts);
         // A team's table-card pair "TA1/1st" is "TB1/1st".
         const TwinMapping letters = SectionLetterMapping(u'A', u'B');
         const TwinMapping map = [&letters](const QString& text) {
@@ -172,32 +162,27 @@ protected:
                 QString(text).replace(QRegularExpression(QStringLiteral("\\bTA(?=\\d{1,3}/)")), QStringLiteral("TB")));
         };
         // The team pages are the event's, whichever section is shown: each of section
-        // B's teams has the page of section A's team of its number, mapped.
-        const auto differences = CompareTwinOutputs(
-            state.Menus.commands, [this](bool twin) { Show(twin ? 2 : 1); }, map, {},
-            OtherThan(QStringLiteral("mnuTeamResult")));
-        EXPECT_TRUE(differences.empty()) << Describe(differences);
-        const OutputParts pages = WriteOutput(state.Menus.commands, QStringLiteral("mnuTeamResult"));
-        const auto page = [&pages](int number) {
-            const auto found = pages.find(QStringLiteral("Team%1.htm").arg(number));
-            return OutputParts{{QStringLiteral("page"), found == pages.end() ? QString() : found->second}};
-        };
+        // B's teams has the page of its team played alone, mapped.
+        const QString pages = QStringLiteral("mnuTeamResult");
+        OutputParts alonePages;
+        OutputParts bothPages;
         for (int team = 1; team <= teams; ++team) {
-            const OutputParts original = page(team);
-            EXPECT_FALSE(original.begin()->second.isEmpty()) << team;
-            EXPECT_EQ(TwinDifferences(original, page(1000 + team), map), QStringList()) << team;
+            const QString name = QStringLiteral("Team%1.htm").arg(1000 + team);
+            const auto page = alone.at(pages).find(QStringLiteral("Team%1.htm").arg(team));
+            alonePages[name] = page == alone.at(pages).end() ? QString() : page->second;
+            EXPECT_FALSE(alonePages[name].isEmpty()) << team;
+            const auto twin = both.at(pages).find(name);
+            bothPages[name] = twin == both.at(pages).end() ? QStringLiteral("<no page>") : twin->second;
         }
-        // The terminals' rows of section B are section A's with its letter: each pair
-        // by its number within the section, as the tables show it and send it back.
+        alone[pages] = alonePages;
+        both[pages] = bothPages;
+        const auto differences = Differences(alone, both, map);
+        EXPECT_TRUE(differences.empty()) << Describe(differences);
+        // The terminals' rows of section B are those of section B played alone with its
+        // letter: each pair by its number within the section, as the tables show it and
+        // send it back.
         if (!terminalsRows)
             return;
-        const QString rows = QStringLiteral("Mar 5, 2012 rows.txt");
-        const auto rowsOf = [this, &rows](int section) {
-            Show(section);
-            const OutputParts parts = WriteOutput(state.Menus.commands, QStringLiteral("mnuWirelessStart"));
-            EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts.at(QStringLiteral("raised")).toStdString();
-            return OutputParts{{rows, parts.contains(rows) ? parts.at(rows) : QString()}};
-        };
         // The board-set groups of a match are known by its first team (B1 as 1001): the
         // program's own record of its movement, which the tables never show.
         const TwinMapping rowsMap = [&map](const QString& text) {
@@ -209,9 +194,8 @@ protected:
                 });
             });
         };
-        const OutputParts sectionA = rowsOf(1);
-        EXPECT_TRUE(sectionA.at(rows).contains(QStringLiteral("RoundData: Section = Section A")));
-        const QStringList differ = TwinDifferences(sectionA, rowsOf(2), rowsMap);
+        EXPECT_TRUE(rows[0].begin()->second.contains(QStringLiteral("RoundData: Section = Section A")));
+        const QStringList differ = TwinDifferences(rows[0], rows[1], rowsMap);
         EXPECT_TRUE(differ.isEmpty()) << differ.join(u'\n').toStdString();
     }
 
@@ -268,6 +252,8 @@ TEST_F(TwinSchemes, ASecondSectionOfTeamsGivesEveryOutputAsTheFirst)
 // the draw included.
 TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryPairOfTheSectionItsCard)
 {
+    BuildTeamTwins(5, false, 132, false, true);
+    program.NewEvent();
     BuildTeamTwins(5, false, 132, true);
     std::set<int> cards[2];
     for (const int section : {1, 2}) {
@@ -290,13 +276,13 @@ TEST_F(TwinSchemes, TeamsNumberedOnGiveEveryOutputAsTheFirstSection)
     EXPECT_TRUE(differences.empty()) << Describe(differences);
 }
 
-// An individual's players numbered on, on the first section's boards, and pairs whose
+// An individual's players numbered on, on a box of their own, and pairs whose
 // North-South and East-West sides are numbered apart, each side numbered on ("A3EW" is
 // "10EW").
 TEST_F(TwinSchemes, ASecondSectionNumberedOnGivesEveryOutputAsTheFirst)
 {
     ExpectRunningOnTwinsAgree(
-        {{"individuals", 0, 132, 0, {}, true}, {.name = "sides numbered apart", .box = 0, .forcedMitchell = true}});
+        {{"individuals", 1, 132, 0, {}, true}, {.name = "sides numbered apart", .box = 0, .forcedMitchell = true}});
 }
 
 // Pairs, pairs numbered by side and individuals on the first's boards and on a box of
@@ -307,7 +293,7 @@ TEST_F(TwinSchemes, DISABLED_EveryDealOfResultsNumberedOn)
     for (quint64 seed = 1; seed <= 8; ++seed) {
         cases.push_back({"same boards", 0, seed});
         cases.push_back({"own box", 1, seed});
-        cases.push_back({"individuals", 0, seed, 0, {}, true});
+        cases.push_back({"individuals", 1, seed, 0, {}, true});
         cases.push_back(
             {.name = "sides numbered apart", .box = seed % 2 == 0 ? 1 : 0, .seed = seed, .forcedMitchell = true});
     }
