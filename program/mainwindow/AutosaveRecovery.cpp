@@ -48,12 +48,14 @@ bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOff
     const RecoveryStore::Kept kept = store.Describe(file);
     const QString saved = OfferDescription(kept);
     if (offer == RecoveryOffer::AtStart) {
-        const QString opening = kept.fromLastRun ? QStringLiteral("Quillmark did not close normally. Its auto-save ")
-                                                 : QStringLiteral("An earlier run of Quillmark left an auto-save ");
+        const QString opening =
+            kept.fromLastRun
+                ? QStringLiteral("Quillmark did not close normally. Its auto-save ") + saved
+                : QStringLiteral("An earlier run of Quillmark left an auto-save ") + saved + QStringLiteral(". It");
         const MsgAnswer answer = prompter.ask(
             QStringLiteral("Recover Last Auto-save"),
-            opening + saved
-                + QStringLiteral(" holds results that were not saved to a results file. They are kept in:\n\n") + file
+            opening + QStringLiteral(" holds results that were not saved to a results file. They are kept in:\n\n")
+                + file
                 + QStringLiteral("\n\nDo you want to recover them now?\n\nIf you answer No, the file stays as it "
                                  "is: File > Recover Last Auto-save offers it again, and so does each start of "
                                  "Quillmark, until you recover the results or discard them there."),

@@ -202,6 +202,10 @@ public:
     void TimerTick();
     // The autosave file's name for the current session, in the autosave folder.
     QString AutosaveFilePath() const;
+    // The auto-save's file in a folder, for the current session.
+    QString AutosaveFileIn(const QString& folder) const;
+    // Why the auto-save cannot be written at path: the event's own results file is there.
+    static QString OwnFileIsAutosave(const QString& path);
     // Chooses the autosave folder; a chosen folder switches autosave on again.
     void SetAutosavePath();
 
