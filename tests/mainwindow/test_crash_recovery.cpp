@@ -673,6 +673,30 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
     }
 }
 
+// After the clock went back, the run that just crashed is still offered first and
+// worded as the last run, before a file kept earlier that looks newer; the earlier one's
+// question reads as a sentence.
+TEST_F(UnclosedRunTest, TheLastRunIsOfferedFirstWhateverTheClockSaid)
+{
+    KilledRun();
+    {
+        ProgramRun next(home.path());
+        next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        const QString kept = next.state.Commands().UnrecoveredAutosaves().value(0);
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+    KilledRun(false, QString(), 21);
+    ProgramRun later(home.path());
+    later.t.prompter.expect(kQuestion, QStringLiteral("Quillmark did not close normally. Its auto-save of "),
+                            MsgAnswer::No);
+    later.t.prompter.expect(kQuestion, QStringLiteral("(24 results). It holds results that were not saved"),
+                            MsgAnswer::No);
+    ASSERT_EQ(later.StartShown(), MainState::Outcome::Run);
+}
+
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
 {
     QTemporaryDir home;
