@@ -6,10 +6,14 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/RecoveryStore.h"
+#include "program/mainwindow/ResultLines.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <optional>
+#include <vector>
 
 namespace qm {
 
@@ -39,6 +43,31 @@ QStringList MainFileCommands::UnrecoveredAutosaves() const
     for (const RecoveryStore::Kept& kept : state_.program.recovery->Offers())
         files << kept.file;
     return files;
+}
+
+void MainFileCommands::DropRepeatedOffers()
+{
+    RecoveryStore& store = *state_.program.recovery;
+    const QList<RecoveryStore::Kept> offers = store.Offers();
+    std::vector<std::optional<ResultLines>> lines;
+    for (const RecoveryStore::Kept& kept : offers)
+        lines.push_back(LinesOfFile(state_.program, kept.file));
+    std::vector<bool> dropped(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i] || lines[i]->empty())
+            continue;
+        // Of two that hold the same lines, the one offered first stays.
+        for (size_t j = 0; j < lines.size(); ++j) {
+            if (j == i || dropped[j] || !lines[j] || !HoldsAll(*lines[j], *lines[i])
+                || (*lines[j] == *lines[i] && j > i))
+                continue;
+            if (const std::optional<QString> as = store.Discard(offers.at(static_cast<qsizetype>(i)).file)) {
+                TraceLine(QStringLiteral("Auto-save whose results another kept auto-save holds discarded as ") + *as);
+                dropped[i] = true;
+            }
+            break;
+        }
+    }
 }
 
 bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOffer offer)

@@ -1041,7 +1041,8 @@ private:
     }
 
     // No start offers what the home's director saved: a file whose every line a file
-    // saved in that home holds, or holds in its place after the director corrected it.
+    // saved in that home holds, or holds in its place after the director corrected it;
+    // nor a file whose every line another file offered holds.
     void ExpectNothingSavedOffered(const QStringList& offered)
     {
         if (recordBlocked_)
@@ -1062,6 +1063,10 @@ private:
             });
             if (all && lost_.empty())
                 lost_ = "a start offered " + file.toStdString() + ", every line of which the director saved";
+            // Nor the same results twice.
+            for (const QString& other : offered)
+                if (other != file && !in.empty() && HoldsAll(Cached(other), in) && lost_.empty())
+                    lost_ = "a start offered the results of " + file.toStdString() + " twice";
         }
     }
 
@@ -1319,6 +1324,7 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "start 0 Y; folder 1; type 1:0 2:0; tick; kill; read only; start 0 N; close; writable; start 0 N; "
          "type 3:0; tick",
          [](RecoveryModel& m) { EXPECT_TRUE(m.Autosaving()) << "auto-save off for good in a writable folder"; }},
+        {"a crash right after a recovery", "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; kill; start 0 N", {}},
         {"a recovered line corrected and saved",
          "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1; save; "
          "close; start 0 N",
