@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -683,11 +686,19 @@ TEST_F(UnclosedRunTest, TheLastRunIsOfferedFirstWhateverTheClockSaid)
         ProgramRun next(home.path());
         next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::No);
         ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
-        const QString kept = next.state.Commands().UnrecoveredAutosaves().value(0);
-        QFile file(kept);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
     }
+    // The clock was a day ahead when the first evening was written, and has been put
+    // right since.
+    const QString record =
+        QDir(FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments)).filePath(".quillmark-recovery");
+    QJsonObject written = QJsonDocument::fromJson(FileBytes(record)).object();
+    QJsonArray kept = written.value("kept").toArray();
+    ASSERT_EQ(kept.size(), 1);
+    QJsonObject first = kept.at(0).toObject();
+    first.insert("saved", QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate));
+    kept.replace(0, first);
+    written.insert("kept", kept);
+    WriteTextFile(record, QJsonDocument(written).toJson());
     KilledRun(false, QString(), 21);
     ProgramRun later(home.path());
     later.t.prompter.expect(kQuestion, QStringLiteral("Quillmark did not close normally. Its auto-save of "),
