@@ -6,10 +6,14 @@
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/RecoveryStore.h"
+#include "program/mainwindow/ResultLines.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <optional>
+#include <vector>
 
 namespace qm {
 
@@ -41,6 +45,31 @@ QStringList MainFileCommands::UnrecoveredAutosaves() const
     return files;
 }
 
+void MainFileCommands::DropRepeatedOffers()
+{
+    RecoveryStore& store = *state_.program.recovery;
+    const QList<RecoveryStore::Kept> offers = store.Offers();
+    std::vector<std::optional<ResultLines>> lines;
+    for (const RecoveryStore::Kept& kept : offers)
+        lines.push_back(LinesOfFile(state_.program, kept.file));
+    std::vector<bool> dropped(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i] || lines[i]->empty())
+            continue;
+        // Of two that hold the same lines, the one offered first stays.
+        for (size_t j = 0; j < lines.size(); ++j) {
+            if (j == i || dropped[j] || !lines[j] || !HoldsAll(*lines[j], *lines[i])
+                || (*lines[j] == *lines[i] && j > i))
+                continue;
+            if (const std::optional<QString> as = store.Discard(offers.at(static_cast<qsizetype>(i)).file)) {
+                TraceLine(QStringLiteral("Auto-save whose results another kept auto-save holds discarded as ") + *as);
+                dropped[i] = true;
+            }
+            break;
+        }
+    }
+}
+
 bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOffer offer)
 {
     Prompter& prompter = state_.program.app.prompter();
@@ -48,12 +77,14 @@ bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOff
     const RecoveryStore::Kept kept = store.Describe(file);
     const QString saved = OfferDescription(kept);
     if (offer == RecoveryOffer::AtStart) {
-        const QString opening = kept.fromLastRun ? QStringLiteral("Quillmark did not close normally. Its auto-save ")
-                                                 : QStringLiteral("An earlier run of Quillmark left an auto-save ");
+        const QString opening =
+            kept.fromLastRun
+                ? QStringLiteral("Quillmark did not close normally. Its auto-save ") + saved
+                : QStringLiteral("An earlier run of Quillmark left an auto-save ") + saved + QStringLiteral(". It");
         const MsgAnswer answer = prompter.ask(
             QStringLiteral("Recover Last Auto-save"),
-            opening + saved
-                + QStringLiteral(" holds results that were not saved to a results file. They are kept in:\n\n") + file
+            opening + QStringLiteral(" holds results that were not saved to a results file. They are kept in:\n\n")
+                + file
                 + QStringLiteral("\n\nDo you want to recover them now?\n\nIf you answer No, the file stays as it "
                                  "is: File > Recover Last Auto-save offers it again, and so does each start of "
                                  "Quillmark, until you recover the results or discard them there."),

@@ -379,11 +379,13 @@ void MainFileCommands::KeepOrRemoveRecovered(const QString& savedFile)
 {
     // A kept file goes only when the file as saved on the disc holds every one of its lines.
     std::optional<std::optional<ResultLines>> saved;
-    state_.program.recovery->NoteSaved([&](const QString& kept) {
+    state_.program.recovery->NoteSaved(savedFile, [&](const QString& kept, bool replacedCount) {
         if (!saved)
             saved = LinesOfFile(state_.program, savedFile);
         const std::optional<ResultLines> lines = LinesOfFile(state_.program, kept);
-        return *saved && lines && HoldsAll(**saved, *lines);
+        if (!*saved || !lines)
+            return false;
+        return replacedCount ? HoldsAllOrReplaced(**saved, *lines) : HoldsAll(**saved, *lines);
     });
 }
 
@@ -1038,10 +1040,15 @@ void MainFileCommands::TraceLine(const QString& text) const
 
 QString MainFileCommands::AutosaveFilePath() const
 {
+    return AutosaveFileIn(state_.AutosavePath);
+}
+
+QString MainFileCommands::AutosaveFileIn(const QString& folder) const
+{
     const int session = state_.program.Event().result.CurrentSession();
     const QString name =
         session == 1 ? QStringLiteral("Autosave.pairs") : QStringLiteral("Autosave session %1.pairs").arg(session);
-    return JoinPath(state_.AutosavePath, name);
+    return JoinPath(folder, name);
 }
 
 void MainFileCommands::TimerTick()
@@ -1084,10 +1091,10 @@ void MainFileCommands::Autosave(bool traced)
     FileBusyFlag::Hold hold(&busy);
     for (;;) {
         const QString path = AutosaveFilePath();
-        // Never over the competition's own file.
-        if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
-            return;
         try {
+            // Never over the competition's own file; a tick that cannot write says so.
+            if (state_.HasResultsFileName && SamePath(path, state_.ResultsFileName))
+                throw Error(err::PermissionDenied, QStringLiteral("Autosave"), OwnFileIsAutosave(path));
             if (traced)
                 TraceLine(QStringLiteral("Doing auto save"));
             DoSave(path, false, SaveKind::Automatic);
@@ -1118,12 +1125,29 @@ bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& fa
     return state_.AutosaveEnabled;
 }
 
+QString MainFileCommands::OwnFileIsAutosave(const QString& path)
+{
+    return QStringLiteral(
+               "The results are saved in %1, the auto-save's own name in this folder; an auto-save "
+               "does not write over the results file")
+        .arg(path);
+}
+
 void MainFileCommands::SetAutosavePath()
 {
     const QString folder = state_.program.app.services().folderChooser->chooseFolder(
         QStringLiteral("Select Auto-save Folder"), state_.AutosavePath);
     if (folder.isEmpty())
         return;
+    // The event's own results file would be written over at every tick: the folder is
+    // not taken, as a cancelled choice.
+    const QString autosave = AutosaveFileIn(folder);
+    if (state_.HasResultsFileName && SamePath(autosave, state_.ResultsFileName)) {
+        state_.program.app.prompter().warn(
+            QStringLiteral("Auto-save Path"),
+            OwnFileIsAutosave(autosave) + QStringLiteral(".\n\nChoose another folder for the auto-save."));
+        return;
+    }
     state_.AutosavePath = folder;
     state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), folder);
     state_.program.recovery->UseFolder(folder);

@@ -178,6 +178,10 @@ public:
         AtStart,   // Yes recovers; No keeps the file to be offered again
         FromMenu,  // Yes recovers; No discards (renamed, no longer offered); Cancel keeps
     };
+    // A kept auto-save whose every line another one offered also holds (a run killed
+    // after it recovered one: its auto-save holds the recovered file's results again)
+    // is renamed as discarded, so that the same results are not offered twice.
+    void DropRepeatedOffers();
     // Asks about one kept auto-save; false when it was not recovered (and, from the
     // menu, when Cancel stopped the offers).
     bool OfferUnrecoveredAutosave(const QString& file, RecoveryOffer offer);
@@ -202,6 +206,10 @@ public:
     void TimerTick();
     // The autosave file's name for the current session, in the autosave folder.
     QString AutosaveFilePath() const;
+    // The auto-save's file in a folder, for the current session.
+    QString AutosaveFileIn(const QString& folder) const;
+    // Why the auto-save cannot be written at path: the event's own results file is there.
+    static QString OwnFileIsAutosave(const QString& path);
     // Chooses the autosave folder; a chosen folder switches autosave on again.
     void SetAutosavePath();
 

@@ -280,6 +280,7 @@ void MainState::AfterShown()
                                         "with File > Set Auto-save Path to switch it on.")
                        : QString()),
             MsgIcon::Exclamation);
+    Commands().DropRepeatedOffers();
     for (const RecoveryStore::Kept& kept : program.recovery->Offers())
         Commands().OfferUnrecoveredAutosave(kept.file, MainFileCommands::RecoveryOffer::AtStart);
 }

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -180,6 +181,59 @@ QJsonObject WrittenJson(const QString& file, const QDateTime& saved, const QStri
     return o;
 }
 
+QJsonObject IdentityJson(const RecoveryStore::Identity& id)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("size"), id.size);
+    o.insert(QStringLiteral("modified"), QString::number(id.modifiedNs));
+    o.insert(QStringLiteral("device"), QString::number(id.device));
+    o.insert(QStringLiteral("inode"), QString::number(id.inode));
+    o.insert(QStringLiteral("sum"), QString::fromLatin1(id.sum));
+    return o;
+}
+
+RecoveryStore::Identity IdentityFromJson(const QJsonObject& o)
+{
+    RecoveryStore::Identity id;
+    if (o.isEmpty())
+        return id;
+    id.size = o.value(QStringLiteral("size")).toInteger(-1);
+    id.modifiedNs = o.value(QStringLiteral("modified")).toString().toLongLong();
+    id.device = o.value(QStringLiteral("device")).toString().toULongLong();
+    id.inode = o.value(QStringLiteral("inode")).toString().toULongLong();
+    id.sum = o.value(QStringLiteral("sum")).toString().toLatin1();
+    return id;
+}
+
+QByteArray SumOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The checksum of a file's bytes; "" when it cannot be read.
+QByteArray SumOfFile(const QString& path)
+{
+    try {
+        return SumOf(ReadWholeFile(path));
+    } catch (const Error&) {
+        return QByteArray();
+    }
+}
+
+// Where the file is on its disc, its size and time; size -1 when it is not a file.
+RecoveryStore::Identity StatOfFile(const QString& path)
+{
+    RecoveryStore::Identity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return id;
+    id.size = static_cast<qint64>(st.st_size);
+    id.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + static_cast<qint64>(st.st_mtim.tv_nsec);
+    id.device = static_cast<quint64>(st.st_dev);
+    id.inode = static_cast<quint64>(st.st_ino);
+    return id;
+}
+
 bool SameRun(const RecoveryStore::Holder& a, const RecoveryStore::Holder& b)
 {
     return a.pid == b.pid && a.bootId == b.bootId && a.startTicks == b.startTicks;
@@ -300,14 +354,22 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
     open_ = true;
     const bool crashed = !lastRunClosed_;
     RetryUnreachable();
+    RetryLeftInPlace();
     if (crashed)
         SetAsideLastRun();
     for (const Written& w : lastRun_)
         if ((!w.contents.unsaved || w.superseded) && QFileInfo(w.file).isFile() && !KnownClean(w.file))
             clean_ << w;
+    // This home's own clean auto-saves, as their bytes: another home sharing the folder
+    // may have set one aside.
+    std::set<QByteArray> cleanSums;
+    for (const Written& w : clean_)
+        if (w.identity.Known())
+            cleanSums.insert(w.identity.sum);
     // Whatever the record says (or when there is none), an auto-save it does not know
     // to be clean is set aside.
     SetAsideUnknown();
+    DiscardOwnClean(cleanSums);
     lastRun_.clear();
     lastRunClosed_ = false;
     WriteRecord();
@@ -340,6 +402,7 @@ void RecoveryStore::ReadRecord()
         w.contents.resultsFile = o.value(QStringLiteral("resultsFile")).toString();
         w.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
         w.superseded = o.value(QStringLiteral("superseded")).toBool(false);
+        w.identity = IdentityFromJson(o.value(QStringLiteral("identity")).toObject());
         return w;
     };
     for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray())
@@ -363,6 +426,9 @@ void RecoveryStore::ReadRecord()
     for (const QJsonValue& value : record.value(QStringLiteral("folders")).toArray())
         if (!value.toString().isEmpty() && !folders_.contains(value.toString()))
             folders_ << value.toString();
+    for (const QJsonValue& value : record.value(QStringLiteral("directorsFiles")).toArray())
+        if (AutosaveName(value.toString()) && !directorsFiles_.contains(value.toString()))
+            directorsFiles_ << value.toString();
     const QStringList recorded =
         registry_.GetRegString(Hive::CurrentUser, kProgramKey, kFoldersSetting, QString()).split(QLatin1Char('\n'));
     for (const QString& folder : recorded)
@@ -375,8 +441,11 @@ void RecoveryStore::WriteRecord()
     QJsonObject run = HolderJson(me_);
     run.insert(QStringLiteral("closed"), lastRunClosed_);
     const auto json = [](const Written& w) {
-        return WrittenJson(w.file, w.saved, w.contents.event, w.contents.results, w.contents.unsaved,
-                           w.contents.resultsFile, w.superseded);
+        QJsonObject o = WrittenJson(w.file, w.saved, w.contents.event, w.contents.results, w.contents.unsaved,
+                                    w.contents.resultsFile, w.superseded);
+        if (w.identity.Known())
+            o.insert(QStringLiteral("identity"), IdentityJson(w.identity));
+        return o;
     };
     QJsonArray autosaves;
     for (const Written& w : written_)
@@ -404,6 +473,7 @@ void RecoveryStore::WriteRecord()
     record.insert(QStringLiteral("kept"), kept);
     record.insert(QStringLiteral("unreachable"), unreachable);
     record.insert(QStringLiteral("folders"), QJsonArray::fromStringList(folders_));
+    record.insert(QStringLiteral("directorsFiles"), QJsonArray::fromStringList(directorsFiles_));
     try {
         QDir().mkpath(recordFolder_);
         WriteFileAtomically(QDir(recordFolder_).filePath(kRecordName),
@@ -466,8 +536,12 @@ void RecoveryStore::SetAsideLastRun()
     for (const Written& w : lastRun_) {
         if (!w.contents.unsaved || w.superseded)
             continue;
-        if (QFileInfo(w.file).isFile())
+        // Another home writing to the same folder may have put its own file under the
+        // name since (having set this one aside): that is not the last run's evening.
+        if (QFileInfo(w.file).isFile() && (!w.identity.Known() || IsWhatWasWritten(w)))
             SetAside(w.file, &w, true);
+        else if (QFileInfo(w.file).isFile())
+            continue;  // set aside as an unknown file below
         else if (!FolderReached(w.file)
                  && std::none_of(unreachable_.begin(), unreachable_.end(),
                                  [&](const Written& o) { return SameName(o.file, w.file); }))
@@ -483,7 +557,7 @@ void RecoveryStore::SetAsideUnknown()
              dir.entryList({kAutosavePrefix + QLatin1Char('*') + kAutosaveSuffix}, QDir::Files | QDir::NoSymLinks)) {
             const QString file = dir.filePath(name);
             if (!name.startsWith(kUnrecoveredPrefix) && !name.startsWith(kDiscardedPrefix) && !KnownClean(file)
-                && !IsKept(file))
+                && !IsKept(file) && !DirectorsFile(file))
                 SetAside(file, nullptr, false);
         }
     }
@@ -521,13 +595,79 @@ QStringList RecoveryStore::Unreachable() const
 
 bool RecoveryStore::KnownClean(const QString& path) const
 {
-    return std::any_of(clean_.begin(), clean_.end(), [&](const Written& w) { return SameName(w.file, path); });
+    return std::any_of(clean_.begin(), clean_.end(),
+                       [&](const Written& w) { return SameName(w.file, path) && IsWhatWasWritten(w); });
+}
+
+RecoveryStore::Identity RecoveryStore::IdentityOf(const QString& path)
+{
+    Identity id = StatOfFile(path);
+    if (id.size >= 0)
+        id.sum = SumOfFile(path);
+    return id;
+}
+
+bool RecoveryStore::IsWhatWasWritten(const Written& w)
+{
+    if (!w.identity.Known())
+        return false;
+    const Identity now = StatOfFile(w.file);
+    if (now.size != w.identity.size || now.modifiedNs != w.identity.modifiedNs || now.device != w.identity.device
+        || now.inode != w.identity.inode)
+        return false;
+    return SumOfFile(w.file) == w.identity.sum;
+}
+
+void RecoveryStore::DiscardOwnClean(const std::set<QByteArray>& cleanSums)
+{
+    if (cleanSums.empty())
+        return;
+    for (const QString& folder : Folders()) {
+        const QDir dir(folder);
+        for (const QString& name :
+             dir.entryList({kUnrecoveredPrefix + QLatin1Char('*') + kAutosaveSuffix}, QDir::Files | QDir::NoSymLinks)) {
+            const QString file = dir.filePath(name);
+            if (!IsKnownKept(file) && cleanSums.count(SumOfFile(file)) != 0)
+                RenameFree(file, kDiscardedPrefix, ModifiedTime(file));
+        }
+    }
+}
+
+void RecoveryStore::RetryLeftInPlace()
+{
+    bool moved = false;
+    for (Kept& k : kept_) {
+        const QString name = QFileInfo(k.file).fileName();
+        if (name.startsWith(kUnrecoveredPrefix) || name.startsWith(kDiscardedPrefix) || !QFileInfo(k.file).isFile())
+            continue;
+        if (const std::optional<QString> aside = RenameFree(k.file, kUnrecoveredPrefix, ModifiedTime(k.file))) {
+            for (qsizetype i = 1; i < setAsideFrom_.size(); i += 2)
+                if (SameName(setAsideFrom_.at(i), k.file))
+                    setAsideFrom_[i] = *aside;
+            k.file = *aside;
+            moved = true;
+        }
+    }
+    if (moved && open_)
+        WriteRecord();
+}
+
+bool RecoveryStore::DirectorsFile(const QString& path) const
+{
+    return std::any_of(directorsFiles_.begin(), directorsFiles_.end(),
+                       [&](const QString& file) { return SameName(file, path); })
+           && QFileInfo(path).isFile();
 }
 
 void RecoveryStore::SetAsideBeforeWriting(const QString& path)
 {
     if (!QFileInfo(path).isFile() || KnownClean(path))
         return;
+    if (DirectorsFile(path))
+        throw Error(err::PermissionDenied, kSource,
+                    QStringLiteral("The file %1 is a results file saved under the auto-save's name; an auto-save "
+                                   "does not write over it. Choose another auto-save folder")
+                        .arg(path));
     const bool aside = SetAside(path, nullptr, false);
     WriteRecord();
     if (!aside)
@@ -568,14 +708,18 @@ bool RecoveryStore::Vanished(const QString& folder) const
 void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, const Contents& contents,
                                   FileStore& store, const QDateTime& now)
 {
+    // One kept where it is, its folder read-only then, goes aside now if it can.
+    if (open_)
+        RetryLeftInPlace();
     if (IsKept(path))
         throw Error(err::PermissionDenied, kSource,
                     QStringLiteral("The file %1 holds results of an earlier run, kept for recovery").arg(path));
     UseFolder(QFileInfo(path).absolutePath());
     auto entry =
         std::find_if(written_.begin(), written_.end(), [&](const Written& w) { return SameName(w.file, path); });
-    // A file of an earlier run there is never written over unless the record knows it clean.
-    if (entry == written_.end() && open_)
+    // Only the file this run wrote there is written over: another's (another home using
+    // the same folder, an earlier run) is set aside first unless the record knows it clean.
+    if (open_ && (entry == written_.end() || (QFileInfo(path).isFile() && !IsWhatWasWritten(*entry))))
         SetAsideBeforeWriting(path);
     // Recorded before the file is written: a run killed half-way leaves it offered. Without
     // the record the next start would not know of it, so it is not written at all.
@@ -606,6 +750,11 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         written_ << Written{path, contents, now, false};
         entry = written_.end() - 1;
     }
+    // The checksum is of the bytes written: another home's write in between is not taken
+    // for this one.
+    entry->identity = StatOfFile(path);
+    entry->identity.sum = SumOf(bytes);
+    sums_.insert(entry->identity.sum);
     entry->contents = contents;
     entry->saved = now;
     entry->superseded = false;
@@ -618,14 +767,25 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     registry_.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
 }
 
-void RecoveryStore::NoteSaved(const HoldsFile& savedHolds)
+void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedHolds)
 {
     for (Written& w : written_)
         w.contents.unsaved = false;
+    if (AutosaveName(savedFile) && !DirectorsFile(savedFile))
+        directorsFiles_ << PlainPath(savedFile);
+    // This run's own auto-saves that another home set aside, now saved.
+    if (!sums_.empty())
+        for (const Kept& k : Offers())
+            if (recovered_.count(PlainPath(k.file)) == 0 && sums_.count(SumOfFile(k.file)) != 0
+                && savedHolds(k.file, false)
+                && (::unlinkat(AT_FDCWD, QFile::encodeName(k.file).constData(), 0) == 0 || errno == ENOENT))
+                EraseNamed(kept_, k.file);
     const std::set<QString> recovered = recovered_;
     for (const QString& file : recovered) {
-        // Only a file whose every line the saved file holds goes; the others are offered again.
-        if (!savedHolds(file)) {
+        // Only a file whose every line the saved file holds goes, or whose lines that it
+        // lacks were corrected since it was read whole into the event; the others are
+        // offered again.
+        if (!savedHolds(file, takenIn_.count(file) != 0)) {
             takenIn_.erase(file);
             continue;
         }
@@ -672,6 +832,11 @@ void RecoveryStore::NoteReplaced(const QString& fileRead)
         WriteRecord();
 }
 
+bool RecoveryStore::IsKnownKept(const QString& path) const
+{
+    return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return SameName(k.file, path); });
+}
+
 bool RecoveryStore::IsKept(const QString& path) const
 {
     for (const Kept& k : kept_)
@@ -697,7 +862,8 @@ bool RecoveryStore::Protected(const QString& path) const
         if (SameName(w.file, path))
             return true;
     const QFileInfo info(path);
-    if (!info.fileName().startsWith(kAutosavePrefix) || !info.fileName().endsWith(kAutosaveSuffix))
+    if (!info.fileName().startsWith(kAutosavePrefix) || !info.fileName().endsWith(kAutosaveSuffix)
+        || DirectorsFile(path))
         return false;
     const QString named = CanonicalFolder(path);
     for (const QString& folder : Folders())
@@ -734,7 +900,10 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
     for (const QString& file : files)
         if (takenIn_.count(file) == 0)
             offers << Describe(file);
-    std::stable_sort(offers.begin(), offers.end(), [](const Kept& a, const Kept& b) { return a.saved > b.saved; });
+    // The last run's first, whatever the clock said when the others were written.
+    std::stable_sort(offers.begin(), offers.end(), [](const Kept& a, const Kept& b) {
+        return a.fromLastRun != b.fromLastRun ? a.fromLastRun : a.saved > b.saved;
+    });
     return offers;
 }
 

@@ -8,11 +8,16 @@
 // and every result of an earlier run not yet saved or discarded, is on disc and offered
 // at the next start. Such a file is never written over or deleted; it is only renamed
 // to a free name (never copied and removed) until a results file saved since, read back
-// from the disc, holds every one of its lines. It decides by what is on the disc: an
-// auto-save it does not know to hold nothing unsaved is set aside before it is written
-// over, and after a run that never closed; an auto-save whose folder is away stays in
-// the record until the folder is back; and without a record that can be written, no
-// auto-save is written at all.
+// from the disc, holds every one of its lines. It decides by what is on the disc: a file
+// is taken as one this home wrote only when it is what was written (its device, inode,
+// size, time and checksum, as recorded at the write), never by its name, so another
+// home writing to the same folder (two laptops on one network folder) is set aside, not
+// written over; an auto-save it does not know to hold nothing unsaved is set aside
+// before it is written over, and after a run that never closed; a file that could not
+// be set aside (a read-only folder) is tried again at each start and tick; an auto-save
+// whose folder is away stays in the record until the folder is back; a results file the
+// director saved under an auto-save's name is never renamed; and without a record that
+// can be written, no auto-save is written at all.
 //
 // The lock is a socket in the abstract namespace named from the user and the settings
 // folder, made close-on-exec: the system lets it go however the run ends, it needs no
@@ -116,11 +121,18 @@ public:
     // Whether a file's results are all elsewhere (in a saved file, in the event), as read
     // from the disc.
     using HoldsFile = std::function<bool(const QString& file)>;
-    // An interactive save wrote every result of the event to a results file: this run's
-    // auto-saves hold nothing unsaved, and each kept file recovered into it goes when
-    // savedHolds finds every one of its lines in the saved file; the others are offered
-    // again.
-    void NoteSaved(const HoldsFile& savedHolds);
+    // Whether a file's lines are all in the saved file; with replacedCount, a line whose
+    // place (board, session and competitors) the saved file holds with another result
+    // counts too: it was corrected in this run after the file was recovered.
+    using SavedHolds = std::function<bool(const QString& file, bool replacedCount)>;
+    // An interactive save wrote every result of the event to savedFile: this run's
+    // auto-saves hold nothing unsaved, and each kept file recovered into it (or one of
+    // this run's auto-saves that another home set aside) goes when savedHolds finds
+    // every one of its lines in the saved file; the others are offered again.
+    void NoteSaved(const QString& savedFile, const SavedHolds& savedHolds);
+    // A results file the director saved under an auto-save's name: never renamed, never
+    // written over by an auto-save.
+    bool DirectorsFile(const QString& path) const;
     // The director discarded the event's results by an answer: the kept files
     // recovered into it are renamed as discarded.
     void NoteDiscarded();
@@ -136,7 +148,8 @@ public:
     bool HoldsUnsaved() const;
 
     // ---- Recovery ----
-    // The kept files not recovered into this run, newest first.
+    // The kept files not recovered into this run: those of the last run first, then the
+    // newest first.
     QList<Kept> Offers() const;
     // A kept file as offered, or this run's auto-save as written.
     Kept Describe(const QString& file) const;
@@ -157,13 +170,29 @@ public:
     // The dated name a kept or discarded file gets; the time as a file name holds it.
     static QString DatedName(const QString& folder, const QString& prefix, const QDateTime& when, int n);
 
+    // What identifies a file as written: where it is on its disc, its size and time, and
+    // a checksum of its bytes.
+    struct Identity {
+        qint64 size = -1;  // -1: not known (a record of an older version)
+        qint64 modifiedNs = 0;
+        quint64 device = 0;
+        quint64 inode = 0;
+        QByteArray sum;  // hex SHA-256
+        bool Known() const { return size >= 0 && !sum.isEmpty(); }
+    };
+    // The file at path, as it is on disc now; not Known when it is not there.
+    static Identity IdentityOf(const QString& path);
+
 private:
     struct Written {
         QString file;
         Contents contents;
         QDateTime saved;
         bool superseded = false;  // a later auto-save of this run holds its results
+        Identity identity;        // what was written there
     };
+    // The file at w.file is the one w describes, by what is on the disc.
+    static bool IsWhatWasWritten(const Written& w);
     bool TakeSocket();
     bool TakeLockFile();
     void ReadRecord();
@@ -177,6 +206,14 @@ private:
     void SetAsideUnknown();
     // The entries of earlier runs whose folders could not be reached, tried again.
     void RetryUnreachable();
+    // The kept files another home set aside that hold what this home's record knows to
+    // be clean (cleanSums, their checksums): renamed as discarded, not offered.
+    void DiscardOwnClean(const std::set<QByteArray>& cleanSums);
+    // A kept file this home's record names.
+    bool IsKnownKept(const QString& path) const;
+    // The kept files left under their own names (their folder refused the rename),
+    // set aside where the folder now allows it.
+    void RetryLeftInPlace();
     bool KnownClean(const QString& path) const;
     // Renames the file to a kept name and keeps it; false when it stays where it is.
     bool SetAside(const QString& file, const Written* known, bool fromLastRun);
@@ -200,7 +237,9 @@ private:
     QList<Written> clean_;         // earlier runs' auto-saves known to hold nothing unsaved
     QList<Written> unreachable_;   // a run's unsaved auto-saves in folders not reached
     std::set<QString> recovered_;  // the kept files read into this run's event
-    std::set<QString> takenIn_;    // those of them whose every line the event holds
+    std::set<QString> takenIn_;    // those of them whose every line the event held when read
+    std::set<QByteArray> sums_;    // the checksums of this run's auto-saves
+    QStringList directorsFiles_;   // results files saved under an auto-save's name
     QStringList setAsideFrom_;     // the auto-saves this start set aside, by their old names
     QString recordProblem_;
     bool recordRead_ = false;  // a record was read at this start

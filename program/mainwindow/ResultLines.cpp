@@ -44,6 +44,10 @@ private:
     std::unique_ptr<EventModel> event_;
 };
 
+const QByteArray kLinePrefix = QByteArrayLiteral("line:");
+// The board, its session, the line's session and the four seats: 7 numbers of 2 bytes.
+constexpr qsizetype kPlaceLength = 7 * 2 * 2;
+
 QByteArray LineText(const cBoard& board, const cScoreLine& line)
 {
     BinaryWriter out;
@@ -59,7 +63,7 @@ QByteArray LineText(const cBoard& board, const cScoreLine& line)
     for (int seat = 1; seat <= 4; ++seat)
         if (const cWeightedScores* set = line.GetWeightedScoresForSeat(seat))
             set->Save(out, kResultsFileVersion);
-    return "line:" + out.take().toHex();
+    return kLinePrefix + out.take().toHex();
 }
 
 }  // namespace
@@ -111,6 +115,31 @@ std::optional<ResultLines> LinesOfFile(ProgramContext& program, const QString& p
 bool HoldsAll(const ResultLines& whole, const ResultLines& part)
 {
     return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+}
+
+}  // namespace qm
+
+namespace qm {
+
+QByteArray PlaceOf(const QByteArray& line)
+{
+    if (!line.startsWith(kLinePrefix) || line.size() < kLinePrefix.size() + kPlaceLength)
+        return QByteArray();
+    return line.left(kLinePrefix.size() + kPlaceLength);
+}
+
+bool HoldsAllOrReplaced(const ResultLines& whole, const ResultLines& part)
+{
+    std::set<QByteArray> places;
+    for (const QByteArray& line : whole)
+        if (const QByteArray place = PlaceOf(line); !place.isEmpty())
+            places.insert(place);
+    return std::all_of(part.begin(), part.end(), [&](const QByteArray& line) {
+        if (whole.count(line) != 0)
+            return true;
+        const QByteArray place = PlaceOf(line);
+        return !place.isEmpty() && places.count(place) != 0;
+    });
 }
 
 }  // namespace qm

@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -671,6 +674,38 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
         ASSERT_EQ(offered.size(), 1);
         EXPECT_EQ(FileBytes(offered.first()), crashed);
     }
+}
+
+// After the clock went back, the run that just crashed is still offered first and
+// worded as the last run, before a file kept earlier that looks newer; the earlier one's
+// question reads as a sentence.
+TEST_F(UnclosedRunTest, TheLastRunIsOfferedFirstWhateverTheClockSaid)
+{
+    KilledRun();
+    {
+        ProgramRun next(home.path());
+        next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    }
+    // The clock was a day ahead when the first evening was written, and has been put
+    // right since.
+    const QString record =
+        QDir(FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments)).filePath(".quillmark-recovery");
+    QJsonObject written = QJsonDocument::fromJson(FileBytes(record)).object();
+    QJsonArray kept = written.value("kept").toArray();
+    ASSERT_EQ(kept.size(), 1);
+    QJsonObject first = kept.at(0).toObject();
+    first.insert("saved", QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate));
+    kept.replace(0, first);
+    written.insert("kept", kept);
+    WriteTextFile(record, QJsonDocument(written).toJson());
+    KilledRun(false, QString(), 21);
+    ProgramRun later(home.path());
+    later.t.prompter.expect(kQuestion, QStringLiteral("Quillmark did not close normally. Its auto-save of "),
+                            MsgAnswer::No);
+    later.t.prompter.expect(kQuestion, QStringLiteral("(24 results). It holds results that were not saved"),
+                            MsgAnswer::No);
+    ASSERT_EQ(later.StartShown(), MainState::Outcome::Run);
 }
 
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)

@@ -735,9 +735,16 @@ TEST_F(MergeAndAutosaveTest, AutosaveNeverWritesOverTheCompetitionsOwnFile)
     const QString own = AutosaveAt("Autosave.pairs");
     Own(own);
     state.SetFileChanged();
+    // The tick says why it cannot write, and auto-save is off (the header says so) until
+    // another folder is chosen.
+    t.prompter.expect(QStringLiteral("Autosave Error"),
+                      QStringLiteral("an auto-save does not write over the results file"), MsgAnswer::No);
     Files().TimerTick();
     EXPECT_FALSE(QFileInfo::exists(own));
     EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+    EXPECT_FALSE(state.AutosaveEnabled);
+    Files().TimerTick();
+    EXPECT_FALSE(QFileInfo::exists(own));
 }
 
 // ---- Recover Last Auto-save ----
@@ -1188,7 +1195,7 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
     const QString results = PathOf(QStringLiteral("x.prs"));
     const QStringList files = {results, slave + QStringLiteral("/x.prs"), AutosaveAt("Autosave.pairs")};
     Own(results);
-    // The run's own auto-save: written over by its ticks, never set aside.
+    // The run's own auto-save, written by its tick.
     state.SetFileChanged();
     Files().TimerTick();
     ASSERT_FALSE(state.ResultsChangedSinceAutosave);
@@ -1223,9 +1230,14 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
             const QByteArray bytes = Bytes(f);
             EXPECT_TRUE(bytes == oldImage || bytes == newImage) << f.toStdString() << " after kill " << k;
         }
+        // The auto-save put back behind the run's back (and the one a forked run wrote)
+        // is not what this process wrote there: it is set aside whole, never written over.
         for (const QString& folder : {Folder(), slave, state.AutosavePath})
             for (const QString& name : QDir(folder).entryList(QDir::Files))
-                if (name.endsWith(".prs") || name.endsWith(".pairs"))
+                if (name.startsWith(QStringLiteral("Autosave unrecovered ")))
+                    EXPECT_TRUE(Bytes(folder + QLatin1Char('/') + name) == oldImage
+                                || Bytes(folder + QLatin1Char('/') + name) == newImage);
+                else if (name.endsWith(".prs") || name.endsWith(".pairs"))
                     EXPECT_TRUE(files.contains(folder + QLatin1Char('/') + name)) << name.toStdString();
     }
 }

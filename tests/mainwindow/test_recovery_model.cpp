@@ -7,13 +7,17 @@
 // Saved", "Results already exist" and the board question, auto-save folder changes by
 // the menu and by the options dialog, auto-save switched off, a failed auto-save write,
 // the settings folder deleted or made unwritable, the record of unsaved results made
-// unwritable (a folder where it goes: that holds for root too and needs no mount), and
-// an auto-save folder taken away and brought back. Each run of the program is a child
-// process over one home. After every step every result line owed (in a completed
+// unwritable (a folder where it goes: that holds for root too and needs no mount), an
+// auto-save folder taken away and brought back, or made read-only and writable again,
+// and a second home (another user, another laptop) whose runs use the same auto-save
+// folder, one after the other or at once. Each run of the program is a child process
+// over its home. After every step every result line owed (in a completed
 // auto-save and not discarded by an answer) is held to be on disc, in a saved results
 // file or an auto-save, as read back through the results file's reader and compared
 // whole; at every start, in a saved file, in the event or in a file offered. A sequence
-// that loses a line is shrunk to its shortest form before it is reported.
+// that loses a line is shrunk to its shortest form before it is reported. A start that
+// offers a file whose every line the director saved (or corrected after recovering it,
+// and saved) is reported too.
 
 #include "MainFixture.h"
 
@@ -32,6 +36,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -51,14 +58,15 @@ const char* const kFileVariable = "QM_MODEL_FILE";        // the file named on t
 const char* const kOffersVariable = "QM_MODEL_OFFERS";    // per offer at the start: Y, O (Yes, overwriting) or N
 const char* const kAnswersVariable = "QM_MODEL_ANSWERS";  // the other answers, as the "answers" step sets them
 const char* const kClockVariable = "QM_MODEL_CLOCK";      // minutes after 19:30 at the start
+const char* const kSavesVariable = "QM_MODEL_SAVES";      // how the director's saved files begin
 const QString kOffer = QStringLiteral("Recover Last Auto-save");
 const QString kUnreached = QStringLiteral("Auto-save Not Reached");
 
-// A result line by its id: the id is the north-south pair, on one of six boards; a
-// variant is another result of the same table, typed over it.
+// A result line by its id: the id is the north-south pair, on one of six boards of the
+// current session; a variant is another result of the same table, typed over it.
 void TypeLine(EventModel& event, int id, int variant)
 {
-    cBoard& board = BoardOf(*event.result.Board(1 + id % 6, 0, 1, true));
+    cBoard& board = BoardOf(*event.result.Board(1 + id % 6, 0, event.result.CurrentSession(), true));
     const std::array<qint16, 2> awards = {award::kPlayed, award::kPlayed};
     board.AddScore(id, id + 100, static_cast<qint16>(10 * (id % 40 + 1) + 5 * variant), QStringLiteral("x"), awards,
                    true, 0, 0, board.ScoreLines() + 1, QStringLiteral("SA"));
@@ -224,7 +232,8 @@ struct ChildRun {
         } else if (m.title == QLatin1String("Results Not Saved")) {
             answer = notSaved;
             if (answer == MsgAnswer::Yes && !state.HasResultsFileName)
-                t.files.answer(QDir(home_).filePath(QStringLiteral("saved q%1-%2.prs").arg(::getpid()).arg(++saves)));
+                t.files.answer(qEnvironmentVariable(kSavesVariable, QDir(home_).filePath(QStringLiteral("saved ")))
+                               + QStringLiteral("q%1-%2.prs").arg(::getpid()).arg(++saves));
         } else if (answers.count(m.title)) {
             answer = answers[m.title];
         }
@@ -263,6 +272,20 @@ struct ChildRun {
             files.fileStore = &dying_;
         } else if (what == "die") {
             dieAt = arg;
+        } else if (what == "session") {
+            // A second session as New Session adds one, without a movement.
+            cCompetition& competition = program.Event().competition;
+            const int session = words.value(1).toInt();
+            if (competition.NumberOfSessions() < session) {
+                auto added = std::make_shared<cSessionInfo>();
+                added->SessionNo = static_cast<qint16>(session);
+                added->SetNumberOfSections(competition.NumberOfSections(1));
+                SessionPtr attached = added;
+                competition.AddSession(attached);
+                state.CompetitionFormatChange();
+                state.SetFileChanged();
+            }
+            program.Event().result.SetCurrentSession(session);
         } else if (what == "answers") {
             SetAnswers(words.value(1));
         } else if (what == "save") {
@@ -318,11 +341,27 @@ struct ChildRun {
     DyingStore dying_;
 };
 
+// A run as the director's own user: a folder made read-only refuses it, also where the
+// tests run as root.
+void DropFileOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[cap / 32].effective &= ~(1U << (cap % 32));
+        data[cap / 32].permitted &= ~(1U << (cap % 32));
+    }
+    ::syscall(SYS_capset, &header, data);
+}
+
 TEST(RecoveryModelChild, RunsTheStepsItReads)
 {
     const QString home = qEnvironmentVariable(kHomeVariable);
     if (home.isEmpty())
         GTEST_SKIP() << "run only as the child of the model test";
+    DropFileOverride();
     ChildRun run(home);
     run.t.prompter.whileShown = [&](const Message& m) { run.Answer(m); };
     run.offers = qgetenv(kOffersVariable);
@@ -424,6 +463,10 @@ struct Move {
         DieWriting,     // the run is killed half-way through its next write
         Close,          // n: 1 saving
         LoseAutosaves,  // every auto-save deleted behind the program's back (never drawn)
+        Home,           // n: the home the next steps are in (0, or 1: another user or laptop)
+        ReadOnly,       // the second auto-save folder made read-only
+        Writable,       // and writable again
+        Session,        // n: the session the director turns to (its own auto-save)
     };
     Kind kind;
     int n = 0;
@@ -438,16 +481,20 @@ public:
         settings_ = folders.path(Folder::UserConfig);
         record_ = QDir(folders.path(Folder::BridgeDocuments)).filePath(QStringLiteral(".quillmark-recovery"));
         autosaveFolders_ = {folders.path(Folder::BridgeDocuments), Under("elsewhere"), Under("other place")};
+        homes_ = {home_.path(), Under("second home")};
+        secondDocuments_ = FolderMap::UnderRoot(homes_.at(1)).path(Folder::BridgeDocuments);
         away_ = Under("elsewhere away");
         link_ = Under("documents link");
         QFile::link(folders.path(Folder::BridgeDocuments), link_);
     }
     ~RecoveryModel()
     {
-        if (live_) {
-            live_->kill();
-            live_->waitForFinished(30000);
-        }
+        for (std::unique_ptr<QProcess>& live : lives_)
+            if (live) {
+                live->kill();
+                live->waitForFinished(30000);
+            }
+        QFile::setPermissions(autosaveFolders_.at(1), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // ---- Steps ----
@@ -476,6 +523,7 @@ public:
         case Move::OpenAutosave:
             return OpenAutosave(m.n);
         case Move::SaveAsAutosave:
+            QDir().mkpath(FolderOf(m.n));
             Step("saveas " + AutosaveOf(m.n).toUtf8());
             return;
         case Move::Kill:
@@ -483,7 +531,9 @@ public:
         case Move::Menu:
             return Recovering("menu " + m.text);
         case Move::Folder:
-            Step((m.text == "options" ? "options " : "folder ") + autosaveFolders_.at(m.n).toUtf8());
+            if (Live())
+                used_[cur_].insert(m.n);
+            Step((m.text == "options" ? "options " : "folder ") + FolderOf(m.n).toUtf8());
             return;
         case Move::Off:
             Step("off");
@@ -502,7 +552,9 @@ public:
                 QFile::remove(settings_);
             return;
         case Move::BlockRecord:
-            // As a full disc: what the record held stays, nothing more is written.
+            // As a full disc: what the record held stays, nothing more is written; a
+            // save is then not recorded, and its auto-save may be offered again.
+            recordBlocked_ = true;
             if (!QFileInfo(record_).isDir()) {
                 QFile::rename(record_, record_ + QStringLiteral(".held"));
                 QDir().mkpath(QDir(record_).filePath(QStringLiteral("in the way")));
@@ -532,6 +584,19 @@ public:
             return;
         case Move::Close:
             return Close(m.n == 1);
+        case Move::Home:
+            cur_ = m.n;
+            return;
+        case Move::ReadOnly:
+        case Move::Writable:
+            // The folder's owner keeps reading it; only a write or a rename is refused.
+            QFile::setPermissions(autosaveFolders_.at(1),
+                                  QFile::ReadOwner | QFile::ExeOwner
+                                      | (m.kind == Move::Writable ? QFile::WriteOwner : QFile::Permissions()));
+            return;
+        case Move::Session:
+            Step("session " + QByteArray::number(m.n));
+            return;
         case Move::LoseAutosaves:
             for (const QString& folder : autosaveFolders_)
                 for (const QString& file : FilesIn(QDir(folder), QStringLiteral("Autosave*.pairs")))
@@ -543,32 +608,43 @@ public:
 
     void Start(const QString& file = QString(), const QByteArray& offers = "Y")
     {
-        if (live_)
+        if (Live())
             return;
         ++starts_;
-        live_ = Spawn(file, offers);
-        const Report r = Read(*live_, "started:");
+        everStarted_[cur_] = true;
+        Live() = Spawn(file, offers);
+        const Report r = Read(*Live(), "started:");
         if (!r.running) {
-            live_->waitForFinished(30000);
-            live_.reset();
+            Live()->waitForFinished(30000);
+            Live().reset();
             return;
         }
-        lines_ = r.lines;
+        events_[cur_] = r.lines;
+        recovered_.insert(r.lines.begin(), r.lines.end());
         // Every result owed is in a saved file, in the event, or in a file offered; or,
         // when the start said so, in a folder it cannot reach.
         Lines held = SavedLines();
-        held.insert(lines_.begin(), lines_.end());
+        held.insert(events_[cur_].begin(), events_[cur_].end());
         for (const QString& offered : r.offered) {
             const Lines& in = Cached(offered);
             held.insert(in.begin(), in.end());
         }
         if (r.unreached)
             AddAutosaves(QDir(away_), held);
+        // What the other home's runs hold where this one does not look is that home's to
+        // offer.
+        AddAutosaves(QDir(cur_ == 0 ? secondDocuments_ : autosaveFolders_.at(0)), held);
+        for (int folder = 1; folder < 3; ++folder)
+            if (used_[cur_].count(folder) == 0)
+                AddAutosaves(QDir(autosaveFolders_.at(folder)), held);
+        if (cur_ == 1 || used_[0].count(1) == 0)
+            AddAutosaves(QDir(away_), held);
         ExpectHeld(held, "at the start");
+        ExpectNothingSavedOffered(r.offered);
     }
     void SecondStart()
     {
-        if (!live_)
+        if (!Live())
             return;
         std::unique_ptr<QProcess> second = Spawn(QString(), "Y");
         EXPECT_FALSE(Read(*second, "started:").running) << "a second start beside a running one";
@@ -576,12 +652,15 @@ public:
     }
     void Type(const QByteArray& ids)
     {
-        const Lines before = lines_;
+        const Lines before = events_[cur_];
         const Report r = Step("type " + ids);
         // A line typed over is the director's to replace.
         for (const QByteArray& line : before)
-            if (r.running && r.lines.count(line) == 0)
+            if (r.running && r.lines.count(line) == 0) {
                 owed_.erase(line);
+                if (recovered_.count(line) != 0)
+                    corrected_.insert(line);
+            }
     }
     void Tick()
     {
@@ -591,11 +670,11 @@ public:
         if (r.running && (!r.pending || r.autosaving))
             owed_.insert(r.lines.begin(), r.lines.end());
     }
-    void Save() { Step("save " + Under(QStringLiteral("saved %1.prs").arg(++saves_)).toUtf8()); }
+    void Save() { Step("save " + (SavedName() + QStringLiteral("%1.prs").arg(++saves_)).toUtf8()); }
     // New or a close without saving: the event's results are discarded by the answer.
     void Discarding(const QByteArray& command)
     {
-        const Lines before = lines_;  // Step replaces lines_
+        const Lines before = events_[cur_];  // Step replaces events_[cur_]
         Step(command, before);
     }
     void Open()
@@ -619,7 +698,7 @@ public:
     // answer, unless a kept file on disc still holds them (then they stay owed).
     void Recovering(const QByteArray& command)
     {
-        const Lines before = lines_;
+        const Lines before = events_[cur_];
         const Report r = Step(command);
         if (!r.running)
             return;
@@ -631,23 +710,26 @@ public:
         for (const QByteArray& line : before)
             if (r.lines.count(line) == 0 && kept.count(line) == 0)
                 owed_.erase(line);
+        for (const QByteArray& line : r.lines)
+            if (before.count(line) == 0)
+                recovered_.insert(line);
     }
     void Close(bool save)
     {
         if (save) {
-            Step("close " + Under(QStringLiteral("saved %1.prs").arg(++saves_)).toUtf8());
+            Step("close " + (SavedName() + QStringLiteral("%1.prs").arg(++saves_)).toUtf8());
             return;
         }
         Discarding("close");
     }
     void Kill()
     {
-        if (!live_)
+        if (!Live())
             return;
-        live_->kill();
-        EXPECT_TRUE(live_->waitForFinished(30000));
-        live_.reset();
-        lines_.clear();
+        Live()->kill();
+        EXPECT_TRUE(Live()->waitForFinished(30000));
+        Live().reset();
+        events_[cur_].clear();
         Check("after the kill");
     }
     void DeleteSettings()
@@ -674,6 +756,9 @@ public:
     void StartNamed(int which, const QByteArray& offers)
     {
         QString file;
+        // The second home names only its own files.
+        if (cur_ == 1 && which > 2)
+            which = 0;
         if (which == 1) {
             const QStringList saved = SavedFiles();
             file = saved.isEmpty() ? QString() : saved.first();
@@ -688,23 +773,34 @@ public:
         Start(file, offers);
     }
 
-    bool Running() const { return live_ != nullptr; }
-    const Lines& Event() const { return lines_; }
+    bool Running() const { return lives_[cur_] != nullptr; }
+    const Lines& Event() const { return events_[cur_]; }
+    // Auto-save on after the last step, as the window shows it.
+    bool Autosaving() const { return autosaving_; }
     const Lines& Owed() const { return owed_; }
-    QString AutosaveOf(int folder) const { return QDir(autosaveFolders_.at(folder)).filePath("Autosave.pairs"); }
+    QString AutosaveOf(int folder) const { return QDir(FolderOf(folder)).filePath("Autosave.pairs"); }
+    // An auto-save folder by its number: 0 is the home's own default.
+    QString FolderOf(int folder) const
+    {
+        return folder == 0 && cur_ == 1 ? secondDocuments_ : autosaveFolders_.at(folder);
+    }
     QString LinkedAutosave() const { return QDir(link_).filePath(QStringLiteral("Autosave.pairs")); }
     const std::vector<Move>& Moves() const { return moves_; }
-    // What was lost, with the steps that lost it; "" when nothing was.
+    // What was lost, with the steps that lost it, or a start that offered what was saved;
+    // "" when neither happened.
     const std::string& Lost() const { return lost_; }
 
     // One random step that fits the state, every choice made.
     Move RandomMove()
     {
-        if (!live_) {
+        if (!Live()) {
             static const Move::Kind between[] = {Move::DeleteSettings, Move::RestoreSettings, Move::BlockRecord,
-                                                 Move::UnblockRecord,  Move::FolderAway,      Move::FolderBack};
-            if (const int roll = Roll(12); roll < 6)
+                                                 Move::UnblockRecord,  Move::FolderAway,      Move::FolderBack,
+                                                 Move::ReadOnly,       Move::Writable};
+            if (const int roll = Roll(16); roll < 8)
                 return {between[roll], 0, {}};
+            else if (roll < 10)
+                return {Move::Home, 1 - cur_, {}};
             return {Move::Start, Roll(3) == 0 ? 0 : Roll(7), RandomAnswers("YON")};
         }
         const int roll = Roll(100);
@@ -728,8 +824,9 @@ public:
             return {Move::Kill, 0, {}};
         if (roll < 68)
             return {Move::Menu, 0, RandomAnswers("YNC")};
-        if (roll < 71)
-            return {Move::Folder, Roll(3), Roll(2) == 0 ? QByteArray("options") : QByteArray()};
+        if (roll < 71)  // the second home mostly onto a folder the first one may use
+            return {Move::Folder, cur_ == 1 ? 1 + Roll(2) : Roll(3),
+                    Roll(2) == 0 ? QByteArray("options") : QByteArray()};
         if (roll < 72)
             return {Move::Off, 0, {}};
         if (roll < 74)
@@ -755,6 +852,11 @@ public:
             return {Move::DieWriting, 0, {}};
         if (roll < 95)
             return {Move::SecondStart, 0, {}};
+        if (roll < 97) {
+            static const Move::Kind other[] = {Move::Home, Move::ReadOnly, Move::Writable};
+            const Move::Kind kind = other[Roll(3)];
+            return {kind, kind == Move::Home ? 1 - cur_ : 0, {}};
+        }
         return {Move::Close, Roll(2), {}};
     }
 
@@ -762,15 +864,28 @@ public:
     // every offer.
     void Finish()
     {
-        if (live_)
-            Kill();
+        for (int home = 1; home >= 0; --home) {
+            cur_ = home;
+            if (Live())
+                Kill();
+        }
         Do({Move::RestoreSettings, 0, {}});
         Do({Move::UnblockRecord, 0, {}});
         Do({Move::FolderBack, 0, {}});
+        Do({Move::Writable, 0, {}});
+        // The second home's evening, when it had one, recovered and saved; then the first's.
+        if (everStarted_[1]) {
+            cur_ = 1;
+            Start(QString(), QByteArray(64, 'Y'));
+            Close(true);
+        }
+        cur_ = 0;
         Start(QString(), QByteArray(64, 'Y'));
     }
 
 private:
+    std::unique_ptr<QProcess>& Live() { return lives_[cur_]; }
+    const std::unique_ptr<QProcess>& Live() const { return lives_[cur_]; }
     QString Under(const QString& name) const { return QDir(home_.path()).filePath(name); }
     QString Under(const char* name) const { return Under(QString::fromLatin1(name)); }
     int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -807,11 +922,13 @@ private:
         return files;
     }
     QStringList SavedFiles() const { return FilesIn(QDir(home_.path()), QStringLiteral("*.prs")); }
+    // How the files the director of the current home saves begin.
+    QString SavedName() const { return Under(cur_ == 0 ? QStringLiteral("saved ") : QStringLiteral("saved 1-")); }
     QStringList KeptFiles() const
     {
         QStringList files;
-        for (const QString& folder : autosaveFolders_)
-            files << FilesIn(QDir(folder), QStringLiteral("Autosave unrecovered*.pairs"));
+        for (int folder = 0; folder < 3; ++folder)
+            files << FilesIn(QDir(FolderOf(folder)), QStringLiteral("Autosave unrecovered*.pairs"));
         return files;
     }
 
@@ -819,7 +936,8 @@ private:
     {
         auto child = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kHomeVariable), home_.path());
+        environment.insert(QString::fromLatin1(kHomeVariable), homes_.at(cur_));
+        environment.insert(QString::fromLatin1(kSavesVariable), SavedName());
         environment.insert(QString::fromLatin1(kFileVariable), file);
         environment.insert(QString::fromLatin1(kOffersVariable), QString::fromLatin1(offers));
         environment.insert(QString::fromLatin1(kAnswersVariable), QString::fromLatin1(answers_));
@@ -859,11 +977,12 @@ private:
     // discarding: the lines the step discards by its answer, unless the run is killed in it.
     Report Step(const QByteArray& command, const Lines& discarding = {})
     {
-        if (!live_)
+        if (!Live())
             return {};
-        live_->write(command + "\n");
-        const Report r = Read(*live_, "done:");
-        lines_ = r.lines;
+        Live()->write(command + "\n");
+        const Report r = Read(*Live(), "done:");
+        events_[cur_] = r.lines;
+        autosaving_ = r.autosaving;
         // Discarded by an answer at an offer, or at New or the close.
         for (const QByteArray& line : r.discarded)
             owed_.erase(line);
@@ -871,8 +990,8 @@ private:
             for (const QByteArray& line : discarding)
                 owed_.erase(line);
         if (!r.running) {
-            live_->waitForFinished(30000);
-            live_.reset();
+            Live()->waitForFinished(30000);
+            Live().reset();
         }
         Check(command);
         return r;
@@ -914,10 +1033,41 @@ private:
         Lines held = SavedLines();
         for (const QString& folder : autosaveFolders_)
             AddAutosaves(QDir(folder), held);
+        AddAutosaves(QDir(secondDocuments_), held);
         AddAutosaves(QDir(away_), held);
         for (const QString& hidden : hidden_)
             AddAutosaves(QDir(hidden), held);
         ExpectHeld(held, step);
+    }
+
+    // No start offers what the home's director saved: a file whose every line a file
+    // saved in that home holds, or holds in its place after the director corrected it;
+    // nor a file whose every line another file offered holds.
+    void ExpectNothingSavedOffered(const QStringList& offered)
+    {
+        if (recordBlocked_)
+            return;
+        Lines saved;
+        for (const QString& file : SavedFiles())
+            if (QFileInfo(file).fileName().startsWith(QStringLiteral("saved 1-")) == (cur_ == 1)) {
+                const Lines& in = Cached(file);
+                saved.insert(in.begin(), in.end());
+            }
+        std::set<QByteArray> places;
+        for (const QByteArray& line : saved)
+            places.insert(PlaceOf(line));
+        for (const QString& file : offered) {
+            const Lines& in = Cached(file);
+            const bool all = !in.empty() && std::all_of(in.begin(), in.end(), [&](const QByteArray& line) {
+                return saved.count(line) != 0 || (corrected_.count(line) != 0 && places.count(PlaceOf(line)) != 0);
+            });
+            if (all && lost_.empty())
+                lost_ = "a start offered " + file.toStdString() + ", every line of which the director saved";
+            // Nor the same results twice.
+            for (const QString& other : offered)
+                if (other != file && !in.empty() && HoldsAll(Cached(other), in) && lost_.empty())
+                    lost_ = "a start offered the results of " + file.toStdString() + " twice";
+        }
     }
 
     void ExpectHeld(const Lines& held, const QByteArray& when)
@@ -928,7 +1078,7 @@ private:
                 lost.insert(line);
         if (qEnvironmentVariableIsSet("QM_MODEL_DEBUG"))
             std::fprintf(stderr, "%s: owed %s lost %s event %s\n", when.constData(), LinesText(owed_).constData(),
-                         LinesText(lost).constData(), LinesText(lines_).constData());
+                         LinesText(lost).constData(), LinesText(events_[cur_]).constData());
         if (!lost.empty() && lost_.empty())
             lost_ = std::to_string(lost.size()) + " result lines lost " + when.toStdString();
         for (const QByteArray& line : lost)
@@ -940,12 +1090,21 @@ private:
     QString settings_;
     QString record_;
     QStringList autosaveFolders_;
-    QString away_;        // where the second auto-save folder is while it is away
-    QString link_;        // a link to the default auto-save folder
-    QStringList hidden_;  // folders made where the second one was while it was away
-    std::unique_ptr<QProcess> live_;
-    Lines lines_;  // the live run's event
-    Lines owed_;   // in a completed auto-save, not discarded
+    QString away_;             // where the second auto-save folder is while it is away
+    QString link_;             // a link to the default auto-save folder
+    QStringList hidden_;       // folders made where the second one was while it was away
+    QStringList homes_;        // the first home, and a second one using the same folders
+    QString secondDocuments_;  // the second home's default auto-save folder
+    int cur_ = 0;              // the home the steps are in
+    std::unique_ptr<QProcess> lives_[2];
+    bool everStarted_[2] = {false, false};
+    std::set<int> used_[2];  // the auto-save folders each home has chosen
+    Lines events_[2];        // each live run's event
+    Lines recovered_;        // lines that came into an event from a file read
+    Lines corrected_;        // recovered lines the director typed over
+    bool autosaving_ = false;
+    bool recordBlocked_ = false;
+    Lines owed_;  // in a completed auto-save, not discarded
     std::map<QString, Lines> cache_;
     QByteArray answers_;  // the answers the runs give, as the last "answers" step set them
     int nextId_ = 1;
@@ -981,8 +1140,12 @@ const char* const kMoveNames[] = {"start",
                                   "die at",
                                   "die writing",
                                   "close",
-                                  "lose auto-saves"};
-static_assert(std::size(kMoveNames) == Move::LoseAutosaves + 1, "a name for every step");
+                                  "lose auto-saves",
+                                  "home",
+                                  "read only",
+                                  "writable",
+                                  "session"};
+static_assert(std::size(kMoveNames) == Move::Session + 1, "a name for every step");
 
 QString Describe(const Move& m)
 {
@@ -1143,6 +1306,29 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
              EXPECT_TRUE(m.Running());
              EXPECT_EQ(m.Event(), m.Owed());
          }},
+        {"two homes on one auto-save folder at once, the second killed",
+         "start 0 Y; folder 1; type 1:0 2:0; tick; home 1; start 0 N; folder 1; type 3:0 4:0; tick; home 0; "
+         "type 5:0; tick; home 1; kill",
+         {}},
+        {"two homes on one auto-save folder one after the other: the first closed, the second crashed",
+         "start 0 Y; folder 1; type 1:0; tick; close 1; home 1; start 0 N; folder 1; type 2:0; tick; kill; home 0; "
+         "start 0 N; type 3:0; tick",
+         {}},
+        {"the event saved under the auto-save's name, then its folder chosen",
+         "start 0 Y; type 1:0; save as auto-save 2; folder 2; type 2:0; tick; kill; start 0 N",
+         [](RecoveryModel& m) { EXPECT_TRUE(QFileInfo::exists(m.AutosaveOf(2))) << "the director's file renamed"; }},
+        {"the event saved under the auto-save's name, then its folder set in the options",
+         "start 0 Y; type 1:0; save as auto-save 2; folder 2 options; type 2:0; tick; kill; start 0 N",
+         [](RecoveryModel& m) { EXPECT_TRUE(QFileInfo::exists(m.AutosaveOf(2))) << "the director's file renamed"; }},
+        {"a crashed auto-save in a folder read-only at the next start, writable at the one after",
+         "start 0 Y; folder 1; type 1:0 2:0; tick; kill; read only; start 0 N; close; writable; start 0 N; "
+         "type 3:0; tick",
+         [](RecoveryModel& m) { EXPECT_TRUE(m.Autosaving()) << "auto-save off for good in a writable folder"; }},
+        {"a crash right after a recovery", "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; kill; start 0 N", {}},
+        {"a recovered line corrected and saved",
+         "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1; save; "
+         "close; start 0 N",
+         {}},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.what);
