@@ -10,6 +10,7 @@
 #include "wirelessdb/FolderVfs.h"
 #include "wirelessdb/Structure.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -99,10 +100,21 @@ QString Tabulink::SectionLetter(qint16 SectionNo)
 
 // ---------------------------------------------------------------- location
 
+namespace {
+
+// Two paths of the database or its folder compared as written (made absolute and clean):
+// the shared folder is not looked at, nor a link in it followed, to compare them.
+bool SameAsWritten(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+}  // namespace
+
 void Tabulink::SetDatabaseName(const QString& newName)
 {
     const QString name = PathFileName(newName);
-    if (SamePath(JoinPath(folder_, name), DatabaseFullPath()))
+    if (SameAsWritten(JoinPath(folder_, name), DatabaseFullPath()))
         return;
     name_ = name;
     CheckDatabaseStructure();
@@ -117,7 +129,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 {
     const QString folder = PathFolder(NewPath);
     const QString name = PathFileName(NewPath);
-    if (SamePath(JoinPath(folder, name), DatabaseFullPath()))
+    if (SameAsWritten(JoinPath(folder, name), DatabaseFullPath()))
         return;
     folder_ = folder;
     rememberFolder();
@@ -127,7 +139,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 
 void Tabulink::SetDatabaseFolder(const QString& newFolder)
 {
-    if (SamePath(newFolder, folder_))
+    if (SameAsWritten(newFolder, folder_))
         return;
     folder_ = newFolder;
     rememberFolder();
