@@ -10,7 +10,6 @@
 #include "wirelessdb/FolderVfs.h"
 #include "wirelessdb/Structure.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -100,21 +99,10 @@ QString Tabulink::SectionLetter(qint16 SectionNo)
 
 // ---------------------------------------------------------------- location
 
-namespace {
-
-// Two paths of the database or its folder compared as written (made absolute and clean):
-// the shared folder is not looked at, nor a link in it followed, to compare them.
-bool SameAsWritten(const QString& a, const QString& b)
-{
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
-}  // namespace
-
 void Tabulink::SetDatabaseName(const QString& newName)
 {
     const QString name = PathFileName(newName);
-    if (SameAsWritten(JoinPath(folder_, name), DatabaseFullPath()))
+    if (SamePath(JoinPath(folder_, name), DatabaseFullPath()))
         return;
     name_ = name;
     CheckDatabaseStructure();
@@ -129,7 +117,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 {
     const QString folder = PathFolder(NewPath);
     const QString name = PathFileName(NewPath);
-    if (SameAsWritten(JoinPath(folder, name), DatabaseFullPath()))
+    if (SamePath(JoinPath(folder, name), DatabaseFullPath()))
         return;
     folder_ = folder;
     rememberFolder();
@@ -139,7 +127,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 
 void Tabulink::SetDatabaseFolder(const QString& newFolder)
 {
-    if (SameAsWritten(newFolder, folder_))
+    if (SamePath(newFolder, folder_))
         return;
     folder_ = newFolder;
     rememberFolder();

@@ -13,7 +13,6 @@
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace qm {
@@ -27,23 +26,12 @@ SessionTrickpostHost::SessionTrickpostHost(WirelessSession& session, WirelessHos
 
 SessionTrickpostHost::~SessionTrickpostHost() = default;
 
-namespace {
-
-// The same database by its path, compared as written (made absolute and clean): nothing
-// in the shared folder is looked at or followed to compare them.
-bool SameDatabase(const QString& a, const QString& b)
-{
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
-}  // namespace
-
 Tabulink& SessionTrickpostHost::WirelessObject(const QString& databasePath)
 {
     Tabulink& own = session_.Link();
-    if (databasePath.isEmpty() || SameDatabase(databasePath, own.DatabaseFullPath()))
+    if (databasePath.isEmpty() || QFileInfo(databasePath) == QFileInfo(own.DatabaseFullPath()))
         return own;
-    if (!other_ || !SameDatabase(other_->DatabaseFullPath(), databasePath)) {
+    if (!other_ || QFileInfo(other_->DatabaseFullPath()) != QFileInfo(databasePath)) {
         other_ = std::make_unique<Tabulink>(TabulinkEnvironment{services_.settings, services_.clock, &services_.trace});
         other_->SetDatabaseFullPath(databasePath);
     }
