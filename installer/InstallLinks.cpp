@@ -1,10 +1,10 @@
 #include "installer/InstallLinks.h"
 
 #include "installer/InstallFolders.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/TreeWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -177,10 +177,10 @@ ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequ
 
 ZelString LinkTarget(const ZelString& linkPath)
 {
-    QFile file(linkPath.ToQString());
-    if (file.size() > kMaxLinkFileSize || !file.open(QIODevice::ReadOnly))
+    ReadOnlyFile file;
+    if (!file.open(linkPath.ToQString()) || file.size() > kMaxLinkFileSize)
         return ZelString("");
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(file.read(kMaxLinkFileSize)).split(QLatin1Char('\n'));
     bool inEntry = false;
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();

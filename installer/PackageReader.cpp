@@ -179,9 +179,8 @@ bool PackageReader::OpenPackage(const QString& path)
     error_.Empty();
     path_ = path;
     appendixPosition_ = -1;
-    file_.setFileName(path);
     errno = 0;
-    if (!file_.open(QIODevice::ReadOnly)) {
+    if (!file_.open(path)) {
         const int code = errno;
         ZelString message;
         const QByteArray shown = path.toUtf8();

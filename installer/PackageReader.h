@@ -6,6 +6,7 @@
 
 #include "installer/ScriptTexts.h"
 #include "installer/StringList.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/TreeWriter.h"
 #include "stringlib/MemoryBlock.h"
 #include "stringlib/ZelString.h"
@@ -104,7 +105,7 @@ private:
     bool copyData(QIODevice& out, const ZelString& path, QByteArray* head);
 
     ZelString error_;
-    QFile file_;
+    ReadOnlyFile file_;
     QString path_;
     std::int64_t appendixPosition_ = 0;
     int command_ = -1;

@@ -4,6 +4,7 @@
 #include "installer/UninstallEntry.h"
 #include "platform/Error.h"
 #include "platform/Folders.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/Secrets.h"
 #include "platform/Settings.h"
 #include "platform/XdgFileTypes.h"
@@ -89,8 +90,8 @@ QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete)
 {
     QHash<QString, QString> links;
     bool said = false;
-    QFile file(iniPath);
-    if (file.open(QIODevice::ReadOnly)) {
+    ReadOnlyFile file;
+    if (file.open(iniPath)) {
         QString last;
         for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
             const QString line = QString::fromUtf8(raw);
@@ -119,8 +120,8 @@ QStringList UninstallEntryPaths(const QString& iniPath, QLatin1String key, QLati
 {
     QStringList paths;
     bool found = false;
-    QFile file(iniPath);
-    if (file.open(QIODevice::ReadOnly)) {
+    ReadOnlyFile file;
+    if (file.open(iniPath)) {
         for (const QByteArray& raw : file.read(kUninstallEntryLimit).split('\n')) {
             const QString line = QString::fromUtf8(raw);
             if (!marker.isEmpty() && line.startsWith(marker))

@@ -1,8 +1,8 @@
 #include "platform/Folders.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -44,10 +44,10 @@ QString XdgBase(const QProcessEnvironment& env, const char* name, const QString&
 // user-dirs.dirs ("$HOME/..." or absolute), else ~/Documents.
 QString DocumentsFolder(const QString& home, const QString& configHome)
 {
-    QFile dirs(configHome + QStringLiteral("/user-dirs.dirs"));
-    if (dirs.size() < 64 * 1024 && dirs.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    ReadOnlyFile dirs;
+    if (dirs.open(configHome + QStringLiteral("/user-dirs.dirs"), true) && dirs.size() < 64 * 1024) {
         static const QRegularExpression line(QStringLiteral("^\\s*XDG_DOCUMENTS_DIR\\s*=\\s*\"?([^\"]*)\"?\\s*$"));
-        const QStringList lines = QString::fromUtf8(dirs.readAll()).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromUtf8(dirs.read(64 * 1024)).split(QLatin1Char('\n'));
         for (const QString& text : lines) {
             const auto m = line.match(text);
             if (!m.hasMatch())

@@ -1,5 +1,6 @@
 #include "selectors/TextSelector.h"
 
+#include "platform/StoredValues.h"
 #include "platform/Error.h"
 #include "selectors/SelectorSupport.h"
 
@@ -215,7 +216,7 @@ void TextSelector::SelectAll()
 qint32 TextSelector::ItemData(qint16 index) const
 {
     const QListWidgetItem* item = itemAt(index);
-    return item ? item->data(Qt::UserRole).toInt() : 0;
+    return item ? StoredInt(item->data(Qt::UserRole)) : 0;
 }
 
 void TextSelector::ItemData(qint16 index, qint32 value)
@@ -238,7 +239,7 @@ void TextSelector::RemoveItem(qint16 index)
 qint16 TextSelector::FindByItemData(qint32 ItemData, bool SelectItem)
 {
     for (int row = 0; row < list_->count(); ++row) {
-        if (list_->item(row)->data(Qt::UserRole).toInt() != ItemData)
+        if (StoredInt(list_->item(row)->data(Qt::UserRole)) != ItemData)
             continue;
         if (SelectItem) {
             selectRow(row);

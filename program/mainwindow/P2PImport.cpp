@@ -5,6 +5,7 @@
 #include "program/mainwindow/P2PCommands.h"
 
 #include "platform/AppContext.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/Error.h"
 #include "program/entry/ScoreText.h"
 #include "program/exports/UsebioImport.h"
@@ -20,8 +21,6 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
-
-#include <QFile>
 
 #include <array>
 
@@ -75,8 +74,8 @@ bool P2PCommands::ImportUsebioFile(const QString& fileName)
 {
     ProgramContext& program = state_.program;
     Prompter& prompter = program.app.prompter();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    ReadOnlyFile file;
+    if (!file.open(fileName)) {
         prompter.warn(QStringLiteral("Failed to open xml file"), file.errorString());
         return false;
     }

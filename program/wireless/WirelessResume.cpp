@@ -6,6 +6,7 @@
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/EventNotifier.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Trace.h"
 #include "program/movements/Movement.h"
@@ -158,7 +159,12 @@ bool WirelessResume::GetWirelessDatabaseForResume(WirelessSession& session)
                            + QStringLiteral("latest version of Quillmark package."));
         return false;
     }
-    if (!session.CurrentWirelessDatabase.isEmpty() && QFileInfo(session.CurrentWirelessDatabase).isFile())
+    // Asked of the folder's gateway: a link or a folder under the database's name is no
+    // database to resume.
+    const QString& database = session.CurrentWirelessDatabase;
+    if (!database.isEmpty()
+        && SharedFolder(SharedFolder::FolderOf(database)).kindOf(SharedFolder::NameOf(database))
+               == SharedFolder::Kind::kFile)
         return true;
     return SelectWirelessDatabaseFile(session);
 }

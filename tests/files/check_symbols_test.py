@@ -3,8 +3,11 @@
 compiler turns into a call (a table of cases, each planted alone in a source of the
 folder its rule polices) is compiled into a scratch object with the tree's compiler and
 Qt's headers, and the check, reading the real table, must fail naming that object, the
-symbol and the rule. The same call in the object the table allows, and a number read
-from text in model code, pass; an allowed source built in a unity batch fails, and so
+symbol and the rule. A call made in a helper of the shared code is named at the helper's
+caller; a source that may only read fails at any open by name of its own, whatever the
+mode. The same call in the object the table allows, a call of the folder's gateway, a
+read through the read-only file, a stored number read back and a number read from text
+in model code, pass; an allowed source built in a unity batch fails, and so
 does a batch mixing a source a rule names with one it does not police.
 Ways no symbol shows are not planted here: a key-dropping event filter and a box that
 writes its own text are tried by the key-keeping sweep and scripts/check-typed-figures,
@@ -27,6 +30,7 @@ BOX = "program/names/windows/Planted"
 FOLDER = "program/wireless/Planted"
 BASE = "wirelessdb/Planted"
 MAIN = "program/mainwindow/Planted"
+WINDOW = "program/mainwindow/windows/Planted"
 TREE = "installer/Planted"
 
 # (source planted, its code, the rule that must name it, a piece of the symbol named)
@@ -56,6 +60,9 @@ CASES = [
     (BOX + "MemberPointer.cpp", "#include <QLineEdit>\n"
      "int Plant(QLineEdit& box) { auto read = &QString::toInt; return (box.text().*read)(nullptr, 10); }",
      "typed-figure-reads", "QString::toInt"),
+    (BOX + "CellToInt.cpp", "#include <QTableWidgetItem>\n"
+     "int Plant(const QTableWidgetItem& cell) { return cell.data(Qt::EditRole).toInt(); }",
+     "typed-figure-reads", "QVariant::toInt"),
     # The wireless folder: a file acted on by name around the gateway.
     (FOLDER + "FilesystemRemove.cpp", "#include <filesystem>\n"
      "void Plant(const std::filesystem::path& p) { std::filesystem::remove(p); }",
@@ -111,6 +118,68 @@ CASES = [
     (FOLDER + "JoinPath.cpp", "#include \"program/foundation/Paths.h\"\n"
      "QString Plant(const QString& f) { return qm::JoinPath(f, QStringLiteral(\"Mar 7, 2012.skInf\")); }",
      "wireless-folder-join", "qm::JoinPath"),
+    # A helper of the shared code that makes the call counts as the call where it is
+    # called: one of program/foundation (through a function local to its object), one
+    # of platform/Files.cpp (HELPERS below).
+    (FOLDER + "HelperRemove.cpp", "#include <QString>\nnamespace qm { void PlantedTidy(const QString&); }\n"
+     "void Plant(const QString& p) { qm::PlantedTidy(p); }",
+     "shared-folder", "qm::PlantedTidy"),
+    (MAIN + "HelperRemove.cpp", "#include <QString>\nnamespace qm { void PlantedTidy(const QString&); }\n"
+     "void Plant(const QString& p) { qm::PlantedTidy(p); }",
+     "recovery-files", "qm::PlantedTidy"),
+    (MAIN + "FilesRemove.cpp", "#include <QString>\nnamespace qm { bool PlantedDrop(const QString&); }\n"
+     "bool Plant(const QString& p) { return qm::PlantedDrop(p); }",
+     "recovery-files", "qm::PlantedDrop"),
+    # A program run where the folder or the recovery files are, or its output sent there.
+    (FOLDER + "ProcessRm.cpp", "#include <QProcess>\n"
+     "int Plant(const QString& p) { return QProcess::execute(QStringLiteral(\"rm\"), {p}); }",
+     "shared-folder", "QProcess::execute"),
+    (FOLDER + "SystemRm.cpp", "#include <QString>\n#include <cstdlib>\n"
+     "int Plant(const QString& p) { return std::system((\"rm -f \" + p.toStdString()).c_str()); }",
+     "shared-folder", "system"),
+    (FOLDER + "OutputFile.cpp", "#include <QProcess>\nvoid Plant(QProcess& run, const QString& folder) { "
+     "run.setStandardOutputFile(folder + QStringLiteral(\"/tpInfo.xml\")); }",
+     "shared-folder", "QProcess::setStandardOutputFile"),
+    (FOLDER + "RawUnlink.cpp", "#include <sys/syscall.h>\n#include <unistd.h>\n#include <fcntl.h>\n"
+     "long Plant(const char* name) { return syscall(SYS_unlinkat, AT_FDCWD, name, 0); }",
+     "shared-folder", "syscall"),
+    (MAIN + "ProcessCp.cpp", "#include <QProcess>\n"
+     "int Plant(const QString& a, const QString& b) { return QProcess::execute(QStringLiteral(\"cp\"), {a, b}); }",
+     "recovery-files", "QProcess::execute"),
+    # The club database opened through the wireless database's layer.
+    (FOLDER + "ClubConnection.cpp", "#include \"wirelessdb/FolderVfs.h\"\n#include \"program/names/Membership.h\"\n"
+     "void Plant(const QString& f) { qm::wdb::AddConnection(QStringLiteral(\"club\"), "
+     "qm::Membership::DatabaseFileIn(f), QString(), false); }",
+     "club-database", "qm::wdb::AddConnection"),
+    (MAIN + "ClubOpenDB.cpp", "#include \"wirelessdb/Database.h\"\n#include \"program/names/Membership.h\"\n"
+     "void Plant(const QString& f) { qm::cDatabase db; db.SetDatabaseFilePath(qm::Membership::DatabaseFileIn(f)); "
+     "db.OpenDB(); }",
+     "club-database", "cDatabase::OpenDB"),
+    # A source that may only read, writing: it has no open by name of its own, whatever
+    # the mode's spelling.
+    ("program/mainwindow/P2PImport.cpp", "#include <QFile>\n"
+     "bool Plant(const QString& n) { QFile f(n); return f.open(QIODevice::WriteOnly); }",
+     "recovery-files", "QFile::QFile"),
+    ("installer/ScriptRunSettings.cpp", "#include <QFile>\n"
+     "bool Plant(const QString& n) { QFile f(n); return f.open(QFile::WriteOnly); }",
+     "users-tree", "QFile::QFile"),
+    ("platform/Folders.cpp", "#include <QFile>\n"
+     "bool Plant(const QString& n) { QFile f; f.setFileName(n); return f.open(QIODeviceBase::WriteOnly); }",
+     "users-tree", "QFile::setFileName"),
+    ("program/wireless/WirelessServerHost.cpp", "#include <QFile>\nbool Plant(const QString& n) { return QFile::remove(n); }",
+     "shared-folder", "QFile::remove"),
+    # A file written by name through an image or a document, a look into the folder.
+    (WINDOW + "ImageSave.cpp", "#include <QImage>\n"
+     "bool Plant(const QImage& i, const QString& n) { return i.save(n); }",
+     "recovery-files", "QImage::save"),
+    (WINDOW + "DocumentWriter.cpp", "#include <QTextDocumentWriter>\n#include <QTextDocument>\n"
+     "bool Plant(const QTextDocument& d, const QString& n) { QTextDocumentWriter w(n); return w.write(&d); }",
+     "recovery-files", "QTextDocumentWriter::QTextDocumentWriter"),
+    (FOLDER + "FileInfoExists.cpp", "#include <QFileInfo>\n"
+     "bool Plant(const QString& f) { return QFileInfo::exists(f + QStringLiteral(\"/a.bws\")); }",
+     "shared-folder", "QFileInfo::exists"),
+    (FOLDER + "EntryList.cpp", "#include <QDir>\nQStringList Plant(const QString& f) { return QDir(f).entryList(); }",
+     "shared-folder", "QDir::entryList"),
     # The user's tree changed around its writer.
     (TREE + "Rename.cpp", "#include <cstdio>\nvoid Plant(const char* a, const char* b) { std::rename(a, b); }",
      "users-tree", "rename"),
@@ -118,11 +187,28 @@ CASES = [
      "users-tree", "QDir::mkpath"),
 ]
 
+# The shared code's helpers the plants above call: each compiled as its own object, as the
+# build compiles it, and named by none of the rules.
+HELPERS = [
+    ("program/foundation/PlantedPaths.cpp", "#include <QFile>\n"
+     "namespace { bool Gone(const QString& p) { return QFile::remove(p); } }\n"
+     "namespace qm { void PlantedTidy(const QString& p) { Gone(p); } }"),
+    ("platform/Files.cpp", "#include <QFile>\nnamespace qm { bool PlantedDrop(const QString& p) { return QFile::remove(p); } }"),
+]
+
 # Sources that must pass: the same calls in the object the table allows them, and a
 # number read from stored text in model code.
 CLEAN = [
     ("program/foundation/SharedFolder.cpp", "#include <QFile>\nvoid Plant(const QString& a) { QFile::remove(a); }"),
     ("program/names/PlantedModel.cpp", "#include <QString>\nint Plant(const QString& t) { return t.toInt(); }"),
+    # A call of the gateway, which works relative to the folder's descriptor, and a read
+    # through the read-only file.
+    (FOLDER + "GatewayRemove.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
+     "int Plant(qm::SharedFolder& f) { return f.remove(QStringLiteral(\"a.bws\")); }"),
+    (BOX + "StoredInt.cpp", "#include <QTableWidgetItem>\n#include \"platform/StoredValues.h\"\n"
+     "int Plant(const QTableWidgetItem& item) { return qm::StoredInt(item.data(Qt::UserRole)); }"),
+    (TREE + "ReadOnly.cpp", "#include \"platform/ReadOnlyFile.h\"\n"
+     "QByteArray Plant(const QString& n) { qm::ReadOnlyFile f; return f.open(n) ? f.read(100) : QByteArray(); }"),
     # The path the gateway itself gives of a name, to show or to hand to the servers.
     (FOLDER + "GatewayPath.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
      "QString Plant(const qm::SharedFolder& f) { return f.filePath(QStringLiteral(\"a.bws\")); }"),
@@ -131,10 +217,12 @@ CLEAN = [
 
 # Every header the plants include, compiled once (a plant alone then compiles in a fraction
 # of the time its headers take).
-HEADERS = ["QDir", "QFile", "QInputDialog", "QIntValidator", "QLineEdit", "QSettings", "QSpinBox", "QSqlDatabase",
-           "QValidator", "cstdio", "filesystem", "fstream", "string", "sqlite3.h", "unistd.h"]
-OWN_HEADERS = ["platform/Files.h", "program/foundation/Paths.h", "program/foundation/SharedFolder.h",
-               "program/foundation/Trace.h"]
+HEADERS = ["QDir", "QFile", "QFileInfo", "QImage", "QInputDialog", "QIntValidator", "QLineEdit", "QProcess", "QSettings",
+           "QSpinBox", "QSqlDatabase", "QTableWidgetItem", "QTextDocument", "QTextDocumentWriter", "QValidator", "cstdio", "cstdlib",
+           "fcntl.h", "filesystem", "fstream", "string", "sqlite3.h", "sys/syscall.h", "unistd.h"]
+OWN_HEADERS = ["platform/Files.h", "platform/ReadOnlyFile.h", "platform/StoredValues.h", "program/foundation/Paths.h",
+               "program/foundation/SharedFolder.h", "program/foundation/Trace.h", "program/names/Membership.h",
+               "wirelessdb/Database.h", "wirelessdb/FolderVfs.h"]
 
 
 def precompile(compiler, flags, scratch):
@@ -165,7 +253,7 @@ def main(argv):
         tree = os.path.join(scratch, "tree")
         build = os.path.join(scratch, "build")
         units = []
-        for path, code in [(c[0], c[1]) for c in CASES] + CLEAN:
+        for path, code in [(c[0], c[1]) for c in CASES] + HELPERS + CLEAN:
             source = os.path.join(tree, path)
             os.makedirs(os.path.dirname(source), exist_ok=True)
             with open(source, "w", encoding="utf-8") as f:
@@ -215,7 +303,7 @@ def main(argv):
                      if block.startswith("%s.o (%s) breaks rule %s:" % (path, path, rule))]
             if not named or not any(symbol in line for line in named[0].splitlines()[1:] if "calls" in line):
                 failures.append("%s: %s was not named under rule %s" % (path, symbol, rule))
-        for path, _ in CLEAN:
+        for path, _ in HELPERS + CLEAN:
             if "%s.o (" % path in said:
                 failures.append("%s, which the table allows, was named" % path)
         if "SharedFolder.cpp is built in a unity batch" not in said:

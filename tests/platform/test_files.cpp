@@ -1,5 +1,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/StoredValues.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,50 @@ TEST(ReadWholeFile, HoldsNoMoreThanTheFile)
         EXPECT_EQ(read, bytes);
         EXPECT_LE(read.capacity(), size + 64) << "the limit is no allocation";
         EXPECT_EQ(ReadWholeFile(path, size).size(), size) << "a file of exactly the limit is read";
+    }
+}
+
+TEST(ReadOnlyFile, ReadsBoundedSeeksAndReportsAMissingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("entry.ini"));
+    WriteFileAtomically(path, "line one\r\nline two\r\n");
+    ReadOnlyFile file;
+    ASSERT_TRUE(file.open(path));
+    EXPECT_EQ(file.size(), 20);
+    EXPECT_EQ(file.read(4), QByteArray("line"));
+    ASSERT_TRUE(file.seek(10));
+    EXPECT_EQ(file.read(100), QByteArray("line two\r\n"));
+    // Opened again as text, for the lines; the file itself is never changed.
+    ASSERT_TRUE(file.open(path, true));
+    EXPECT_EQ(file.read(100), QByteArray("line one\nline two\n"));
+    file.close();
+    EXPECT_EQ(Slurp(path), QByteArray("line one\r\nline two\r\n"));
+
+    EXPECT_FALSE(file.open(dir.filePath(QStringLiteral("missing.ini"))));
+    EXPECT_EQ(file.error(), QFileDevice::OpenError);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.ini"))));
+}
+
+TEST(StoredValues, ReadsStoredNumbersAndNeverATypedText)
+{
+    struct Case {
+        QVariant stored;
+        int asInt;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {QVariant(7), 7, 7.0},
+        {QVariant(qint16(-3)), -3, -3.0},
+        {QVariant(), 0, 0.0},
+        // What a director typed into a cell: read by its kind's reader, never here.
+        {QVariant(QStringLiteral("60")), 0, 0.0},
+        {QVariant(QStringLiteral("6 0%")), 0, 0.0},
+        {QVariant(QByteArray("12")), 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredInt(c.stored), c.asInt) << c.stored.toString().toStdString();
+        EXPECT_EQ(StoredDouble(c.stored), c.asDouble) << c.stored.toString().toStdString();
     }
 }
 

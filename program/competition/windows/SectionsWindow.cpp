@@ -1,5 +1,6 @@
 #include "program/competition/windows/SectionsWindow.h"
 
+#include "platform/StoredValues.h"
 #include "platform/ui/WindowPlacement.h"
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
@@ -342,14 +343,14 @@ bool frmSections::ListKey(QEvent* event)
 int frmSections::SelectedSection() const
 {
     const QTreeWidgetItem* item = SectionList->currentItem();
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+    return item ? StoredInt(item->data(0, Qt::UserRole)) : 0;
 }
 
 void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
 {
     QTreeWidgetItem* item = SectionList->itemAt(pos);
     if (item && mode_ == 0) {
-        ChosenSections.Add(static_cast<qint16>(item->data(0, Qt::UserRole).toInt()));
+        ChosenSections.Add(static_cast<qint16>(StoredInt(item->data(0, Qt::UserRole))));
         Cancelled = false;
         accept();
         return;
@@ -375,7 +376,7 @@ void frmSections::ListClicked(Qt::MouseButton button, const QPoint& pos)
         return;
     }
     SectionList->setCurrentItem(item);
-    const int s = item->data(0, Qt::UserRole).toInt();
+    const int s = StoredInt(item->data(0, Qt::UserRole));
     const QString letter = SectionLetter(s);
     const bool oneSession = competition_.NumberOfSessions() == 1;
     Offer(mnuAdd, !oneSession ? greyed::kAddOnlyInOneSession : full);
@@ -565,7 +566,7 @@ void frmSections::OKClicked()
             for (int i = 0; i < SectionList->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem* item = SectionList->topLevelItem(i);
                 if (item->checkState(0) == Qt::Checked)
-                    ChosenSections.Add(static_cast<qint16>(item->data(0, Qt::UserRole).toInt()));
+                    ChosenSections.Add(static_cast<qint16>(StoredInt(item->data(0, Qt::UserRole))));
             }
         Cancelled = false;
         accept();

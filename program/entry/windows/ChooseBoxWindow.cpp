@@ -1,5 +1,6 @@
 #include "program/entry/windows/ChooseBoxWindow.h"
 
+#include "platform/StoredValues.h"
 #include "program/foundation/windows/DialogParts.h"
 
 #include <QCheckBox>
@@ -46,7 +47,7 @@ frmChooseBox::frmChooseBox(QWidget* parent) : QDialog(parent)
 
     connect(OK, &QPushButton::clicked, this, [this] {
         Cancelled = false;
-        boxNo = static_cast<qint16>(cbBox->currentData().toInt());
+        boxNo = static_cast<qint16>(StoredInt(cbBox->currentData()));
         accept();
     });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,7 @@
 #include "program/foundation/windows/ControlProcedures.h"
 
+#include "platform/StoredValues.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
@@ -31,7 +33,7 @@ void AddListItem(QListWidget* list, const QString& text, qint32 itemData)
 bool SelectByItemData(QComboBox* list, qint32 value)
 {
     for (int i = 0; i < list->count(); ++i) {
-        if (list->itemData(i).toInt() == value) {
+        if (StoredInt(list->itemData(i)) == value) {
             list->setCurrentIndex(i);
             return true;
         }
@@ -42,7 +44,7 @@ bool SelectByItemData(QComboBox* list, qint32 value)
 bool SelectByItemData(QListWidget* list, qint32 value)
 {
     for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).toInt() == value) {
+        if (StoredInt(list->item(i)->data(Qt::UserRole)) == value) {
             list->setCurrentRow(i);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "program/mainwindow/windows/HeaderRow.h"
 
+#include "platform/StoredValues.h"
 #include "platform/Guard.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -186,7 +187,7 @@ void HeaderRow::Sync()
     bool same = NoOfBoards->count() == static_cast<int>(h.NoOfBoards.items.size());
     for (int i = 0; same && i < NoOfBoards->count(); ++i) {
         const BoardCountItem& item = h.NoOfBoards.items[static_cast<size_t>(i)];
-        same = NoOfBoards->itemText(i) == item.text && NoOfBoards->itemData(i).toInt() == item.data;
+        same = NoOfBoards->itemText(i) == item.text && StoredInt(NoOfBoards->itemData(i)) == item.data;
     }
     if (!same) {
         NoOfBoards->clear();

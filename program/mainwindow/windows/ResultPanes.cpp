@@ -1,5 +1,6 @@
 #include "program/mainwindow/windows/ResultPanes.h"
 
+#include "platform/StoredValues.h"
 #include "program/mainwindow/BoardList.h"
 #include "program/mainwindow/PaneModels.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -42,7 +43,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::DecorationRole)
-            return BoardIconPicture(QIdentityProxyModel::data(index, BoardListModel::IconRole).toInt());
+            return BoardIconPicture(StoredInt(QIdentityProxyModel::data(index, BoardListModel::IconRole)));
         return QIdentityProxyModel::data(index, role);
     }
 };

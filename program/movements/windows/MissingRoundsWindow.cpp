@@ -1,5 +1,6 @@
 #include "program/movements/windows/MissingRoundsWindow.h"
 
+#include "platform/StoredValues.h"
 #include "platform/Guard.h"
 #include "program/competition/Competition.h"
 #include "program/foundation/Text.h"
@@ -41,7 +42,7 @@ frmMissingRounds::frmMissingRounds(cCompetition& competition, Prompter& prompter
     connect(None, &QPushButton::clicked, this, [this] { Answer(0); });
     connect(OK, &QPushButton::clicked, this, [this] {
         // Nothing chosen: no rounds are missing.
-        Answer(nMissing->currentIndex() < 0 ? 0 : nMissing->currentData().toInt());
+        Answer(nMissing->currentIndex() < 0 ? 0 : StoredInt(nMissing->currentData()));
     });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

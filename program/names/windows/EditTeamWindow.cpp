@@ -1,5 +1,6 @@
 #include "program/names/windows/EditTeamWindow.h"
 
+#include "platform/StoredValues.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
@@ -260,7 +261,7 @@ std::vector<int> frmEditTeam::Selected(QListWidget* list) const
     std::vector<int> numbers;
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->isSelected())
-            numbers.push_back(list->item(i)->data(Qt::UserRole).toInt());
+            numbers.push_back(StoredInt(list->item(i)->data(Qt::UserRole)));
     return numbers;
 }
 

@@ -1,5 +1,6 @@
 #include "program/names/windows/GetEBUNoWindow.h"
 
+#include "platform/StoredValues.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/FigureBox.h"
 #include "platform/Guard.h"
@@ -68,7 +69,7 @@ frmGetEBUNo::frmGetEBUNo(Membership& membership, bool individual, QWidget* paren
     connect(OK, &QPushButton::clicked, this, [this] {
         const QList<QListWidgetItem*> selected = lbMatches->selectedItems();
         if (!selected.isEmpty()) {
-            const int index = selected.front()->data(Qt::UserRole).toInt() - 1;
+            const int index = StoredInt(selected.front()->data(Qt::UserRole)) - 1;
             if (index >= 0 && index < static_cast<int>(matches_.size()))
                 EBUNumber = matches_[static_cast<size_t>(index)].number;
         }

@@ -1,5 +1,6 @@
 #include "program/names/windows/StrataWindow.h"
 
+#include "platform/StoredValues.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -215,7 +216,7 @@ void frmStrata::Store()
         if (CompetitorPtr competitor = CompetitorOfRow(row))
             competitor->SetStratum(
                 !individual && row % 2 == 1,
-                static_cast<qint16>(StratumList->item(row, kStrataStratumColumn)->data(Qt::UserRole).toInt()));
+                static_cast<qint16>(StoredInt(StratumList->item(row, kStrataStratumColumn)->data(Qt::UserRole))));
     if (MainWindowHooks* window = results_.services().window)
         window->SetFileChanged();
 }

@@ -1,5 +1,6 @@
 #include "program/reports/windows/SelectTablesWindow.h"
 
+#include "platform/StoredValues.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/movements/Movement.h"
 
@@ -87,7 +88,7 @@ void SelectTablesWindow::accept()
     selected_ = cIntegerList();
     for (int i = 0; i < list_->count(); ++i)
         if (list_->item(i)->isSelected())
-            selected_.Add(static_cast<qint16>(list_->item(i)->data(Qt::UserRole).toInt()));
+            selected_.Add(static_cast<qint16>(StoredInt(list_->item(i)->data(Qt::UserRole))));
     cancelled_ = false;
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #include "program/scoring/windows/AdjustmentWindows.h"
 
+#include "platform/StoredValues.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
@@ -525,7 +526,7 @@ void AdjustmentsWindow::Edit()
 {
     const QListWidgetItem* item = AdjustmentsList->currentItem();
     if (item && item->isSelected())
-        RunEditor(item->data(Qt::UserRole).toInt());
+        RunEditor(StoredInt(item->data(Qt::UserRole)));
 }
 
 void AdjustmentsWindow::Delete()
@@ -537,7 +538,7 @@ void AdjustmentsWindow::Delete()
     if (c_.prompter->ask(QStringLiteral("Are you sure?"), question, MsgIcon::Question, MsgButtons::YesNo)
         != MsgAnswer::Yes)
         return;
-    c_.list->DeleteItem(item->data(Qt::UserRole).toInt());
+    c_.list->DeleteItem(StoredInt(item->data(Qt::UserRole)));
     RefreshList();
     if (c_.hooks)
         c_.hooks->SetFileChanged();

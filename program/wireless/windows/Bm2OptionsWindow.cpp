@@ -1,5 +1,6 @@
 #include "program/wireless/windows/Bm2OptionsWindow.h"
 
+#include "platform/StoredValues.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/UiContext.h"
 #include "program/foundation/FigureReaders.h"
@@ -107,8 +108,8 @@ void frmBm2Options::OKClicked()
     Cancelled = false;
     Bm2UserValues values;
     values.tdPin = tdPin->text().trimmed();
-    values.booWarning = BooWarning->currentData().toInt();
-    values.overview = OverviewType->currentData().toInt();
+    values.booWarning = StoredInt(BooWarning->currentData());
+    values.overview = StoredInt(OverviewType->currentData());
     try {
         for (std::size_t i = 0; i < options.size(); ++i) {
             const WirelessOptionCode& code = Bm2WirelessOptions()[i];

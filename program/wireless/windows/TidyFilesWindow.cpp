@@ -1,5 +1,6 @@
 #include "program/wireless/windows/TidyFilesWindow.h"
 
+#include "platform/StoredValues.h"
 #include "platform/ui/UiContext.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -50,7 +51,7 @@ frmTidyFiles::frmTidyFiles(const UiContext& ui, FileRemover& remover, QWidget* p
     AddWirelessDialogButtons(*this, *layout, OK, Cancel, Cancelled);
 
     connect(FileList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { CutoffDate->setValue(item->data(Qt::UserRole).toDouble()); });
+            [this](QListWidgetItem* item) { CutoffDate->setValue(StoredDouble(item->data(Qt::UserRole))); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClicked(); });
     // A cut-off typed that is no date greys OK until it is mended.
     // (The button is the context: the box may be left as the window closes.)

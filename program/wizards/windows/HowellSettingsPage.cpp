@@ -1,5 +1,6 @@
 #include "program/wizards/windows/HowellSettingsPage.h"
 
+#include "platform/StoredValues.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/FigureBox.h"
@@ -170,11 +171,11 @@ void HowellSettingsPage::Connect()
     connect(tthContiguousBoards, &QCheckBox::toggled, this,
             [this](bool on) { Forward([this, on] { state_.SetContiguousBoards(on); }); });
     connect(tthTable2NS, &QComboBox::activated, this, [this](int index) {
-        const int pair = tthTable2NS->itemData(index).toInt();
+        const int pair = StoredInt(tthTable2NS->itemData(index));
         Forward([this, pair] { state_.Table2NSChosen(pair); });
     });
     connect(tthTable3NS, &QComboBox::activated, this, [this](int index) {
-        const int pair = tthTable3NS->itemData(index).toInt();
+        const int pair = StoredInt(tthTable3NS->itemData(index));
         Forward([this, pair] { state_.Table3NSChosen(pair); });
     });
     connect(HowellRover, &QCheckBox::clicked, this, [this](bool ticked) {
@@ -203,7 +204,7 @@ void HowellSettingsPage::ConnectArrows()
         Forward([this] {
             for (int i = 0; i < HowellStationaryPairs->count(); ++i) {
                 const QListWidgetItem* item = HowellStationaryPairs->item(i);
-                state_.StationaryPairClicked(item->data(Qt::UserRole).toInt(), item->isSelected());
+                state_.StationaryPairClicked(StoredInt(item->data(Qt::UserRole)), item->isSelected());
             }
         });
     });

@@ -1,5 +1,6 @@
 #include "program/wizards/windows/MovementWizardWindow.h"
 
+#include "platform/StoredValues.h"
 #include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -269,7 +270,7 @@ void frmMovementWizard::ConnectMitchellPage()
     connect(BoardsUp, &QRadioButton::toggled, this,
             [this](bool on) { Forward([this, on] { state_->SetBoardsUp(on); }); });
     connect(ArrowList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        const int round = item->data(Qt::UserRole).toInt();
+        const int round = StoredInt(item->data(Qt::UserRole));
         const bool ticked = item->checkState() == Qt::Checked;
         Forward([this, round, ticked] { state_->ArrowRoundClicked(round, ticked); });
     });

@@ -1,5 +1,6 @@
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
 
+#include "platform/StoredValues.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
 #include "program/foundation/FigureReaders.h"
@@ -61,7 +62,7 @@ frmPlayersPerTeam::frmPlayersPerTeam(Prompter& prompter, QWidget* parent) : QDia
 
     connect(TeamOptions, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item)
-            PairsPerTeam = item->data(Qt::UserRole).toInt();
+            PairsPerTeam = StoredInt(item->data(Qt::UserRole));
     });
     connect(tbnTeams, &QLineEdit::textChanged, this,
             [this] { RunGuarded(prompter_, windowTitle(), [&] { TeamsChanged(); }); });
@@ -105,7 +106,7 @@ void frmPlayersPerTeam::OKClicked()
     const QListWidgetItem* chosen = TeamOptions->currentItem();
     if (!chosen || !chosen->isSelected())
         return;
-    PairsPerTeam = chosen->data(Qt::UserRole).toInt();
+    PairsPerTeam = StoredInt(chosen->data(Qt::UserRole));
     if (nTeams < 2) {
         prompter_.ask(QStringLiteral("Number of teams set to 2"),
                       QStringLiteral("The number of teams has been decreased below two, which is the ")

@@ -1,5 +1,6 @@
 #include "program/wizards/windows/RoverDetailsWindow.h"
 
+#include "platform/StoredValues.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/wizards/RoverDetails.h"
 
@@ -104,10 +105,10 @@ void frmRoverDetails::OKClicked()
         return;
     const QListWidgetItem* seat = RoverSeat->currentItem();
     const QListWidgetItem* round = StartRound->currentItem();
-    const int seatCode = seat->data(Qt::UserRole).toInt();
+    const int seatCode = StoredInt(seat->data(Qt::UserRole));
     RoverNS = seatCode < 0;
     RoverTable = std::abs(seatCode);
-    RoverStartRound = round->data(Qt::UserRole).toInt();
+    RoverStartRound = StoredInt(round->data(Qt::UserRole));
     Cancelled = false;
     accept();
 }
