@@ -1,5 +1,7 @@
 #include "platform/Codec1252.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 #include <utility>

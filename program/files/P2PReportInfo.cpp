@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
+#include "program/competition/Result.h"
 #include "program/foundation/Archive.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"

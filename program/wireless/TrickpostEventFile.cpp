@@ -1,6 +1,7 @@
 // The event file "tpInfo.xml": the event, its options, and for every table of every
 // section who sits where and plays which boards in each round, with the table's owner.
 #include "program/foundation/Xml.h"
+#include "platform/Interaction.h"
 #include "program/files/EventModel.h"
 #include "program/movements/Movement.h"
 #include "program/wireless/TrickpostEvent.h"

@@ -10,6 +10,8 @@
 #include "program/names/windows/HandicapsWindow.h"
 #include "program/names/windows/StrataWindow.h"
 
+#include <QLineEdit>
+
 namespace qm {
 
 ProgramNamesWindows::ProgramNamesWindows(NamesWindowsEvent& event, MembershipWindows& checks, PlayerNamePushes& pushes,

@@ -1,6 +1,7 @@
 #include "program/wireless/windows/WirelessSystemBox.h"
 
 #include "platform/Interaction.h"
+#include "program/foundation/TypeOptions.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# scripts/check-headers over a small tree of its own: a program source that uses a class
+# its own includes only declare fails it and is named, though its header compiles; a
+# source that includes what moc makes of it compiles as in the build.
+set -euo pipefail
+source "$(dirname "$0")/CheckTestTree.sh" check_headers_test check-headers
+mkdir -p program/names/windows platform/ui
+# A window's header that holds a timer it only declares, as a form holds its boxes.
+cat >program/names/windows/NameWindow.h <<'EOF'
+#pragma once
+class QTimer;
+struct NameWindow {
+    QTimer* Timer = nullptr;
+};
+void Restart(NameWindow& window);
+EOF
+cat >program/names/windows/NameWindow.cpp <<'EOF'
+#include "program/names/windows/NameWindow.h"
+
+#include <QTimer>
+
+void Restart(NameWindow& window)
+{
+    window.Timer->start();
+}
+EOF
+# A class of the source's own, which only moc's output for the source defines.
+cat >platform/ui/Relay.cpp <<'EOF'
+#include <QObject>
+
+namespace {
+class Relay : public QObject {
+    Q_OBJECT
+signals:
+    void Done();
+};
+}  // namespace
+
+void Fire()
+{
+    Relay relay;
+    emit relay.Done();
+}
+
+#include "Relay.moc"
+EOF
+git add -A
+# Two files parse their library headers sooner than a shared profile would be made.
+export JOBS=1
+said=$("$check" --root "$tree" --no-profiles 2>&1) || fail "a clean tree was refused: $said"
+
+# The source leaned on a neighbour or a precompiled header for the timer's definition.
+sed -i '/<QTimer>/d' program/names/windows/NameWindow.cpp
+if said=$("$check" --root "$tree" --no-profiles 2>&1); then fail "a source without its include passed"; fi
+[[ "$said" == *"program/names/windows/NameWindow.cpp does not compile on its own"* ]] ||
+  fail "the source without its include was not named: $said"
+[[ "$said" != *"Relay.cpp"* && "$said" != *"NameWindow.h does"* ]] ||
+  fail "a file that compiles was named: $said"
+echo "check_headers_test: passed"
