@@ -50,6 +50,8 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     sessionScroll_ = new QScrollBar(Qt::Vertical, this);
     sessionScroll_->setInvertedAppearance(true);
     sessionScroll_->setRange(1, 1);
+    // A stop of Tab, whose arrows step the session while it has the focus.
+    sessionScroll_->setFocusPolicy(Qt::StrongFocus);
     lSession_ = new QLabel(QStringLiteral("1st Session"), this);
     sectionsList_ = new QComboBox(this);
     resultList_ = new QTableWidget(this);
@@ -385,6 +387,13 @@ void EnterResultsWindow::TakeEditorText()
 
 bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The session scroll bar's own keys, while Tab has put the focus on it.
+    if (watched == sessionScroll_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+            || key == Qt::Key_Home || key == Qt::Key_End)
+            return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
