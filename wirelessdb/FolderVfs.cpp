@@ -39,11 +39,15 @@ struct Served {
     int users = 0;
 };
 
-QMutex s_servedLock;
+// The layer's tables and their locks are never destroyed: a connection still open when
+// the process ends is closed by Qt's own list of connections as that goes, after this
+// file's statics would have gone, and its close comes back into the layer. The locks are
+// constant-initialised and have no destructor to run.
+QBasicMutex s_servedLock;
 std::map<QString, Served>& ServedPaths()
 {
-    static std::map<QString, Served> paths;
-    return paths;
+    static auto* paths = new std::map<QString, Served>;
+    return *paths;
 }
 
 QString Absolute(const QString& path)
@@ -115,11 +119,11 @@ Behind* BehindOf(sqlite3_vfs* vfs, sqlite3_file* file)
 
 // The engine's own methods with the close of this layer; one copy for each set the
 // engine's layer uses.
-QMutex s_methodsLock;
+QBasicMutex s_methodsLock;
 std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>& MethodCopies()
 {
-    static std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> copies;
-    return copies;
+    static auto* copies = new std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>;
+    return *copies;
 }
 
 sqlite3_vfs s_vfs{};
@@ -130,11 +134,11 @@ sqlite3_vfs s_vfs{};
 // by a name in the folder); every other name goes to the engine's own open.
 using SystemOpen = int (*)(const char*, int, int);
 SystemOpen s_engineOpen = nullptr;
-QMutex s_handedLock;
+QBasicMutex s_handedLock;
 std::set<std::string>& HandedNames()
 {
-    static std::set<std::string> names;
-    return names;
+    static auto* names = new std::set<std::string>;
+    return *names;
 }
 
 int GatewaySystemOpen(const char* name, int flags, int mode)

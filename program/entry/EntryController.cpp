@@ -1009,8 +1009,13 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
 {
     if (qtKey == Qt::Key_Question && focus == EntryFocus::Editor && OpenCalculatorKey())
         return true;
-    if (qtKey == Qt::Key_Tab && (modifiers & Qt::AltModifier))
+    const bool tab = qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;
+    if (tab && (modifiers & Qt::AltModifier))
         return false;
+    if (qtKey == Qt::Key_Escape)
+        escapeDown_ = true;
+    else if (qtKey != Qt::Key_Shift && qtKey != Qt::Key_Control && qtKey != Qt::Key_Alt && qtKey != Qt::Key_Meta)
+        escapeDown_ = false;
     // Tab over a typed cell commits it and moves on as Enter does, so that a line's
     // competitors can be typed one Tab after another; over an empty cell it moves
     // right as it goes up.
@@ -1022,8 +1027,8 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
         CommitKey(qtKey == Qt::Key_Space);
         return true;
     }
-    if (qtKey == Qt::Key_Tab && focus == EntryFocus::Editor)
-        return true;
+    if (tab && focus == EntryFocus::Editor)
+        return TabInEditor(qtKey, modifiers);
     // Past the last line a board's movement gives it no box takes what is typed (the
     // hidden cell editor may still have the focus): say so, and where the next board
     // is chosen, rather than let the keys go unseen. (B goes to the board box as it
@@ -1110,15 +1115,15 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
             return true;
         }
         return false;
-    case Qt::Key_Right:
     case Qt::Key_Tab:
-        if (EditRow >= 1 && EditColumn < columns.EWScoreCol && (editor.Text().isEmpty() || modifier)) {
-            GoToCell(EditRow, EditColumn + 1);
-            return true;
-        }
-        return false;
+    case Qt::Key_Backtab:
+        // Only a Tab that went down in the editor and stayed in the table moves it: one
+        // that went down elsewhere, or left the table, has moved the focus already.
+        return std::exchange(tabKeptInTable_, false) && MoveRight(modifier);
+    case Qt::Key_Right:
+        return MoveRight(modifier);
     case Qt::Key_Escape:
-        return EscapeInEditor(modifiers);
+        return EscapeKey(modifiers);
     case Qt::Key_PageUp:
         if (s_.competition->BarometerEntryOrder)
             GoToSetEnd(CurrentBoard, false);
@@ -1154,6 +1159,43 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
     }
     return false;
+}
+
+bool EntryController::MovesRight(bool modifier) const
+{
+    return EditRow >= 1 && EditColumn < columns.EWScoreCol && (editor.Text().isEmpty() || modifier);
+}
+
+bool EntryController::MoveRight(bool modifier)
+{
+    if (!MovesRight(modifier))
+        return false;
+    GoToCell(EditRow, EditColumn + 1);
+    return true;
+}
+
+// Off a line, Esc ends entry as Done does; only an Esc that went down here, not the
+// release of one that closed a box in front. On a line it undoes the cell's typing.
+bool EntryController::EscapeKey(Qt::KeyboardModifiers modifiers)
+{
+    if (EditRow < 1 && std::exchange(escapeDown_, false)) {
+        Done();
+        return true;
+    }
+    escapeDown_ = false;
+    return EscapeInEditor(modifiers);
+}
+
+// Tab and Shift+Tab (Ctrl held or not) in the editor: where the editor moves one column
+// right as the key comes up, the table keeps it; anywhere else the focus goes on to the
+// control after the table (before it, with Shift) as Tab does in any window.
+bool EntryController::TabInEditor(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const bool modifier = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
+    tabKeptInTable_ = MovesRight(modifier);
+    if (!tabKeptInTable_ && s_.view)
+        s_.view->FocusBesideTable(qtKey == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+    return true;
 }
 
 // Esc undoes the cell's typing; over a cell that shows what it holds it undoes the

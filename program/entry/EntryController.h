@@ -214,6 +214,11 @@ private:
     // Enter or Space in the cell editor: commits the cell and moves on.
     void CommitKey(bool space);
     bool EscapeInEditor(Qt::KeyboardModifiers modifiers);
+    // Whether Right or Tab moves the editor one column right (a modifier held or not).
+    bool MovesRight(bool modifier) const;
+    bool MoveRight(bool modifier);
+    bool EscapeKey(Qt::KeyboardModifiers modifiers);
+    bool TabInEditor(int qtKey, Qt::KeyboardModifiers modifiers);
     int CountLines(int board, int box) const;
     const MovementView* MovementOf(int section) const;
     // The current row's record when it is a stored line; null otherwise.
@@ -240,6 +245,9 @@ private:
     EntryServices s_;
     // Enter and Space keys that committed as they went down and are not up yet.
     std::vector<int> committedKeysDown_;
+    // A Tab gone down in the editor that the table keeps; an Esc gone down in the window.
+    bool tabKeptInTable_ = false;
+    bool escapeDown_ = false;
     CancellingAwards cancelling_;
     BoardLineStore boardStore_;
     TableCardMovementQueries tableCards_;

@@ -112,6 +112,9 @@ public:
     virtual bool Visible() const = 0;
     virtual void FocusEditor() = 0;
     virtual void FocusBoardBox() = 0;
+    // The focus to the control after the result list (before it when not forward), as
+    // Tab moves it from a control of the window.
+    virtual void FocusBesideTable(bool /*forward*/) {}
     // The Score Calculator over the editor for the board.
     virtual void OpenScoreCalculator(EditBox& editor, qint16& board) = 0;
     virtual void HideWindow() = 0;

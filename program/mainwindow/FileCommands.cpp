@@ -705,8 +705,13 @@ QString MainFileCommands::GetMovementFileName(bool forSaving, int section)
     request.defaultExtension = QStringLiteral("movement");
     request.mustExist = !forSaving;
     QString chosen = ShowFileDialog(request);
-    if (!chosen.isEmpty())
-        RememberDialogFolder(chosen, DialogFolder::Movement);
+    if (chosen.isEmpty())
+        return chosen;
+    RememberDialogFolder(chosen, DialogFolder::Movement);
+    // Every card saved from the program is named here (Movement > Make, the wizards'
+    // saves): a card already under the name is the director's, replaced only on a Yes.
+    if (!opening && !ConfirmOverwrite(chosen, false, state_.program.app.prompter(), nullptr))
+        return QString();
     return chosen;
 }
 

@@ -221,7 +221,8 @@ public:
     QString GetReportFileName(const QString& defaultName);
     // The movement file dialog: a save dialog when saving, an open dialog to load;
     // for a section (1 or more) always an open dialog titled with its letter. The
-    // chosen path, "" when cancelled.
+    // chosen path, "" when cancelled. Saving over a file that is there asks first; a No
+    // is a cancel.
     QString GetMovementFileName(bool forSaving, int section);
     // Offers to keep a teams movement that is not match play as a movement file.
     void SaveTeamsMovementFile(const cMovement& movement);

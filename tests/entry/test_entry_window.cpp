@@ -6,6 +6,8 @@
 #include "tests/support/Teams.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +107,97 @@ TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
     ExpectTheDirectorsThreeLines();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(t.beeper.beeps().empty());
+}
+
+// Tab, with Shift or Ctrl or neither, moves the editor one column right while it is left
+// of the EW Score column; where it does not move the editor (at that column, or with
+// the editor off a line) it leaves the list as it leaves any control: on to "Show
+// opening leads" and Done, or back before the list with Shift.
+TEST_F(EnterResultsWindow_, TabMovesAlongALineThenLeavesTheList)
+{
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    c.FirstIncompleteBoard(true);
+    window->Sync();
+    QWidget* editor = window->inputBox();
+    QWidget* leads = window->showLeadsBox();
+    QWidget* before = window->sectionsList()->isVisible() ? static_cast<QWidget*>(window->sectionsList())
+                                                          : static_cast<QWidget*>(window->boardNumber());
+    const int ns = c.columns.NSCol;
+    const int ewScore = c.columns.EWScoreCol;
+    const struct {
+        const char* keys;
+        int column;  // where the editor is
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focus;  // where the focus goes
+        int columnAfter;
+    } cases[] = {
+        {"Tab", ns, Qt::Key_Tab, Qt::NoModifier, editor, ns + 1},
+        {"Shift+Tab", ns, Qt::Key_Backtab, Qt::ShiftModifier, editor, ns + 1},
+        {"Ctrl+Tab", ns, Qt::Key_Tab, Qt::ControlModifier, editor, ns + 1},
+        {"Tab at EW Score", ewScore, Qt::Key_Tab, Qt::NoModifier, leads, ewScore},
+        {"Ctrl+Tab at EW Score", ewScore, Qt::Key_Tab, Qt::ControlModifier, leads, ewScore},
+        {"Shift+Tab at EW Score", ewScore, Qt::Key_Backtab, Qt::ShiftModifier, before, ewScore},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.keys);
+        c.GoToCell(1, k.column);
+        window->Sync();
+        editor->setFocus();
+        QTest::keyClick(editor, k.key, k.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), k.focus);
+        EXPECT_EQ(c.EditRow, 1);
+        EXPECT_EQ(c.EditColumn, k.columnAfter);
+    }
+    // From "Show opening leads" on to Done, and back into the list's editor.
+    leads->setFocus();
+    QTest::keyClick(leads, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->doneButton());
+    leads->setFocus();
+    QTest::keyClick(leads, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(c.EditColumn, ewScore) << "a Tab that went down elsewhere moves no editor";
+
+    // The editor off a line: Tab leaves the list at once.
+    c.AbortInputBox();
+    window->Sync();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), leads);
+}
+
+// Esc where no cell is being typed, and Done's Alt+D, end entry as Done does; Esc over a
+// cell gives the cell its text back and keeps the window, and the release of an Esc
+// that went down elsewhere (closing a box in front) closes nothing.
+TEST_F(EnterResultsWindow_, EscOffALineAndAltDEndEntryAsDoneDoes)
+{
+    event.competition.SetMovement(1, 1, FakeMovement::Pairs(1, 1, 1, 2));  // 1 v 2 play boards 1 and 2
+    EntryController& c = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->doneButton()->text().remove(u'&'), QStringLiteral("Done"));
+    c.FirstIncompleteBoard(true);
+    window->Sync();
+    ASSERT_TRUE(window->inputBox()->isVisible());
+    Keys(QStringLiteral("9"));
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->inputBox()->text(), QString());
+    TypeLine("4SN=");
+    ASSERT_FALSE(window->inputBox()->isVisible()) << "board 1 has its one line";
+    QTest::keyRelease(Focused(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(heard.calls.count("scoringWanted"), 1);
+
+    EntryController& again = OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    again.FirstIncompleteBoard(true);
+    window->Sync();
+    QTest::keyClick(Focused(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(!window->isVisible());
+    EXPECT_EQ(heard.calls.count("scoringWanted"), 2);
 }
 
 // In text a quarter larger (120 dots an inch), every cell of the grid shows on one line,

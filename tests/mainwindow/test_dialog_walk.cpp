@@ -17,6 +17,7 @@
 #include "tests/support/ScreenRerun.h"
 
 #include "platform/ui/DialogRunner.h"
+#include "program/entry/windows/EnterResultsWindow.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/WindowPlacement.h"
 #include "program/files/ResultsFile.h"
@@ -667,12 +668,16 @@ struct Findings {
             if (!found[dialog].contains(item))
                 found[dialog] << item;
     }
-    // The keyboard's checks are for dialogs: the result entry window takes its keys
-    // itself.
+    // The keyboard's checks are for dialogs; Tab is pressed in the result entry window
+    // too, whose list it leaves as it leaves a wizard's grid.
     void Look(QWidget& window, const QString& name)
     {
         Add(notFitting, name, TextsThatDoNotFit(window));
         Add(greyedSilently, name, GreyedWithoutReason(window));
+        if (qobject_cast<EnterResultsWindow*>(&window)) {
+            Add(unreachedByTab, name, UnreachedByTab(window));
+            Add(trappedByTab, name, TabTraps(window));
+        }
         if (!qobject_cast<QDialog*>(&window))
             return;
         Add(unreachedByTab, name, UnreachedByTab(window));
@@ -1237,17 +1242,26 @@ protected:
     }
 
     // A window a command left showing without a modal run is left as a dialog is; one
-    // that is not a dialog (the result entry) by its close box.
+    // that is not a dialog by its close box, but the result entry window from the keys:
+    // Esc gives the cell being typed its text back, or closes the window where no cell
+    // is being typed, and Alt+D is Done.
     void LeaveModelessWindows(const QWidgetList& before, Leave leave)
     {
         for (QWidget* shown : ShownWindows()) {
             if (before.contains(shown))
                 continue;
             found.Look(*shown, WindowName(*shown));
-            if (leave == Leave::Escape && qobject_cast<QDialog*>(shown))
+            if (leave == Leave::Escape && qobject_cast<QDialog*>(shown)) {
                 QTest::keyClick(shown, Qt::Key_Escape);
-            else
+            } else if (leave == Leave::Escape && qobject_cast<EnterResultsWindow*>(shown)) {
+                QWidget* focused = shown->focusWidget() ? shown->focusWidget() : shown;
+                QTest::keyClick(focused, Qt::Key_Escape);
+                if (shown->isVisible())
+                    QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_D, Qt::AltModifier);
+                QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 10000);
+            } else {
                 shown->close();
+            }
             EXPECT_FALSE(shown->isVisible()) << "still open: " << shown->objectName().toStdString();
             shown->hide();
         }

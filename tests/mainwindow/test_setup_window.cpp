@@ -26,6 +26,7 @@
 #include "program/wizards/windows/JeaniePage.h"
 #include "platform/AppContext.h"
 #include "platform/Components.h"
+#include "platform/Files.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/wizards/windows/MissingWindow.h"
 #include "program/wizards/windows/PlayersPerTeamWindow.h"
@@ -371,6 +372,39 @@ TEST_F(SetupWindow, MakeSavesTheCardUnderTheNameTyped)
     read.ReadMovementFile(path, t.prompter);
     EXPECT_EQ(read.MovementName(), "Tuesday pairs");
     EXPECT_EQ(read.MaxRoundsPerTable(), 3);
+}
+
+// A card already under the name chosen is the director's own: Make asks before
+// replacing it; No keeps its bytes, Yes writes the new card.
+TEST_F(SetupWindow, MakeOverAnExistingCardAsksFirst)
+{
+    Cards(1);
+    const QByteArray own("Pairs Movement\r\nThe director's own card\r\n");
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        const QString path = t.app->folders().path(Folder::Documents) + "/own.movement";
+        WriteFileAtomically(path, own);
+        t.files.answer(path);
+        t.dialogs.on<frmMovementName>("frmMovementName", [](frmMovementName& dialog) {
+            dialog.show();
+            QTest::keyClicks(dialog.mName, "Made");
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        t.prompter.expect(QStringLiteral("File already exists"), path, answer);
+        Trigger("mnuMoveMake");
+        t.prompter.verifyDone();
+        if (answer == MsgAnswer::No) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), own);
+            continue;
+        }
+        EventModel& e = program.Event();
+        cMovement read(MovementContext{&e.competition, &program.registry, &window.state(), &e.env});
+        read.ReadMovementFile(path, t.prompter);
+        EXPECT_EQ(read.MovementName(), "Made");
+    }
 }
 
 TEST_F(SetupWindow, MissingRoundsFromTheMovementMenu)

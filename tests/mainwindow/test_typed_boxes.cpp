@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFocusEvent>
 #include <QFile>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -36,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -174,13 +177,150 @@ QString KeysFor(const QString& place)
     return keys;
 }
 
-// Empties the box as a director does, types the keys one by one, and says how the box
-// then differs from what was typed ("" when it holds exactly that). The box gets its
-// old text back, so that nothing typed is committed.
-QString KeysNotKept(QWidget& box, const QString& keys = EveryKindOfKey())
+// The focus leaves the box, as a click elsewhere takes it: what the box does as it
+// loses the focus runs, whether or not its window is the active one.
+void LeaveBox(QWidget& box)
 {
-    if (qobject_cast<QAbstractItemView*>(&box))
-        return QString();  // a view's cells are typed through their editor, a box of its own
+    QWidget* focused = box.focusProxy() ? box.focusProxy() : &box;
+    if (focused->hasFocus()) {
+        focused->clearFocus();
+        return;
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(focused, &out);
+}
+
+// Commits the box as a director leaves it: Enter, then the focus elsewhere. Enter goes
+// no further than the box and what watches it (a dialog's default button is not
+// pressed: the walk looks at the box, not at what its window does with the figure).
+// A multi-line box takes Enter as a line: it is committed by leaving it alone.
+void CommitBox(QWidget& box)
+{
+    class KeepEnterInTheBox : public QObject {
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+    };
+    QPointer<QWidget> kept(&box);
+    if (!qobject_cast<QPlainTextEdit*>(&box) && !qobject_cast<QTextEdit*>(&box)) {
+        QPointer<QWidget> window(box.window());
+        KeepEnterInTheBox shield;
+        if (window != &box)
+            window->installEventFilter(&shield);
+        QTest::keyClick(&box, Qt::Key_Return);
+        if (window)
+            window->removeEventFilter(&shield);
+    }
+    if (kept)
+        LeaveBox(*kept);
+}
+
+// The editable cells of the view that the walk types into: the first of each column,
+// as a column's cells share their editor.
+QList<QModelIndex> CellsTypedInto(const QAbstractItemView& view)
+{
+    QList<QModelIndex> cells;
+    const QAbstractItemModel* model = view.model();
+    for (int column = 0; model && column < model->columnCount(view.rootIndex()); ++column)
+        for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+            const QModelIndex cell = model->index(row, column, view.rootIndex());
+            if (model->flags(cell) & Qt::ItemIsEditable) {
+                cells << cell;
+                break;
+            }
+        }
+    return cells;
+}
+
+// Opens the cell's editor, types the keys into it and commits it (Enter, then the focus
+// elsewhere); says how the editor or then the cell differs from what was typed. The
+// cell gets its old value back.
+QString CellKeysNotKept(QAbstractItemView& view, const QModelIndex& cell, const QString& keys)
+{
+    const QString at = QStringLiteral("cell (%1, %2) ").arg(cell.row() + 1).arg(cell.column() + 1);
+    QAbstractItemModel* model = view.model();
+    const QVariant before = model->data(cell, Qt::EditRole);
+    view.setFocus();
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    QPointer<QWidget> editor(view.indexWidget(cell));
+    if (!editor)
+        return at + QStringLiteral("opens no editor");
+    // A spin box or an editable combo box is typed into whole; a plain editor is its box.
+    QWidget* box = editor;
+    if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QAbstractSpinBox*>(box) && !qobject_cast<QComboBox*>(box))
+        if (auto* inner = editor->findChild<QLineEdit*>())
+            box = inner;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    TypeKeys(*box, keys);
+    QString fault;
+    if (!editor)
+        fault = at + QStringLiteral("loses its editor while keys are typed");
+    else if (BoxText(*box) != keys)
+        fault = at + QStringLiteral("editor holds \"%1\" after the keys were typed").arg(BoxText(*box));
+    if (editor) {
+        QTest::keyClick(box, Qt::Key_Return);
+        // The view commits and closes its editor once the event loop turns; an editor
+        // that Enter leaves open is committed by the focus leaving it.
+        QTest::qWaitFor([&] { return !view.indexWidget(cell); }, 2000);
+        if (editor && view.indexWidget(cell) == editor)
+            LeaveBox(*box);
+    }
+    const QString held = model->data(cell, Qt::DisplayRole).toString();
+    model->setData(cell, before, Qt::EditRole);
+    if (fault.isEmpty() && held != keys)
+        fault = at + QStringLiteral("holds \"%1\" once committed (Enter, then the focus elsewhere)").arg(held);
+    return fault;
+}
+
+// The boxes whose commit is held elsewhere, each with the reason: what Enter does
+// there is more than taking the text, and the figure sweep (test_figure_sweep) holds
+// what each commit shows and stores. The places are as Where names them, the window's
+// name before " after " aside.
+struct CommitElsewhere {
+    const char* place;  // the end of the box's place
+    const char* why;
+};
+const CommitElsewhere kCommitElsewhere[] = {
+    {"/QTableWidget#0/QWidget#0/QLineEdit#0",
+     "the entry grid's cell: Enter commits the cell into the line and moves the editor on, or opens the awards "
+     "dialog on an award"},
+    {"Enter Scores/QLineEdit#0",
+     "the entry window's board box: a text that names no board keeps the board shown, its number in the box, "
+     "with the reason on the status line"},
+};
+
+bool CommittedElsewhere(const QString& place)
+{
+    const QString plain =
+        place.section(QStringLiteral(" after "), 0, 0) + QLatin1Char('/') + place.section(QLatin1Char('/'), 1);
+    for (const CommitElsewhere& box : kCommitElsewhere)
+        if (place.endsWith(QLatin1String(box.place)) || plain.endsWith(QLatin1String(box.place)))
+            return true;
+    return false;
+}
+
+// Empties the box as a director does, types the keys one by one, commits it, and says
+// how the box then differs from what was typed ("" when it holds exactly that): a box
+// keeps what was typed as it is typed and once committed, until the reader refuses it
+// as a whole. A view's cells are typed into through their editors. The box gets its old
+// text back.
+QString KeysNotKept(QWidget& box, const QString& keys = EveryKindOfKey(), bool commit = true)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(&box)) {
+        QStringList faults;
+        for (const QModelIndex& cell : CellsTypedInto(*view))
+            if (const QString fault = CellKeysNotKept(*view, cell, keys); !fault.isEmpty())
+                faults << fault;
+        return faults.join(QStringLiteral("; "));
+    }
     const QString before = BoxText(box);
     QPointer<QWidget> kept(&box);
     box.setFocus();
@@ -194,8 +334,22 @@ QString KeysNotKept(QWidget& box, const QString& keys = EveryKindOfKey())
     if (!kept)
         return QStringLiteral("is gone while keys are typed");
     const QString held = BoxText(box);
+    if (held != keys) {
+        SetBoxText(box, before);
+        return QStringLiteral("holds \"%1\" after the keys were typed").arg(held);
+    }
+    if (!commit) {
+        SetBoxText(box, before);
+        return QString();
+    }
+    CommitBox(box);
+    if (!kept)
+        return QStringLiteral("is gone once committed (Enter, then the focus elsewhere)");
+    const QString committed = BoxText(box);
     SetBoxText(box, before);
-    return held == keys ? QString() : QStringLiteral("holds \"%1\" after the keys were typed").arg(held);
+    return committed == keys
+               ? QString()
+               : QStringLiteral("holds \"%1\" once committed (Enter, then the focus elsewhere)").arg(committed);
 }
 
 // Windows whose boxes drop or change keys, each in a way of its own: the check names
@@ -229,6 +383,45 @@ TEST(KeysKept, ABoxThatFiltersKeysHoweverItDoesSoIsNamed)
                               [edit](const QString& text) { edit->setText(QString(text).remove(u' ')); });
          }},
         {"a plain spin box", [](QWidget& w) { new QSpinBox(&w); }},
+        {"a rewrite at its commit",
+         [](QWidget& w) {
+             auto* edit = new QLineEdit(&w);
+             QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                              [edit] { edit->setText(QString(edit->text()).remove(u' ')); });
+         }},
+        {"a cell editor that drops what is no digit",
+         [](QWidget& w) {
+             class DigitsOnly : public QStyledItemDelegate {
+             public:
+                 using QStyledItemDelegate::QStyledItemDelegate;
+                 void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+                 {
+                     QString text = static_cast<QLineEdit*>(editor)->text();
+                     text.removeIf([](QChar c) { return !c.isDigit(); });
+                     model->setData(index, text);
+                 }
+             };
+             auto* grid = new QTableWidget(2, 2, &w);
+             grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("60")));
+             grid->setItemDelegateForColumn(1, new DigitsOnly(grid));
+         }},
+        {"a cell editor with a validator",
+         [](QWidget& w) {
+             class Masked : public QStyledItemDelegate {
+             public:
+                 using QStyledItemDelegate::QStyledItemDelegate;
+                 QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const override
+                 {
+                     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+                     if (auto* edit = qobject_cast<QLineEdit*>(editor))
+                         edit->setValidator(new QIntValidator(0, 999, edit));
+                     return editor;
+                 }
+             };
+             auto* grid = new QTableWidget(1, 1, &w);
+             grid->setItemDelegate(new Masked(grid));
+         }},
     };
     for (const auto& c : boxes) {
         SCOPED_TRACE(c.how);
@@ -241,8 +434,12 @@ TEST(KeysKept, ABoxThatFiltersKeysHoweverItDoesSoIsNamed)
     }
     QWidget window;
     auto* plain = new QLineEdit(&window);
+    auto* grid = new QTableWidget(2, 2, &window);
+    grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("7")));
     window.show();
     EXPECT_EQ(KeysNotKept(*plain), QString()) << "a plain box keeps every key";
+    EXPECT_EQ(KeysNotKept(*grid), QString()) << "a plain grid's cells keep every key";
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("7")) << "the cell typed into gets its value back";
 }
 
 // What one walk over every window of the program, in every kind of event, finds. The
@@ -323,12 +520,18 @@ private:
         }
     }
 
-    static void NoteKeysKept(WalkFindings& found, const EventKind& kind, const QString& where, QWidget& box)
+    void NoteKeysKept(WalkFindings& found, const EventKind& kind, const QString& where, QWidget& box)
     {
         if (!box.isVisibleTo(box.window()) || !box.isEnabled() || KindOf(box).isEmpty()
             || KindOf(box) == QLatin1String(figurekind::kText))
             return;
-        if (const QString fault = KeysNotKept(box, KeysFor(where)); !fault.isEmpty())
+        // A box whose reader refuses the text at its commit may say why in a message box;
+        // each is answered as its OK does.
+        for (int i = 0; i < 4; ++i)
+            t.prompter.expect(PromptExpectation{});
+        const QString fault = KeysNotKept(box, KeysFor(where), !CommittedElsewhere(where));
+        t.prompter.clear();
+        if (!fault.isEmpty())
             found.keysNotKept << where + QStringLiteral(" (") + QLatin1String(kind.name) + QStringLiteral("): ")
                                      + fault;
     }

@@ -14,11 +14,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -417,6 +424,53 @@ TEST_F(CompanionTest, ANewDatabaseSwappedForALinkWhileBuiltChangesNothingOutside
     EXPECT_EQ(FileBytes(outsideFile), QByteArray("THE DIRECTOR'S"));
     EXPECT_EQ(PlantedMode(outsideFile) & 07777, 0604u);
     EXPECT_EQ(PlantedMode(at(QStringLiteral("Swapped.bws"))), 0u);
+}
+
+// A connection through the layer that a static of the program holds open closes as the
+// process ends, after statics made later have gone (a fuzz target ends so, its
+// application object never destroyed, and the club database's store is held so); the
+// close comes back into the layer, which must still hold its tables then. The child
+// below makes the connection, held before the layer's first file is opened, and exits;
+// the address sanitizer, which the test build runs under, fails the child's exit if the
+// close touches freed memory.
+constexpr const char* kOpenAtExitVariable = "QM_CONNECTION_OPEN_AT_EXIT";
+
+TEST(ConnectionOpenAtExit, Child)
+{
+    if (qEnvironmentVariableIsEmpty(kOpenAtExitVariable))
+        GTEST_SKIP() << "run as a child by CompanionTest.AConnectionLeftOpenAtExitClosesCleanly";
+    static QSqlDatabase held;
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Event.bws"));
+    QFile empty(path);  // an empty file is an empty database
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    static const wdb::GatewayName name(path);
+    held = wdb::AddConnection(QStringLiteral("left-open"), path, QString(), false);
+    ASSERT_TRUE(held.open());
+    ASSERT_TRUE(wdb::ConnectionUsesGateway(held));
+    QSqlQuery query(held);
+    ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE t (x INTEGER)")));
+    std::puts("left open");
+    std::fflush(stdout);
+    // As a fuzz target ends: the application object is never destroyed.
+    std::exit(0);
+}
+
+TEST_F(CompanionTest, AConnectionLeftOpenAtExitClosesCleanly)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kOpenAtExitVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ConnectionOpenAtExit.Child")});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(output.contains("left open")) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("AddressSanitizer")) << output.toStdString();
 }
 
 }  // namespace

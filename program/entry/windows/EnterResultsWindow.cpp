@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,12 +50,17 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     sessionScroll_ = new QScrollBar(Qt::Vertical, this);
     sessionScroll_->setInvertedAppearance(true);
     sessionScroll_->setRange(1, 1);
+    // A stop of Tab, whose arrows step the session while it has the focus.
+    sessionScroll_->setFocusPolicy(Qt::StrongFocus);
     lSession_ = new QLabel(QStringLiteral("1st Session"), this);
     sectionsList_ = new QComboBox(this);
     resultList_ = new QTableWidget(this);
     resultList_->verticalHeader()->hide();
     resultList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     resultList_->setSelectionMode(QAbstractItemView::NoSelection);
+    // The list is never typed into: Tab leaves it as it leaves any control, and the
+    // cell editor takes it where the editor moves on along its line.
+    resultList_->setTabKeyNavigation(false);
     inputBox_ = new QLineEdit(resultList_->viewport());
     SetFigureKind(*inputBox_, figurekind::kResult);
     inputBox_->hide();
@@ -68,7 +74,7 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
         "P=Pass out, A=Awarded (A+/A-: A+ to NS, A- to EW), N=Not played, X=Round not played. After the suit: X or "
         "*=doubled, XX or **=redoubled (4SXE-2). Up/Dwn=tricks. Ctrl: F1-F5=CDHS/NT, LT=Level/Tricks, NSEW, "
         "*DRU=dbls, 1-7/Up/Dwn=contract"));
-    done_ = new QPushButton(QStringLiteral("Done"), this);
+    done_ = new QPushButton(QStringLiteral("&Done"), this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(boardOrRound_);
@@ -258,6 +264,20 @@ void EnterResultsWindow::FocusBoardBox()
     boardNumber_->setFocus();
 }
 
+void EnterResultsWindow::FocusBesideTable(bool forward)
+{
+    focusEditorPending_ = false;
+    const auto takesTab = [this](const QWidget* w) {
+        return w->window() == this && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0;
+    };
+    QWidget* next = resultList_;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != resultList_ && (resultList_->isAncestorOf(next) || !takesTab(next)));
+    if (next != resultList_)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 void EnterResultsWindow::OpenScoreCalculator(EditBox& editor, qint16& board)
 {
     if (calculator_)
@@ -367,6 +387,13 @@ void EnterResultsWindow::TakeEditorText()
 
 bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The session scroll bar's own keys, while Tab has put the focus on it.
+    if (watched == sessionScroll_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+            || key == Qt::Key_Home || key == Qt::Key_End)
+            return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -415,10 +442,16 @@ bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
         if (watched == boardNumber_)
             boardNumber_->selectAll();
+        // Tabbed onto the list, the focus goes on into the cell editor where it shows.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == resultList_ && inputBox_->isVisible()
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            inputBox_->setFocus(reason);
         break;
+    }
     case QEvent::FocusOut:
         if (watched == boardNumber_) {
             if (syncing_)

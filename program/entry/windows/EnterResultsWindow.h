@@ -49,6 +49,7 @@ public:
     QLabel* errorMessage() const { return errorMessage_; }
     QComboBox* sectionsList() const { return sectionsList_; }
     QPushButton* doneButton() const { return done_; }
+    QCheckBox* showLeadsBox() const { return showLeads_; }
     // The pop-up menus: "Floater" over a line, "FloaterNoHit" over the headings.
     QMenu* lineMenu() const { return mnuFloater_; }
     QMenu* headingMenu() const { return mnuFloatNoHit_; }
@@ -61,6 +62,7 @@ private:
     bool Visible() const override { return isVisible(); }
     void FocusEditor() override { focusEditorPending_ = true; }
     void FocusBoardBox() override;
+    void FocusBesideTable(bool forward) override;
     void OpenScoreCalculator(EditBox& editor, qint16& board) override;
     void HideWindow() override { hide(); }
     std::optional<BoxChoice> ChooseBox(const BoxChoiceRequest& request) override;
