@@ -61,12 +61,17 @@ inline std::vector<WalkStep> ParseWalk(const QString& text)
     return steps;
 }
 
-// The commands the walk never runs, and why.
+// The commands the walk never runs, and why; nor any that prints ("Print" in its name),
+// which would wait on the machine's printer.
+inline bool Prints(const QString& item)
+{
+    return item.contains(QLatin1String("Print"));
+}
+
 inline const std::map<QString, const char*>& NotWalked()
 {
     static const std::map<QString, const char*> items = {
         {QStringLiteral("mnuExit"), "ends the run"},
-        {QStringLiteral("mnuPrint"), "prints on the machine's printer"},
         {QStringLiteral("mnuExportPersonalCards"), "prints on the machine's printer"},
         {QStringLiteral("mnuTeamResult"), "prints on the machine's printer"},
         {QStringLiteral("mnuExportHTML"), "may upload to a server"},
@@ -237,7 +242,7 @@ public:
     QString Apply(const WalkStep& step)
     {
         QAction* action = window.action(step.item);
-        if (!action || !action->isEnabled() || NotWalked().count(step.item))
+        if (!action || !action->isEnabled() || NotWalked().count(step.item) || Prints(step.item))
             return QString();
         answers.random.seed(step.seed);
         action->trigger();
@@ -273,7 +278,8 @@ private:
                 continue;
             if (item.submenu)
                 AddOffered(item.items, names);
-            else if (!item.separator && menus.HasCommand(item.name) && !NotWalked().count(item.name))
+            else if (!item.separator && menus.HasCommand(item.name) && !NotWalked().count(item.name)
+                     && !Prints(item.name))
                 names << item.name;
         }
     }

@@ -103,7 +103,7 @@ TEST(EventWindows, ReplayedOrSeededWalk)
 // The long run (label long): many seeds, long walks.
 TEST(EventWindows, DISABLED_ManySeededWalks)
 {
-    RunSeeds(1, 20, 200);
+    RunSeeds(1, 50, 200);
 }
 
 }  // namespace
