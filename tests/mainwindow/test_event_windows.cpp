@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -57,6 +58,44 @@ TEST(EventWindows, TheSectionsWindowsDialogsGoWithTheirEvent)
         walk.window.state().ResultsChangedSinceSave = false;
         ProgramSectionDialogs sectionDialogs(walk.ui, walk.window.state(), &walk.window);
         dialog.prepare(sectionDialogs);
+        const QString fault = NewEvent(walk);
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    }
+}
+
+// Whether a window of the class is alive.
+bool Alive(const EventWalk& walk, const char* className)
+{
+    for (const QPointer<QWidget>& w : ProgramWindowsAlive(walk.window))
+        if (w && QLatin1String(w->metaObject()->className()) == QLatin1String(className))
+            return true;
+    return false;
+}
+
+// The windows a menu item makes over the event and keeps between uses: each made (the
+// item run with answers that make it), then the event ended.
+TEST(EventWindows, TheWindowsACommandKeepsGoWithTheirEvent)
+{
+    const struct {
+        const char* item;
+        const char* window;
+    } kept[] = {
+        {"mnuNewTeams", "qm::frmTeamWizard"},
+        {"mnuViewSections", "qm::frmSections"},
+        {"mnuBoardInput", "qm::EnterResultsWindow"},
+        {"mnuToolsAdjustments", "qm::AdjustmentsWindow"},
+    };
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.window);
+        EventWalk walk;
+        TwoSectionEvening(walk.program.Event(), walk.program.registry, &walk.window.state());
+        walk.window.state().CompetitionFormatChange();
+        walk.window.state().SetMovementDependentMenus();
+        walk.window.state().ResultsChangedSinceSave = false;
+        walk.window.Refresh();
+        for (unsigned seed = 1; seed < 40 && !Alive(walk, k.window); ++seed)
+            walk.Apply({QString::fromLatin1(k.item), seed});
+        ASSERT_TRUE(Alive(walk, k.window)) << "the command never made the window";
         const QString fault = NewEvent(walk);
         EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     }
