@@ -221,6 +221,26 @@ bool EcatsExport::Refused()
     return false;
 }
 
+bool EcatsExport::OfferToCreateFolder(const QString& folder)
+{
+    if (folder.isEmpty() || FolderExists(folder))
+        return true;
+    Prompter& prompter = *sources_.prompter;
+    if (prompter.ask(
+            QStringLiteral("Folder not found"),
+            QStringLiteral("Folder:\n") + folder + QStringLiteral("\ndoes not exist.  Would you like to create it?"),
+            MsgIcon::Question, MsgButtons::YesNo)
+        != MsgAnswer::Yes)
+        return false;
+    try {
+        CreateHierarchy(folder, true, false);
+    } catch (const Error& e) {
+        prompter.warn(QStringLiteral("Failed to create folder"), e.description());
+        return false;
+    }
+    return true;
+}
+
 bool EcatsExport::WriteFiles(const EcatsSettings& settings, bool& minorErrors)
 {
     const QStringList paths = FilePaths(settings.folder);
@@ -308,6 +328,10 @@ void EcatsExport::mnuExportEcats_Click()
     host_.ShowPlayerNumbers();
     EcatsSettings settings;
     if (!host_.ShowEcatsSettings(settings) || settings.Cancelled)
+        return;
+    // The folder offered by default is the program's data folder, which a fresh home
+    // does not have yet: the director is asked to make it rather than told of a failure.
+    if (!OfferToCreateFolder(settings.folder))
         return;
     bool minorErrors = false;
     if (!WriteFiles(settings, minorErrors))

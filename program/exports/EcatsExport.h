@@ -83,6 +83,8 @@ private:
     // Steps before any file: the refusals, the filter, the check and the scoring.
     bool Refused();
     // Writes the four files; false after telling the director why one failed.
+    // A missing export folder is made once the director agrees; false when not made.
+    bool OfferToCreateFolder(const QString& folder);
     bool WriteFiles(const EcatsSettings& settings, bool& minorErrors);
     void Mail(const EcatsSettings& settings);
     // The board count behind an award's percentages.

@@ -15,6 +15,10 @@ public:
     using QObject::QObject;
 
 signals:
+    // The current event ends: a file read replaces it, or File > New begins another in
+    // its place. Sent before any of it is cleared or destroyed; the windows made over
+    // its parts close and go (windows/EventBoundWindow.h).
+    void eventEnding();
     // Lines were stored or removed: the board list follows.
     void resultsChanged();
     // The event is to be scored again and every pane refreshed (after a read, a new

@@ -968,6 +968,8 @@ bool MainFileCommands::DoNewCompetition(bool individual, bool forcedMitchell, bo
         state_.program.recovery->NoteDiscarded();
     }
 
+    // The event ends here, though its objects are cleared in place for the next one.
+    emit state_.program.notifier.eventEnding();
     report.fields = {};
     report.NewCompetition();
     // The play records belong to the competition they were stored with.

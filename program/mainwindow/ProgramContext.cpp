@@ -76,6 +76,9 @@ void ProgramContext::ReplaceEvent(std::unique_ptr<EventModel> event)
         throw Error::Runtime(err::ObjectNotSet, QStringLiteral("ProgramContext"));
     event->Attach(mainWindowHooks, desk, &notifier);
     event->env.playRecords = &reportPlayRecords;
+    // What was made over the old event lets go of it before it is destroyed.
+    if (event_)
+        emit notifier.eventEnding();
     event_ = std::move(event);
 }
 

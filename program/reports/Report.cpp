@@ -15,6 +15,8 @@
 #include "program/reports/ScoreGrid.h"
 #include "program/scoring/Board.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -23,10 +25,42 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kProgramTitle = QStringLiteral("Quillmark");
 
 // The text for a text file: letters the code page lacks written as base letters
-// ("Lodz" for "\u0141\u00f3d\u017a", "Ivan" for "\u0418\u0432\u0430\u043d").
+// ("Lodz" for "\u0141\u00f3d\u017a", "Ivan" for "\u0418\u0432\u0430\u043d"). A
+// word so written may take more characters than its letters ("Shch" for one) or fewer:
+// the next gap of two spaces or more on its line gives or takes the difference (one
+// space always stays), so the columns after a name keep their places.
 QByteArray EncodeText(const QString& text)
 {
-    return cp1252::Encode(cp1252::Readable(text));
+    QString out;
+    out.reserve(text.size());
+    qsizetype owed = 0;  // characters the line has run on past its own widths (negative: fallen short)
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        if (text[i] == u' ') {
+            while (end < text.size() && text[end] == u' ')
+                ++end;
+            qsizetype gap = end - i;
+            if (gap > 1) {
+                const qsizetype given = owed > 0 ? std::min(owed, gap - 1) : owed;
+                gap -= given;
+                owed -= given;
+            }
+            out += QString(gap, u' ');
+        } else if (text[i] == u'\r' || text[i] == u'\n') {
+            owed = 0;
+            out += text[i];
+            end = i + 1;
+        } else {
+            while (end < text.size() && text[end] != u' ' && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            const QString word = text.mid(i, end - i);
+            const QString readable = cp1252::Readable(word);
+            owed += readable.size() - word.size();
+            out += readable;
+        }
+        i = end;
+    }
+    return cp1252::Encode(out);
 }
 
 }  // namespace

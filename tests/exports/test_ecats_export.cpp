@@ -397,16 +397,37 @@ TEST_F(EcatsTest, AnAwardWithoutAPercentageIsAMinorErrorAndCancelKeepsTheFiles)
     EXPECT_FALSE(File("r.txt").contains("\t4\t2\t")) << "the award writes no line";
 }
 
-TEST_F(EcatsTest, AMissingFolderIsToldAndNothingIsMailed)
+// The folder offered by default is the data folder, which a fresh home lacks: the
+// director is asked to make it. No writes nothing; Yes makes it and goes on.
+TEST_F(EcatsTest, AMissingFolderIsOfferedToBeMade)
 {
     Howell(0);
-    host.values.folder = t.root() + QStringLiteral("/missing");
+    host.values.folder = t.root() + QStringLiteral("/Quillmark/data");
+    const QString question = QStringLiteral("Folder:\n") + host.values.folder
+                             + QStringLiteral("\ndoes not exist.  Would you like to create it?");
+    t.prompter.expect(QStringLiteral("Folder not found"), question, MsgAnswer::No);
+    Run();
+    EXPECT_FALSE(QFileInfo::exists(host.values.folder));
+    EXPECT_TRUE(t.mailer.mails().empty());
+
+    t.prompter.expect(QStringLiteral("Folder not found"), question, MsgAnswer::Yes);
+    t.prompter.expect(QStringLiteral("Results Exported OK"), host.values.folder, MsgAnswer::OK);
+    Run();
+    EXPECT_EQ(Written(), (QStringList{"c.txt", "e.txt", "p.txt", "r.txt"}));
+    EXPECT_EQ(t.mailer.mails().size(), 1u);
+}
+
+// A file that cannot be made in a folder that is there is told, and nothing is mailed.
+TEST_F(EcatsTest, AFileThatCannotBeMadeIsToldAndNothingIsMailed)
+{
+    Howell(0);
+    QDir(host.values.folder).mkdir(QStringLiteral("c.txt"));
     t.prompter.expect(QStringLiteral("Failed to create output file."),
                       QStringLiteral("Failed to create file:\r\n\r\n") + host.values.folder
                           + QStringLiteral("/c.txt\r\n\r\nCheck that the folder exists."),
                       MsgAnswer::OK);
     Run();
-    EXPECT_FALSE(QFileInfo::exists(host.values.folder));
+    EXPECT_FALSE(QFileInfo(host.values.folder + QStringLiteral("/p.txt")).exists());
     EXPECT_TRUE(t.mailer.mails().empty());
 }
 

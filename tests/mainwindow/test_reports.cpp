@@ -624,6 +624,43 @@ TEST_F(ReportsTest, ALetterTheTextFileCannotHoldIsWrittenAsItsBaseLetter)
     EXPECT_FALSE(text.contains(u'?')) << text.toStdString();
 }
 
+// A name written in more base letters than it has letters ("Shch" for one) keeps the
+// figures after it where a name of as many plain letters puts them; so does one written
+// in fewer (a letter and its separate accent, one letter in the file).
+TEST_F(ReportsTest, ANameWrittenInOtherLettersKeepsItsLinesFiguresInTheirColumns)
+{
+    TypeResults();
+    const auto lineOf = [this](const QString& name, const QString& written) {
+        Name(1, name);
+        for (const QString& line : HtmlAndTextReports().second.split(QStringLiteral("\r\n")))
+            if (line.contains(written))
+                return line;
+        return QString();
+    };
+    const struct {
+        QString name;
+        QString written;
+        QString plain;  // as many letters, each written as itself
+    } names[] = {
+        {QStringLiteral("\u0416\u0443\u043a\u043e\u0432 & Fghij"), QStringLiteral("Zhukov & Fghij"),
+         QStringLiteral("Abcde & Fghij")},
+        {QStringLiteral("\u0429\u0443\u043a\u0438\u043d & Fghij"), QStringLiteral("Shchukin & Fghij"),
+         QStringLiteral("Abcde & Fghij")},
+        {QStringLiteral("Abcde\u0301 & Fghij"), QStringLiteral("Abcde & Fghij"), QStringLiteral("Abcdef & Fghij")},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.written.toStdString());
+        const QString plain = lineOf(n.plain, n.plain);
+        const QString line = lineOf(n.name, n.written);
+        ASSERT_FALSE(plain.isEmpty());
+        ASSERT_FALSE(line.isEmpty());
+        // Past the names, the same figures at the same places.
+        EXPECT_EQ(line.mid(line.indexOf(n.written) + n.written.size()).trimmed(),
+                  plain.mid(plain.indexOf(n.plain) + n.plain.size()).trimmed());
+        EXPECT_EQ(line.size(), plain.size()) << line.toStdString() << "\n" << plain.toStdString();
+    }
+}
+
 // The local files a page links to, as paths beside it; links to the web, to mail,
 // to scripts and within the page are left out.
 QStringList LocalLinks(const QString& page, const QString& text)

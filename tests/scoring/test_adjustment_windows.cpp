@@ -9,6 +9,8 @@
 #include "tests/support/FakeMainWindow.h"
 #include "tests/support/OneKeyTypos.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -127,6 +130,63 @@ TEST_F(AdjustmentWindowsTest, TypedTextIsKeptAndThePreviewSaysWhatIsMissingOrRef
     window.Pno->setText(QStringLiteral("8"));  // no such pair
     EXPECT_EQ(window.WhyNot->text(), QStringLiteral("Please specify existing competitor no."));
     EXPECT_FALSE(window.OK->isEnabled());
+}
+
+// A box refused when left and then corrected shows no refusal any more, pink or tip,
+// whether the correction is typed into it or comes from a change of kind.
+TEST_F(AdjustmentWindowsTest, ACorrectedBoxLosesItsRefusalAtOnce)
+{
+    Pair(7);
+    const struct {
+        const char* what;
+        std::function<void(EditAdjustWindow&)> correct;
+    } corrections[] = {
+        {"the amount retyped", [](EditAdjustWindow& w) { w.Amount->setText(QStringLiteral("3")); }},
+        {"a total chosen, which may carry a sign", [](EditAdjustWindow& w) { w.TotalAdjustment->click(); }},
+    };
+    for (const auto& c : corrections) {
+        SCOPED_TRACE(c.what);
+        EditAdjustWindow window(context);
+        window.Initialise(-1);
+        window.show();
+        window.Pno->setText(QStringLiteral("7"));
+        window.Overrule->click();
+        window.Bno->setText(QStringLiteral("2"));
+        window.Amount->setText(QStringLiteral("-3"));
+        emit window.Amount->editingFinished();
+        ASSERT_EQ(window.Amount->toolTip(), QStringLiteral("Points awarded on a board carry no sign"));
+        c.correct(window);
+        EXPECT_EQ(window.Amount->toolTip(), QString());
+        EXPECT_EQ(window.Amount->palette().color(QPalette::Base),
+                  QApplication::palette(window.Amount).color(QPalette::Base));
+        EXPECT_TRUE(window.OK->isEnabled());
+    }
+}
+
+// A kind or a direction chosen through the accessibility interface (a screen reader's
+// toggle, which checks the button without clicking it) is followed as a click is.
+TEST_F(AdjustmentWindowsTest, AChoiceMadeThroughTheAccessibilityInterfaceIsFollowed)
+{
+    Pair(7);
+    EditAdjustWindow window(context);
+    window.Initialise(-1);
+    window.show();
+    window.Pno->setText(QStringLiteral("7"));
+    window.Amount->setText(QStringLiteral("3"));
+    const auto toggle = [](QWidget* button) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->actionInterface(), nullptr);
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(window.Overrule);
+    ASSERT_TRUE(window.Overrule->isChecked());
+    EXPECT_EQ(window.AmountCaption->text(), QStringLiteral("Points awarded:"));
+    EXPECT_FALSE(window.Bno->isHidden());
+    EXPECT_EQ(window.WhyNot->text(), QStringLiteral("Please board number"));
+    toggle(window.Discount);
+    ASSERT_TRUE(window.Discount->isChecked());
+    EXPECT_TRUE(window.Amount->isHidden());
 }
 
 // What a director means by a text in each of the editor's number boxes.

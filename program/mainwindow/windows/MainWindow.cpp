@@ -248,7 +248,7 @@ private:
 }  // namespace
 
 MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
-    : QMainWindow(parent), ui_(ui), state_(program)
+    : QMainWindow(parent), ui_(ui), state_(program), adjustments_(program.notifier)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quillmark"));
@@ -516,7 +516,7 @@ void MainWindow::ShowAdjustments()
         AdjustmentWindowContext context = AdjustmentServices(ui_, state_.program);
         context.hooks = &state_;
         context.scoreUp = [this] { ScoreUp_Click(); };
-        adjustments_ = std::make_unique<AdjustmentsWindow>(context, this);
+        adjustments_.emplace(context, this);
         adjustmentsEvent_ = event.scoreText;
     }
     adjustments_->RefreshList();
@@ -556,6 +556,8 @@ EnterResultsWindow& MainWindow::ShowResultEntry()
 void MainWindow::Subscribe()
 {
     EventNotifier& notifier = state_.program.notifier;
+    // File > New clears the event in place: the entry window goes with it all the same.
+    connect(&notifier, &EventNotifier::eventEnding, this, &MainWindow::DropResultEntry);
     connect(&notifier, &EventNotifier::entryFinished, this, &MainWindow::ShowMainWindow);
     connect(&notifier, &EventNotifier::anomaliesToShow, this, [this] { paneWindows_->ShowAnomalies(); });
     for (auto changed : {&EventNotifier::formatChanged, &EventNotifier::fileChanged})
@@ -683,8 +685,16 @@ void MainWindow::DropStaleResultEntry()
 {
     // An entry window over an event that has since been replaced (New, Open, Merge,
     // Recover) must not reach it again: it goes, and the next opening builds one over
-    // the current event. It is deleted later, as this may run under one of its calls.
+    // the current event.
     if (!entry_ || (state_.program.HasEvent() && entryEvent_.lock() == state_.program.Event().scoreText))
+        return;
+    DropResultEntry();
+}
+
+void MainWindow::DropResultEntry()
+{
+    // It is deleted later, as this may run under one of its calls.
+    if (!entry_)
         return;
     entry_->hide();
     entry_.release()->deleteLater();

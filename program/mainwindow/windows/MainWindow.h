@@ -5,6 +5,7 @@
 // panes and the windows the commands open.
 
 #include "platform/ui/UiContext.h"
+#include "program/foundation/windows/EventBoundWindow.h"
 #include "program/mainwindow/EventPrintMasterPoints.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/PrintCommand.h"
@@ -141,6 +142,8 @@ private:
     // command that types a whole evening's results changes the file once a line.
     void RefreshSoon();
     void ShowMainWindow();
+    // The entry window and its calculator go (hidden now, deleted once back in the loop).
+    void DropResultEntry();
 
     UiContext& ui_;
     // The event and club members the names windows open over; the state's windows
@@ -184,7 +187,7 @@ private:
     std::unique_ptr<EnterResultsWindow> entry_;
     // The adjustments window and the score texts of the event it was built over.
     std::weak_ptr<ScoreTextParser> adjustmentsEvent_;
-    std::unique_ptr<AdjustmentsWindow> adjustments_;
+    EventBoundWindow<AdjustmentsWindow> adjustments_;
 };
 
 }  // namespace qm

@@ -41,7 +41,7 @@ std::function<void()> MissingMarksChanged(MainState& state)
 // ---- The movement dialogs ----
 
 MainMovementDialogs::MainMovementDialogs(UiContext& ui, MainState& state, QWidget* owner)
-    : ui_(ui), state_(state), owner_(owner)
+    : ui_(ui), state_(state), owner_(owner), display_(state.program.notifier)
 {}
 
 MainMovementDialogs::~MainMovementDialogs() = default;
@@ -96,8 +96,8 @@ std::optional<QString> MainMovementDialogs::MovementName()
 
 void MainMovementDialogs::ShowMovementDisplay(int section)
 {
-    // A new window each time: the event it shows may have been replaced since.
-    display_ = std::make_unique<frmMovementDisplay>(state_.program.Event().competition, ui_.prompter(), owner_);
+    // A new window each time: the movement it shows may have changed since.
+    display_.emplace(state_.program.Event().competition, ui_.prompter(), owner_);
     display_->Initialise(section);
     ShowWindow(*display_);
 }
@@ -136,7 +136,7 @@ std::optional<cTeamMovementInitialiser> MainMovementWizard::RunTeamsWizard(const
 // ---- The movement wizard ----
 
 MainMovementWizard::MainMovementWizard(UiContext& ui, MainState& state, QWidget* owner)
-    : ui_(ui), state_(state), owner_(owner)
+    : ui_(ui), state_(state), owner_(owner), window_(state.program.notifier)
 {}
 
 MainMovementWizard::~MainMovementWizard() = default;
@@ -144,12 +144,9 @@ MainMovementWizard::~MainMovementWizard() = default;
 frmMovementWizard& MainMovementWizard::Prepare(int section, int tab)
 {
     EventModel& event = state_.program.Event();
-    if (!window_ || windowCompetition_ != &event.competition) {
-        window_ = std::make_unique<frmMovementWizard>(
-            *this, MovementContext{&event.competition, &state_.program.registry, &state_, &event.env}, event.result,
-            ui_.prompter(), ui_.dialogs, owner_);
-        windowCompetition_ = &event.competition;
-    }
+    if (!window_)
+        window_.emplace(*this, MovementContext{&event.competition, &state_.program.registry, &state_, &event.env},
+                        event.result, ui_.prompter(), ui_.dialogs, owner_);
     window_->SetToDefaults(section, tab);
     return *window_;
 }
@@ -186,7 +183,9 @@ std::unique_ptr<JeanieWizard> MainMovementWizard::CreateJeanieWizard()
 }
 
 ProgramSectionDialogs::ProgramSectionDialogs(UiContext& ui, MainState& state, QWidget* owner)
-    : ui_(ui), state_(state), owner_(owner), wizard_(ui, state, owner)
+    : ui_(ui), state_(state), owner_(owner), display_(state.program.notifier), missingRounds_(state.program.notifier),
+      missing_(state.program.notifier), boards_(state.program.notifier), seats_(state.program.notifier),
+      wizard_(ui, state, owner)
 {}
 
 QDialog& ProgramSectionDialogs::PrepareMovementWizard(int section, int tab)
@@ -197,7 +196,7 @@ QDialog& ProgramSectionDialogs::PrepareMovementWizard(int section, int tab)
 
 QDialog& ProgramSectionDialogs::PrepareMissingRounds(int section)
 {
-    missingRounds_ = std::make_unique<frmMissingRounds>(state_.program.Event().competition, ui_.prompter(), owner_);
+    missingRounds_.emplace(state_.program.Event().competition, ui_.prompter(), owner_);
     missingRounds_->Initialise(section);
     last_ = missingRounds_.get();
     return *missingRounds_;
@@ -205,8 +204,7 @@ QDialog& ProgramSectionDialogs::PrepareMissingRounds(int section)
 
 QDialog& ProgramSectionDialogs::PrepareMissingPlayers()
 {
-    missing_ = std::make_unique<frmMissing>(state_.program.Event().competition, ui_.prompter(),
-                                            MissingMarksChanged(state_), owner_);
+    missing_.emplace(state_.program.Event().competition, ui_.prompter(), MissingMarksChanged(state_), owner_);
     missing_->Initialise();
     last_ = missing_.get();
     return *missing_;
@@ -215,7 +213,7 @@ QDialog& ProgramSectionDialogs::PrepareMissingPlayers()
 QDialog& ProgramSectionDialogs::PrepareSeatAssignments(int section, int session)
 {
     EventModel& event = state_.program.Event();
-    seats_ = std::make_unique<frmSeatAssignments>(ui_, event.result, event.competition, owner_);
+    seats_.emplace(ui_, event.result, event.competition, owner_);
     seats_->HtmlFolder = state_.DefaultHTMLDirectory;
     last_ = seats_.get();
     seats_->Initialise(section, session);
@@ -245,7 +243,7 @@ QDialog& ProgramSectionDialogs::PrepareBoardChoice(MovementView& movement, int s
     const auto* m = dynamic_cast<const cMovement*>(&movement);
     if (!m)
         return NoBoardChoice();
-    boards_ = std::make_unique<frmChooseBoards>(owner_);
+    boards_.emplace(owner_);
     boards_->Initialise(*m, section, session);
     last_ = boards_.get();
     return *boards_;
@@ -276,7 +274,7 @@ QDialog& ProgramSectionDialogs::NoBoardChoice()
 
 QDialog& ProgramSectionDialogs::PrepareMovementDisplay(int section)
 {
-    display_ = std::make_unique<frmMovementDisplay>(state_.program.Event().competition, ui_.prompter(), owner_);
+    display_.emplace(state_.program.Event().competition, ui_.prompter(), owner_);
     display_->Initialise(section);
     last_ = display_.get();
     return *display_;
@@ -285,7 +283,7 @@ QDialog& ProgramSectionDialogs::PrepareMovementDisplay(int section)
 // ---- The sections window ----
 
 MainSectionsWindow::MainSectionsWindow(UiContext& ui, MainState& state, QWidget* owner)
-    : ui_(ui), state_(state), owner_(owner), dialogs_(ui, state, owner)
+    : ui_(ui), state_(state), owner_(owner), dialogs_(ui, state, owner), window_(state.program.notifier)
 {}
 
 MainSectionsWindow::~MainSectionsWindow() = default;
@@ -301,8 +299,7 @@ frmSections& MainSectionsWindow::Window()
     services.runner = &ui_.dialogs;
     services.prompter = &ui_.prompter();
     services.anomalies = &state_.program.anomalies;
-    window_ = std::make_unique<frmSections>(services, owner_);
-    return *window_;
+    return window_.emplace(services, owner_);
 }
 
 std::optional<cIntegerList> MainSectionsWindow::Run()

@@ -6,6 +6,7 @@
 // services the sections window calls back (movement files, printing).
 
 #include "program/competition/windows/SectionDialogs.h"
+#include "program/foundation/windows/EventBoundWindow.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
 #include "program/wizards/MovementWizardHost.h"
@@ -46,7 +47,7 @@ private:
     UiContext& ui_;
     MainState& state_;
     QWidget* owner_;
-    std::unique_ptr<frmMovementDisplay> display_;
+    EventBoundWindow<frmMovementDisplay> display_;
 };
 
 // The movement wizard over the current event, for Movement > Wizard and for the
@@ -62,7 +63,7 @@ public:
                                                            int section, int totalBoards, bool namesOnly) override;
     // The wizard over the current event, set up for a section and page. Within one
     // event it is the same window each time, so its pages keep their values from one
-    // use to the next; another event gets a fresh one.
+    // use to the next; it goes when the event ends.
     frmMovementWizard& Prepare(int section, int tab);
     // The movement the last wizard made; null when none was made.
     std::shared_ptr<cMovement> NewMovement() const;
@@ -77,8 +78,7 @@ private:
     UiContext& ui_;
     MainState& state_;
     QWidget* owner_;
-    std::unique_ptr<frmMovementWizard> window_;
-    const cCompetition* windowCompetition_ = nullptr;
+    EventBoundWindow<frmMovementWizard> window_;
 };
 
 // The dialogs the sections window opens: the board choice, the movement display, the
@@ -108,11 +108,11 @@ private:
     UiContext& ui_;
     MainState& state_;
     QWidget* owner_;
-    std::unique_ptr<frmMovementDisplay> display_;
-    std::unique_ptr<frmMissingRounds> missingRounds_;
-    std::unique_ptr<frmMissing> missing_;
-    std::unique_ptr<frmChooseBoards> boards_;
-    std::unique_ptr<frmSeatAssignments> seats_;
+    EventBoundWindow<frmMovementDisplay> display_;
+    EventBoundWindow<frmMissingRounds> missingRounds_;
+    EventBoundWindow<frmMissing> missing_;
+    EventBoundWindow<frmChooseBoards> boards_;
+    EventBoundWindow<frmSeatAssignments> seats_;
     QDialog* last_ = nullptr;  // the dialog last prepared
     MainMovementWizard wizard_;
 };
@@ -144,7 +144,7 @@ private:
     MainState& state_;
     QWidget* owner_;
     ProgramSectionDialogs dialogs_;
-    std::unique_ptr<frmSections> window_;
+    EventBoundWindow<frmSections> window_;
 };
 
 }  // namespace qm

@@ -11,7 +11,8 @@
 
 namespace qm {
 
-MainTeamsSetup::MainTeamsSetup(UiContext& ui, MainState& state, QWidget* owner) : ui_(ui), state_(state), owner_(owner)
+MainTeamsSetup::MainTeamsSetup(UiContext& ui, MainState& state, QWidget* owner)
+    : ui_(ui), state_(state), owner_(owner), wizard_(state.program.notifier)
 {}
 
 MainTeamsSetup::~MainTeamsSetup() = default;
@@ -30,12 +31,11 @@ std::optional<NewTeamsSetup::PlayersPerTeam> MainTeamsSetup::AskPlayersPerTeam()
 frmTeamWizard& MainTeamsSetup::Wizard()
 {
     EventModel& event = state_.program.Event();
-    if (!wizard_ || wizardCompetition_ != &event.competition) {
+    if (!wizard_) {
         MainState& state = state_;
-        wizard_ = std::make_unique<frmTeamWizard>(
+        wizard_.emplace(
             event.competition, state_.program.registry, ui_.prompter(), state_.Names(),
             [&state] { state.SetFileChanged(); }, owner_);
-        wizardCompetition_ = &event.competition;
     }
     return *wizard_;
 }

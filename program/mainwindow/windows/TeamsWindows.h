@@ -2,8 +2,9 @@
 // A new teams competition as the main window sets it up: the players-per-team
 // dialog, then the teams wizard over the default draw of section 1, session 1, and
 // the movement built from the accepted draw. The wizard is kept while the event
-// stays the same, so its ticks survive from one opening to the next.
+// lasts, so its ticks survive from one opening to the next; it goes when the event ends.
 
+#include "program/foundation/windows/EventBoundWindow.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/movements/TeamMovementInitialiser.h"
 
@@ -38,8 +39,7 @@ private:
     MainState& state_;
     QWidget* owner_;
     std::unique_ptr<frmPlayersPerTeam> players_;
-    std::unique_ptr<frmTeamWizard> wizard_;
-    const cCompetition* wizardCompetition_ = nullptr;
+    EventBoundWindow<frmTeamWizard> wizard_;
 };
 
 }  // namespace qm

@@ -30,6 +30,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qm {
 
 namespace {
@@ -126,10 +128,19 @@ EditAdjustWindow::EditAdjustWindow(const AdjustmentWindowContext& context, QWidg
     grid->addWidget(OK, 9, 2);
     grid->addWidget(Cancel, 9, 3);
 
+    // Followed on the choice itself, however it is made: a click, the keys, or a screen
+    // reader's toggle (which checks the button without a click). Initialise sets them
+    // itself while it fills the window.
     for (QRadioButton* b : {TotalAdjustment, Discount, Overrule, DeletePlayer})
-        connect(b, &QRadioButton::clicked, this, [this] { Guarded([this] { RefreshKind(); }); });
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !busy_)
+                Guarded([this] { RefreshKind(); });
+        });
     for (QRadioButton* b : {IsNSPair, IsEWPair})
-        connect(b, &QRadioButton::clicked, this, [this] { Guarded([this] { RefreshCompetitor(); }); });
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !busy_)
+                Guarded([this] { RefreshCompetitor(); });
+        });
     connect(Pno, &QLineEdit::textChanged, this, [this] { Guarded([this] { RefreshCompetitor(); }); });
     connect(Amount, &QLineEdit::textChanged, this, [this] { Guarded([this] { AmountChanged(); }); });
     connect(Bno, &QLineEdit::textChanged, this, [this] { Guarded([this] { BoardChanged(); }); });
@@ -365,6 +376,13 @@ void EditAdjustWindow::RefreshPreview()
 {
     if (busy_)
         return;
+    // A box refused when last left that now reads loses its pink and its tip at once;
+    // a new refusal still waits until the box is left.
+    const std::pair<QLineEdit*, QString> readings[] = {
+        {Pno, competitorRefusal_}, {Bno, boardRefusal_}, {Amount, amountRefusal_}};
+    for (const auto& [box, refusal] : readings)
+        if (refusal.isEmpty() && !FigureRefusal(*box).isEmpty())
+            ShowFigureReading(*box, QString());
     const auto refuse = [this](const QString& why) {
         WhyNot->setText(why);
         StringVersion->clear();
