@@ -269,7 +269,7 @@ QString CellKeysNotKept(QAbstractItemView& view, const QModelIndex& cell, const 
         QTest::keyClick(box, Qt::Key_Return);
         // The view commits and closes its editor once the event loop turns; an editor
         // that Enter leaves open is committed by the focus leaving it.
-        QTest::qWaitFor([&] { return !view.indexWidget(cell); }, 2000);
+        static_cast<void>(QTest::qWaitFor([&] { return !view.indexWidget(cell); }, 2000));
         if (editor && view.indexWidget(cell) == editor)
             LeaveBox(*box);
     }
