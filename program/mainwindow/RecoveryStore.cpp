@@ -727,7 +727,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         const bool added = entry == written_.end();
         const Written before = added ? Written{} : *entry;
         if (added) {
-            written_ << Written{path, contents, now, false};
+            written_ << Written{path, contents, now, false, {}};
             entry = written_.end() - 1;
         }
         entry->contents.unsaved = true;
@@ -747,7 +747,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     store.WriteWhole(path, bytes);
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
-        written_ << Written{path, contents, now, false};
+        written_ << Written{path, contents, now, false, {}};
         entry = written_.end() - 1;
     }
     // The checksum is of the bytes written: another home's write in between is not taken
