@@ -144,14 +144,21 @@ def main():
     if frame.name not in names:
         fail("the window is named %r, expected %r" % (frame.name, names[0]))
 
-    bar = next((n for n in walk(frame) if n.getRole() == pyatspi.ROLE_MENU_BAR), None)
+    # The accessibility tree fills in after the window is found: on a loaded machine the
+    # menu bar and its menus' showing state come a little later. Wait for them.
+    deadline = time.monotonic() + FIND_SECONDS
+    while True:
+        bar = next((n for n in walk(frame) if n.getRole() == pyatspi.ROLE_MENU_BAR), None)
+        menus = [m for m in children(bar) if showing(m)] if bar is not None else []
+        shown = [re.sub("&", "", m.name) for m in menus]
+        if shown == EXPECTED_MENUS or time.monotonic() >= deadline or process.poll() is not None:
+            break
+        time.sleep(0.2)
     if bar is None:
         fail("the window has no menu bar")
         process.kill()
         process.wait()
         return
-    menus = [m for m in children(bar) if showing(m)]
-    shown = [re.sub("&", "", m.name) for m in menus]
     if shown != EXPECTED_MENUS:
         fail("the menu bar shows %r, expected %r" % (shown, EXPECTED_MENUS))
 

@@ -1220,6 +1220,15 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
         return clock.nsecsElapsed() / 1000;
     };
 
+    const auto setAsideHolds = [&](const QByteArray& image) {
+        for (const QString& path : {Folder(), slave, state.AutosavePath}) {
+            const QDir folder(path);
+            for (const QString& name : folder.entryList({QStringLiteral("Autosave unrecovered *")}, QDir::Files))
+                if (Bytes(folder.filePath(name)) == image)
+                    return true;
+        }
+        return false;
+    };
     const qint64 whole = run(-1);
     for (const QString& f : files)
         EXPECT_EQ(Bytes(f), newImage) << f.toStdString();
@@ -1228,7 +1237,11 @@ TEST_F(MergeAndAutosaveTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
         run(whole * k / kKills);
         for (const QString& f : files) {
             const QByteArray bytes = Bytes(f);
-            EXPECT_TRUE(bytes == oldImage || bytes == newImage) << f.toStdString() << " after kill " << k;
+            // A kill between setting the auto-save put back behind the run's back aside and
+            // writing its own leaves no file under the name: the old one is whole beside it.
+            const bool setAsideWhole = f == files.last() && !QFileInfo::exists(f) && setAsideHolds(oldImage);
+            EXPECT_TRUE(bytes == oldImage || bytes == newImage || setAsideWhole)
+                << f.toStdString() << " after kill " << k;
         }
         // The auto-save put back behind the run's back (and the one a forked run wrote)
         // is not what this process wrote there: it is set aside whole, never written over.
