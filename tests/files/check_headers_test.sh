@@ -56,4 +56,25 @@ if said=$("$check" --root "$tree" --no-profiles 2>&1); then fail "a source witho
   fail "the source without its include was not named: $said"
 [[ "$said" != *"Relay.cpp"* && "$said" != *"NameWindow.h does"* ]] ||
   fail "a file that compiles was named: $said"
+# A header that uses the timer whole without its include, in a source that includes the
+# timer before it, or includes the header first and the timer after it: each header is
+# named, whether it is checked inside its source's unit or in one of its own.
+rm -rf program/names platform/ui
+while IFS='|' read -r name first second; do
+  mkdir -p "program/$name"
+  printf '#pragma once\ninline void Start(QTimer& timer)\n{\n    timer.start();\n}\n' \
+    >"program/$name/$name.h"
+  printf '%s\n%s\n\nvoid Tick(QTimer& timer)\n{\n    Start(timer);\n}\n' \
+    "${first/HEADER/program/$name/$name.h}" "${second/HEADER/program/$name/$name.h}" \
+    >"program/$name/$name.cpp"
+done <<'EOF2'
+Before|#include <QTimer>|#include "HEADER"
+First|#include "HEADER"|#include <QTimer>
+EOF2
+git add -A
+if said=$("$check" --root "$tree" --no-profiles 2>&1); then fail "headers without their include passed"; fi
+for name in Before First; do
+  [[ "$said" == *"program/$name/$name.h does not compile on its own"* ]] ||
+    fail "$name: the header was not named: $said"
+done
 echo "check_headers_test: passed"
