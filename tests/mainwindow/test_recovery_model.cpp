@@ -19,7 +19,7 @@
 // offers a file whose every line the director saved (or corrected after recovering it,
 // and saved) is reported too.
 
-#include "MainFixture.h"
+#include "SetupFixture.h"
 
 #include "program/mainwindow/CompetitionOptions.h"
 #include "program/mainwindow/FileCommands.h"
@@ -273,13 +273,28 @@ struct ChildRun {
         } else if (what == "die") {
             dieAt = arg;
         } else if (what == "session") {
-            // A second session as New Session adds one, without a movement.
+            // A second session as New Session adds one. The command asks first for a
+            // full movement card where the session before has none (a three-table
+            // Mitchell chosen), then gives each section a copy of its movement: a
+            // session without one is no event the program makes, nor one its reader
+            // takes back.
             cCompetition& competition = program.Event().competition;
             const int session = words.value(1).toInt();
             if (competition.NumberOfSessions() < session) {
+                const int last = competition.NumberOfSessions();
+                if (competition.MovementType() != MovementKind::kFullCards)
+                    for (int k = 1; k <= competition.NumberOfSections(static_cast<qint16>(last)); ++k)
+                        competition.SetMovement(k, last, ThreeTableMitchell(program.Event(), program.registry, &state));
                 auto added = std::make_shared<cSessionInfo>();
                 added->SessionNo = static_cast<qint16>(session);
-                added->SetNumberOfSections(competition.NumberOfSections(1));
+                added->SetNumberOfSections(competition.NumberOfSections(static_cast<qint16>(last)));
+                for (int k = 1; k <= added->NumberOfSections(); ++k) {
+                    const auto& source = dynamic_cast<const cMovement&>(*competition.GetMovement(k, last));
+                    std::shared_ptr<cMovement> copy = source.CloneMovement();
+                    copy->SetSectionNo(k);
+                    copy->SetSessionNo(session);
+                    added->Section(k).SetMovement(copy);
+                }
                 SessionPtr attached = added;
                 competition.AddSession(attached);
                 state.CompetitionFormatChange();
@@ -808,8 +823,10 @@ public:
             return TypeMove(1 + Roll(2), false);
         if (roll < 26)
             return TypeMove(1 + Roll(2), true);
-        if (roll < 44)
+        if (roll < 43)
             return {Move::Tick, 0, {}};
+        if (roll < 44)  // on to a second session, or back to the first
+            return {Move::Session, 1 + Roll(2), {}};
         if (roll < 48)
             return {Move::Save, 0, {}};
         if (roll < 51)
@@ -1325,6 +1342,14 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "type 3:0; tick",
          [](RecoveryModel& m) { EXPECT_TRUE(m.Autosaving()) << "auto-save off for good in a writable folder"; }},
         {"a crash right after a recovery", "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; kill; start 0 N", {}},
+        {"an event of two sessions: the second's lines auto-saved under its own name, then a crash",
+         "start 0 Y; type 1:0; tick; session 2; type 2:0; tick; kill; start 0 Y; session 1; type 3:0; tick; kill; "
+         "start 0 Y",
+         [](RecoveryModel& m) {
+             EXPECT_TRUE(m.Running());
+             EXPECT_EQ(m.Event(), m.Owed());
+             EXPECT_EQ(m.Event().size(), 3U);
+         }},
         {"a recovered line corrected and saved",
          "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1; save; "
          "close; start 0 N",
