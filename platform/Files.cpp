@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -24,6 +26,72 @@ void WriteFileAtomically(const QString& path, const QByteArray& data)
     AtomicWriter w(path);
     w.write(data);
     w.commit();
+}
+
+namespace {
+
+// A temporary file beside name in the folder, made new; its name is set, or -1 with errno.
+int CreateBeside(int folder, const QByteArray& name, QByteArray& temporary)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = name + ".tmp" + QByteArray::number(QRandomGenerator::system()->generate(), 36);
+        const int fd =
+            ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAllTo(int fd, const QByteArray& data)
+{
+    const char* from = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, from, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        from += n;
+        left -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data)
+{
+    const QByteArray target = QFile::encodeName(name);
+    if (target.isEmpty() || target.contains('/') || target == "." || target == "..")
+        throw Error(err::PathFileAccessError, kWriter,
+                    QStringLiteral("Cannot write the file %1: not a plain name in its folder").arg(path));
+    QByteArray temporary;
+    const int fd = CreateBeside(folder, target, temporary);
+    if (fd < 0)
+        throw Error(
+            err::PathFileAccessError, kWriter,
+            QStringLiteral("Cannot write the file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    // The file keeps the mode of the one it replaces, as the path writer's does.
+    struct stat before {};
+    bool written = WriteAllTo(fd, data);
+    if (written && ::fstatat(folder, target.constData(), &before, 0) == 0 && S_ISREG(before.st_mode))
+        written = ::fchmod(fd, before.st_mode & 07777) == 0;
+    written = written && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (written && ::renameat(folder, temporary.constData(), folder, target.constData()) == 0)
+        return;
+    const int failure = written ? errno : error;
+    ::unlinkat(folder, temporary.constData(), 0);
+    throw Error(
+        failure == ENOSPC ? err::DeviceIOError : err::PathFileAccessError, kWriter,
+        QStringLiteral("Cannot write the file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(failure))));
 }
 
 AtomicWriter::AtomicWriter(const QString& path) : path_(path), file_(path)

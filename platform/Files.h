@@ -21,6 +21,10 @@ using FullTexts = std::map<qint64, QString>;
 // which replaces the target only when everything was written. On any failure the
 // old file is left as it was and an Error (source "AtomicWriter") is raised.
 void WriteFileAtomically(const QString& path, const QByteArray& data);
+// The same for a file named relative to an open folder's descriptor (name: one plain
+// component); the temporary file lies beside it in that folder, and the file keeps the
+// mode of the one it replaces. path names the file in the Error.
+void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data);
 
 // Where whole files go. The program writes them atomically; a test puts a store
 // that fails part-way in the way.
@@ -29,11 +33,23 @@ public:
     virtual ~FileStore() = default;
     // Raises an Error when the file could not be written whole.
     virtual void WriteWhole(const QString& path, const QByteArray& data) = 0;
+    // The same for a file named relative to an open folder's descriptor, which path names
+    // as a whole; a store that knows no descriptors writes path.
+    virtual void WriteWholeAt(int folder, const QString& name, const QString& path, const QByteArray& data)
+    {
+        (void)folder;
+        (void)name;
+        WriteWhole(path, data);
+    }
 };
 
 class AtomicFileStore : public FileStore {
 public:
     void WriteWhole(const QString& path, const QByteArray& data) override { WriteFileAtomically(path, data); }
+    void WriteWholeAt(int folder, const QString& name, const QString& path, const QByteArray& data) override
+    {
+        WriteFileAtomicallyAt(folder, name, path, data);
+    }
 };
 
 // Gives a file a new name without ever replacing what stands under it: renameat2 with

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "program/foundation/Registry.h"
+#include "program/mainwindow/RecoveryFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -144,7 +145,17 @@ bool AutosaveName(const QString& file)
 
 QDateTime ModifiedTime(const QString& file)
 {
-    return QFileInfo(file).lastModified();
+    struct stat st {};
+    if (!RecoveryFolder::Of(file).Stat(RecoveryFolder::NameOf(file), st))
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000
+                                          + static_cast<qint64>(st.st_mtim.tv_nsec) / 1000000);
+}
+
+// The file is gone (or never was there).
+bool Removed(const QString& file)
+{
+    return RecoveryFolder::Of(file).Remove(RecoveryFolder::NameOf(file)) == 0;
 }
 
 QJsonObject HolderJson(const RecoveryStore::Holder& holder)
@@ -214,7 +225,7 @@ QByteArray SumOf(const QByteArray& bytes)
 QByteArray SumOfFile(const QString& path)
 {
     try {
-        return SumOf(ReadWholeFile(path));
+        return SumOf(RecoveryFolder::Of(path).Read(RecoveryFolder::NameOf(path), 64 * 1024 * 1024));
     } catch (const Error&) {
         return QByteArray();
     }
@@ -225,7 +236,7 @@ RecoveryStore::Identity StatOfFile(const QString& path)
 {
     RecoveryStore::Identity id;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!RecoveryFolder::Of(path).Stat(RecoveryFolder::NameOf(path), st) || !S_ISREG(st.st_mode))
         return id;
     id.size = static_cast<qint64>(st.st_size);
     id.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + static_cast<qint64>(st.st_mtim.tv_nsec);
@@ -322,8 +333,7 @@ bool RecoveryStore::TakeSocket()
 
 bool RecoveryStore::TakeLockFile()
 {
-    const QByteArray path = QFile::encodeName(QDir(recordFolder_).filePath(kLockName));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd = RecoveryFolder(recordFolder_).OpenLock(kLockName);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
@@ -378,12 +388,13 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
 
 void RecoveryStore::ReadRecord()
 {
-    const QString path = QDir(recordFolder_).filePath(kRecordName);
+    const RecoveryFolder folder(recordFolder_);
     // Without a record the folders used are still those the settings name.
     QJsonObject record;
     try {
-        if (QFileInfo(path).isFile())
-            record = QJsonDocument::fromJson(ReadWholeFile(path, kRecordLimit)).object();
+        struct stat st {};
+        if (folder.Stat(kRecordName, st) && S_ISREG(st.st_mode))
+            record = QJsonDocument::fromJson(folder.Read(kRecordName, kRecordLimit)).object();
         recordRead_ = !record.isEmpty();
     } catch (const Error&) {
         // A record that cannot be read names no files; the kept ones are still found
@@ -476,8 +487,7 @@ void RecoveryStore::WriteRecord()
     record.insert(QStringLiteral("directorsFiles"), QJsonArray::fromStringList(directorsFiles_));
     try {
         QDir().mkpath(recordFolder_);
-        WriteFileAtomically(QDir(recordFolder_).filePath(kRecordName),
-                            QJsonDocument(record).toJson(QJsonDocument::Indented));
+        RecoveryFolder(recordFolder_).Write(kRecordName, QJsonDocument(record).toJson(QJsonDocument::Indented));
         recordProblem_.clear();
     } catch (const Error& e) {
         recordProblem_ = e.description();
@@ -499,10 +509,10 @@ QString RecoveryStore::SettingsProblem() const
 std::optional<QString> RecoveryStore::RenameFree(const QString& file, const QString& prefix, const QDateTime& when)
 {
     const QString folder = QFileInfo(file).absolutePath();
-    const QByteArray from = QFile::encodeName(file);
+    const RecoveryFolder disc(folder);
     for (int n = 1; n < 1000; ++n) {
         const QString target = DatedName(folder, prefix, when, n);
-        const int error = RenameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, QFile::encodeName(target));
+        const int error = disc.Rename(RecoveryFolder::NameOf(file), RecoveryFolder::NameOf(target));
         if (error == 0)
             return target;
         if (error != EEXIST)
@@ -553,8 +563,7 @@ void RecoveryStore::SetAsideUnknown()
 {
     for (const QString& folder : Folders()) {
         const QDir dir(folder);
-        for (const QString& name :
-             dir.entryList({kAutosavePrefix + QLatin1Char('*') + kAutosaveSuffix}, QDir::Files | QDir::NoSymLinks)) {
+        for (const QString& name : RecoveryFolder(folder).List(kAutosavePrefix, kAutosaveSuffix)) {
             const QString file = dir.filePath(name);
             if (!name.startsWith(kUnrecoveredPrefix) && !name.startsWith(kDiscardedPrefix) && !KnownClean(file)
                 && !IsKept(file) && !DirectorsFile(file))
@@ -624,8 +633,7 @@ void RecoveryStore::DiscardOwnClean(const std::set<QByteArray>& cleanSums)
         return;
     for (const QString& folder : Folders()) {
         const QDir dir(folder);
-        for (const QString& name :
-             dir.entryList({kUnrecoveredPrefix + QLatin1Char('*') + kAutosaveSuffix}, QDir::Files | QDir::NoSymLinks)) {
+        for (const QString& name : RecoveryFolder(folder).List(kUnrecoveredPrefix, kAutosaveSuffix)) {
             const QString file = dir.filePath(name);
             if (!IsKnownKept(file) && cleanSums.count(SumOfFile(file)) != 0)
                 RenameFree(file, kDiscardedPrefix, ModifiedTime(file));
@@ -744,7 +752,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
                             .arg(recordProblem_));
         }
     }
-    store.WriteWhole(path, bytes);
+    RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
         written_ << Written{path, contents, now, false, {}};
@@ -777,8 +785,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
     if (!sums_.empty())
         for (const Kept& k : Offers())
             if (recovered_.count(PlainPath(k.file)) == 0 && sums_.count(SumOfFile(k.file)) != 0
-                && savedHolds(k.file, false)
-                && (::unlinkat(AT_FDCWD, QFile::encodeName(k.file).constData(), 0) == 0 || errno == ENOENT))
+                && savedHolds(k.file, false) && Removed(k.file))
                 EraseNamed(kept_, k.file);
     const std::set<QString> recovered = recovered_;
     for (const QString& file : recovered) {
@@ -789,7 +796,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
             takenIn_.erase(file);
             continue;
         }
-        if (::unlinkat(AT_FDCWD, QFile::encodeName(file).constData(), 0) == 0 || errno == ENOENT) {
+        if (Removed(file)) {
             EraseNamed(kept_, file);
             recovered_.erase(file);
             takenIn_.erase(file);
@@ -891,8 +898,7 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
             files << PlainPath(k.file);
     for (const QString& folder : Folders()) {
         const QDir dir(folder);
-        for (const QString& name :
-             dir.entryList({kUnrecoveredPrefix + QLatin1Char('*') + kAutosaveSuffix}, QDir::Files | QDir::NoSymLinks))
+        for (const QString& name : RecoveryFolder(folder).List(kUnrecoveredPrefix, kAutosaveSuffix))
             files << PlainPath(dir.filePath(name));
     }
     files.removeDuplicates();

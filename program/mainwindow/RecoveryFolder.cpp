@@ -1,0 +1,158 @@
+#include "program/mainwindow/RecoveryFolder.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+
+const QString kSource = QStringLiteral("RecoveryStore");
+
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+RecoveryFolder::RecoveryFolder(const QString& folder) : path_(QDir::cleanPath(folder))
+{
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    openError_ = fd_ < 0 ? errno : 0;
+}
+
+RecoveryFolder RecoveryFolder::Of(const QString& file)
+{
+    return RecoveryFolder(QFileInfo(file).absolutePath());
+}
+
+QString RecoveryFolder::NameOf(const QString& file)
+{
+    return QFileInfo(file).fileName();
+}
+
+RecoveryFolder::~RecoveryFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+RecoveryFolder::RecoveryFolder(RecoveryFolder&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), openError_(other.openError_)
+{
+    other.fd_ = -1;
+}
+
+bool RecoveryFolder::Stat(const QString& name, struct stat& st) const
+{
+    return fd_ >= 0 && !name.isEmpty() && ::fstatat(fd_, QFile::encodeName(name).constData(), &st, 0) == 0;
+}
+
+QByteArray RecoveryFolder::Read(const QString& name, qint64 limit) const
+{
+    const QString path = QDir(path_).filePath(name);
+    const int fd =
+        fd_ < 0 || name.isEmpty() ? -1 : ::openat(fd_, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    const int error = fd_ < 0 ? openError_ : errno;
+    if (fd < 0)
+        throw Error(error == ENOENT ? err::FileNotFound : err::PermissionDenied, QStringLiteral("ReadWholeFile"),
+                    error == ENOENT ? QStringLiteral("File not found: %1").arg(path)
+                                    : QStringLiteral("Cannot read the file %1: %2").arg(path, ErrorText(error)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Error(err::PermissionDenied, QStringLiteral("ReadWholeFile"),
+                    QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()));
+    }
+    QByteArray data;
+    std::array<char, 64 * 1024> piece;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), static_cast<qint64>(piece.size()));
+        if (n < 0)
+            throw Error(err::DeviceIOError, QStringLiteral("ReadWholeFile"),
+                        QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()));
+        if (n == 0)
+            return data;
+        if (data.size() + n > limit)
+            throw Error(err::PathFileAccessError, QStringLiteral("ReadWholeFile"),
+                        QStringLiteral("The file %1 is too large to be read").arg(path));
+        data.append(piece.data(), n);
+    }
+}
+
+QStringList RecoveryFolder::List(const QString& prefix, const QString& suffix) const
+{
+    QStringList names;
+    const int listed = fd_ < 0 ? -1 : ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return names;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        struct stat st {};
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix, Qt::CaseInsensitive)
+            && name.endsWith(suffix, Qt::CaseInsensitive)
+            && ::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            names << name;
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+int RecoveryFolder::Rename(const QString& from, const QString& to) const
+{
+    if (fd_ < 0)
+        return openError_;
+    return RenameWithoutReplacing(fd_, QFile::encodeName(from), fd_, QFile::encodeName(to));
+}
+
+int RecoveryFolder::Remove(const QString& name) const
+{
+    if (fd_ < 0)
+        return openError_ == ENOENT ? 0 : openError_;
+    if (::unlinkat(fd_, QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+void RecoveryFolder::Write(const QString& name, const QByteArray& bytes) const
+{
+    AtomicFileStore store;
+    Write(name, bytes, store);
+}
+
+void RecoveryFolder::Write(const QString& name, const QByteArray& bytes, FileStore& store) const
+{
+    const QString path = QDir(path_).filePath(name);
+    if (fd_ < 0)
+        throw Error(err::PathFileAccessError, kSource,
+                    QStringLiteral("Cannot write the file %1: %2").arg(path, ErrorText(openError_)));
+    store.WriteWholeAt(fd_, name, path, bytes);
+}
+
+int RecoveryFolder::OpenLock(const QString& name) const
+{
+    if (fd_ < 0)
+        return -1;
+    return ::openat(fd_, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                    0600);
+}
+
+}  // namespace qm
