@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # scripts/trace-files over tiny programs of its own, each making one call: a write outside
 # the writable folders, a file of the shared folder named by a path (absolute, relative,
-# or through the folder by a descriptor of its parent), a recovery file written by code
-# that is not the recovery store: each fails it, naming the call. The same folders used
-# soundly (writes inside, the shared folder opened by its path and its files named by a
-# plain name relative to its descriptor) pass.
+# or through the folder by a descriptor of its parent), a recovery file changed by a path
+# (as a QFile::remove or a QSaveFile of it would) rather than by its plain name relative
+# to its folder's descriptor, as the recovery store does: each fails it, naming the call.
+# The same folders used soundly (writes inside, the shared folder opened by its path and
+# its files named by a plain name relative to its descriptor, the recovery files written,
+# renamed and removed through their folder's descriptor) pass.
 #   trace_files_test.sh <compiler> (given the plants as C)
 set -euo pipefail
 cc=${1:-cc}
@@ -25,9 +27,13 @@ cases=(
   'shared_unlink_by_path|--shared */bws|close(open("share/bws/a", O_WRONLY | O_CREAT, 0600)); syscall(SYS_unlinkat, AT_FDCWD, "share/bws/a", 0);'
   'shared_absolute_path|--shared */bws|char p[4096]; getcwd(p, 4000); strcat(p, "/share/bws/a"); struct stat s; stat(p, &s);'
   'shared_through_parent|--shared */bws|int d = open("share", O_RDONLY | O_DIRECTORY); close(openat(d, "bws/a", O_WRONLY | O_CREAT, 0600));'
+  'shared_read_by_path|--shared */bws|char p[4096]; getcwd(p, 4000); strcat(p, "/share/bws/Event.bws"); close(openat(AT_FDCWD, p, O_RDONLY | O_CLOEXEC));'
   'ok_recovery_read|--recovery|close(open("home/Autosave.pairs", O_RDONLY));'
   'recovery_autosave_write|--recovery|close(open("home/Autosave.pairs", O_WRONLY | O_CREAT, 0600));'
   'recovery_record_rename|--recovery|close(open("home/x", O_WRONLY | O_CREAT, 0600)); rename("home/x", "home/.quillmark-recovery");'
+  'ok_recovery_by_descriptor|--recovery|int d = open("home", O_PATH | O_DIRECTORY); close(openat(d, "Autosave.pairs.tmp1", O_WRONLY | O_CREAT | O_EXCL, 0600)); renameat(d, "Autosave.pairs.tmp1", d, "Autosave.pairs"); close(openat(d, ".quillmark-recovery.lock", O_RDWR | O_CREAT, 0600)); unlinkat(d, "Autosave.pairs", 0);'
+  'recovery_removed_by_path|--recovery|char p[4096]; getcwd(p, 4000); strcat(p, "/home/Autosave unrecovered 2026.pairs"); unlink(p);'
+  'recovery_through_parent|--recovery|int d = open(".", O_PATH | O_DIRECTORY); unlinkat(d, "home/Autosave.pairs", 0);'
 )
 touch home/Autosave.pairs
 # One program makes every case's calls, chosen by its name.
@@ -52,7 +58,8 @@ for c in "${cases[@]}"; do
     [[ "$name" != ok_* ]] || fail "$name was refused: $(cat "$name.log")"
     grep -q "^trace-files: .*$work" "$name.log" || fail "$name failed without naming the call: $(cat "$name.log")"
   fi
-  rm -f home/a home/b elsewhere/a share/bws/a home/.quillmark-recovery
+  rm -f home/a home/b elsewhere/a share/bws/a home/.quillmark-recovery home/.quillmark-recovery.lock
+  touch home/Autosave.pairs
 done
 # A command that fails is its own failure, with its status.
 status=0
