@@ -11,6 +11,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/RecoveryStore.h"
 #include "program/mainwindow/ResultLines.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ protected:
     }
     QString SettingsFolder() const { return FolderMap::UnderRoot(home.path()).path(Folder::UserConfig); }
     static constexpr const char* kQuestion = "Recover Last Auto-save";
-    QTemporaryDir home;
+    ScratchFolder home;
     bool typesOnAfterSave = false;  // a saved run types more before it is killed
     int scoreBonus = 0;             // added to every score the run types
 };

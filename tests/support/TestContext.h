@@ -9,9 +9,9 @@
 #include "platform/AppContext.h"
 #include "platform/Settings.h"
 #include "platform/ui/UiContext.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/Scripted.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 namespace qm {
@@ -27,7 +27,7 @@ struct TestContext {
 
     QString root() const { return root_; }
 
-    QTemporaryDir home;  // the root of every folder unless one was given; removed afterwards
+    ScratchFolder home;  // the root of every folder unless one was given; removed afterwards
     QString root_;
     ScriptedDialogRunner dialogs;
     std::unique_ptr<AppContext> app;  // folders under root(), settings in memory unless a root was given

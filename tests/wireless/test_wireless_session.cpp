@@ -4,6 +4,7 @@
 #include "program/competition/Result.h"
 #include "program/competition/Competition.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "program/scoring/Board.h"
@@ -13,15 +14,21 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
 
+// An empty file, made through its folder's gateway as a peer's would be: a traced run
+// (trace_wireless_session) takes a file of the folder named by a path for the program's.
 void TouchFile(const QString& path)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    SharedFolder folder(SharedFolder::FolderOf(path));
+    const SharedFolder::Opened made = folder.create(SharedFolder::NameOf(path), O_WRONLY, 0660, true);
+    ASSERT_GE(made.fd, 0) << path.toStdString();
+    ::close(made.fd);
 }
 
 TEST_F(WirelessSessionTest, NamesTheDatabaseAfterTheDateWithTheFirstFreeSuffix)

@@ -1,6 +1,7 @@
 #include "tests/wirelessdb/WirelessFixture.h"
 
 #include "program/foundation/SharedFolder.h"
+#include "wirelessdb/FolderVfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,23 +11,27 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qm {
 
 namespace {
 
-// Runs fn on a connection of its own to an existing file, then closes it.
+// Runs fn on a connection of its own to an existing file, then closes it. The connection
+// goes through the folder's gateway as the program's do, so that a file of the folder
+// named by a path in a traced run (scripts/trace-files) is always the program's.
 template <typename Fn>
 void WithConnection(const QString& path, Fn fn)
 {
-    if (!QFileInfo::exists(path)) {
+    const wdb::GatewayName gateway(path);
+    if (SharedFolder(SharedFolder::FolderOf(path)).kindOf(SharedFolder::NameOf(path)) != SharedFolder::Kind::kFile) {
         ADD_FAILURE() << "no database file " << path.toStdString();
         return;
     }
     const QString name = QStringLiteral("test-peek");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        QSqlDatabase db = wdb::AddConnection(name, path, QString(), false);
         if (db.open())
             fn(db);
         else
@@ -109,8 +114,21 @@ QString Schema(const QString& path)
 
 QByteArray FileBytes(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // Relative to its folder's descriptor, whatever stands there: a traced run takes a
+    // file of the shared folder named by a path for the program's.
+    const SharedFolder folder(SharedFolder::FolderOf(path));
+    const int fd = folder.isOpen()
+                       ? ::openat(folder.descriptor(), QFile::encodeName(SharedFolder::NameOf(path)).constData(),
+                                  O_RDONLY | O_CLOEXEC)
+                       : -1;
+    QFile f;
+    if (fd < 0)
+        return QByteArray();
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QByteArray();
+    }
+    return f.readAll();
 }
 
 QStringList TraceFileLines(const QString& path)
