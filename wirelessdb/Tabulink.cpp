@@ -102,7 +102,7 @@ QString Tabulink::SectionLetter(qint16 SectionNo)
 void Tabulink::SetDatabaseName(const QString& newName)
 {
     const QString name = PathFileName(newName);
-    if (SamePath(JoinPath(folder_, name), DatabaseFullPath()))
+    if (SharedFolder::SameFile(JoinPath(folder_, name), DatabaseFullPath()))
         return;
     name_ = name;
     CheckDatabaseStructure();
@@ -117,7 +117,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 {
     const QString folder = PathFolder(NewPath);
     const QString name = PathFileName(NewPath);
-    if (SamePath(JoinPath(folder, name), DatabaseFullPath()))
+    if (SharedFolder::SameFile(JoinPath(folder, name), DatabaseFullPath()))
         return;
     folder_ = folder;
     rememberFolder();
@@ -127,7 +127,7 @@ void Tabulink::SetDatabaseFullPath(const QString& NewPath)
 
 void Tabulink::SetDatabaseFolder(const QString& newFolder)
 {
-    if (SamePath(newFolder, folder_))
+    if (SharedFolder::SameFolder(newFolder, folder_))
         return;
     folder_ = newFolder;
     rememberFolder();

@@ -162,6 +162,22 @@ QString SharedFolder::NameOf(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+bool SharedFolder::SameFolder(const QString& a, const QString& b)
+{
+    const SharedFolder first(a);
+    const SharedFolder second(b);
+    struct stat one {};
+    struct stat other {};
+    if (first.isOpen() && second.isOpen() && ::fstat(first.fd_, &one) == 0 && ::fstat(second.fd_, &other) == 0)
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(a)) == QDir::cleanPath(QDir::current().absoluteFilePath(b));
+}
+
+bool SharedFolder::SameFile(const QString& a, const QString& b)
+{
+    return NameOf(a) == NameOf(b) && SameFolder(FolderOf(a), FolderOf(b));
+}
+
 bool SharedFolder::IsPlainName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) && name != QLatin1String(".")

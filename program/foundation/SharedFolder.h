@@ -136,6 +136,14 @@ public:
     // The folder and name of a path ("" folder: the current one).
     static QString FolderOf(const QString& path);
     static QString NameOf(const QString& path);
+    // Whether two paths name one folder, asked of the folders themselves: both opened,
+    // the same device and inode (a link to the folder, a "." step or a doubled separator
+    // names the same folder); where either cannot be opened, their texts, made absolute
+    // and cleaned, are compared. Nothing in the folders is looked at.
+    static bool SameFolder(const QString& a, const QString& b);
+    // Whether two paths name one file: the same folder, and the same name in it (letter
+    // case counts; a link under the name is not followed).
+    static bool SameFile(const QString& a, const QString& b);
 
 private:
     static bool IsPlainName(const QString& name);

@@ -5,6 +5,7 @@
 #include "program/competition/Competition.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/foundation/Trace.h"
 #include "program/names/Membership.h"
 #include "program/wireless/SessionTrickpostHost.h"
@@ -12,8 +13,6 @@
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/WirelessSession.h"
 #include "wirelessdb/Tabulink.h"
-
-#include <QFileInfo>
 
 namespace qm {
 
@@ -29,9 +28,9 @@ SessionTrickpostHost::~SessionTrickpostHost() = default;
 Tabulink& SessionTrickpostHost::WirelessObject(const QString& databasePath)
 {
     Tabulink& own = session_.Link();
-    if (databasePath.isEmpty() || QFileInfo(databasePath) == QFileInfo(own.DatabaseFullPath()))
+    if (databasePath.isEmpty() || SharedFolder::SameFile(databasePath, own.DatabaseFullPath()))
         return own;
-    if (!other_ || QFileInfo(other_->DatabaseFullPath()) != QFileInfo(databasePath)) {
+    if (!other_ || !SharedFolder::SameFile(other_->DatabaseFullPath(), databasePath)) {
         other_ = std::make_unique<Tabulink>(TabulinkEnvironment{services_.settings, services_.clock, &services_.trace});
         other_->SetDatabaseFullPath(databasePath);
     }

@@ -261,5 +261,40 @@ TEST(SetAside, OnlyARegularFileOfOneNameIsTakenAsIs)
     EXPECT_FALSE(IsMissingOrSingleRegularFile(dir.path()));
 }
 
+// The gateway tells whether two paths name one folder (or one file) by the folders
+// themselves: a link to the folder, a "." step and a doubled separator are the same
+// folder; another folder of the same contents, or a name differing in letter case, is
+// not; where a folder is not there, the texts decide.
+TEST(SharedFolderIdentity, SameFolderAndFileAreAskedOfTheFolders)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("bws"));
+    const QString other = dir.filePath(QStringLiteral("copy"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(other));
+    ASSERT_TRUE(QFile::link(folder, link));
+    struct Case {
+        QString a;
+        QString b;
+        bool sameFolder;
+        bool sameFile;  // each with "/Event.bws" after it, the second's name as given
+        QString name = QStringLiteral("Event.bws");
+    };
+    const Case cases[] = {
+        {folder, folder, true, true},
+        {folder, link, true, true},
+        {folder, folder + QStringLiteral("/."), true, true},
+        {folder, dir.path() + QStringLiteral("//bws/"), true, true},
+        {folder, other, false, false},
+        {folder, folder, true, false, QStringLiteral("EVENT.BWS")},
+        {folder + QStringLiteral("/away"), folder + QStringLiteral("/./away"), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.a + QStringLiteral(" | ") + c.b).toStdString());
+        EXPECT_EQ(SharedFolder::SameFolder(c.a, c.b), c.sameFolder);
+        EXPECT_EQ(SharedFolder::SameFile(c.a + QStringLiteral("/Event.bws"), c.b + u'/' + c.name), c.sameFile);
+    }
+}
+
 }  // namespace
 }  // namespace qm
