@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qm {
 namespace {
 
@@ -56,6 +60,31 @@ TEST(AtomicWriter, AWriteIntoAMissingFolderRaises)
 {
     QTemporaryDir dir;
     EXPECT_THROW(WriteFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x.txt")), "x"), Error);
+}
+
+// The descriptor form: the file named relative to its folder's descriptor is replaced
+// whole, keeps the mode it had, and a write that fails half way leaves it as it was with
+// no temporary file beside it; a name that is not one plain component is refused.
+TEST(AtomicWriter, TheDescriptorFormReplacesWholeKeepsTheModeAndLeavesNothingOnFailure)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Autosave.pairs"));
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    WriteFileAtomicallyAt(folder, QStringLiteral("Autosave.pairs"), path, "first");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    WriteFileAtomicallyAt(folder, QStringLiteral("Autosave.pairs"), path, "second");
+    EXPECT_EQ(Slurp(path), QByteArray("second"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(RaisesUnderFileSizeLimit(
+        16, [&] { WriteFileAtomicallyAt(folder, QStringLiteral("Autosave.pairs"), path, QByteArray(100000, 'x')); }));
+    EXPECT_EQ(Slurp(path), QByteArray("second"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left behind";
+    for (const QString& name : {QStringLiteral("sub/x"), QStringLiteral(".."), QString()})
+        EXPECT_THROW(WriteFileAtomicallyAt(folder, name, path, "x"), Error) << name.toStdString();
+    ::close(folder);
 }
 
 TEST(BinaryReader, ReadsLittleEndianAndFlagsAReadPastTheEnd)
