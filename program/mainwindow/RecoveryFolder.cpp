@@ -112,7 +112,7 @@ QStringList RecoveryFolder::List(const QString& prefix, const QString& suffix) c
             names << name;
     }
     ::closedir(dir);
-    names.sort();
+    names.sort(Qt::CaseInsensitive);
     return names;
 }
 

@@ -42,7 +42,7 @@ public:
     // The whole file, refusing one larger than limit; raises as ReadWholeFile does.
     QByteArray Read(const QString& name, qint64 limit) const;
     // The regular files (not links) whose names start with prefix and end with suffix,
-    // letter case aside, sorted.
+    // letter case aside, sorted as a folder listing is (letter case aside).
     QStringList List(const QString& prefix, const QString& suffix) const;
     // Renames within the folder, never replacing what stands under to: 0 or the errno.
     int Rename(const QString& from, const QString& to) const;
