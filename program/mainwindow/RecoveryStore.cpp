@@ -279,6 +279,8 @@ void RecoveryStore::Close()
         // write over its auto-saves.
         for (Written w : written_) {
             w.contents.unsaved = false;
+            if (NeverWritten(w))
+                w.identity = w.replaces;
             EraseNamed(clean_, w.file);
             clean_ << w;
         }
@@ -403,6 +405,7 @@ void RecoveryStore::ReadRecord()
         w.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
         w.superseded = o.value(QStringLiteral("superseded")).toBool(false);
         w.identity = IdentityFromJson(o.value(QStringLiteral("identity")).toObject());
+        w.replaces = IdentityFromJson(o.value(QStringLiteral("replaces")).toObject());
         return w;
     };
     for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray())
@@ -445,6 +448,8 @@ void RecoveryStore::WriteRecord()
                                     w.contents.resultsFile, w.superseded);
         if (w.identity.Known())
             o.insert(QStringLiteral("identity"), IdentityJson(w.identity));
+        if (w.replaces.Known())
+            o.insert(QStringLiteral("replaces"), IdentityJson(w.replaces));
         return o;
     };
     QJsonArray autosaves;
@@ -536,6 +541,16 @@ void RecoveryStore::SetAsideLastRun()
     for (const Written& w : lastRun_) {
         if (!w.contents.unsaved || w.superseded)
             continue;
+        // Killed before its write was made: the file there is the one it was to replace,
+        // which held nothing owed.
+        if (NeverWritten(w)) {
+            Written there = w;
+            there.identity = w.replaces;
+            there.contents.unsaved = false;
+            EraseNamed(clean_, w.file);
+            clean_ << there;
+            continue;
+        }
         // Another home writing to the same folder may have put its own file under the
         // name since (having set this one aside): that is not the last run's evening.
         if (QFileInfo(w.file).isFile() && (!w.identity.Known() || IsWhatWasWritten(w)))
@@ -609,13 +624,22 @@ RecoveryStore::Identity RecoveryStore::IdentityOf(const QString& path)
 
 bool RecoveryStore::IsWhatWasWritten(const Written& w)
 {
-    if (!w.identity.Known())
+    return OnDisc(w.file, w.identity);
+}
+
+bool RecoveryStore::OnDisc(const QString& path, const Identity& id)
+{
+    if (!id.Known())
         return false;
-    const Identity now = StatOfFile(w.file);
-    if (now.size != w.identity.size || now.modifiedNs != w.identity.modifiedNs || now.device != w.identity.device
-        || now.inode != w.identity.inode)
+    const Identity now = StatOfFile(path);
+    if (now.size != id.size || now.modifiedNs != id.modifiedNs || now.device != id.device || now.inode != id.inode)
         return false;
-    return SumOfFile(w.file) == w.identity.sum;
+    return SumOfFile(path) == id.sum;
+}
+
+bool RecoveryStore::NeverWritten(const Written& w)
+{
+    return w.replaces.Known() && OnDisc(w.file, w.replaces);
 }
 
 void RecoveryStore::DiscardOwnClean(const std::set<QByteArray>& cleanSums)
@@ -727,11 +751,14 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         const bool added = entry == written_.end();
         const Written before = added ? Written{} : *entry;
         if (added) {
-            written_ << Written{path, contents, now, false, {}};
+            written_ << Written{path, contents, now, false, {}, {}};
             entry = written_.end() - 1;
         }
         entry->contents.unsaved = true;
         entry->superseded = false;
+        // What is there now holds nothing owed (anything else was set aside above): should
+        // the run end before the write, the next start knows it from the results coming.
+        entry->replaces = QFileInfo(path).isFile() ? IdentityOf(path) : Identity{};
         WriteRecord();
         if (!recordProblem_.isEmpty()) {
             if (added)
@@ -747,13 +774,14 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     store.WriteWhole(path, bytes);
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
-        written_ << Written{path, contents, now, false, {}};
+        written_ << Written{path, contents, now, false, {}, {}};
         entry = written_.end() - 1;
     }
     // The checksum is of the bytes written: another home's write in between is not taken
     // for this one.
     entry->identity = StatOfFile(path);
     entry->identity.sum = SumOf(bytes);
+    entry->replaces = {};
     sums_.insert(entry->identity.sum);
     entry->contents = contents;
     entry->saved = now;

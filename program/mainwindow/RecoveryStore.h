@@ -190,9 +190,17 @@ private:
         QDateTime saved;
         bool superseded = false;  // a later auto-save of this run holds its results
         Identity identity;        // what was written there
+        // A write recorded before it was made: the file then at its name, which holds
+        // nothing owed. While the disc still holds it, the write never happened.
+        Identity replaces;
     };
     // The file at w.file is the one w describes, by what is on the disc.
     static bool IsWhatWasWritten(const Written& w);
+    // The file at path is the one id describes.
+    static bool OnDisc(const QString& path, const Identity& id);
+    // A write of w recorded as coming never happened: the disc still holds the file it
+    // was to replace.
+    static bool NeverWritten(const Written& w);
     bool TakeSocket();
     bool TakeLockFile();
     void ReadRecord();
