@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -336,7 +337,7 @@ bool RecoveryStore::TakeLockFile()
     return true;
 }
 
-RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
+RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole& readsWhole)
 {
     if (open_)
         return Start::Fresh;
@@ -359,6 +360,8 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
     RetryLeftInPlace();
     if (crashed)
         SetAsideLastRun();
+    if (readsWhole)
+        TakeUnfinishedWrites(readsWhole, crashed);
     for (const Written& w : lastRun_)
         if ((!w.contents.unsaved || w.superseded) && QFileInfo(w.file).isFile() && !KnownClean(w.file))
             clean_ << w;
@@ -574,6 +577,44 @@ void RecoveryStore::SetAsideUnknown()
             if (!name.startsWith(kUnrecoveredPrefix) && !name.startsWith(kDiscardedPrefix) && !KnownClean(file)
                 && !IsKept(file) && !DirectorsFile(file))
                 SetAside(file, nullptr, false);
+        }
+    }
+}
+
+void RecoveryStore::TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool crashed)
+{
+    // The writer's temporary beside its target: the target's name, a dot and six letters
+    // or digits.
+    static const QRegularExpression temporary(QStringLiteral("^(Autosave.*\\.pairs)\\.[A-Za-z0-9]{6}$"));
+    for (const QString& folder : Folders()) {
+        const QDir dir(folder);
+        for (const QString& name :
+             dir.entryList({kAutosavePrefix + QStringLiteral("*") + kAutosaveSuffix + QStringLiteral(".*")},
+                           QDir::Files | QDir::NoSymLinks | QDir::Hidden)) {
+            const QRegularExpressionMatch match = temporary.match(name);
+            if (!match.hasMatch())
+                continue;
+            const QString file = dir.filePath(name);
+            const QString target = dir.filePath(match.captured(1));
+            // The run that never closed says what it was writing there: a temporary of a
+            // write that held nothing owed goes, whatever it holds.
+            const auto known = std::find_if(lastRun_.begin(), lastRun_.end(),
+                                            [&](const Written& w) { return SameName(w.file, target); });
+            const bool owed = known == lastRun_.end() || !crashed || (known->contents.unsaved && !known->superseded);
+            if (owed && readsWhole(file)) {
+                const QDateTime saved = ModifiedTime(file);
+                if (const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved)) {
+                    Kept k{*aside, saved, QString(), -1, crashed, QString()};
+                    if (known != lastRun_.end()) {
+                        k.event = known->contents.event;
+                        k.resultsFile = known->contents.resultsFile;
+                    }
+                    kept_ << k;
+                }
+                continue;
+            }
+            // Cut short, or holding nothing owed: no results are in it to offer.
+            ::unlinkat(AT_FDCWD, QFile::encodeName(file).constData(), 0);
         }
     }
 }

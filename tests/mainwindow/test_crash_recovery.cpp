@@ -708,6 +708,59 @@ TEST_F(UnclosedRunTest, TheLastRunIsOfferedFirstWhateverTheClockSaid)
     ASSERT_EQ(later.StartShown(), MainState::Outcome::Run);
 }
 
+// A tick killed inside its write, where the writer names its temporary beside the
+// auto-save (another file system, an older writer): the next start offers the temporary
+// when the reader takes it whole and the killed run was writing results no saved file
+// holds, and removes it otherwise.
+TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRemovedOtherwise)
+{
+    // What the killed tick was writing: the evening, and four more results a board.
+    QTemporaryDir scratch;
+    QByteArray later;
+    {
+        ProgramRun writer(scratch.path());
+        ASSERT_EQ(writer.Start(), MainState::Outcome::Run);
+        writer.TypeResults();
+        writer.TypeResults(5);
+        const QString file = QDir(scratch.path()).filePath(QStringLiteral("later.prs"));
+        writer.SaveAs(file);
+        later = FileBytes(file);
+        ASSERT_FALSE(later.isEmpty());
+    }
+    const struct {
+        const char* what;
+        bool saved;  // the killed run had saved what it typed
+        bool whole;
+        int recovered;  // the lines the start's offer brings back
+    } cases[] = {
+        {"whole, newer than the auto-save", false, true, 2 * ProgramRun::kRunLines},
+        {"cut short", false, false, ProgramRun::kRunLines},
+        {"whole, of a run that had saved", true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        KilledRun(c.saved, root.path());
+        const QString autosave = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
+                                     .filePath(QStringLiteral("Autosave.pairs"));
+        const QString temporary = autosave + QStringLiteral(".Xq3b9Z");
+        {
+            QFile planted(temporary);
+            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+            planted.write(c.whole ? later : later.left(later.size() / 2));
+            ASSERT_TRUE(
+                planted.setFileTime(QFileInfo(autosave).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        ProgramRun next(root.path());
+        if (c.recovered > 0)
+            next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_FALSE(QFileInfo::exists(temporary));
+        EXPECT_EQ(next.Lines(), c.recovered);
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
+    }
+}
+
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
 {
     QTemporaryDir home;
