@@ -10,10 +10,13 @@
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/RecoveryStore.h"
+#include "platform/ui/QtServices.h"
 #include "program/mainwindow/ResultLines.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -22,8 +25,11 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -759,6 +765,66 @@ TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRe
         EXPECT_EQ(next.Lines(), c.recovered);
         EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
     }
+}
+
+// The start's offer on the real box, driven by keys, one start after another over one
+// kept file: Esc and the close box keep it to be offered again, as No does, and so does
+// Esc at Discard's confirmation; Discard confirmed by Y discards it, and the next start
+// offers nothing.
+TEST_F(UnclosedRunTest, AStartsOfferDrivenByKeysKeepsOrDiscardsTheKeptFile)
+{
+    enum class Key { Escape, CloseBox, Discard };
+    const struct {
+        const char* what;
+        Key key;
+        bool confirm;
+    } starts[] = {
+        {"Esc", Key::Escape, false},
+        {"the close box", Key::CloseBox, false},
+        {"Discard, then Esc", Key::Discard, false},
+        {"Discard, then Y", Key::Discard, true},
+    };
+    KilledRun();
+    const QDir folder(FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments));
+    for (const auto& c : starts) {
+        SCOPED_TRACE(c.what);
+        ProgramRun next(home.path());
+        next.t.prompter.whileShown = [&](const Message& m) {
+            bool pressed = false;
+            QTimer driver;
+            driver.setInterval(10);
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || pressed)
+                    return;
+                pressed = true;
+                if (m.title != QLatin1String(kQuestion)) {
+                    QTest::keyClick(box, c.confirm ? Qt::Key_Y : Qt::Key_Escape);
+                } else if (c.key == Key::Discard) {
+                    QAbstractButton* discard = box->button(QMessageBox::Discard);
+                    ASSERT_NE(discard, nullptr);
+                    discard->setFocus();
+                    QTest::keyClick(discard, Qt::Key_Space);
+                } else if (c.key == Key::Escape) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else {
+                    box->close();
+                }
+            });
+            driver.start();
+            const MsgAnswer answer = QtPrompter().ask(m);
+            driver.stop();
+            next.t.prompter.expect(m.title, answer);
+        };
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
+        ASSERT_EQ(next.t.prompter.asked().size(), c.key == Key::Discard ? 2U : 1U) << "offered once a start";
+        EXPECT_EQ(folder.entryList({QStringLiteral("Autosave discarded *.pairs")}, QDir::Files).size(),
+                  c.confirm ? 1 : 0);
+    }
+    ProgramRun after(home.path());
+    ASSERT_EQ(after.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(after.t.prompter.asked().empty());
 }
 
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
