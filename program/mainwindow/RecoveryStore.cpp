@@ -280,8 +280,6 @@ void RecoveryStore::Close()
         // write over its auto-saves.
         for (Written w : written_) {
             w.contents.unsaved = false;
-            if (NeverWritten(w))
-                w.identity = w.replaces;
             EraseNamed(clean_, w.file);
             clean_ << w;
         }
@@ -788,9 +786,11 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         SetAsideBeforeWriting(path);
     // Recorded before the file is written: a run killed half-way leaves it offered. Without
     // the record the next start would not know of it, so it is not written at all.
+    std::optional<Written> before;  // the entry before a write recorded as coming
+    bool added = false;
     if (contents.unsaved && open_ && (entry == written_.end() || !entry->contents.unsaved || entry->superseded)) {
-        const bool added = entry == written_.end();
-        const Written before = added ? Written{} : *entry;
+        added = entry == written_.end();
+        before = added ? Written{} : *entry;
         if (added) {
             written_ << Written{path, contents, now, false, {}, {}};
             entry = written_.end() - 1;
@@ -805,14 +805,26 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
             if (added)
                 written_.removeLast();
             else
-                *entry = before;
+                *entry = *before;
             throw Error(err::PathFileAccessError, kSource,
                         QStringLiteral("Quillmark cannot write its record of unsaved results, so after a crash the "
                                        "auto-save would not be offered back: %1")
                             .arg(recordProblem_));
         }
     }
-    store.WriteWhole(path, bytes);
+    try {
+        store.WriteWhole(path, bytes);
+    } catch (const Error&) {
+        // Nothing was written: the record says again what it said before the write.
+        if (before && (NeverWritten(*entry) || (!entry->replaces.Known() && !QFileInfo::exists(path)))) {
+            if (added)
+                written_.removeLast();
+            else
+                *entry = *before;
+            WriteRecord();
+        }
+        throw;
+    }
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
         written_ << Written{path, contents, now, false, {}, {}};

@@ -1375,6 +1375,9 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"a run killed inside the write after its save",
          "start 0 Y; type 1:0; tick; save; type 2:0; die writing; tick",
          {}},
+        {"a tick that could not write over a saved run's auto-save, then a saved file opened over the event",
+         "start 0 Y; type 1:0; tick; close 1; start 0 Y; type 2:0; failed write; open",
+         {}},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.what);
