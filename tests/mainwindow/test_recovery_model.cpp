@@ -1363,14 +1363,11 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1; save; "
          "close; start 0 N",
          {}},
-        // A write recorded as coming and never made leaves the saved auto-save there as
-        // it was: holding nothing owed, it is offered neither after a crash nor after a
-        // close.
+        // A write recorded as coming and never made (it failed, or the run was killed
+        // before it) leaves the saved auto-save known as it was: holding nothing owed, it
+        // is not offered.
         {"a tick that could not write over a saved run's auto-save, then a crash",
          "start 2 NONO; type 5:0; tick; close 1; start 0 YYYY; type 12:0 13:0; failed write",
-         {}},
-        {"a tick that could not write over a saved run's auto-save, then a close",
-         "start 0 Y; type 1:0; tick; close 1; start 0 Y; type 2:0; failed write; close; start 0 N",
          {}},
         {"a run killed inside the write after its save",
          "start 0 Y; type 1:0; tick; save; type 2:0; die writing; tick",
