@@ -22,6 +22,8 @@ public:
             return MsgAnswer::Yes;
         case MsgButtons::AbortRetryIgnore:
             return MsgAnswer::Abort;
+        case MsgButtons::YesNoDiscard:
+            return MsgAnswer::No;
         case MsgButtons::OKCancel:
         case MsgButtons::RetryCancel:
             break;

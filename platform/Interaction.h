@@ -13,8 +13,10 @@
 namespace qm {
 
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
-enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class MsgAnswer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
+// YesNoDiscard: a Yes/No question with a third button that discards what it asks
+// about; Esc and the close box answer No.
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoDiscard };
+enum class MsgAnswer { OK, Cancel, Yes, No, Retry, Abort, Ignore, Discard };
 
 struct Message {
     QString title;

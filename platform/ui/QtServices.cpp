@@ -43,6 +43,8 @@ std::vector<MsgAnswer> ButtonAnswers(MsgButtons buttons)
         return {A::Retry, A::Cancel};
     case MsgButtons::AbortRetryIgnore:
         return {A::Abort, A::Retry, A::Ignore};
+    case MsgButtons::YesNoDiscard:
+        return {A::Yes, A::No, A::Discard};
     }
     return {A::OK};
 }
@@ -53,6 +55,7 @@ MsgAnswer DismissAnswer(MsgButtons buttons)
     case MsgButtons::OK:
         return MsgAnswer::OK;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDiscard:
         return MsgAnswer::No;
     case MsgButtons::AbortRetryIgnore:
         return MsgAnswer::Abort;
@@ -109,6 +112,8 @@ QMessageBox::StandardButton QtButton(MsgAnswer answer)
         return QMessageBox::Abort;
     case MsgAnswer::Ignore:
         return QMessageBox::Ignore;
+    case MsgAnswer::Discard:
+        return QMessageBox::Discard;
     }
     return QMessageBox::Ok;
 }

@@ -81,14 +81,25 @@ bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOff
             kept.fromLastRun
                 ? QStringLiteral("Quillmark did not close normally. Its auto-save ") + saved
                 : QStringLiteral("An earlier run of Quillmark left an auto-save ") + saved + QStringLiteral(". It");
+        const QString discarded = RecoveryStore::DatedName(QFileInfo(file).absolutePath(),
+                                                           QStringLiteral("Autosave discarded "), kept.saved, 1);
         const MsgAnswer answer = prompter.ask(
             QStringLiteral("Recover Last Auto-save"),
             opening + QStringLiteral(" holds results that were not saved to a results file. They are kept in:\n\n")
                 + file
                 + QStringLiteral("\n\nDo you want to recover them now?\n\nIf you answer No, the file stays as it "
                                  "is: File > Recover Last Auto-save offers it again, and so does each start of "
-                                 "Quillmark, until you recover the results or discard them there."),
-            MsgIcon::Question, MsgButtons::YesNo);
+                                 "Quillmark, until you recover the results or discard them.\n\nDiscard discards "
+                                 "them, once you have confirmed it."),
+            MsgIcon::Question, MsgButtons::YesNoDiscard);
+        if (answer == MsgAnswer::Discard
+            && prompter.ask(QStringLiteral("Discard Auto-save"),
+                            QStringLiteral("Discard the results kept in:\n\n") + file
+                                + QStringLiteral("\n\nThey are no longer offered, and the file stays on disc as ")
+                                + discarded + QStringLiteral("."),
+                            MsgIcon::Question, MsgButtons::YesNo, 2)
+                   == MsgAnswer::Yes)
+            DiscardKept(file);
         return answer == MsgAnswer::Yes && RecoverAutosaveFile(file, true);
     }
     const QString discarded =
@@ -105,14 +116,19 @@ bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOff
         MsgIcon::Question, MsgButtons::YesNoCancel, 3);
     if (answer == MsgAnswer::Yes)
         return RecoverAutosaveFile(file, true);
-    if (answer == MsgAnswer::No) {
-        if (const std::optional<QString> as = store.Discard(file))
-            TraceLine(QStringLiteral("Unrecovered autosave discarded as ") + *as);
-        else
-            prompter.warn(QStringLiteral("Auto-save Not Discarded"),
-                          QStringLiteral("The file could not be renamed, and will be offered again:\n\n") + file);
-    }
+    if (answer == MsgAnswer::No)
+        DiscardKept(file);
     return false;
+}
+
+void MainFileCommands::DiscardKept(const QString& file)
+{
+    if (const std::optional<QString> as = state_.program.recovery->Discard(file))
+        TraceLine(QStringLiteral("Unrecovered autosave discarded as ") + *as);
+    else
+        state_.program.app.prompter().warn(
+            QStringLiteral("Auto-save Not Discarded"),
+            QStringLiteral("The file could not be renamed, and will be offered again:\n\n") + file);
 }
 
 bool MainFileCommands::SaveBeforeRecovering(const QString& file)

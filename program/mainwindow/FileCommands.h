@@ -175,7 +175,8 @@ public:
     // The kept auto-saves not recovered into this run, newest first.
     QStringList UnrecoveredAutosaves() const;
     enum class RecoveryOffer {
-        AtStart,   // Yes recovers; No keeps the file to be offered again
+        AtStart,   // Yes recovers; No (Esc, the close box) keeps the file to be offered
+                   // again; Discard, confirmed, discards it
         FromMenu,  // Yes recovers; No discards (renamed, no longer offered); Cancel keeps
     };
     // A kept auto-save whose every line another one offered also holds (a run killed
@@ -255,6 +256,8 @@ private:
     // Before a kept auto-save is read over results no saved file holds: says so and
     // offers to save them; false when the director stopped.
     bool SaveBeforeRecovering(const QString& file);
+    // Renames a kept auto-save as discarded (discarded, its new name), or says it could not.
+    void DiscardKept(const QString& file);
     // The question after a failed autosave; true when a new folder was chosen.
     bool ReviewAutosaveFolder(const QString& path, const Error& failure);
     // The slave folder when slave copies are on for this competition; "" otherwise.

@@ -14,6 +14,7 @@
 #include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/RecoveryStore.h"
+#include "program/mainwindow/ResultLines.h"
 #include "program/names/Membership.h"
 
 #include <QCoreApplication>
@@ -457,7 +458,9 @@ MainState::RunStart MainState::TakeRunLock(const QString& initialFile)
     // One lock per run: a second state over the same program is the same run.
     if (store.Held())
         return RunStart::Fresh;
-    const RecoveryStore::Start start = store.Open(app.clock().now());
+    // A write's temporary left behind is offered only when the reader takes it whole.
+    const RecoveryStore::Start start =
+        store.Open(app.clock().now(), [this](const QString& file) { return LinesOfFile(program, file).has_value(); });
     if (start != RecoveryStore::Start::Refused) {
         settingsProblem_ = store.SettingsProblem();
         return start == RecoveryStore::Start::AfterCrash ? RunStart::AfterCrash : RunStart::Fresh;

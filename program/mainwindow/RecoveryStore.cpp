@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -344,7 +345,7 @@ bool RecoveryStore::TakeLockFile()
     return true;
 }
 
-RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
+RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole& readsWhole)
 {
     if (open_)
         return Start::Fresh;
@@ -367,6 +368,8 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now)
     RetryLeftInPlace();
     if (crashed)
         SetAsideLastRun();
+    if (readsWhole)
+        TakeUnfinishedWrites(readsWhole, crashed);
     for (const Written& w : lastRun_)
         if ((!w.contents.unsaved || w.superseded) && QFileInfo(w.file).isFile() && !KnownClean(w.file))
             clean_ << w;
@@ -414,6 +417,7 @@ void RecoveryStore::ReadRecord()
         w.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
         w.superseded = o.value(QStringLiteral("superseded")).toBool(false);
         w.identity = IdentityFromJson(o.value(QStringLiteral("identity")).toObject());
+        w.replaces = IdentityFromJson(o.value(QStringLiteral("replaces")).toObject());
         return w;
     };
     for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray())
@@ -456,6 +460,8 @@ void RecoveryStore::WriteRecord()
                                     w.contents.resultsFile, w.superseded);
         if (w.identity.Known())
             o.insert(QStringLiteral("identity"), IdentityJson(w.identity));
+        if (w.replaces.Known())
+            o.insert(QStringLiteral("replaces"), IdentityJson(w.replaces));
         return o;
     };
     QJsonArray autosaves;
@@ -546,6 +552,16 @@ void RecoveryStore::SetAsideLastRun()
     for (const Written& w : lastRun_) {
         if (!w.contents.unsaved || w.superseded)
             continue;
+        // Killed before its write was made: the file there is the one it was to replace,
+        // which held nothing owed.
+        if (NeverWritten(w)) {
+            Written there = w;
+            there.identity = w.replaces;
+            there.contents.unsaved = false;
+            EraseNamed(clean_, w.file);
+            clean_ << there;
+            continue;
+        }
         // Another home writing to the same folder may have put its own file under the
         // name since (having set this one aside): that is not the last run's evening.
         if (QFileInfo(w.file).isFile() && (!w.identity.Known() || IsWhatWasWritten(w)))
@@ -568,6 +584,43 @@ void RecoveryStore::SetAsideUnknown()
             if (!name.startsWith(kUnrecoveredPrefix) && !name.startsWith(kDiscardedPrefix) && !KnownClean(file)
                 && !IsKept(file) && !DirectorsFile(file))
                 SetAside(file, nullptr, false);
+        }
+    }
+}
+
+void RecoveryStore::TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool crashed)
+{
+    // The writer's temporary beside its target: the target's name, a dot and six letters
+    // or digits.
+    static const QRegularExpression temporary(QStringLiteral("^(Autosave.*\\.pairs)\\.[A-Za-z0-9]{6}$"));
+    for (const QString& folder : Folders()) {
+        const QDir dir(folder);
+        const RecoveryFolder onDisc(folder);
+        for (const QString& name : onDisc.List(kAutosavePrefix, QString())) {
+            const QRegularExpressionMatch match = temporary.match(name);
+            if (!match.hasMatch())
+                continue;
+            const QString file = dir.filePath(name);
+            const QString target = dir.filePath(match.captured(1));
+            // The run that never closed says what it was writing there: a temporary of a
+            // write that held nothing owed goes, whatever it holds.
+            const auto known = std::find_if(lastRun_.begin(), lastRun_.end(),
+                                            [&](const Written& w) { return SameName(w.file, target); });
+            const bool owed = known == lastRun_.end() || !crashed || (known->contents.unsaved && !known->superseded);
+            if (owed && readsWhole(file)) {
+                const QDateTime saved = ModifiedTime(file);
+                if (const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved)) {
+                    Kept k{*aside, saved, QString(), -1, crashed, QString()};
+                    if (known != lastRun_.end()) {
+                        k.event = known->contents.event;
+                        k.resultsFile = known->contents.resultsFile;
+                    }
+                    kept_ << k;
+                }
+                continue;
+            }
+            // Cut short, or holding nothing owed: no results are in it to offer.
+            onDisc.Remove(name);
         }
     }
 }
@@ -618,13 +671,22 @@ RecoveryStore::Identity RecoveryStore::IdentityOf(const QString& path)
 
 bool RecoveryStore::IsWhatWasWritten(const Written& w)
 {
-    if (!w.identity.Known())
+    return OnDisc(w.file, w.identity);
+}
+
+bool RecoveryStore::OnDisc(const QString& path, const Identity& id)
+{
+    if (!id.Known())
         return false;
-    const Identity now = StatOfFile(w.file);
-    if (now.size != w.identity.size || now.modifiedNs != w.identity.modifiedNs || now.device != w.identity.device
-        || now.inode != w.identity.inode)
+    const Identity now = StatOfFile(path);
+    if (now.size != id.size || now.modifiedNs != id.modifiedNs || now.device != id.device || now.inode != id.inode)
         return false;
-    return SumOfFile(w.file) == w.identity.sum;
+    return SumOfFile(path) == id.sum;
+}
+
+bool RecoveryStore::NeverWritten(const Written& w)
+{
+    return w.replaces.Known() && OnDisc(w.file, w.replaces);
 }
 
 void RecoveryStore::DiscardOwnClean(const std::set<QByteArray>& cleanSums)
@@ -731,37 +793,55 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         SetAsideBeforeWriting(path);
     // Recorded before the file is written: a run killed half-way leaves it offered. Without
     // the record the next start would not know of it, so it is not written at all.
+    std::optional<Written> before;  // the entry before a write recorded as coming
+    bool added = false;
     if (contents.unsaved && open_ && (entry == written_.end() || !entry->contents.unsaved || entry->superseded)) {
-        const bool added = entry == written_.end();
-        const Written before = added ? Written{} : *entry;
+        added = entry == written_.end();
+        before = added ? Written{} : *entry;
         if (added) {
-            written_ << Written{path, contents, now, false, {}};
+            written_ << Written{path, contents, now, false, {}, {}};
             entry = written_.end() - 1;
         }
         entry->contents.unsaved = true;
         entry->superseded = false;
+        // What is there now holds nothing owed (anything else was set aside above): should
+        // the run end before the write, the next start knows it from the results coming.
+        entry->replaces = QFileInfo(path).isFile() ? IdentityOf(path) : Identity{};
         WriteRecord();
         if (!recordProblem_.isEmpty()) {
             if (added)
                 written_.removeLast();
             else
-                *entry = before;
+                *entry = *before;
             throw Error(err::PathFileAccessError, kSource,
                         QStringLiteral("Quillmark cannot write its record of unsaved results, so after a crash the "
                                        "auto-save would not be offered back: %1")
                             .arg(recordProblem_));
         }
     }
-    RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
+    try {
+        RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
+    } catch (const Error&) {
+        // Nothing was written: the record says again what it said before the write.
+        if (before && (NeverWritten(*entry) || (!entry->replaces.Known() && !QFileInfo::exists(path)))) {
+            if (added)
+                written_.removeLast();
+            else
+                *entry = *before;
+            WriteRecord();
+        }
+        throw;
+    }
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
-        written_ << Written{path, contents, now, false, {}};
+        written_ << Written{path, contents, now, false, {}, {}};
         entry = written_.end() - 1;
     }
     // The checksum is of the bytes written: another home's write in between is not taken
     // for this one.
     entry->identity = StatOfFile(path);
     entry->identity.sum = SumOf(bytes);
+    entry->replaces = {};
     sums_.insert(entry->identity.sum);
     entry->contents = contents;
     entry->saved = now;

@@ -90,10 +90,15 @@ public:
         AfterCrash,  // this run holds the home; the last run never closed
         Refused,     // another run holds the home
     };
+    // Whether the results file's reader reads a file whole.
+    using ReadsWhole = std::function<bool(const QString& file)>;
     // Takes the lock; after a run that never closed, each of its auto-saves that holds
     // results no saved file does is set aside under a dated name, and at every start so
     // is each auto-save in the folders used that the record does not know to be clean.
-    Start Open(const QDateTime& now);
+    // The temporary file of an auto-save's write that never finished (where the system
+    // names it) is set aside too when readsWhole reads it and the record does not know
+    // it to hold nothing owed, and removed otherwise; without readsWhole it is left.
+    Start Open(const QDateTime& now, const ReadsWhole& readsWhole = {});
     bool Held() const { return socket_ >= 0 || lockFile_ >= 0; }
     // The run ends normally: the record says so, and the lock goes.
     void Close();
@@ -190,9 +195,17 @@ private:
         QDateTime saved;
         bool superseded = false;  // a later auto-save of this run holds its results
         Identity identity;        // what was written there
+        // A write recorded before it was made: the file then at its name, which holds
+        // nothing owed. While the disc still holds it, the write never happened.
+        Identity replaces;
     };
     // The file at w.file is the one w describes, by what is on the disc.
     static bool IsWhatWasWritten(const Written& w);
+    // The file at path is the one id describes.
+    static bool OnDisc(const QString& path, const Identity& id);
+    // A write of w recorded as coming never happened: the disc still holds the file it
+    // was to replace.
+    static bool NeverWritten(const Written& w);
     bool TakeSocket();
     bool TakeLockFile();
     void ReadRecord();
@@ -204,6 +217,8 @@ private:
     // Every auto-save in the folders used that the record does not know to hold
     // nothing unsaved, set aside.
     void SetAsideUnknown();
+    // The temporary files left by auto-saves' writes that never finished.
+    void TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool crashed);
     // The entries of earlier runs whose folders could not be reached, tried again.
     void RetryUnreachable();
     // The kept files another home set aside that hold what this home's record knows to

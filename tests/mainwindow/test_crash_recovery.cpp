@@ -10,11 +10,14 @@
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/RecoveryStore.h"
+#include "platform/ui/QtServices.h"
 #include "program/mainwindow/ResultLines.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -23,8 +26,11 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -707,6 +713,119 @@ TEST_F(UnclosedRunTest, TheLastRunIsOfferedFirstWhateverTheClockSaid)
     later.t.prompter.expect(kQuestion, QStringLiteral("(24 results). It holds results that were not saved"),
                             MsgAnswer::No);
     ASSERT_EQ(later.StartShown(), MainState::Outcome::Run);
+}
+
+// A tick killed inside its write, where the writer names its temporary beside the
+// auto-save (another file system, an older writer): the next start offers the temporary
+// when the reader takes it whole and the killed run was writing results no saved file
+// holds, and removes it otherwise.
+TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRemovedOtherwise)
+{
+    // What the killed tick was writing: the evening, and four more results a board.
+    QTemporaryDir scratch;
+    QByteArray later;
+    {
+        ProgramRun writer(scratch.path());
+        ASSERT_EQ(writer.Start(), MainState::Outcome::Run);
+        writer.TypeResults();
+        writer.TypeResults(5);
+        const QString file = QDir(scratch.path()).filePath(QStringLiteral("later.prs"));
+        writer.SaveAs(file);
+        later = FileBytes(file);
+        ASSERT_FALSE(later.isEmpty());
+    }
+    const struct {
+        const char* what;
+        bool saved;  // the killed run had saved what it typed
+        bool whole;
+        int recovered;  // the lines the start's offer brings back
+    } cases[] = {
+        {"whole, newer than the auto-save", false, true, 2 * ProgramRun::kRunLines},
+        {"cut short", false, false, ProgramRun::kRunLines},
+        {"whole, of a run that had saved", true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        KilledRun(c.saved, root.path());
+        const QString autosave = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
+                                     .filePath(QStringLiteral("Autosave.pairs"));
+        const QString temporary = autosave + QStringLiteral(".Xq3b9Z");
+        {
+            QFile planted(temporary);
+            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+            planted.write(c.whole ? later : later.left(later.size() / 2));
+            ASSERT_TRUE(
+                planted.setFileTime(QFileInfo(autosave).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        ProgramRun next(root.path());
+        if (c.recovered > 0)
+            next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_FALSE(QFileInfo::exists(temporary));
+        EXPECT_EQ(next.Lines(), c.recovered);
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
+    }
+}
+
+// The start's offer on the real box, driven by keys, one start after another over one
+// kept file: Esc and the close box keep it to be offered again, as No does, and so does
+// Esc at Discard's confirmation; Discard confirmed by Y discards it, and the next start
+// offers nothing.
+TEST_F(UnclosedRunTest, AStartsOfferDrivenByKeysKeepsOrDiscardsTheKeptFile)
+{
+    enum class Key { Escape, CloseBox, Discard };
+    const struct {
+        const char* what;
+        Key key;
+        bool confirm;
+    } starts[] = {
+        {"Esc", Key::Escape, false},
+        {"the close box", Key::CloseBox, false},
+        {"Discard, then Esc", Key::Discard, false},
+        {"Discard, then Y", Key::Discard, true},
+    };
+    KilledRun();
+    const QDir folder(FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments));
+    for (const auto& c : starts) {
+        SCOPED_TRACE(c.what);
+        ProgramRun next(home.path());
+        next.t.prompter.whileShown = [&](const Message& m) {
+            bool pressed = false;
+            QTimer driver;
+            driver.setInterval(10);
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || pressed)
+                    return;
+                pressed = true;
+                if (m.title != QLatin1String(kQuestion)) {
+                    QTest::keyClick(box, c.confirm ? Qt::Key_Y : Qt::Key_Escape);
+                } else if (c.key == Key::Discard) {
+                    QAbstractButton* discard = box->button(QMessageBox::Discard);
+                    ASSERT_NE(discard, nullptr);
+                    discard->setFocus();
+                    QTest::keyClick(discard, Qt::Key_Space);
+                } else if (c.key == Key::Escape) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else {
+                    box->close();
+                }
+            });
+            driver.start();
+            const MsgAnswer answer = QtPrompter().ask(m);
+            driver.stop();
+            next.t.prompter.expect(m.title, answer);
+        };
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
+        ASSERT_EQ(next.t.prompter.asked().size(), c.key == Key::Discard ? 2U : 1U) << "offered once a start";
+        EXPECT_EQ(folder.entryList({QStringLiteral("Autosave discarded *.pairs")}, QDir::Files).size(),
+                  c.confirm ? 1 : 0);
+    }
+    ProgramRun after(home.path());
+    ASSERT_EQ(after.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(after.t.prompter.asked().empty());
 }
 
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)

@@ -55,7 +55,7 @@ using Lines = ResultLines;
 
 const char* const kHomeVariable = "QM_MODEL_HOME";
 const char* const kFileVariable = "QM_MODEL_FILE";        // the file named on the command line
-const char* const kOffersVariable = "QM_MODEL_OFFERS";    // per offer at the start: Y, O (Yes, overwriting) or N
+const char* const kOffersVariable = "QM_MODEL_OFFERS";    // per offer at the start: Y, O (Yes, overwriting), N or D
 const char* const kAnswersVariable = "QM_MODEL_ANSWERS";  // the other answers, as the "answers" step sets them
 const char* const kClockVariable = "QM_MODEL_CLOCK";      // minutes after 19:30 at the start
 const char* const kSavesVariable = "QM_MODEL_SAVES";      // how the director's saved files begin
@@ -94,6 +94,7 @@ MsgAnswer Dismiss(MsgButtons buttons)
     switch (buttons) {
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoDiscard:
         return MsgAnswer::No;
     case MsgButtons::RetryCancel:
         return MsgAnswer::Cancel;
@@ -218,12 +219,17 @@ struct ChildRun {
             const char c = offers.isEmpty() ? 'N' : offers.at(0);
             offers.remove(0, 1);
             answer = c == 'C' ? MsgAnswer::Cancel : (c == 'N' ? MsgAnswer::No : MsgAnswer::Yes);
+            // D: Discard at a start's offer, confirmed; at the menu's, its No discards.
+            if (c == 'D')
+                answer = m.buttons == MsgButtons::YesNoDiscard ? MsgAnswer::Discard : MsgAnswer::No;
             overwriteNext = c == 'O';
-            if (answer == MsgAnswer::No && m.buttons == MsgButtons::YesNoCancel) {
+            if ((answer == MsgAnswer::No && m.buttons == MsgButtons::YesNoCancel) || answer == MsgAnswer::Discard) {
                 const Lines lines = LinesInFile(OfferedFile(m));
 
                 discarded.insert(lines.begin(), lines.end());
             }
+        } else if (m.title == QLatin1String("Discard Auto-save")) {
+            answer = MsgAnswer::Yes;
         } else if (m.title == QLatin1String("Results already exist")) {
             answer = overwriteNext ? MsgAnswer::Yes : MsgAnswer::No;
             overwriteNext = false;
@@ -636,6 +642,9 @@ public:
         }
         events_[cur_] = r.lines;
         recovered_.insert(r.lines.begin(), r.lines.end());
+        // Discarded by the answer to an offer.
+        for (const QByteArray& line : r.discarded)
+            owed_.erase(line);
         // Every result owed is in a saved file, in the event, or in a file offered; or,
         // when the start said so, in a folder it cannot reach.
         Lines held = SavedLines();
@@ -816,7 +825,7 @@ public:
                 return {between[roll], 0, {}};
             else if (roll < 10)
                 return {Move::Home, 1 - cur_, {}};
-            return {Move::Start, Roll(3) == 0 ? 0 : Roll(7), RandomAnswers("YON")};
+            return {Move::Start, Roll(3) == 0 ? 0 : Roll(7), RandomAnswers("YOND")};
         }
         const int roll = Roll(100);
         if (roll < 18)
@@ -840,7 +849,7 @@ public:
         if (roll < 64)
             return {Move::Kill, 0, {}};
         if (roll < 68)
-            return {Move::Menu, 0, RandomAnswers("YNC")};
+            return {Move::Menu, 0, RandomAnswers("YNCD")};
         if (roll < 71)  // the second home mostly onto a folder the first one may use
             return {Move::Folder, cur_ == 1 ? 1 + Roll(2) : Roll(3),
                     Roll(2) == 0 ? QByteArray("options") : QByteArray()};
@@ -861,9 +870,9 @@ public:
         if (roll < 88)
             return {Move::Answers, 0, RandomLetters("YNC") + RandomLetters("MOI") + RandomLetters("YNC")};
         if (roll < 91) {
-            static const char* const titles[] = {"Results Not Saved", "Results already exist", "conflict",
-                                                 "Autosave Error", "Recover Last Auto-save"};
-            return {Move::DieAt, 0, titles[Roll(5)]};
+            static const char* const titles[] = {"Results Not Saved", "Results already exist",  "conflict",
+                                                 "Autosave Error",    "Recover Last Auto-save", "Discard Auto-save"};
+            return {Move::DieAt, 0, titles[static_cast<size_t>(Roll(static_cast<int>(std::size(titles))))]};
         }
         if (roll < 93)
             return {Move::DieWriting, 0, {}};
@@ -1353,6 +1362,18 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"a recovered line corrected and saved",
          "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1; save; "
          "close; start 0 N",
+         {}},
+        // A write recorded as coming and never made (it failed, or the run was killed
+        // before it) leaves the saved auto-save known as it was: holding nothing owed, it
+        // is not offered.
+        {"a tick that could not write over a saved run's auto-save, then a crash",
+         "start 2 NONO; type 5:0; tick; close 1; start 0 YYYY; type 12:0 13:0; failed write",
+         {}},
+        {"a run killed inside the write after its save",
+         "start 0 Y; type 1:0; tick; save; type 2:0; die writing; tick",
+         {}},
+        {"a tick that could not write over a saved run's auto-save, then a saved file opened over the event",
+         "start 0 Y; type 1:0; tick; close 1; start 0 Y; type 2:0; failed write; open",
          {}},
     };
     for (const auto& road : roads) {

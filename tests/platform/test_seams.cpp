@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace qm {
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(ButtonSets, DismissAnswers,
                                          DismissCase{"YesNoCancel", MsgButtons::YesNoCancel, MsgAnswer::Cancel},
                                          DismissCase{"RetryCancel", MsgButtons::RetryCancel, MsgAnswer::Cancel},
                                          DismissCase{"AbortRetryIgnore", MsgButtons::AbortRetryIgnore,
-                                                     MsgAnswer::Abort}),
+                                                     MsgAnswer::Abort},
+                                         DismissCase{"YesNoDiscard", MsgButtons::YesNoDiscard, MsgAnswer::No}),
                          CaseName<DismissCase>);
 
 TEST(ScriptedChoosers, AnswerInOrderRecordRequestsAndFailWhenUnscripted)
@@ -352,6 +354,20 @@ INSTANTIATE_TEST_SUITE_P(
                             QMB::Question,
                             QMB::Cancel,
                             MsgAnswer::Cancel},
+                    BoxCase{"DiscardOnYesNoDiscard",
+                            {"Recover", "Recover them?", MsgIcon::Question, MsgButtons::YesNoDiscard, 1},
+                            QMB::Yes | QMB::No | QMB::Discard,
+                            QMB::Yes,
+                            QMB::Question,
+                            QMB::Discard,
+                            MsgAnswer::Discard},
+                    BoxCase{"EscapeOnYesNoDiscard",
+                            {"Recover", "Recover them?", MsgIcon::Question, MsgButtons::YesNoDiscard, 1},
+                            QMB::Yes | QMB::No | QMB::Discard,
+                            QMB::Yes,
+                            QMB::Question,
+                            std::nullopt,
+                            MsgAnswer::No},
                     BoxCase{"ShortQuestionUnderALongerTitle",
                             {"Delete Board and every result on it", "Delete board 3?", MsgIcon::Question,
                              MsgButtons::YesNo, 2},
@@ -417,12 +433,13 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- QtFileChooser ----
 
 // The close box answers as Esc does: Cancel on a question whose No goes on, No on
-// another Yes/No question.
+// another Yes/No question, with or without a Discard button.
 TEST(QtMessageBoxCloseBox, AnswersAsEscapeDoes)
 {
-    for (const bool escapeCancels : {true, false}) {
-        Message message{QStringLiteral("Keep?"), QStringLiteral("Keep the names?"), MsgIcon::Question,
-                        MsgButtons::YesNo};
+    for (const auto& [escapeCancels, buttons] :
+         {std::pair{true, MsgButtons::YesNo}, std::pair{false, MsgButtons::YesNo},
+          std::pair{false, MsgButtons::YesNoDiscard}}) {
+        Message message{QStringLiteral("Keep?"), QStringLiteral("Keep the names?"), MsgIcon::Question, buttons};
         message.escapeCancels = escapeCancels;
         QTimer driver;
         driver.setInterval(0);

@@ -29,6 +29,8 @@ const char* AnswerName(MsgAnswer answer)
         return "Abort";
     case MsgAnswer::Ignore:
         return "Ignore";
+    case MsgAnswer::Discard:
+        return "Discard";
     }
     return "?";
 }
