@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <memory>
@@ -351,6 +352,11 @@ public:
     // its own run ranked them in, whichever session is shown; a session the last run did
     // not reach (or -1) takes that run's.
     bool MitchellIn(int session) const;
+    // Every competitor's standings over every session of the event (EventStandings),
+    // placed: the last session's own records while it is shown, else records worked
+    // afresh and placed among those who played the last session as its run places them.
+    // For pairs and individuals; the scoring is not touched.
+    std::map<const cCompetitor*, RankingDataPtr> PlacedEventStandings();
     // -1: any session scored has fractional scores.
     bool IncludesFractionalScores(int session) const;
     // -1: every session scored had everyone play the same boards.
