@@ -371,7 +371,24 @@ bool cResult::MitchellIn(int session) const
 {
     if (session >= 1 && session <= ScoredSessions())
         return SessionInfo(session).Mitchell;
+    // A later session is not yet ranked while an earlier one is shown: it takes the
+    // layout its own run will give it, not the shown session's.
+    if (session >= 1 && session <= competition().NumberOfSessions())
+        return RanksAsMitchell(session);
     return Mitchell();
+}
+
+bool cResult::RanksAsMitchell(int session) const
+{
+    const cCompetition& c = competition();
+    if (c.ForcedMitchell())
+        return true;
+    if (c.IsTeams() || c.IsSwissPairs() || session > 1)
+        return false;
+    for (const CompetitorPtr& competitor : GetPool(false))
+        if (competitor->PolesPlayedUpToSession(session) == 3)
+            return false;
+    return true;
 }
 
 std::map<const cCompetitor*, RankingDataPtr> cResult::PlacedEventStandings()
