@@ -173,10 +173,11 @@ protected:
         Settle();
     }
 
-    // Every output of the event build makes, with each of the sessions shown (a later
-    // one with the tables playing when told).
+    // Every output of the event build makes (or those of only), with each of the
+    // sessions shown (a later one with the tables playing when told).
     std::map<int, std::map<QString, OutputParts>> OutputsOf(const std::function<void()>& build,
-                                                            const std::vector<int>& shown, bool tablesPlaying)
+                                                            const std::vector<int>& shown, bool tablesPlaying,
+                                                            const QStringList& only = {})
     {
         program.NewEvent();
         build();
@@ -185,7 +186,7 @@ protected:
             fakes.wireless->connected = session > 1 && tablesPlaying;
             state.mnuSessionSelect_Click(session);
             for (const QString& item : state.Menus.commands.ItemsWithOutput())
-                if (!OutputsWithoutSessionTwins().contains(item))
+                if (!OutputsWithoutSessionTwins().contains(item) && (only.isEmpty() || only.contains(item)))
                     written[session][item] = WriteOutput(state.Menus.commands, item);
         }
         fakes.wireless->connected = false;
@@ -522,14 +523,15 @@ TEST_F(TwinSessions, SwissPairsWholeEventFiguresAreTheSessionsSummed)
             outputs.panes.views.ScoreAndRefresh();
         };
     };
+    const QStringList items{QStringLiteral("mnuExportPersonalCards"), QStringLiteral("mnuExportP2P"),
+                            QStringLiteral("mnuExportBridgeWebs")};
     std::vector<std::map<QString, OutputParts>> alone;
     for (int session = 1; session <= kSessions; ++session)
-        alone.push_back(OutputsOf(build(session), {1}, false).at(1));
-    const auto event = OutputsOf(build(0), {1, 2, 3}, false);
+        alone.push_back(OutputsOf(build(session), {1}, false, items).at(1));
+    const auto event = OutputsOf(build(0), {1, 2, 3}, false, items);
     std::map<QString, QStringList> differences;
     for (const auto& [shown, written] : event)
-        for (const char* item : {"mnuExportPersonalCards", "mnuExportP2P", "mnuExportBridgeWebs"}) {
-            const QString name = QString::fromLatin1(item);
+        for (const QString& name : items) {
             std::vector<OutputParts> sessions;
             for (const auto& played : alone)
                 sessions.push_back(played.at(name));
