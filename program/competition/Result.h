@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <memory>
@@ -349,8 +350,16 @@ public:
     int ScoredSessions() const;
     // The session's lists stand in two halves, North-South and East-West: the layout
     // its own run ranked them in, whichever session is shown; a session the last run did
-    // not reach (or -1) takes that run's.
+    // not reach, the layout its run will rank it in (RanksAsMitchell); -1 the last run's.
     bool MitchellIn(int session) const;
+    // A run scoring the session ranks North-South and East-West apart: a forced Mitchell,
+    // or the first session of pairs (not Swiss) where no pair has sat both ways.
+    bool RanksAsMitchell(int session) const;
+    // Every competitor's standings over every session of the event (EventStandings),
+    // placed: the last session's own records while it is shown, else records worked
+    // afresh and placed among those who played the last session as its run places them.
+    // For pairs and individuals; the scoring is not touched.
+    std::map<const cCompetitor*, RankingDataPtr> PlacedEventStandings();
     // -1: any session scored has fractional scores.
     bool IncludesFractionalScores(int session) const;
     // -1: every session scored had everyone play the same boards.

@@ -3,6 +3,7 @@
 // per session, and the ranking lines of the scoring app.
 #include "program/competition/Competition.h"
 #include "program/competition/CompetitorMap.h"
+#include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/Keys.h"
@@ -370,7 +371,53 @@ bool cResult::MitchellIn(int session) const
 {
     if (session >= 1 && session <= ScoredSessions())
         return SessionInfo(session).Mitchell;
+    // A later session is not yet ranked while an earlier one is shown: it takes the
+    // layout its own run will give it, not the shown session's.
+    if (session >= 1 && session <= competition().NumberOfSessions())
+        return RanksAsMitchell(session);
     return Mitchell();
+}
+
+bool cResult::RanksAsMitchell(int session) const
+{
+    const cCompetition& c = competition();
+    if (c.ForcedMitchell())
+        return true;
+    if (c.IsTeams() || c.IsSwissPairs() || session > 1)
+        return false;
+    for (const CompetitorPtr& competitor : GetPool(false))
+        if (competitor->PolesPlayedUpToSession(session) == 3)
+            return false;
+    return true;
+}
+
+std::map<const cCompetitor*, RankingDataPtr> cResult::PlacedEventStandings()
+{
+    const cCompetition& c = competition();
+    const int last = c.NumberOfSessions();
+    std::map<const cCompetitor*, RankingDataPtr> placed;
+    // Placing afresh leaves the run's own note of a head-to-head decision alone.
+    bool headToHeadDecided = false;
+    const HeadToHead headToHead{BasicScoringMethod(), &headToHeadDecided};
+    for (const bool ew : {false, true}) {
+        if (ew && !c.ForcedMitchell())
+            break;
+        std::vector<cRankingData*> field;
+        for (const CompetitorPtr& competitor : GetPool(ew)) {
+            RankingDataPtr record = competitor->EventStandings();
+            if (!record)
+                continue;
+            const bool playedLast =
+                static_cast<int>(competitor->SessionScores.size()) > last && competitor->HasPlayed(last, true);
+            if (last != CurrentSession() && playedLast)
+                field.push_back(record.get());
+            placed[competitor.get()] = std::move(record);
+        }
+        if (!field.empty())
+            for (const bool useTieBreak : {true, false})
+                RankRecords(field, useTieBreak, headToHead);
+    }
+    return placed;
 }
 
 bool cResult::IncludesFractionalScores(int session) const

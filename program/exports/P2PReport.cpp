@@ -24,6 +24,7 @@
 #include "program/scoring/ScoreLine.h"
 
 #include <array>
+#include <map>
 
 namespace qm {
 
@@ -261,14 +262,27 @@ void P2PReport::WriteParticipants(int session, int section, const QString& inden
     const CompetitorSet set = sources_.event->result.GetCompetitorSet(0, 0, chosen, session, false);
     // Over the whole event a running number tells no section; the session on view does.
     const int sectionSession = session == -1 ? sources_.event->result.CurrentSession() : session;
+    // Over the whole event the total and boards count every session, whichever is shown:
+    // the percentage and the place are those of the same sessions.
+    std::map<const cCompetitor*, RankingDataPtr> event;
+    if (session == -1)
+        event = sources_.event->result.PlacedEventStandings();
     for (const CompetitorPtr& competitor : set) {
         if ((session != -1 || chosen != section) && section != 0 && competitor->SectionNo(sectionSession) != section)
             continue;
-        WriteCompetitor(*competitor, session, indent);
+        RankingDataPtr ranking;
+        if (session != -1)
+            ranking = competitor->RankingScore(session);
+        else if (const auto placed = event.find(competitor.get()); placed != event.end())
+            ranking = placed->second;
+        else
+            ranking = competitor->EventStandings();
+        WriteCompetitor(*competitor, session, indent, ranking);
     }
 }
 
-void P2PReport::WriteCompetitor(cCompetitor& competitor, int session, const QString& indent)
+void P2PReport::WriteCompetitor(cCompetitor& competitor, int session, const QString& indent,
+                                const RankingDataPtr& ranking)
 {
     const cCompetition& c = sources_.event->competition;
     const bool individual = c.Individual();
@@ -294,11 +308,7 @@ void P2PReport::WriteCompetitor(cCompetitor& competitor, int session, const QStr
     if (!NearlyEqual(carried, 0))
         Element(in, "CARRY_FORWARD", GeneralNumberText(carried));
     Element(in, "TOTAL_SCORE", Rounded(competitor.MainScore(session)));
-    const RankingDataPtr ranking = competitor.RankingScore(session);
-    // Over the whole event the total counts every session, whichever is shown: the
-    // percentage is taken over the same sessions.
-    const RankingDataPtr scored = session == -1 ? competitor.EventStandings() : ranking;
-    Element(in, "PERCENTAGE", scored ? Rounded(scored->RankingScore()) : QString());
+    Element(in, "PERCENTAGE", ranking ? Rounded(ranking->RankingScore()) : QString());
     QString place;
     if (ranking) {
         place = QString::number(ranking->Position(true));

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace qm {
 
 class EventModel;
@@ -17,6 +19,8 @@ class Prompter;
 class Registry;
 class cBoard;
 class cCompetitor;
+class cRankingData;
+using RankingDataPtr = std::shared_ptr<cRankingData>;
 class CompetitionTeam;
 
 struct P2PReportSources {
@@ -55,7 +59,9 @@ private:
     bool WriteSectionHeader(int section, const QString& indent);
     void WriteSection(int session, int section, const QString& indent);
     void WriteParticipants(int session, int section, const QString& indent);
-    void WriteCompetitor(cCompetitor& competitor, int session, const QString& indent);
+    // ranking: the competitor's record of the session written, placed; for the whole
+    // event (session -1) its standings over every session.
+    void WriteCompetitor(cCompetitor& competitor, int session, const QString& indent, const RankingDataPtr& ranking);
     void WritePlayer(cCompetitor& competitor, bool second, const QString& indent);
     void WriteTeams(int session, int section, const QString& indent);
     void WriteAllSessionSection(int section);

@@ -57,7 +57,9 @@ private:
     {
         ScoreCardEvent event;
         event.individual = competition_.Individual();
-        event.mitchell = result_.Mitchell();
+        // The card covers every session whichever is shown: laid out as the event's
+        // standings after its last session are ranked.
+        event.mitchell = result_.MitchellIn(competition_.NumberOfSessions());
         event.basicScoringMethod = static_cast<int>(result_.BasicScoringMethod());
         event.everyBoardTwoLines = true;
         for (const auto& [board, line] : played_)

@@ -503,19 +503,10 @@ void cScoringDriver::ApplyTheSeventyPercentRule(const ScoredBoardsBySection& sco
 
 void cScoringDriver::SetMitchellFlag()
 {
-    cCompetition& c = r_.competition();
     const int session = r_.CurrentSession();
-    bool mitchell = c.ForcedMitchell();
-    if (Teams()) {
+    if (Teams())
         RankTeams();
-    } else if (!c.IsSwissPairs() && session <= 1 && !mitchell) {
-        mitchell = true;
-        for (const CompetitorPtr& competitor : r_.GetPool(false))
-            if (competitor->PolesPlayedUpToSession(session) == 3) {
-                mitchell = false;
-                break;
-            }
-    }
+    const bool mitchell = r_.RanksAsMitchell(session);
     r_.SetMitchell(mitchell);
     // The session's lists keep the layout they are ranked in now.
     r_.SessionInfo(session).Mitchell = mitchell;

@@ -513,9 +513,10 @@ TEST_F(P2PTest, SwissPairsWriteEveryPairOnceAndTheBoardsOfEverySession)
 }
 
 // A Swiss pairs return covers every session whichever is shown: each pair's percentage
-// is that of the boards and total beside it. Session 1 gives pairs 2 and 3 a top each,
-// session 2 pairs 3 and 4 (a top of 2 a board): over both, pair 1 has 0 of 4, pairs 2
-// and 4 2 of 4, pair 3 4 of 4, where session 1 alone would have pair 2 at 100 % and 4 at 0.
+// and place are those of the boards and total beside it. Session 1 gives pairs 2 and 3
+// a top each, session 2 pairs 3 and 4 (a top of 2 a board): over both, pair 1 has 0 of
+// 4 (4th), pairs 2 and 4 2 of 4 (2nd equal), pair 3 4 of 4 (1st), where session 1 alone
+// would have pair 2 at 100 % and 1st equal, pair 4 at 0 and 3rd equal.
 TEST_F(P2PTest, SwissPairsGiveEachPairsPercentageOverTheSessionsOfItsTotal)
 {
     SwissPairsOfTwoSessions();
@@ -525,10 +526,10 @@ TEST_F(P2PTest, SwissPairsGiveEachPairsPercentageOverTheSessionsOfItsTotal)
         Score();
         QStringList figures;
         for (const QString& line : ReportLines())
-            for (const char* tag : {"<PAIR_NUMBER>", "<TOTAL_SCORE>", "<PERCENTAGE>"})
+            for (const char* tag : {"<PAIR_NUMBER>", "<TOTAL_SCORE>", "<PERCENTAGE>", "<PLACE>"})
                 if (line.trimmed().startsWith(tag))
                     figures << line.trimmed().section(u'>', 1).section(u'<', 0, 0);
-        EXPECT_EQ(figures.join(" ").toStdString(), "1 0 0 2 2 50 3 4 100 4 2 50");
+        EXPECT_EQ(figures.join(" ").toStdString(), "1 0 0 4 2 2 50 2= 3 4 100 1 4 2 50 2=");
     }
 }
 

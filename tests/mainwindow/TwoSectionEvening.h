@@ -117,10 +117,11 @@ inline void FiveTeamsInMatchPlay(EventModel& event, const Registry& registry, Mo
     PlayedAndNamed(event, 1, 1, 121);
 }
 
-// Swiss pairs of six tables, 4 boards a match, over two sessions with results (the
-// second drawn and not played unless told); the second session is the current one.
-inline void SwissPairsTwoSessions(EventModel& event, const Registry& registry, MovementHost* host,
-                                  bool playSecond = true)
+// A session of Swiss pairs of six tables, 4 boards a match, drawn as the wizard draws
+// it (the same draw each session) and made the current session; played from its own
+// deal of results (seed) unless seed is 0.
+inline void SwissPairsSession(EventModel& event, const Registry& registry, MovementHost* host, int session,
+                              quint64 seed)
 {
     cCompetition& competition = event.competition;
     competition.SetName(QStringLiteral("Swiss Pairs"));
@@ -129,19 +130,27 @@ inline void SwissPairsTwoSessions(EventModel& event, const Registry& registry, M
     settings.Swiss.Tables = 6;
     settings.Swiss.BoardsPerMatch = 4;
     settings.Swiss.GroupSize = 6;
-    for (const int session : {1, 2}) {
-        if (session == 2)
-            competition.MakeSureSectionExists(2, 1);
-        const auto movement = std::make_shared<cMovement>(MovementContext{&competition, &registry, host, &event.env});
-        movement->InitialiseFromWizard(1, settings);
-        movement->SetMovementName(QStringLiteral("6 table Swiss"));
-        competition.SetMovement(1, session, movement);
-        if (session == 2)
-            event.result.ResetSessionScoringInfo(2);
-        event.result.SetCurrentSession(session);
-        if (session == 1 || playSecond)
-            PlayedAndNamed(event, session, 1, 200 + static_cast<quint64>(session));
-    }
+    if (session > 1)
+        competition.MakeSureSectionExists(session, 1);
+    const auto movement = std::make_shared<cMovement>(MovementContext{&competition, &registry, host, &event.env});
+    movement->InitialiseFromWizard(1, settings);
+    movement->SetMovementName(QStringLiteral("6 table Swiss"));
+    competition.SetMovement(1, session, movement);
+    if (session > 1)
+        event.result.ResetSessionScoringInfo(session);
+    event.result.SetCurrentSession(session);
+    if (seed != 0)
+        PlayedAndNamed(event, session, 1, seed);
+}
+
+// Swiss pairs of six tables, 4 boards a match, over two sessions with results (the
+// second drawn and not played unless told); the second session is the current one.
+inline void SwissPairsTwoSessions(EventModel& event, const Registry& registry, MovementHost* host,
+                                  bool playSecond = true)
+{
+    for (const int session : {1, 2})
+        SwissPairsSession(event, registry, host, session,
+                          session == 1 || playSecond ? 200 + static_cast<quint64>(session) : 0);
 }
 
 // A hand-record file of random deals for boards 1 to boards, dealt from seed.

@@ -24,6 +24,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -123,6 +125,7 @@ struct SpanFigures {
     double score = 0;
     double percentage = 0;
     int boards = 0;
+    QString place;  // a return's, where it gives one
 };
 
 // The returns give each pair's boards over every session, and what it carries forward
@@ -170,10 +173,11 @@ protected:
         Settle();
     }
 
-    // Every output of the event build makes, with each of the sessions shown (a later
-    // one with the tables playing when told).
+    // Every output of the event build makes (or those of only), with each of the
+    // sessions shown (a later one with the tables playing when told).
     std::map<int, std::map<QString, OutputParts>> OutputsOf(const std::function<void()>& build,
-                                                            const std::vector<int>& shown, bool tablesPlaying)
+                                                            const std::vector<int>& shown, bool tablesPlaying,
+                                                            const QStringList& only = {})
     {
         program.NewEvent();
         build();
@@ -182,7 +186,7 @@ protected:
             fakes.wireless->connected = session > 1 && tablesPlaying;
             state.mnuSessionSelect_Click(session);
             for (const QString& item : state.Menus.commands.ItemsWithOutput())
-                if (!OutputsWithoutSessionTwins().contains(item))
+                if (!OutputsWithoutSessionTwins().contains(item) && (only.isEmpty() || only.contains(item)))
                     written[session][item] = WriteOutput(state.Menus.commands, item);
         }
         fakes.wireless->connected = false;
@@ -267,14 +271,14 @@ protected:
         static const QRegularExpression pair(
             QStringLiteral("<PAIR_NUMBER>([^<]*)</PAIR_NUMBER>\\s*<BOARDS_PLAYED>(\\d+)</"
                            "BOARDS_PLAYED>[\\s\\S]*?<TOTAL_SCORE>([-0-9.]*)</"
-                           "TOTAL_SCORE>\\s*<PERCENTAGE>([-0-9.]*)</PERCENTAGE>"));
+                           "TOTAL_SCORE>\\s*<PERCENTAGE>([-0-9.]*)</PERCENTAGE>\\s*<PLACE>([^<]*)</PLACE>"));
         for (const auto& [session, block] : SessionBlocks(text))
             for (QRegularExpressionMatchIterator it = pair.globalMatch(block); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
                 const bool whole = session == 0;
                 figures[QStringLiteral("%1 %2 in session %3").arg(name, m.captured(1)).arg(session)] = {
-                    whole ? m.captured(3).toDouble() : -1, whole ? m.captured(4).toDouble() : -1,
-                    m.captured(2).toInt()};
+                    whole ? m.captured(3).toDouble() : -1, whole ? m.captured(4).toDouble() : -1, m.captured(2).toInt(),
+                    whole ? m.captured(5) : QString()};
             }
         return figures;
     }
@@ -283,36 +287,58 @@ protected:
     // events of each session's data alone: the scores and boards added, the percentage
     // that of the scores added over the possible scores added (each session's worked
     // back from its own score and percentage). A figure not written (-1) is not summed.
-    // With the first session shown, figures that are all the first session's alone (the
-    // sessions up to the one shown) agree too: score, boards and percentage of one span.
-    static QStringList EventFigureDifferences(const OutputParts& event, const OutputParts (&alone)[2], int shown)
+    // With an earlier session shown, figures that are all the sums of the sessions up to
+    // the one shown agree too: score, boards and percentage of one span. A return's
+    // place is that of its percentage among the whole event's summed ones.
+    static QStringList EventFigureDifferences(const OutputParts& event, const std::vector<OutputParts>& alone,
+                                              int shown)
     {
-        QStringList found;
-        std::map<QString, SpanFigures> sessions[2];
-        for (int s = 0; s < 2; ++s)
+        std::vector<std::map<QString, SpanFigures>> sessions(alone.size());
+        for (size_t s = 0; s < alone.size(); ++s)
             for (const auto& [name, text] : alone[s])
                 sessions[s].merge(Figures(name, text));
+        // Each figure summed over the first `upTo` sessions alone; none where a session lacks it.
+        const auto summed = [&sessions](const QString& who, size_t upTo) -> std::optional<SpanFigures> {
+            SpanFigures sum{0, -1, 0};
+            double possible = 0;
+            bool percentages = true;
+            for (size_t s = 0; s < upTo; ++s) {
+                const auto it = sessions[s].find(who);
+                if (it == sessions[s].end())
+                    return std::nullopt;
+                sum.score += it->second.score;
+                sum.boards += it->second.boards;
+                percentages = percentages && it->second.percentage > 0;
+                if (percentages)
+                    possible += 100 * it->second.score / it->second.percentage;
+            }
+            if (percentages)
+                sum.percentage = 100 * sum.score / possible;
+            return sum;
+        };
         const auto differ = [](const SpanFigures& got, const SpanFigures& span) {
             const bool scored = got.score >= 0;
             return got.boards != span.boards || (scored && std::abs(got.score - span.score) > 0.005)
                    || (scored && span.percentage >= 0 && std::abs(got.percentage - span.percentage) > 0.011);
         };
+        QStringList found;
         int compared = 0;
-        for (const auto& [name, text] : event)
-            for (const auto& [who, got] : Figures(name, text)) {
-                const auto first = sessions[0].find(who);
-                const auto second = sessions[1].find(who);
-                if (first == sessions[0].end() || second == sessions[1].end()) {
+        for (const auto& [name, text] : event) {
+            const std::map<QString, SpanFigures> figures = Figures(name, text);
+            // The summed percentages of the pairs a return places, to place each among.
+            std::vector<double> field;
+            for (const auto& [who, got] : figures)
+                if (const std::optional<SpanFigures> sum = summed(who, sessions.size()); sum && !got.place.isEmpty())
+                    field.push_back(sum->percentage);
+            for (const auto& [who, got] : figures) {
+                const std::optional<SpanFigures> sum = summed(who, sessions.size());
+                if (!sum) {
                     found << QStringLiteral("%1: not written by each session alone").arg(who);
                     continue;
                 }
                 ++compared;
-                const SpanFigures& a = first->second;
-                const SpanFigures& b = second->second;
-                SpanFigures sum{a.score + b.score, -1, a.boards + b.boards};
-                if (a.percentage > 0 && b.percentage > 0)
-                    sum.percentage = 100 * sum.score / (100 * a.score / a.percentage + 100 * b.score / b.percentage);
-                if (differ(got, sum) && (shown != 1 || differ(got, a)))
+                const std::optional<SpanFigures> toShown = summed(who, static_cast<size_t>(shown));
+                if (differ(got, *sum) && (!toShown || differ(got, *toShown)))
                     found << QStringLiteral(
                                  "%1: %2 off %3 boards, %4%; the sessions alone add up to %5 off %6 "
                                  "boards, %7%")
@@ -320,13 +346,68 @@ protected:
                                  .arg(got.score)
                                  .arg(got.boards)
                                  .arg(got.percentage)
-                                 .arg(sum.score)
-                                 .arg(sum.boards)
-                                 .arg(sum.percentage, 0, 'f', 2);
+                                 .arg(sum->score)
+                                 .arg(sum->boards)
+                                 .arg(sum->percentage, 0, 'f', 2);
+                if (!got.place.isEmpty())
+                    found << PlaceDifference(who, got.place, sum->percentage, field);
             }
+        }
         if (compared == 0)
             found << QStringLiteral("no whole-event figures found");
         return found;
+    }
+
+    // Where a place given is not that of the percentage among the field's (each summed
+    // from figures rounded to two decimals, so that pairs within 0.02 of each other may
+    // stand either way).
+    static QStringList PlaceDifference(const QString& who, const QString& place, double percentage,
+                                       const std::vector<double>& field)
+    {
+        const auto above = std::count_if(field.begin(), field.end(), [&](double p) { return p > percentage + 0.02; });
+        const auto level = std::count_if(field.begin(), field.end(), [&](double p) { return p >= percentage - 0.02; });
+        const int given = QString(place).remove(u'=').toInt();
+        if (given >= above + 1 && given <= level)
+            return {};
+        return {QStringLiteral("%1: placed %2; its summed percentage %3% places it %4 to %5 of %6")
+                    .arg(who, place)
+                    .arg(percentage, 0, 'f', 2)
+                    .arg(above + 1)
+                    .arg(level)
+                    .arg(field.size())};
+    }
+
+    // Where a return's boards differ from each session's played alone, in session order:
+    // the part and the first board that differs.
+    static QStringList BoardDifferences(const OutputParts& event, const std::vector<OutputParts>& alone)
+    {
+        static const QRegularExpression board(QStringLiteral("<BOARD>[\\s\\S]*?</BOARD>"));
+        const auto boards = [](const QString& text) {
+            QStringList found;
+            for (QRegularExpressionMatchIterator it = board.globalMatch(text); it.hasNext();)
+                found << it.next().captured(0).simplified();
+            return found;
+        };
+        QStringList differences;
+        for (const auto& [name, text] : event) {
+            QStringList expected;
+            for (const OutputParts& session : alone)
+                if (const auto part = session.find(name); part != session.end())
+                    expected << boards(part->second);
+            const QStringList got = boards(text);
+            if (got.isEmpty() && expected.isEmpty())
+                continue;
+            for (qsizetype i = 0; i < std::max(got.size(), expected.size()); ++i)
+                if (i >= got.size() || i >= expected.size() || got[i] != expected[i]) {
+                    differences << QStringLiteral("%1 board %2: expected \"%3\", the event has \"%4\"")
+                                       .arg(name)
+                                       .arg(i + 1)
+                                       .arg(i < expected.size() ? expected[i].left(300) : QStringLiteral("<end>"),
+                                            i < got.size() ? got[i].left(300) : QStringLiteral("<end>"));
+                    break;
+                }
+        }
+        return differences;
     }
 
     // Every output of the two-session event held to the events holding one session's
@@ -422,33 +503,57 @@ TEST_F(TwinSessions, DISABLED_EveryDealOfResults)
     ExpectTwinsAgree(cases);
 }
 
-// Swiss pairs over two sessions, each played from its own deal: with the second
-// session shown, the whole event's figures of the score cards and the returns are the
-// sums of each session's data alone; with the first shown, those sums or the first
-// session's alone, every figure of one span. The second session's data alone keeps the draw the
-// two-session event made (a Swiss draw follows the standings before it): the event is
-// played whole and the first session's results are then taken away.
+// Swiss pairs of six tables over three sessions, each played from its own deal: with
+// each session shown, the whole event's figures of the score cards, the return and the
+// document the results service gets are the sums of each session's data alone (total,
+// boards and the percentage of the same span) and each pair's place is that of its
+// summed percentage; the return's boards are each session's boards played alone, in
+// session order. Every session is drawn from the same wizard settings, so a session
+// played alone, as its event's first, is given the draw the event's session has.
 TEST_F(TwinSessions, SwissPairsWholeEventFiguresAreTheSessionsSummed)
 {
+    constexpr int kSessions = 3;
     const auto build = [this](int only) {
         return [this, only] {
-            SwissPairsTwoSessions(Event(), program.registry, &state, only != 1);
-            if (only == 2)
-                for (int pair = 1; pair <= 12; ++pair)
-                    Event().result.DeleteAllResultsFor(pair, false, 1);
+            for (int session = 1; session <= (only == 0 ? kSessions : 1); ++session)
+                SwissPairsSession(Event(), program.registry, &state, session,
+                                  200 + static_cast<quint64>(only == 0 ? session : only));
             Settle();
+            // Each session scored as it was played: the last shown scores them all.
+            outputs.panes.views.ScoreAndRefresh();
         };
     };
-    const auto first = OutputsOf(build(1), {1}, false).at(1);
-    const auto second = OutputsOf(build(2), {2}, false).at(2);
-    const auto event = OutputsOf(build(0), {1, 2}, false);
+    const QStringList items{QStringLiteral("mnuExportPersonalCards"), QStringLiteral("mnuExportP2P"),
+                            QStringLiteral("mnuExportBridgeWebs")};
+    std::vector<std::map<QString, OutputParts>> alone;
+    for (int session = 1; session <= kSessions; ++session)
+        alone.push_back(OutputsOf(build(session), {1}, false, items).at(1));
+    const auto event = OutputsOf(build(0), {1, 2, 3}, false, items);
     std::map<QString, QStringList> differences;
     for (const auto& [shown, written] : event)
-        for (const char* item : {"mnuExportPersonalCards", "mnuExportP2P", "mnuExportBridgeWebs"}) {
-            const QString name = QString::fromLatin1(item);
-            for (const QString& f : EventFigureDifferences(written.at(name), {first.at(name), second.at(name)}, shown))
+        for (const QString& name : items) {
+            std::vector<OutputParts> sessions;
+            for (const auto& played : alone)
+                sessions.push_back(played.at(name));
+            QStringList found = EventFigureDifferences(written.at(name), sessions, shown);
+            if (IsReturn(name))
+                found << BoardDifferences(written.at(name), sessions);
+            for (const QString& f : found)
                 differences[name] << QStringLiteral("session %1 shown: ").arg(shown) + f;
         }
+    EXPECT_TRUE(differences.empty()) << Describe(differences);
+}
+
+// The personal score cards cover every session whichever is shown: in an event of two
+// sessions, each a Mitchell, every card is the same with either session shown, its
+// columns those of the event's standings after the last session.
+TEST_F(TwinSessions, TheScoreCardsAreTheSameWhicheverSessionIsShown)
+{
+    BuildTwins(1, 132);
+    state.mnuSessionSelect_Click(2);  // both sessions scored, as they were played
+    const auto differences =
+        CompareTwinOutputs(state.Menus.commands, [this](bool twin) { state.mnuSessionSelect_Click(twin ? 2 : 1); },
+                           Unchanged(), {}, {QStringLiteral("mnuExportPersonalCards")});
     EXPECT_TRUE(differences.empty()) << Describe(differences);
 }
 
@@ -538,6 +643,96 @@ TEST_F(SwissSessions, DISABLED_AnAdjustmentOfALaterSessionChangesNoOutputOfTheSh
             },
             Unchanged(), {}, OutputsOfTheSessionShown(state.Menus.commands));
         EXPECT_TRUE(differences.empty()) << DescribeTwinDifferences(differences);
+    }
+}
+
+// A match of two teams, then a session that Add turns into a round robin of three,
+// each session dealt its own results: each session's list, on screen, in text and in
+// HTML, is the list of that session played alone, as its event's first (a match of
+// two; three teams drawn as the wizard draws them); neither has a match scored as a
+// short threesome, so no list stars a team's IMPs or says they were doubled.
+class TeamsSessionTwins : public TeamsEventFixture {
+protected:
+    // The session's results dealt from seed, every pair named by its team (a name drawn
+    // at random would follow the deals before it, and a team's pairs are numbered by
+    // the teams of the event).
+    void Deal(int session, quint64 seed)
+    {
+        SeededRandomSource random(seed);
+        BoardLineStore store;
+        TestResultsGenerator(program.Event(), store, random).CreateTestResults(session, 1);
+        for (const CompetitorPtr& pair : program.Event().result.GetCompetitorSet(0, 0, 0, -1, false)) {
+            const int team = TeamOf(pair->SectionAndNumber);
+            pair->Player1Name = QStringLiteral("North %1").arg(team);
+            pair->Player2Name = QStringLiteral("South %1").arg(team);
+            pair->SetDefaultNames();
+        }
+        Score();
+    }
+
+    // The session's block of a list of the sessions so far (the whole list where it
+    // names none), without the line that names the session, which only an event of
+    // several sessions has.
+    static QString SessionList(const QString& list, int session)
+    {
+        const std::map<int, QString> blocks = SessionBlocks(list);
+        const auto block = blocks.find(session);
+        static const QRegularExpression heading(
+            QStringLiteral("^(<table>)?(<tr><th colspan=\\d+>Session ranking</th>.*</tr>|Session ranking .*)\r?\n"),
+            QRegularExpression::MultilineOption);
+        return QString(block == blocks.end() ? blocks.at(0) : block->second)
+            .replace(heading, QStringLiteral("\\1"))
+            .trimmed();
+    }
+
+    // The session's own list in the pane (the session shown), as text and as HTML.
+    std::map<QString, QString> Lists(int session)
+    {
+        const QString screen = QString::fromStdString(Positions(session));
+        PositionsProducer& positions = window.panes().positions;
+        StringHtmlSink html;
+        positions.DoGetPositions(&html, 3, session, false, false, "", false, 0);
+        return {{QStringLiteral("screen"), screen},
+                {QStringLiteral("text"), positions.DoGetPositions(nullptr, 3, session, false, false, "", false, 0)},
+                {QStringLiteral("html"), html.text}};
+    }
+};
+
+TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
+{
+    constexpr quint64 kDeals[] = {20121215, 20121216};
+    NewTeams(TeamSize::kFour, 2);
+    ASSERT_NO_FATAL_FAILURE(Deal(1, kDeals[0]));
+    NewSession([](frmTeamWizard& wizard) {
+        TeamListCommand(wizard, 2, &frmTeamWizard::mnuAddTeam);
+        QTest::mouseClick(wizard.OK, Qt::LeftButton);
+    });
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    ASSERT_EQ(Competition().AllTeams.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(Deal(2, kDeals[1]));
+    const std::map<QString, QString> event[] = {Lists(1), Lists(2)};
+
+    for (const int session : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "session " << session);
+        t.prompter.expect({"Quillmark: New Result",
+                           "Results have been entered since last save.\nDo you want to save them before clearing "
+                           "them out?",
+                           MsgAnswer::No});
+        t.prompter.expect(
+            {"Keep competitor names?", "Do you want to preserve existing competitor names?", MsgAnswer::No});
+        if (session == 2)  // three teams play no match play: the wizard offers to save their card
+            t.files.answer(QString());
+        NewTeams(TeamSize::kFour, session == 1 ? 2 : 3);
+        ASSERT_NO_FATAL_FAILURE(Deal(1, kDeals[session - 1]));
+        const std::map<QString, QString> alone = Lists(1);
+        const std::map<QString, QString>& ours = event[session - 1];
+        for (const auto& [name, list] : ours) {
+            EXPECT_FALSE(list.contains(QLatin1Char('*')) || list.contains(QStringLiteral("short 3s doubled")))
+                << name.toStdString() << " marks doubled IMPs:\n"
+                << list.toStdString();
+            EXPECT_EQ(SessionList(list, session).toStdString(), SessionList(alone.at(name), 1).toStdString())
+                << name.toStdString();
+        }
     }
 }
 
