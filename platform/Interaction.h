@@ -27,9 +27,19 @@ struct Message {
     // A Yes/No question where No goes on with the command: Esc and the close box
     // answer Cancel, and the command that asked backs out.
     bool escapeCancels = false;
+    // A topic of the program's help: the box has a Help button (and F1) that shows it
+    // while the question stays open. Empty: no Help button.
+    QString helpTopic = {};
 };
 
 class GuardedFailureLog;
+
+// Shows a topic of the program's help; "" is the help's first page.
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    virtual void showTopic(const QString& topic) = 0;
+};
 
 class Prompter {
 public:
@@ -39,6 +49,9 @@ public:
     // Where a guarded command's failure is written down besides its box (Guard.h);
     // the program sets its trace here, none otherwise.
     GuardedFailureLog* failureLog = nullptr;
+    // What a box's Help button shows (Message::helpTopic); the program sets its help
+    // here. Without one a box has no Help button.
+    HelpViewer* helpViewer = nullptr;
 
     MsgAnswer ask(const QString& title, const QString& text, MsgIcon icon = MsgIcon::None,
                   MsgButtons buttons = MsgButtons::OK, int defaultButton = 1)

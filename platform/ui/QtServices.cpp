@@ -1,5 +1,6 @@
 #include "platform/ui/QtServices.h"
 
+#include "platform/Guard.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/XdgEmailComposer.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QTreeView>
 #include <QUrl>
@@ -154,6 +156,22 @@ private:
     bool escapeCancels_;
 };
 
+// A box's Help button (and F1) shows its topic and leaves the question open: the
+// button is taken off the box's own handling, which closes the box on any click.
+void AddHelpButton(QMessageBox& box, const QString& topic, Prompter& prompter)
+{
+    HelpViewer* viewer = prompter.helpViewer;
+    if (topic.isEmpty() || !viewer)
+        return;
+    QPushButton* help = box.addButton(QMessageBox::Help);
+    QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(help, &QAbstractButton::clicked, &box, [viewer, topic, &prompter] {
+        RunGuarded(prompter, QStringLiteral("Help"), [&] { viewer->showTopic(topic); });
+    });
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, &box);
+    QObject::connect(f1, &QShortcut::activated, help, &QAbstractButton::click);
+}
+
 QWidget* ParentOr(QWidget* parent)
 {
     if (parent)
@@ -239,6 +257,7 @@ MsgAnswer QtPrompter::ask(const Message& message)
         if (answer == onEscape && !message.escapeCancels)
             box.setEscapeButton(button);
     }
+    AddHelpButton(box, message.helpTopic, *this);
     // The box is at least as wide as its title, which a short question would cut.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(TitleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),

@@ -13,6 +13,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/ProgramHelp.h"
 #include "program/mainwindow/ResultLines.h"
 #include "program/movements/Movement.h"
 #include "program/names/Membership.h"
@@ -746,11 +747,12 @@ std::optional<bool> MainFileCommands::AskOverwriteOrMerge()
 {
     if (state_.program.Event().result.IsEmpty(true))
         return true;
-    const MsgAnswer answer = state_.program.app.prompter().ask(
-        QStringLiteral("Results already exist"),
-        QStringLiteral("Overwrite existing results and competitor names?") + kFileCommandsBlankLine
-            + QStringLiteral("Note: selecting No will merge filed scores and names with existing ones."),
-        MsgIcon::Question, MsgButtons::YesNoCancel, 3);
+    Message question{QStringLiteral("Results already exist"),
+                     QStringLiteral("Overwrite existing results and competitor names?") + kFileCommandsBlankLine
+                         + QStringLiteral("Note: selecting No will merge filed scores and names with existing ones."),
+                     MsgIcon::Question, MsgButtons::YesNoCancel, 3};
+    question.helpTopic = kHelpResultsAlreadyExist;
+    const MsgAnswer answer = state_.program.app.prompter().ask(question);
     if (answer != MsgAnswer::Yes && answer != MsgAnswer::No)
         return std::nullopt;
     return answer == MsgAnswer::Yes;

@@ -342,7 +342,7 @@ void MovementCommands::RunTeamsMovementWizard(bool namesOnly)
     draw.SetToDefault(competition, competition.DefaultRoundsPerMatch(-1), current && !current->MatchPlay());
     const auto* first = dynamic_cast<const cMovement*>(competition.GetMovement(1, session).get());
     const std::optional<cTeamMovementInitialiser> accepted =
-        host_.Wizard()->RunTeamsWizard(draw, session, section, first ? first->TotalBoards() : 0, namesOnly);
+        host_.Wizard()->RunTeamsWizard(draw, session, section, first ? first->DrawBoardsPerMatch() : 0, namesOnly);
     // A wireless session may have been connected meanwhile.
     if (!accepted || !CheckOKForNewMovement())
         return;

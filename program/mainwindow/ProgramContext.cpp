@@ -13,6 +13,7 @@ ProgramContext::ProgramContext(AppContext& application)
                                                application.folders().path(Folder::BridgeDocuments)))
 {
     app.prompter().failureLog = &tracedFailures_;
+    app.prompter().helpViewer = &help;
     // Whatever the shared folders set aside, on whichever road, is traced here.
     SharedFolder::SetTrace(&trace);
 }
@@ -21,6 +22,8 @@ ProgramContext::~ProgramContext()
 {
     if (app.prompter().failureLog == &tracedFailures_)
         app.prompter().failureLog = nullptr;
+    if (app.prompter().helpViewer == &help)
+        app.prompter().helpViewer = nullptr;
     SharedFolder::UnsetTrace(&trace);
 }
 

@@ -20,6 +20,7 @@
 #include "program/files/EventModel.h"
 #include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/MainNeighbours.h"
+#include "program/mainwindow/ProgramHelp.h"
 #include "program/mainwindow/RecoveryStore.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/competition/MembershipWindows.h"
@@ -40,6 +41,8 @@ public:
 
     AppContext& app;
     Trace trace;
+    // The help page and its topics; a question's Help button shows them through it.
+    ProgramHelp help{app};
     Registry registry;
     RecentFileList recentFiles{registry};
     // The one anomalies list of the program: emptied by each scoring run, added to by

@@ -285,7 +285,7 @@ bool SessionCommands::DrawTeamsSession(const std::shared_ptr<cSessionInfo>& sess
     competition.AddSession(attached);
     for (int section = 1; section <= attached->NumberOfSections(); ++section) {
         const auto* previous = dynamic_cast<const cMovement*>(competition.GetMovement(section, last).get());
-        const int boards = boardsPerMatch > 0 ? boardsPerMatch : previous ? previous->TotalBoards() : 0;
+        const int boards = boardsPerMatch > 0 ? boardsPerMatch : previous ? previous->DrawBoardsPerMatch() : 0;
         const std::optional<cTeamMovementInitialiser> accepted =
             host_.Wizard()->RunTeamsWizard(MakeNextRoundDraw(section), last + 1, section, boards, false);
         if (!accepted) {

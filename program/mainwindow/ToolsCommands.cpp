@@ -54,7 +54,7 @@ void ToolsCommands::RegisterCommands(MenuBarModel& menus)
     add("mnuRegister", "Register Application", [this] { RegisterApplication(); });
     add("mnuCreateTestResults", "Create Test Results", [this] { CreateTestResults(); });
     add("mnuTestDiagnostics", "Diagnostics", [this] { TriplesCheck(); });
-    add("mnuHelpContents", "Quillmark Help", [this] { ShowHelp(); });
+    add("mnuHelpContents", "Quillmark Help", [this] { program_.help.showTopic(QString()); });
     add("mnuGenerateScript", "Diagnostic", [this] {
         context_.prompter().ask({QStringLiteral("Diagnostic"), QStringLiteral("Feature not yet implemented")});
     });
@@ -176,31 +176,6 @@ void ToolsCommands::SelectClubDatabase()
         if (answer != MsgAnswer::OK)
             return;
     }
-}
-
-QString ToolsCommands::HelpFile() const
-{
-    // Built and installed beside the program (<prefix>/bin and <prefix>/share), so it is
-    // found from where the program lies, whatever QUILLMARK_HOME moved.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/../share/quillmark/help/index.html"));
-}
-
-void ToolsCommands::ShowHelp()
-{
-    const QString help = HelpFile();
-    DesktopOpener& opener = *program_.app.services().opener;
-    if (!FileExists(help) || !opener.open(help))
-        context_.prompter().ask({QStringLiteral("Quillmark Help"),
-                                 QStringLiteral("The help file ") + help + QStringLiteral(" could not be opened."),
-                                 MsgIcon::Exclamation});
-    else if (!opener.confirmsShown())
-        // Handed to the desktop, which says nothing when no browser shows it.
-        context_.prompter().ask({QStringLiteral("Quillmark Help"),
-                                 QStringLiteral("The help has been handed to the desktop's browser. If it does not "
-                                                "appear, open the file ")
-                                     + help,
-                                 MsgIcon::Information});
 }
 
 void ToolsCommands::CreateTestResults()

@@ -62,10 +62,6 @@ public:
     static QStringList TimerArguments(const cCompetition& competition);
     // "Select Club &Database Location ".
     void SelectClubDatabase();
-    // "&Quillmark Help": the help page with its default program.
-    void ShowHelp();
-    // The help page beside the running program (its build tree or install prefix).
-    QString HelpFile() const;
     // Tools > Test > "Diagnostics": how session 1's first movement plays in triples.
     void TriplesCheck();
     // Tools > Test > "Create Test Results": random results on every board of every

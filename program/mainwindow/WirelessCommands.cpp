@@ -37,8 +37,12 @@ WirelessCommands::WirelessCommands(MainState& state)
         state_.SetWirelessMenuState();
         InitialiseProgress();
     }));
-    QObject::connect(&notifier, &EventNotifier::wirelessMovementsWritten, &subscriber_,
-                     guarded([this] { InitialiseProgress(); }));
+    // Movements written for sections or sessions the event gained (a new session among
+    // them) leave the database holding those sessions: the add-sessions item follows.
+    QObject::connect(&notifier, &EventNotifier::wirelessMovementsWritten, &subscriber_, guarded([this] {
+        state_.CheckBridgemateSessions();
+        InitialiseProgress();
+    }));
     QObject::connect(&notifier, &EventNotifier::wirelessSectionsRead, &subscriber_, guarded([this] {
         state_.SetSectionDependentMenus();
         state_.SetMovementDependentMenus();

@@ -468,6 +468,13 @@ public:
     // the board-set groups of match play. A draw the layouts cannot seat raises
     // before any table is built.
     void MakeFromTeamMoveInitialiser(const cTeamMovementInitialiser& draw, int totalBoards);
+    // The boards a match of the teams draw that builds this movement again
+    // (cTeamMovementInitialiser::BoardsPerMatch), so that a wizard opened over it
+    // offers the event's own: a match's boards in match play; in a round robin the
+    // boards in circulation as the draw counts them, a set for each team, which a
+    // Thurner or the four-team layout (a set shared by every table of a round) does
+    // not hold.
+    int DrawBoardsPerMatch() const;
     // A table-card code moved on by shift tables: "#3N" by 8 gives "#11N"; after a
     // "+", the block size's digits become those of the block size + shift.
     static QString ShiftTableCode(const QString& code, int shift, int blockSize);

@@ -90,6 +90,23 @@ void cMovement::MakeFromTeamMoveInitialiser(const cTeamMovementInitialiser& draw
         SetTotalBoards(draw.BoardsPerMatch);
 }
 
+int cMovement::DrawBoardsPerMatch() const
+{
+    const int total = TotalBoards();
+    const int setSize = ConstantSetSize();
+    if (!IsTeamsWithoutMatchPlay() || setSize < 1)
+        return total;
+    // A round robin's draw counts a set for each team; the boards it gives are shared
+    // out over the movement's sets, each rounded down. The draw is the one that gives
+    // these sets again; a plain round robin has a set for each team, and its total.
+    const int teams = MaxRoundsPerTable() + 1;
+    const int sets = total / setSize;
+    for (int perTeam = setSize; perTeam >= 1; --perTeam)
+        if (perTeam * teams / sets == setSize)
+            return perTeam * teams;
+    return total;
+}
+
 // ---- Match play ----
 
 void cMovement::MakeMatchPlayMovement(const cTeamMovementInitialiser& draw, int totalBoards)

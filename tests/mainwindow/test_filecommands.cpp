@@ -5,6 +5,7 @@
 #include "MainFixture.h"
 
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/ProgramHelp.h"
 #include "program/files/ResultsFile.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/movements/Movement.h"
@@ -345,6 +346,8 @@ TEST_F(FileCommandsTest, OpenWithResultsPresentCancelledInTheDialogLeavesTheResu
     EXPECT_FALSE(Files().OpenResultsFile());
     EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(t.prompter.last().defaultButton, 3);
+    // Its Help button shows what Yes and No do.
+    EXPECT_EQ(t.prompter.last().helpTopic, kHelpResultsAlreadyExist);
     EXPECT_EQ(&Event(), before);
     EXPECT_FALSE(Event().result.IsEmpty(true));
 }

@@ -817,6 +817,47 @@ struct RefusedItem {
     const char* says;
 };
 
+// Movement > Wizard over a round robin made from the menus offers the event's own
+// boards: a Thurner and the four-team layout, which share a set a round and so hold
+// fewer boards than the draw counts in circulation, as a plain round robin does.
+TEST_F(TeamsEvening, TheWizardOpenedAgainOffersTheEventsOwnBoards)
+{
+    const struct {
+        const char* name;
+        int teams;
+        bool thurner;
+        const char* boards;
+    } cases[] = {
+        {"a round robin of eight", 8, false, "21 (from 24 in circulation)"},
+        {"a Thurner of eight", 8, true, "21 (from 24 in circulation)"},
+        {"four teams", 4, false, "6 (from 8 in circulation)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString boards = QString::fromLatin1(c.boards);
+        t.files.answer(QString());  // the movement not saved as a card
+        NewTeams(TeamSize::kFour, c.teams, [&](frmTeamWizard& wizard) {
+            QTest::mouseClick(wizard.oRoundRobin, Qt::LeftButton);
+            if (c.thurner)
+                QTest::mouseClick(wizard.cbThurner, Qt::LeftButton);
+            ChooseBoards(wizard, boards);
+        });
+        const auto* made = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->MovementName().contains(QStringLiteral("Thurner")), c.thurner);
+
+        QString offered;
+        t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&offered](frmTeamWizard& wizard) {
+            wizard.show();
+            offered = wizard.cBoardsPerMatch->currentText();
+            wizard.Cancel->click();
+            return wizard.result();
+        });
+        Trigger("mnuMoveWizard");
+        EXPECT_EQ(offered.toStdString(), c.boards);
+    }
+}
+
 // A pairs event with a Mitchell from the movement wizard, a Swiss pairs event, a
 // round robin of teams and a Swiss teams event, each made from the menus: every menu
 // item that is greyed says why, and the items that cannot act in the event answer

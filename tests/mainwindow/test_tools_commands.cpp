@@ -18,6 +18,7 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/windows/AboutWindow.h"
 #include "program/mainwindow/FileTypeRegistration.h"
+#include "program/mainwindow/ProgramHelp.h"
 #include "program/mainwindow/ToolsCommands.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/movements/Movement.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <QThread>
 
 #include <functional>
@@ -351,6 +354,28 @@ TEST(HelpPage, HelpOpensThePageBesideTheProgramWithAndWithoutAMovedHome)
         state.Menus.commands.Find(QStringLiteral("mnuHelpContents"))->run();
         prompts.verifyDone();
         EXPECT_EQ(opened.opened().size(), 3);
+    }
+}
+
+// A question's Help button shows its topic: the page at the topic's section, which the
+// page holds. The program puts its help on the prompter for the boxes to use.
+TEST(HelpPage, ATopicOpensThePageAtItsSection)
+{
+    TestContext t;
+    ProgramContext program(*t.app);
+    EXPECT_EQ(t.prompter.helpViewer, &program.help);
+    const QString built = ProgramHelp::HelpFile();
+    QFile page(built);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << qPrintable(built);
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const QString& topic : {kHelpResultsAlreadyExist}) {
+        SCOPED_TRACE(qPrintable(topic));
+        EXPECT_TRUE(text.contains(QStringLiteral("id=\"") + topic + u'"'));
+        t.opener.confirms = true;
+        program.help.showTopic(topic);
+        const QUrl opened(t.opener.opened().back(), QUrl::StrictMode);
+        EXPECT_EQ(opened.toLocalFile(), built);
+        EXPECT_EQ(opened.fragment(), topic);
     }
 }
 

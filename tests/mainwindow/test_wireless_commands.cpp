@@ -2057,5 +2057,43 @@ TEST_F(WirelessWindowTest, ASplitIntoSectionsReachesTheDatabase)
     EXPECT_EQ(session->Link().NumberOfTables(2), Competition().MaxTablesInSection(2, 1, 1));
 }
 
+// Session > New Session while connected: the new session's movement reaches the
+// database at once, so the menu no longer offers to add it, greyed with its reason.
+TEST_F(WirelessWindowTest, ANewSessionWrittenWhileConnectedIsNotOfferedAgain)
+{
+    Mitchell(3, 6);
+    window.state().CompetitionFormatChange();
+    window.Refresh();
+    Trigger("mnuWirelessStart");
+    ASSERT_TRUE(session->Connected());
+    // Board 1 played at two tables and scored: the session has a ranking to go on from.
+    const auto* mitchell = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(mitchell, nullptr);
+    cBoard& board = BoardOf(*program.Event().result.Board(1, 1, 1, true));
+    const std::array<qint16, 4> played{award::kPlayed, award::kPlayed, award::kPlayed, award::kPlayed};
+    for (int table : {1, 2})
+        ASSERT_EQ(
+            board.AddScore(mitchell->NSAtTable(table, 1, false), mitchell->EWAtTable(table, 1, false),
+                           table == 1 ? 420 : -50, table == 1 ? "4S= N" : "4S-1 N", played, true, 0, 0, 0, QString()),
+            boardcode::kStored);
+    EventScoring(program).ScoreUp();
+
+    t.prompter.expect("Previous Session(s) not Finished", "scores missing", MsgAnswer::Yes);
+    t.dialogs.on<frmSections>("frmSections", [](frmSections& sections) {
+        QTest::mouseClick(sections.OK, Qt::LeftButton);
+        return sections.result();
+    });
+    ASSERT_TRUE(Enabled("mnuNewSession"));
+    Trigger("mnuNewSession");
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    ASSERT_EQ(session->Link().LastSessionInDatabase(), 2);
+    window.Refresh();
+    EXPECT_EQ(Caption("mnuAddSessionBridgemate"), QStringLiteral("Add Session to &Wireless"));
+    EXPECT_FALSE(Enabled("mnuAddSessionBridgemate"));
+    EXPECT_TRUE(window.action(QStringLiteral("mnuAddSessionBridgemate"))
+                    ->toolTip()
+                    .contains(QStringLiteral("No session of the event waits to be added to the wireless system.")));
+}
+
 }  // namespace
 }  // namespace qm

@@ -392,6 +392,38 @@ TEST_F(TeamMovementTest, EveryTwoTeamsMeetOnceEachWayOnOneSet)
     }
 }
 
+// A round robin made from each boards entry the teams wizard lists (a set a team,
+// boards in circulation) gives back a draw that builds the same boards again: its
+// own entry where the boards are shared out whole, as in a plain round robin, and
+// for a Thurner or four teams (a set a round) while a set has fewer boards than the
+// ring has tables.
+TEST_F(TeamMovementTest, ARoundRobinGivesBackTheDrawThatBuildsItsBoards)
+{
+    const struct {
+        const char* name;
+        int teams;
+        bool thurner;
+    } shapes[] = {{"5 teams", 5, false},
+                  {"8 teams", 8, false},
+                  {"Thurner of 8", 8, true},
+                  {"Thurner of 12", 12, true},
+                  {"4 teams", 4, false}};
+    for (const auto& shape : shapes)
+        for (int perTeam = 1; perTeam * (shape.teams - 1) <= 72; ++perTeam) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(perTeam) + " a set");
+            cTeamMovementInitialiser draw = RoundRobin(shape.thurner);
+            draw.BoardsPerMatch = perTeam * shape.teams;
+            const cMovement& made = FromDraw(2, shape.teams, draw);
+            const int total = made.TotalBoards();
+            const int given = made.DrawBoardsPerMatch();
+            EXPECT_EQ(given % shape.teams, 0) << "an entry of the wizard's list";
+            if (made.ConstantSetSize() == perTeam)
+                EXPECT_EQ(given, draw.BoardsPerMatch);
+            draw.BoardsPerMatch = given;
+            EXPECT_EQ(FromDraw(2, shape.teams, draw).TotalBoards(), total);
+        }
+}
+
 TEST_F(TeamMovementTest, ThurnerTakesTheLastTeamsPairInWhereATeamWouldMeetItself)
 {
     cMovement& m = FromDraw(2, 8, RoundRobin(true));

@@ -33,6 +33,7 @@
 #include <optional>
 #include <utility>
 #include <stdexcept>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -450,6 +451,53 @@ TEST(QtMessageBoxCloseBox, AnswersAsEscapeDoes)
         driver.start();
         EXPECT_EQ(QtPrompter().ask(message), escapeCancels ? MsgAnswer::Cancel : MsgAnswer::No);
     }
+}
+
+// A question with a help topic has a Help button, and F1, that show the topic while
+// the question stays open for its answer; with no help to show there is no button.
+TEST(QtMessageBoxHelp, HelpShowsTheTopicAndTheQuestionStaysOpen)
+{
+    struct RecordingHelp : HelpViewer {
+        QStringList shown;
+        void showTopic(const QString& topic) override { shown << topic; }
+    } help;
+    Message message{QStringLiteral("Results already exist"), QStringLiteral("Overwrite?"), MsgIcon::Question,
+                    MsgButtons::YesNoCancel, 3};
+    message.helpTopic = QStringLiteral("results-already-exist");
+    for (const bool viewer : {true, false}) {
+        SCOPED_TRACE(viewer ? "a help viewer" : "no help viewer");
+        QtPrompter prompter;
+        prompter.helpViewer = viewer ? &help : nullptr;
+        QMessageBox::StandardButtons shown;
+        std::vector<bool> openAfterHelp;
+        int step = 0;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (step == 0)
+                shown = box->standardButtons();
+            else
+                openAfterHelp.push_back(box->isVisible());
+            QAbstractButton* helpButton = box->button(QMessageBox::Help);
+            if (step == 0 && helpButton)
+                helpButton->click();
+            else if (step == 1 && helpButton)
+                QTest::keyClick(box, Qt::Key_F1);
+            else
+                box->button(QMessageBox::No)->click();
+            ++step;
+        });
+        driver.start();
+        EXPECT_EQ(prompter.ask(message), MsgAnswer::No);
+        driver.stop();
+        const QMessageBox::StandardButtons answers = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        EXPECT_EQ(shown, viewer ? answers | QMessageBox::Help : answers);
+        EXPECT_EQ(openAfterHelp, std::vector<bool>(viewer ? 2 : 0, true));
+    }
+    EXPECT_EQ(help.shown, QStringList({message.helpTopic, message.helpTopic}));
 }
 
 // A dialog raised from one window over another (its owner) gives the keys back to the
