@@ -446,9 +446,9 @@ void RecoveryStore::ReadRecord()
             directorsFiles_ << value.toString();
     const QStringList recorded =
         registry_.GetRegString(Hive::CurrentUser, kProgramKey, kFoldersSetting, QString()).split(QLatin1Char('\n'));
-    for (const QString& folder : recorded)
-        if (!folder.isEmpty() && !folders_.contains(folder))
-            folders_ << folder;
+    for (const QString& name : recorded)
+        if (!name.isEmpty() && !folders_.contains(name))
+            folders_ << name;
 }
 
 void RecoveryStore::WriteRecord()
