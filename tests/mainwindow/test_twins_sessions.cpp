@@ -256,7 +256,7 @@ protected:
         static const QRegularExpression card(QStringLiteral(
             "Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards\\.  Final percentage: ([-0-9.]+)%"));
         if (const QRegularExpressionMatch m = card.match(text); m.hasMatch())
-            figures[name] = {m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toInt()};
+            figures[name] = {m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toInt(), QString()};
         // A printed standings' row: the pair, its score, boards and percentage, a line each.
         static const QRegularExpression printed(QStringLiteral("^(A\\d+)\n([-0-9.]+)\n(\\d+)\n([-0-9.]+)%$"),
                                                 QRegularExpression::MultilineOption);
@@ -264,7 +264,7 @@ protected:
             for (QRegularExpressionMatchIterator it = printed.globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
                 figures[QStringLiteral("printed ") + m.captured(1)] = {m.captured(2).toDouble(),
-                                                                       m.captured(4).toDouble(), m.captured(3).toInt()};
+                                                                       m.captured(4).toDouble(), m.captured(3).toInt(), QString()};
             }
         // A session's block holds the session's score and percentage; a return without
         // blocks (Swiss pairs) the whole event's.
@@ -299,7 +299,7 @@ protected:
                 sessions[s].merge(Figures(name, text));
         // Each figure summed over the first `upTo` sessions alone; none where a session lacks it.
         const auto summed = [&sessions](const QString& who, size_t upTo) -> std::optional<SpanFigures> {
-            SpanFigures sum{0, -1, 0};
+            SpanFigures sum{0, -1, 0, QString()};
             double possible = 0;
             bool percentages = true;
             for (size_t s = 0; s < upTo; ++s) {
