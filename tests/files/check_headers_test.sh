@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-headers over a small tree of its own: a program source that uses a class
 # its own includes only declare fails it and is named, though its header compiles; a
-# source that includes what moc makes of it compiles as in the build.
+# source that includes what moc makes of it compiles as in the build; a header leaning on
+# what its source includes before it is named, also where a shared profile holds that.
 set -euo pipefail
 source "$(dirname "$0")/CheckTestTree.sh" check_headers_test check-headers
 mkdir -p program/names/windows platform/ui
