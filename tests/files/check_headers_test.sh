@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-headers over a small tree of its own: a program source that uses a class
 # its own includes only declare fails it and is named, though its header compiles; a
-# source that includes what moc makes of it compiles as in the build.
+# source that includes what moc makes of it compiles as in the build; a header leaning on
+# what its source includes before it is named, also where a shared profile holds that.
 set -euo pipefail
 source "$(dirname "$0")/CheckTestTree.sh" check_headers_test check-headers
 mkdir -p program/names/windows platform/ui
@@ -77,4 +78,52 @@ for name in Before First; do
   [[ "$said" == *"program/$name/$name.h does not compile on its own"* ]] ||
     fail "$name: the header was not named: $said"
 done
+
+# The same with a header of ours that many files include, which a shared profile then
+# holds: a header that leans on it is still named, whether its source includes it before
+# or after the header.
+rm -rf program
+mkdir -p program/model
+# The model brings enough headers of its own (a chain of parts, one unit checks them all)
+# that a source's unit takes the profile.
+printf '#pragma once\nstruct Part0 {};\n' >program/model/Part0.h
+for part in {1..40}; do
+  printf '#pragma once\n#include "program/model/Part%s.h"\nstruct Part%s {};\n' \
+    $((part - 1)) "$part" >"program/model/Part$part.h"
+done
+printf '#pragma once\n#include "program/model/Part40.h"\nstruct Model {\n    int size = 0;\n};\n' \
+  >program/model/Model.h
+while IFS='|' read -r name first second include; do
+  mkdir -p "program/$name"
+  printf '#pragma once\n%s\nint Size(const Model& model);\n' "$include" \
+    >"program/$name/$name.h"
+  printf '%s\n%s\n\nint Size(const Model& model)\n{\n    return model.size;\n}\n' \
+    "${first/HEADER/program/$name/$name.h}" "${second/HEADER/program/$name/$name.h}" \
+    >"program/$name/$name.cpp"
+done <<'EOF2'
+Before|#include "program/model/Model.h"|#include "HEADER"|
+First|#include "HEADER"|#include "program/model/Model.h"|
+UserA|#include "program/model/Model.h"|#include "HEADER"|#include "program/model/Model.h"
+UserB|#include "HEADER"|#include "program/model/Model.h"|#include "program/model/Model.h"
+EOF2
+git add -A
+if said=$("$check" --root "$tree" 2>&1); then fail "headers leaning on ours passed"; fi
+[[ "$said" =~ \ [1-9][0-9]*\ of\ them\ holding\ headers\ of\ ours ]] ||
+  fail "no profile held the header of ours: $said"
+for name in Before First; do
+  [[ "$said" == *"program/$name/$name.h does not compile on its own"* ]] ||
+    fail "$name: the header leaning on ours was not named: $said"
+done
+[[ "$said" == *"2 of 50 files do not compile"* ]] || fail "a file that compiles was named: $said"
+# A compiler that fails on a profile (clang 14 crashed loading some) fails no file that
+# compiles alone.
+sed -i 's|^#pragma once$|&\n#include "program/model/Model.h"|' program/Before/Before.h \
+  program/First/First.h
+printf '#!/bin/bash\n[[ " $* " != *" -include-pch "*" -fsyntax-only "* ]] || exit 139\n' \
+  >"$tree/failing-cxx"
+printf 'exec clang++ "$@"\n' >>"$tree/failing-cxx"
+chmod +x "$tree/failing-cxx"
+said=$("$check" --root "$tree" --cxx "$tree/failing-cxx" 2>&1) ||
+  fail "a compiler failing on the profile failed files that compile: $said"
+[[ "$said" == *", 1 of them holding headers of ours"* ]] || fail "no profile was made: $said"
 echo "check_headers_test: passed"
