@@ -19,6 +19,7 @@ function(quillmark_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillmark_testmain GTest::gtest GTest::gmock)
+  quillmark_test_link(${name})
   # Test sources declare no Qt meta-objects (the fakes that do live in libraries of
   # tests/support), so moc has nothing to scan in them.
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
@@ -61,6 +62,24 @@ function(quillmark_test name)
   if(T_COST)
     set_tests_properties(${name} PROPERTIES COST ${T_COST})
   endif()
+endfunction()
+
+# quillmark_test_link(<targets...>)
+# How the test programs and the programs only tests start (stand-ins, pollers, lockers)
+# are linked; the program and the tools it ships stay as they are.
+# - At a fixed address: a position-independent program carries a relocation for every
+#   pointer in its data (the sanitizers' records of each global and each check hold
+#   several), some 850,000 in the larger test programs, and the loader applied them at
+#   every start, a test's own and each child it starts again: about a tenth of a
+#   processor-second each in the sanitized build. The code is still compiled
+#   position-independent, as Qt asks.
+# - By one linker thread (mold or lld): a hundred of them link side by side with the
+#   build's other steps, and a linker's threads cost more processor time than they save
+#   (a large test program: 1.6 processor-seconds on one thread, 2.1 on two, 5 on eight).
+function(quillmark_test_link)
+  foreach(target ${ARGN})
+    target_link_options(${target} PRIVATE -no-pie ${QUILLMARK_ONE_THREAD_LINK})
+  endforeach()
 endfunction()
 
 # quillmark_component(<target> SOURCES <files...> LIBS <targets...>)

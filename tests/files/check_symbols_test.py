@@ -232,8 +232,12 @@ def precompile(compiler, flags, scratch):
     with open(header, "w", encoding="utf-8") as f:
         f.write("".join("#include <%s>\n" % h for h in HEADERS) + "".join('#include "%s"\n' % h for h in OWN_HEADERS))
     version = subprocess.run([compiler, "--version"], capture_output=True, text=True).stdout
-    suffix = ".pch" if "clang" in version else ".gch"
-    subprocess.run([compiler] + flags + ["-x", "c++-header", header, "-o", header + suffix], check=True)
+    clang = "clang" in version
+    # clang instantiates the headers' templates once, in the precompiled header, instead of
+    # in every plant (0.8 to 0.2 processor-seconds a plant).
+    instantiate = ["-fpch-instantiate-templates"] if clang else []
+    output = header + (".pch" if clang else ".gch")
+    subprocess.run([compiler] + flags + instantiate + ["-x", "c++-header", header, "-o", output], check=True)
     return ["-include", header]
 
 
