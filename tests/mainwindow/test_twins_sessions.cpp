@@ -263,8 +263,8 @@ protected:
         if (name == QStringLiteral("print"))
             for (QRegularExpressionMatchIterator it = printed.globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
-                figures[QStringLiteral("printed ") + m.captured(1)] = {m.captured(2).toDouble(),
-                                                                       m.captured(4).toDouble(), m.captured(3).toInt(), QString()};
+                figures[QStringLiteral("printed ") + m.captured(1)] = {
+                    m.captured(2).toDouble(), m.captured(4).toDouble(), m.captured(3).toInt(), QString()};
             }
         // A session's block holds the session's score and percentage; a return without
         // blocks (Swiss pairs) the whole event's.
