@@ -1,13 +1,21 @@
 #pragma once
 // The Android scoring app as the shared folder sees it: it writes its device and board
 // files under a ".tmp" name and renames them, and reads the XML files the program
-// writes for it.
+// writes for it. Every name is reached relative to a descriptor of the folder, never by
+// a path, so that in a traced run (scripts/trace-files --shared) a file of the folder
+// named by a path is always the program's.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 namespace qm {
 
@@ -22,13 +30,20 @@ public:
     // Writes name + ".tmp" and renames it to name (replacing one left there).
     void drop(const QString& name, const QByteArray& bytes) const
     {
-        QFile file(path(name + QStringLiteral(".tmp")));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        const Folder folder(folder_);
+        const QByteArray temp = QFile::encodeName(name + QStringLiteral(".tmp"));
+        const int fd = ::openat(folder.fd, temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
             return;
-        file.write(bytes);
-        file.close();
-        QFile::remove(path(name));
-        QFile::rename(path(name + QStringLiteral(".tmp")), path(name));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::close(fd);
+        ::renameat(folder.fd, temp.constData(), folder.fd, QFile::encodeName(name).constData());
     }
     // A device file: the competition ID, the version line, the table request and the
     // player lines, CR LF after each.
@@ -49,10 +64,23 @@ public:
     // The bytes of a file the program wrote; empty when there is none.
     QByteArray read(const QString& name) const
     {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const Folder folder(folder_);
+        const int fd = ::openat(folder.fd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return QByteArray();
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return QByteArray();
+        }
+        return file.readAll();
     }
-    bool exists(const QString& name) const { return QFile::exists(path(name)); }
+    bool exists(const QString& name) const
+    {
+        const Folder folder(folder_);
+        struct stat st {};
+        return ::fstatat(folder.fd, QFile::encodeName(name).constData(), &st, 0) == 0;
+    }
     // The one line of a device's answer file, without its line end; "" when none.
     QString answer(const QString& device) const
     {
@@ -61,6 +89,21 @@ public:
     void setCompetitionID(const QString& id) { competitionID_ = id; }
 
 private:
+    // The folder opened for one call (-1 when it cannot be).
+    struct Folder {
+        explicit Folder(const QString& path)
+            : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        {}
+        ~Folder()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        int fd;
+    };
+
     QString folder_;
     QString competitionID_;
 };

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace qm {
 
@@ -142,7 +143,10 @@ cBoard& TrickpostEventHost::board(int number, int box)
 TrickpostTest::TrickpostTest()
 {
     clock.setNow(QDateTime(QDate(2025, 2, 1), QTime(19, 30, 5)));
-    QFile::copy(PrimedTemplate(), eventPath());
+    // Copied into the shared folder through its descriptor, as the test reads it.
+    QFile primed(PrimedTemplate());
+    if (!primed.open(QIODevice::ReadOnly) || !PutFileBytes(eventPath(), primed.readAll()))
+        ADD_FAILURE() << "the primed database could not be copied to " << eventPath().toStdString();
     link = objectOn(eventPath());
     host.link = link.get();
 }

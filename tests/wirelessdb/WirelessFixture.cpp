@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -112,23 +113,39 @@ QString Schema(const QString& path)
     return parts.join(u'\n');
 }
 
-QByteArray FileBytes(const QString& path)
+namespace {
+
+// Opens the file relative to its folder's descriptor, whatever stands there: a traced run
+// takes a file of the shared folder named by a path for the program's.
+bool OpenInFolder(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
 {
-    // Relative to its folder's descriptor, whatever stands there: a traced run takes a
-    // file of the shared folder named by a path for the program's.
     const SharedFolder folder(SharedFolder::FolderOf(path));
     const int fd = folder.isOpen()
                        ? ::openat(folder.descriptor(), QFile::encodeName(SharedFolder::NameOf(path)).constData(),
-                                  O_RDONLY | O_CLOEXEC)
+                                  flags | O_CLOEXEC, 0666)
                        : -1;
-    QFile f;
     if (fd < 0)
-        return QByteArray();
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        return false;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return QByteArray();
+        return false;
     }
-    return f.readAll();
+    return true;
+}
+
+}  // namespace
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f;
+    return OpenInFolder(f, path, O_RDONLY, QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool PutFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f;
+    return OpenInFolder(f, path, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly) && f.write(bytes) == bytes.size()
+           && f.flush();
 }
 
 QStringList TraceFileLines(const QString& path)
@@ -146,8 +163,11 @@ bool AnyLineEndsWith(const QStringList& lines, const QString& text)
     return std::any_of(lines.begin(), lines.end(), [&text](const QString& line) { return line.endsWith(text); });
 }
 
-WirelessTest::WirelessTest() : trace(dir.filePath(QStringLiteral("trace")), clock)
+WirelessTest::WirelessTest() : trace(home.filePath(QStringLiteral("trace")), clock)
 {
+    // For the owner only, as a temporary folder is made: what the program narrows or
+    // widens there is its own doing.
+    ::mkdir(QFile::encodeName(dir.path()).constData(), 0700);
     QDir().mkpath(trace.folder());
     clock.setNow(QDateTime(QDate(2014, 3, 5), QTime(18, 7, 9)));
     // What the shared folders set aside goes to this test's trace, as the program's

@@ -1,17 +1,18 @@
 #pragma once
 // What the wireless database tests share: a folder of their own for the database files
-// and the trace, settings in memory, a fixed clock, and a look at a file through a
-// connection of the test's own that is closed after every call.
+// (the shared folder) with the trace beside it, settings in memory, a fixed clock, and a
+// look at a file through a connection of the test's own that is closed after every call.
 
 #include "platform/Settings.h"
 #include "program/foundation/Trace.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/Scripted.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QList>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -34,6 +35,9 @@ QStringList Columns(const QString& path, const QString& table);
 // The schema as text, to show that nothing changed.
 QString Schema(const QString& path);
 QByteArray FileBytes(const QString& path);
+// Writes the file anew with the bytes, relative to its folder's descriptor as FileBytes
+// reads; false when it could not.
+bool PutFileBytes(const QString& path, const QByteArray& bytes);
 // The lines of a trace file, without their ends.
 QStringList TraceFileLines(const QString& path);
 // True when one of the lines ends with the text (a traced line starts with its time).
@@ -58,7 +62,11 @@ protected:
     // ZelSession rows of section 1: (session, rounds).
     void sessionRows(std::initializer_list<std::pair<int, int>> sessions);
 
-    QTemporaryDir dir;
+    // The test's scratch home, removed through descriptors: the shared folder "bws" and,
+    // beside it, the trace, so that what a traced run (scripts/trace-files --shared) finds
+    // named by a path in the folder is the program's, never the test's own trace.
+    ScratchFolder home;
+    QDir dir{home.filePath(QStringLiteral("bws"))};
     FakeClock clock;
     SettingsStore settings;
     Trace trace;
