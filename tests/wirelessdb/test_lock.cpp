@@ -296,8 +296,14 @@ TEST_F(LockTest, HandRecordsAreReplacedAtOnce)
     const QStringList result = reader.result();
     ASSERT_EQ(result.size(), 2) << result.join(u'|').toStdString();
     EXPECT_EQ(result.at(1), QStringLiteral("ok"));
-    for (const QString& seen : result.at(0).split(u' '))
-        EXPECT_TRUE(seen == QStringLiteral("100") || seen == QStringLiteral("200")) << seen.toStdString();
+    // Every view is a whole set; a read the writer's lock refused past the busy timeout
+    // (on a loaded machine) saw nothing, but at least one read gets through.
+    const QStringList seen = result.at(0).split(u' ');
+    for (const QString& one : seen)
+        EXPECT_TRUE(one == QStringLiteral("100") || one == QStringLiteral("200") || one == QStringLiteral("unread"))
+            << one.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("100")) || seen.contains(QStringLiteral("200")))
+        << result.at(0).toStdString();
     EXPECT_GE(writes, 2);
 }
 

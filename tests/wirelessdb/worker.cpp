@@ -5,15 +5,19 @@
 //   wirelessdb_worker PATH SetResult COUNT   (COUNT results of section 1, one at a time)
 //   wirelessdb_worker PATH HandRecords COUNT (reads the hand records COUNT times and
 //                                             prints the board counts seen, "none" for
-//                                             no records, before "ok")
+//                                             no records, "unread" for a read refused,
+//                                             before "ok")
 // Prints "ok", or "error", the error's number, source and description on one line each.
 #include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "platform/Settings.h"
+#include "program/foundation/Trace.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <optional>
@@ -35,7 +39,15 @@ int main(int argc, char** argv)
         settings.setString(qm::Hive::CurrentUser, qm::Tabulink::kSettingsKey, qm::Tabulink::kNameValue,
                            qm::PathFileName(path));
         qm::SystemClock clock;
-        qm::Tabulink object(qm::TabulinkEnvironment{settings, clock, nullptr, QStringLiteral("WORKER")});
+        // The library traces a read it could not make: the reads below tell a refused read
+        // from a table without rows by it.
+        const QTemporaryDir traceFolder;
+        const qm::Trace trace(traceFolder.path(), clock);
+        qm::Tabulink object(qm::TabulinkEnvironment{settings, clock, &trace, QStringLiteral("WORKER")});
+        const auto refusedReads = [&trace] {
+            QFile file(trace.filePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll().count("Hand records not read") : 0;
+        };
         if (member == QLatin1String("ResetNumberOfTables"))
             object.ResetNumberOfTables(number(3), number(4));
         else if (member == QLatin1String("CreateSection"))
@@ -49,10 +61,16 @@ int main(int argc, char** argv)
                                  QStringLiteral("1NT"), QStringLiteral("="), QString());
             }
         } else if (member == QLatin1String("HandRecords")) {
+            // A read the writer's lock refused past the busy timeout (a loaded machine lets
+            // it) is "unread": not a view of the table.
             std::set<QString> seen;
             for (qint16 i = 0; i < number(3); ++i) {
+                const qsizetype refusedBefore = refusedReads();
                 const std::optional<qm::bmHandRecords> records = object.getHandRecords();
-                seen.insert(records ? QString::number(records->numberOfBoards()) : QStringLiteral("none"));
+                if (records)
+                    seen.insert(QString::number(records->numberOfBoards()));
+                else
+                    seen.insert(refusedReads() > refusedBefore ? QStringLiteral("unread") : QStringLiteral("none"));
             }
             std::puts(qPrintable(QStringList(seen.begin(), seen.end()).join(u' ')));
         } else
