@@ -208,17 +208,29 @@ public:
     QString chooseFolder(const QString&, const QString&) override { return QString(); }
 };
 
+// The walk's answers put in the program's seams before the program's context is made, so
+// that every part of the program asks the walk, also the parts that keep the prompter they
+// were given. The scripted seams stay alive beside the walk's, as the test context holds them.
+class WalkSeams {
+public:
+    WalkSeams(AppContext& app, WalkAnswers& answers)
+    {
+        Services& services = app.services();
+        kept_.prompter = std::exchange(services.prompter, std::make_unique<WalkPrompter>(answers));
+        kept_.fileChooser = std::exchange(services.fileChooser, std::make_unique<WalkFileChooser>(answers));
+        kept_.folderChooser = std::exchange(services.folderChooser, std::make_unique<WalkFolderChooser>());
+    }
+
+private:
+    Services kept_;
+};
+
 // One run of the program walked step by step.
 class EventWalk {
 public:
     EventWalk()
     {
         answers.folder = scratch.path();
-        // The scripted seams stay alive beside the walk's, as the test context holds them.
-        Services& services = t.app->services();
-        kept_.prompter = std::exchange(services.prompter, std::make_unique<WalkPrompter>(answers));
-        kept_.fileChooser = std::exchange(services.fileChooser, std::make_unique<WalkFileChooser>(answers));
-        kept_.folderChooser = std::exchange(services.folderChooser, std::make_unique<WalkFolderChooser>());
         t.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(19, 30)));
         window.StartUp({});
         window.state().AutosaveEnabled = false;
@@ -263,6 +275,7 @@ public:
     QTemporaryDir scratch;
     TestContext t{home.path()};
     WalkAnswers answers;
+    WalkSeams seams{*t.app, answers};
     UiContext ui{*t.app, answers};
     ProgramContext program{*t.app};
     MainFakes fakes{program};
@@ -284,7 +297,6 @@ private:
         }
     }
 
-    Services kept_;
     std::vector<QPointer<QWidget>> ended_;
 };
 

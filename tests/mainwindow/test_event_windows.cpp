@@ -126,6 +126,18 @@ void RunSeeds(unsigned first, unsigned count, int steps)
     }
 }
 
+// A walk whose message boxes were asked of the test's own prompter, which knew none of
+// them, because the program's context kept the prompter it was made with: the walk's
+// answers are the program's from its start. Teams results reviewed for handicaps say
+// "Handicapping not available", as they must.
+TEST(EventWindows, FixedWalkAnswersEveryMessageOfTheProgram)
+{
+    const char* walk = "mnuMoveWizard:3938800521; mnuNewTeams:3203243747; mnuMoveLoad:875525081; "
+                       "mnuCreateTestResults:2553070451; mnuReviewHandicaps:861933870";
+    const QString fault = ReplayWalk(ParseWalk(QString::fromLatin1(walk)));
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+}
+
 // QM_WALK_STEPS replays a walk as a failure reports it; QM_WALK_SEED walks one seed of
 // the long run.
 TEST(EventWindows, ReplayedOrSeededWalk)
