@@ -132,8 +132,9 @@ void RunSeeds(unsigned first, unsigned count, int steps)
 // "Handicapping not available", as they must.
 TEST(EventWindows, FixedWalkAnswersEveryMessageOfTheProgram)
 {
-    const char* walk = "mnuMoveWizard:3938800521; mnuNewTeams:3203243747; mnuMoveLoad:875525081; "
-                       "mnuCreateTestResults:2553070451; mnuReviewHandicaps:861933870";
+    const char* walk =
+        "mnuMoveWizard:3938800521; mnuNewTeams:3203243747; mnuMoveLoad:875525081; "
+        "mnuCreateTestResults:2553070451; mnuReviewHandicaps:861933870";
     const QString fault = ReplayWalk(ParseWalk(QString::fromLatin1(walk)));
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
 }
