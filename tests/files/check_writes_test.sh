@@ -21,6 +21,12 @@ cases=(
   'platform/XdgFileTypes.cpp|cache.open(QIODevice::ReadWrite);'
   'platform/Settings.cpp|int fd = ::open(name, O_RDWR);'
   'installer/Run.cpp|int fd = ::creat_like(name, O_CREAT, 0644);'
+  'platform/XdgFileTypes.cpp|cache.open(QFile::WriteOnly);'
+  'platform/XdgFileTypes.cpp|cache.open(QIODeviceBase::WriteOnly | QIODeviceBase::Truncate);'
+  'platform/XdgFileTypes.cpp|cache.open(QIODeviceBase::OpenModeFlag::NewOnly);'
+  'platform/XdgFileTypes.cpp|int fd = creat(name, 0644);'
+  'platform/XdgFileTypes.cpp|FILE* f = fopen(name, "wb");'
+  'platform/Settings.cpp|FILE* f = ::fdopen(fd, "r+");'
 )
 for c in "${cases[@]}"; do
   file=${c%%|*} line=${c#*|}
