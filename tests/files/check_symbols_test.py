@@ -60,6 +60,18 @@ CASES = [
     (BOX + "MemberPointer.cpp", "#include <QLineEdit>\n"
      "int Plant(QLineEdit& box) { auto read = &QString::toInt; return (box.text().*read)(nullptr, 10); }",
      "typed-figure-reads", "QString::toInt"),
+    (BOX + "FromChars.cpp", "#include <charconv>\n#include <QLineEdit>\n#include <string>\n"
+     "int Plant(QLineEdit& box) { const std::string s = box.text().toStdString(); int v = 0; "
+     "std::from_chars(s.data(), s.data() + s.size(), v); return v; }",
+     "typed-figure-reads", "from_chars"),
+    # A number read in a helper of the shared code, or of the selectors' support, is the
+    # number read where the helper is called.
+    (BOX + "HelperToInt.cpp", "#include <QLineEdit>\nnamespace qm { int PlantedNumber(const QString& t); }\n"
+     "int Plant(QLineEdit& box) { return qm::PlantedNumber(box.text()); }",
+     "typed-figure-reads", "qm::PlantedNumber"),
+    ("selectors/PlantedSelector.cpp", "#include <QLineEdit>\nnamespace qm { double PlantedLeading(const QString& t); }\n"
+     "double Plant(QLineEdit& box) { return qm::PlantedLeading(box.text()); }",
+     "typed-figure-reads", "qm::PlantedLeading"),
     (BOX + "CellToInt.cpp", "#include <QTableWidgetItem>\n"
      "int Plant(const QTableWidgetItem& cell) { return cell.data(Qt::EditRole).toInt(); }",
      "typed-figure-reads", "QVariant::toInt"),
@@ -194,6 +206,10 @@ HELPERS = [
      "namespace { bool Gone(const QString& p) { return QFile::remove(p); } }\n"
      "namespace qm { void PlantedTidy(const QString& p) { Gone(p); } }"),
     ("platform/Files.cpp", "#include <QFile>\nnamespace qm { bool PlantedDrop(const QString& p) { return QFile::remove(p); } }"),
+    ("program/foundation/PlantedNumbers.cpp", "#include <QString>\n"
+     "namespace qm { int PlantedNumber(const QString& t) { return t.toInt(); } }"),
+    ("selectors/SelectorSupport.cpp", "#include <QString>\n"
+     "namespace qm { double PlantedLeading(const QString& t) { return t.toDouble(); } }"),
 ]
 
 # Sources that must pass: the same calls in the object the table allows them, and a
@@ -205,6 +221,8 @@ CLEAN = [
     # through the read-only file.
     (FOLDER + "GatewayRemove.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
      "int Plant(qm::SharedFolder& f) { return f.remove(QStringLiteral(\"a.bws\")); }"),
+    (BOX + "FigureReader.cpp", "#include \"program/foundation/FigureReaders.h\"\n"
+     "int Plant(const QString& typed) { return qm::ReadCount(typed, 1, 99).value.value_or(0); }"),
     (BOX + "StoredInt.cpp", "#include <QTableWidgetItem>\n#include \"platform/StoredValues.h\"\n"
      "int Plant(const QTableWidgetItem& item) { return qm::StoredInt(item.data(Qt::UserRole)); }"),
     (TREE + "ReadOnly.cpp", "#include \"platform/ReadOnlyFile.h\"\n"
@@ -218,9 +236,9 @@ CLEAN = [
 # Every header the plants include, compiled once (a plant alone then compiles in a fraction
 # of the time its headers take).
 HEADERS = ["QDir", "QFile", "QFileInfo", "QImage", "QInputDialog", "QIntValidator", "QLineEdit", "QProcess", "QSettings",
-           "QSpinBox", "QSqlDatabase", "QTableWidgetItem", "QTextDocument", "QTextDocumentWriter", "QValidator", "cstdio", "cstdlib",
+           "QSpinBox", "QSqlDatabase", "QTableWidgetItem", "QTextDocument", "QTextDocumentWriter", "QValidator", "charconv", "cstdio", "cstdlib",
            "fcntl.h", "filesystem", "fstream", "string", "sqlite3.h", "sys/syscall.h", "unistd.h"]
-OWN_HEADERS = ["platform/Files.h", "platform/ReadOnlyFile.h", "platform/StoredValues.h", "program/foundation/Paths.h",
+OWN_HEADERS = ["platform/Files.h", "program/foundation/FigureReaders.h", "platform/ReadOnlyFile.h", "platform/StoredValues.h", "program/foundation/Paths.h",
                "program/foundation/SharedFolder.h", "program/foundation/Trace.h", "program/names/Membership.h",
                "wirelessdb/Database.h", "wirelessdb/FolderVfs.h"]
 

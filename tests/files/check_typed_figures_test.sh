@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check-typed-figures over a small tree of its own: a key-deleting filter called
 # from a window or defined anywhere (the foundation's text helpers included), or a change
-# handler writing its own box, fails it and is named; a mention in a comment or a string,
-# a window showing its model's copy of a box and a folder named pending do not.
+# handler writing its own box, or a number read with from_chars in a window, fails it and
+# is named; a mention in a comment or a string, a window showing its model's copy of a box
+# and a folder named pending do not.
 set -euo pipefail
 source "$(dirname "$0")/CheckTestTree.sh" check_typed_figures_test check-typed-figures
 mkdir -p program/foundation program/names/windows selectors components/picker
@@ -49,6 +50,24 @@ if said=$("$check" --root "$tree" 2>&1); then fail "a filter defined in TextFilt
 mv program/foundation/TextFilters.h.kept program/foundation/TextFilters.h
 mv program/foundation/TextFilters.cpp.kept program/foundation/TextFilters.cpp
 "$check" --root "$tree" >/dev/null || fail "the tree was refused once the plants were gone"
+
+# A number read with std::from_chars in a window, under any spelling of the call, is named
+# (an optimised build leaves no symbol of it); in model code it is not.
+mkdir -p program/scoring
+printf 'int Parse(const std::string& s) { int v = 0; std::from_chars(s.data(), s.data() + s.size(), v); return v; }\n' \
+  > program/scoring/Stored.cpp
+git add program/scoring/Stored.cpp
+for call in 'std::from_chars (b, e, v);' 'using std::from_chars; from_chars(b, e, v);'; do
+  for folder in program/names/windows selectors components/picker; do
+    mkdir -p "$folder"
+    printf 'int Box::Read()\n{\n    int v = 0; %s return v;\n}\n' "$call" > "$folder/Planted.cpp"
+    git add "$folder/Planted.cpp"
+    if said=$("$check" --root "$tree" 2>&1); then fail "from_chars in $folder passed"; fi
+    [[ "$said" == *"$folder/Planted.cpp:3: reads a number with from_chars"* ]] || fail "from_chars in $folder was not named: $said"
+    git rm -q -f "$folder/Planted.cpp"
+  done
+done
+"$check" --root "$tree" >/dev/null || fail "from_chars in model code was refused"
 
 # A change handler that writes its own box, in the lambda or in a member it calls.
 cat > program/names/windows/Rewrites.cpp <<'CPP'
