@@ -192,6 +192,14 @@ CASES = [
      "shared-folder", "QFileInfo::exists"),
     (FOLDER + "EntryList.cpp", "#include <QDir>\nQStringList Plant(const QString& f) { return QDir(f).entryList(); }",
      "shared-folder", "QDir::entryList"),
+    # The recovery store's folder taken by another road, in a window or in a command.
+    (MAIN + "RecoveryRemove.cpp", "#include \"program/mainwindow/RecoveryFolder.h\"\n"
+     "int Plant(const QString& f) { return qm::RecoveryFolder::Of(f).Remove(QStringLiteral(\"Autosave.pairs\")); }",
+     "recovery-folder", "qm::RecoveryFolder::Remove"),
+    (WINDOW + "RecoveryRename.cpp", "#include \"program/mainwindow/RecoveryFolder.h\"\n"
+     "int Plant(const QString& f) { return qm::RecoveryFolder(f).Rename(QStringLiteral(\".quillmark-recovery\"), "
+     "QStringLiteral(\"old\")); }",
+     "recovery-folder", "qm::RecoveryFolder::Rename"),
     # The user's tree changed around its writer.
     (TREE + "Rename.cpp", "#include <cstdio>\nvoid Plant(const char* a, const char* b) { std::rename(a, b); }",
      "users-tree", "rename"),
@@ -239,7 +247,7 @@ HEADERS = ["QDir", "QFile", "QFileInfo", "QImage", "QInputDialog", "QIntValidato
            "QSpinBox", "QSqlDatabase", "QTableWidgetItem", "QTextDocument", "QTextDocumentWriter", "QValidator", "charconv", "cstdio", "cstdlib",
            "fcntl.h", "filesystem", "fstream", "string", "sqlite3.h", "sys/syscall.h", "unistd.h"]
 OWN_HEADERS = ["platform/Files.h", "program/foundation/FigureReaders.h", "platform/ReadOnlyFile.h", "platform/StoredValues.h", "program/foundation/Paths.h",
-               "program/foundation/SharedFolder.h", "program/foundation/Trace.h", "program/names/Membership.h",
+               "program/foundation/SharedFolder.h", "program/foundation/Trace.h", "program/mainwindow/RecoveryFolder.h", "program/names/Membership.h",
                "wirelessdb/Database.h", "wirelessdb/FolderVfs.h"]
 
 
