@@ -144,7 +144,7 @@ QByteArray FileBytes(const QString& path)
 bool PutFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f;
-    return OpenInFolder(f, path, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly) && f.write(bytes) == bytes.size()
+    return OpenInFolder(f, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, QIODevice::WriteOnly) && f.write(bytes) == bytes.size()
            && f.flush();
 }
 
