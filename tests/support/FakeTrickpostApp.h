@@ -32,7 +32,8 @@ public:
     {
         const Folder folder(folder_);
         const QByteArray temp = QFile::encodeName(name + QStringLiteral(".tmp"));
-        const int fd = ::openat(folder.fd, temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            ::openat(folder.fd, temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
             return;
         qsizetype done = 0;

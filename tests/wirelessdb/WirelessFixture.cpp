@@ -144,8 +144,8 @@ QByteArray FileBytes(const QString& path)
 bool PutFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f;
-    return OpenInFolder(f, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, QIODevice::WriteOnly) && f.write(bytes) == bytes.size()
-           && f.flush();
+    return OpenInFolder(f, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, QIODevice::WriteOnly)
+           && f.write(bytes) == bytes.size() && f.flush();
 }
 
 QStringList TraceFileLines(const QString& path)
