@@ -21,6 +21,7 @@ cd "$work"
 cases=(
   'ok_writes_home|--writable home|close(open("home/a", O_WRONLY | O_CREAT, 0600)); rename("home/a", "home/b"); unlink("home/b");'
   'write_outside|--writable home|close(open("elsewhere/a", O_WRONLY | O_CREAT, 0600));'
+  'write_through_link|--writable home|symlink("../elsewhere", "home/away"); close(open("home/away/a", O_WRONLY | O_CREAT, 0600));'
   'chmod_outside|--writable home|chmod("elsewhere", 0700);'
   'rename_out_of_home|--writable home|close(open("home/a", O_WRONLY | O_CREAT, 0600)); rename("home/a", "elsewhere/a");'
   'ok_shared_by_descriptor|--shared */bws|int d = open("share/bws", O_RDONLY | O_DIRECTORY); close(openat(d, "a", O_WRONLY | O_CREAT | O_NOFOLLOW, 0600)); unlinkat(d, "a", 0);'
