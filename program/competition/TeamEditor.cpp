@@ -37,6 +37,7 @@ void TeamEditor::Initialise(int team, int session, int section)
         if (c.GetRawPairNumber(originals_[i]->TeamNo()) == c.GetRawPairNumber(team))
             shown_ = static_cast<int>(i) + 1;
     pendingNameTeam_ = 0;
+    holders_.clear();
 }
 
 void TeamEditor::ShowTeam(int index)
@@ -108,7 +109,7 @@ std::vector<TeamListEntry> TeamEditor::Members() const
         entries.push_back({text, number});
         // A team numbered by direction is its number's North-South and East-West pairs.
         if (result_.competition().ForcedMitchell())
-            entries.push_back({PairText(number, true, true), number});
+            entries.push_back({PairText(number, true, true), number, true});
     }
     return entries;
 }
@@ -173,12 +174,42 @@ void TeamEditor::MakeCaptain(int member)
         Current().SetCaptainNo(member);
 }
 
-void TeamEditor::MakePlay(int member, int row)
+std::vector<int>& TeamEditor::Holders()
+{
+    const auto [at, made] = holders_.try_emplace(shown_);
+    std::vector<int>& holders = at->second;
+    if (made) {
+        // As the event seats them: North-South pairs in the odd positions.
+        const int pairs = result_.competition().PairsPerTeam();
+        holders.assign(static_cast<size_t>(pairs) + 1, 0);
+        for (int position = 1; position <= pairs; ++position)
+            if (Current().PlayerSelected(result_.CurrentSession(), position) != 0)
+                holders[static_cast<size_t>(position)] = position % 2 == 1 ? 1 : 2;
+    }
+    return holders;
+}
+
+void TeamEditor::MakePlay(int member, int row, bool ew)
 {
     if (copies_.empty())
         return;
     const int session = result_.CurrentSession();
     const int pairs = result_.competition().PairsPerTeam();
+    if (result_.competition().ForcedMitchell()) {
+        // Both pairs carry the team's number: the pair leaves only the positions it held.
+        std::vector<int>& holders = Holders();
+        const int pair = ew ? 2 : 1;
+        for (int position = 1; position <= pairs; ++position)
+            if (holders[static_cast<size_t>(position)] == pair) {
+                Current().SetPlayerSelected(session, position, 0);
+                holders[static_cast<size_t>(position)] = 0;
+            }
+        if (row >= 0 && row < pairs) {
+            Current().SetPlayerSelected(session, row + 1, member);
+            holders[static_cast<size_t>(row) + 1] = pair;
+        }
+        return;
+    }
     for (int position = 1; position <= pairs; ++position)
         if (Current().PlayerSelected(session, position) == member)
             Current().SetPlayerSelected(session, position, 0);
@@ -188,8 +219,11 @@ void TeamEditor::MakePlay(int member, int row)
 
 void TeamEditor::PutOnBench(int row)
 {
-    if (!copies_.empty() && row >= 0 && row < result_.competition().PairsPerTeam())
-        Current().SetPlayerSelected(result_.CurrentSession(), row + 1, 0);
+    if (copies_.empty() || row < 0 || row >= result_.competition().PairsPerTeam())
+        return;
+    if (result_.competition().ForcedMitchell())
+        Holders()[static_cast<size_t>(row) + 1] = 0;
+    Current().SetPlayerSelected(result_.CurrentSession(), row + 1, 0);
 }
 
 void TeamEditor::AddPlayers(const std::vector<int>& numbers)

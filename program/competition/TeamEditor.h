@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,10 +17,12 @@ namespace qm {
 class Prompter;
 class cResult;
 
-// A line of the members' or the available pairs' list; "New Pair" carries -1.
+// A line of the members' or the available pairs' list; "New Pair" carries -1. A team
+// numbered by direction lists its North-South and East-West pairs under one number.
 struct TeamListEntry {
     QString text;
     int number = 0;
+    bool ew = false;
 };
 
 class TeamEditor {
@@ -50,8 +53,9 @@ public:
     int Captain() const;
 
     void MakeCaptain(int member);
-    // The member to the line-up's row (from 0), leaving every other row it held.
-    void MakePlay(int member, int row);
+    // The member to the line-up's row (from 0), leaving every other row it held; ew
+    // tells a team's East-West pair from its North-South pair of the same number.
+    void MakePlay(int member, int row, bool ew = false);
     void PutOnBench(int row);
     // The numbers of the available entries chosen; -1 is a new pair.
     void AddPlayers(const std::vector<int>& numbers);
@@ -65,6 +69,7 @@ private:
     bool IsInAnyTeam(int number) const;
     int NewPairNumber() const;
     QString PairText(int number, bool numberWhenUnnamed, bool ew = false) const;
+    std::vector<int>& Holders();
 
     cResult& result_;
     std::vector<TeamPtr> originals_;
@@ -73,6 +78,10 @@ private:
     int section_ = 1;
     int shown_ = 1;
     int pendingNameTeam_ = 0;
+    // A team numbered by direction holds its one number in every position it fills:
+    // which of its pairs holds each position of the shown line-ups (by team, then
+    // position from 1): 0 none, 1 the North-South pair, 2 the East-West pair.
+    std::map<int, std::vector<int>> holders_;
     QString pendingName_;
 };
 

@@ -25,6 +25,14 @@ QString PlayerNumbersStoredNumber(const QString& stored)
     return QString();
 }
 
+// A number as filed: a dash is the director's word that the player has none, and is
+// kept as such; any other text counts as PlayerNumbersStoredNumber reads it.
+QString PlayerNumbersFiledNumber(const QString& filed)
+{
+    const QString number = filed.trimmed();
+    return number == QLatin1String("-") ? number : PlayerNumbersStoredNumber(number);
+}
+
 bool PlayerNumbersStartsWithN(const QString& text)
 {
     return text.startsWith(QLatin1Char('N'), Qt::CaseInsensitive);
@@ -148,7 +156,7 @@ bool PlayerNumbersCheck::Initialise(const PlayerNumbersSources& sources, bool sh
             row.name = second ? c->Player2Name : c->Player1Name;
             const qint32 id = second ? c->Player2ID() : c->Player1ID();
             row.clubMember = id == -1 ? QStringLiteral("No") : QStringLiteral("Yes");
-            row.number = PlayerNumbersStoredNumber(second ? c->Player2NationalNumber : c->Player1NationalNumber);
+            row.number = PlayerNumbersFiledNumber(second ? c->Player2NationalNumber : c->Player1NationalNumber);
             CheckRow(row, id, sources, checkDatabase);
             if (row.number.isEmpty())
                 result = false;

@@ -38,6 +38,20 @@ QString JoinPath(const QString& folder, const QString& file, const QString& sepa
     return folder + separator + file;
 }
 
+QString FitFileName(const QString& head, const QString& tail)
+{
+    QString kept = head;
+    const auto fits = [&] { return QFile::encodeName(kept + tail).size() <= kFileNameMaxBytes; };
+    while (!kept.isEmpty() && !fits()) {
+        const bool pair =
+            kept.size() >= 2 && kept.back().isLowSurrogate() && kept.at(kept.size() - 2).isHighSurrogate();
+        kept.chop(pair ? 2 : 1);
+        while (kept.endsWith(u' '))
+            kept.chop(1);
+    }
+    return kept + tail;
+}
+
 QString FolderOf(const QString& path)
 {
     const qsizetype i = LastSeparator(path);

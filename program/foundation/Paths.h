@@ -27,6 +27,11 @@ QString ChangeExtension(const QString& path, const QString& extension);
 bool StartsWithSlash(const QString& text);
 // Removes trailing separators one at a time; with keepRoot a one-character path ("/") stays.
 void StripTrailingSlashes(QString& path, bool keepRoot);
+// The longest name a folder entry may have, in bytes of the file system's encoding.
+constexpr qsizetype kFileNameMaxBytes = 255;
+// head & tail, with head cut at its end (never inside a character, and without the blanks
+// the cut leaves) until the whole takes at most kFileNameMaxBytes; the tail stays whole.
+QString FitFileName(const QString& head, const QString& tail);
 
 // Never raise; any error gives false.
 bool FileExists(const QString& path);

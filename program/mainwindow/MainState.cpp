@@ -601,15 +601,20 @@ void MainState::SetDefaultSaveFileName()
     if (!program.HasEvent() || HasResultsFileName)
         return;
     ResultsFileVersion = kResultsFileVersion;
-    const QString name = program.Event().competition.Name().trimmed();
-    QString file = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + Date.Text() + QStringLiteral(".prs");
-    for (QChar& c : file)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('-');
-    qsizetype lead = 0;
-    while (lead < file.size() && (file.at(lead) == QLatin1Char('.') || file.at(lead) == QLatin1Char(' ')))
-        ++lead;
-    file.remove(0, lead);
+    // No folder separators or control characters, and no leading dot or blank.
+    const auto plain = [](QString text) {
+        for (QChar& c : text)
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = QLatin1Char('-');
+        qsizetype lead = 0;
+        while (lead < text.size() && (text.at(lead) == QLatin1Char('.') || text.at(lead) == QLatin1Char(' ')))
+            ++lead;
+        return text.mid(lead);
+    };
+    const QString name = plain(program.Event().competition.Name().trimmed());
+    const QString tail = plain(Date.Text() + QStringLiteral(".prs"));
+    // A long name is cut to what the file system takes; the date and extension stay.
+    const QString file = name.isEmpty() ? tail : FitFileName(name, QLatin1Char(' ') + tail);
     ResultsFileName = JoinPath(DefaultDirectory, file);
     ResetFormCaption();
 }

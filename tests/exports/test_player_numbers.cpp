@@ -1,5 +1,5 @@
 // The players' national numbers without widgets: the columns of each mode, numbers
-// counting as empty, the one question about numbers differing from the club store,
+// counting as empty, a dash kept, the one question about numbers differing from the club store,
 // the name search, an individual event, and OK writing back.
 #include "tests/exports/P2PFixture.h"
 
@@ -74,11 +74,13 @@ TEST_F(PlayerNumbersTest, ColumnsFollowTheModeAndTheRateChoice)
     EXPECT_TRUE(membership().memory().namedSearches.empty());  // "P1a" is a single word
 }
 
-TEST_F(PlayerNumbersTest, ZeroDashAndBlankCountAsNoNumber)
+// A dash is the director's word that the player has no number: it is shown and kept,
+// and the player is not missing one.
+TEST_F(PlayerNumbersTest, ZeroAndBlankCountAsNoNumberAndADashIsKept)
 {
     Howell();
     Name();
-    const QStringList stored{"0", "-", " ", "123456", "000", "654321", "111111", "222222"};
+    const QStringList stored{"0", " - ", " ", "123456", "000", "654321", "111111", "222222"};
     int i = 0;
     for (int n = 1; n <= 4; ++n) {
         Pair(n)->Player1NationalNumber = stored[i++];
@@ -88,12 +90,14 @@ TEST_F(PlayerNumbersTest, ZeroDashAndBlankCountAsNoNumber)
     QStringList shown;
     for (const PlayerNumberRow& row : check.rows)
         shown << row.number;
-    EXPECT_EQ(shown, (QStringList{"", "", "", "123456", "", "654321", "111111", "222222"}));
+    EXPECT_EQ(shown, (QStringList{"", "-", "", "123456", "", "654321", "111111", "222222"}));
     for (int n = 1; n <= 4; ++n) {
         Pair(n)->Player1NationalNumber = QStringLiteral("1%1").arg(n);
-        Pair(n)->Player2NationalNumber = QStringLiteral("2%1").arg(n);
+        Pair(n)->Player2NationalNumber = n == 3 ? QStringLiteral("-") : QStringLiteral("2%1").arg(n);
     }
     EXPECT_TRUE(check.Initialise(NumberSources(), false, true));
+    check.OK();
+    EXPECT_EQ(Pair(3)->Player2NationalNumber, "-");
     EXPECT_EQ(changes, 0);
 }
 

@@ -71,6 +71,36 @@ TEST(PathText, StartsWithSlash)
     EXPECT_FALSE(StartsWithSlash(""));
 }
 
+// A name cut to what a file system takes: whole characters (one to four bytes each in
+// the file system's encoding), no blank left before the tail, the tail whole.
+TEST(PathText, FitFileNameCutsTheHeadToWholeCharacters)
+{
+    const QString tail = QStringLiteral(" Mar 5, 2012.prs");
+    const struct {
+        const char* what;
+        QString unit;  // repeated to 300 characters and more
+        int bytesPerUnit;
+    } cases[] = {{"one byte", QStringLiteral("a"), 1},
+                 {"two bytes", QStringLiteral("\u00e9"), 2},
+                 {"three bytes", QStringLiteral("\u20ac"), 3},
+                 {"a surrogate pair", QString::fromUcs4(U"\U0001F0A1"), 4},
+                 {"blanks between", QStringLiteral("ab "), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString head = c.unit.repeated(300);
+        const QString fitted = FitFileName(head, tail);
+        const QByteArray bytes = QFile::encodeName(fitted);
+        EXPECT_LE(bytes.size(), kFileNameMaxBytes);
+        EXPECT_GT(bytes.size(), kFileNameMaxBytes - 2 * c.bytesPerUnit - 1);
+        ASSERT_TRUE(fitted.endsWith(tail));
+        const QString kept = fitted.chopped(tail.size());
+        EXPECT_TRUE(head.startsWith(kept));
+        EXPECT_FALSE(kept.endsWith(u' '));
+        EXPECT_EQ(QString::fromUtf8(bytes), fitted) << "a character cut in two";
+    }
+    EXPECT_EQ(FitFileName(QStringLiteral("Club Pairs"), tail), QStringLiteral("Club Pairs") + tail);
+}
+
 class FileSystemTest : public testing::Test {
 protected:
     QString at(const QString& relative) const { return dir.filePath(relative); }

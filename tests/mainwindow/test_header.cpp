@@ -7,12 +7,17 @@
 #include "program/mainwindow/HeaderControls.h"
 #include "program/mainwindow/windows/HeaderRow.h"
 #include "program/mainwindow/windows/MainWindow.h"
+#include "program/foundation/Paths.h"
 #include "program/names/windows/CompNameWindow.h"
 #include "tests/support/OneKeyTypos.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -395,6 +400,48 @@ TEST_F(HeaderWindow, EveryChangeTheFileHoldsIsMarkedForSaving)
     EXPECT_EQ(window.state().GetCompetitionDate(), QDate(2012, 2, 28));
     EXPECT_EQ(Competition().DefaultBoardsPerSet(), 3);
     EXPECT_NE(movement->TotalBoards(), 4);
+}
+
+// A competition name longer than a file name may be, typed in the name window, still
+// gives a default results file the file system takes: the name is cut, the date and
+// the extension stay.
+TEST_F(HeaderWindow, ALongCompetitionNameIsCutToAFileNameTheFileSystemTakes)
+{
+    QString name;
+    while (name.size() < 280)
+        name += QStringLiteral("Grand Caf\u00e9 Cup ");
+    name = name.left(280);
+    t.dialogs.on<frmCompName>(QStringLiteral("frmCompName"), [&name](frmCompName& d) {
+        d.show();
+        // The window has no Help button to send the director to.
+        EXPECT_FALSE(d.findChild<QLabel*>(QStringLiteral("lHelp"))->text().contains(QStringLiteral("Help")));
+        d.CompName->setFocus();
+        d.CompName->selectAll();
+        for (const QChar c : name) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(d.CompName, c.toLatin1());
+                continue;
+            }
+            // A letter of a keyboard layout beyond ASCII: the key event carries its text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(d.CompName, &press);
+            QApplication::sendEvent(d.CompName, &release);
+        }
+        QTest::keyClick(d.CompName, Qt::Key_Return);
+        return d.result();
+    });
+    window.action(QStringLiteral("mnuCompName"))->trigger();
+    ASSERT_EQ(Competition().Name(), name.trimmed());
+    const QString proposed = window.state().ResultsFileName;
+    const QString file = FileNameOf(proposed);
+    const QString tail = QStringLiteral(" Mar 5, 2012.prs");
+    ASSERT_TRUE(file.endsWith(tail)) << file.toStdString();
+    EXPECT_TRUE(name.startsWith(file.chopped(tail.size()))) << file.toStdString();
+    EXPECT_GT(file.size(), 200);
+    QDir().mkpath(FolderOf(proposed));
+    QFile saved(proposed);
+    EXPECT_TRUE(saved.open(QIODevice::WriteOnly)) << saved.errorString().toStdString();
 }
 
 }  // namespace

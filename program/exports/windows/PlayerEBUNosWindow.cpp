@@ -24,6 +24,33 @@ namespace qm {
 
 namespace {
 
+// The grid. An editor closing hides itself, and a widget hidden while it holds the focus
+// has the focus handed on as Tab would hand it: in the grid, to the next cell. Enter in
+// the number box would then open the rate list beside the next number, and the number
+// typed next would be lost in it. A closing editor moves the grid nowhere.
+class PlayerEBUNosGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        closing_ = true;
+        QTableWidget::closeEditor(editor, hint);
+        closing_ = false;
+    }
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!closing_)
+            return QTableWidget::focusNextPrevChild(next);
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    bool closing_ = false;
+};
+
 // The number box: Enter and Down commit and go one row down, Up one row up, Escape
 // commits and stays.
 class PlayerEBUNosNumberDelegate : public QStyledItemDelegate {
@@ -160,7 +187,7 @@ frmPlayerEBUNos::frmPlayerEBUNos(PlayerNumbersCheck& check, Membership& membersh
         label->setWordWrap(true);
         layout->addWidget(label);
     }
-    grid_ = new QTableWidget(this);
+    grid_ = new PlayerEBUNosGrid(this);
     SetTabStops(*grid_, TabStops::EachCell);
     grid_->setObjectName(QStringLiteral("MemberEBUNos"));
     // A national body's membership number is taken as typed: a dash stands for none.

@@ -40,8 +40,8 @@ frmCompName::frmCompName(cCompetition& competition, QWidget* parent) : QDialog(p
                                                 "will be appended automatically."),
                                  true));
     layout->addWidget(NamedLabel(this, QStringLiteral("lHelp"),
-                                 QStringLiteral("Click on the Help button for the full ramifications of changing the "
-                                                "competition name."),
+                                 QStringLiteral("Until the results have been saved, the competition name also names "
+                                                "the file they are offered to be saved as."),
                                  true));
     layout->addLayout(buttons);
     connect(OK, &QPushButton::clicked, this, [this] {

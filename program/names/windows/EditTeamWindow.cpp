@@ -29,6 +29,8 @@ namespace qm {
 namespace {
 
 const QString kEditTeamWindowTitle = QStringLiteral("Edit team");
+// A list entry's pair sits East-West: a team numbered by direction has two members of one number.
+constexpr int kEastWestRole = Qt::UserRole + 1;
 
 QListWidget* NamedList(QWidget* parent, const QString& name)
 {
@@ -45,6 +47,7 @@ void Fill(QListWidget* list, const std::vector<TeamListEntry>& entries)
     for (const TeamListEntry& e : entries) {
         auto* item = new QListWidgetItem(e.text, list);
         item->setData(Qt::UserRole, e.number);
+        item->setData(kEastWestRole, e.ew);
     }
 }
 
@@ -65,7 +68,10 @@ void frmEditTeam::Build()
 {
     TeamNoScroll = new QScrollBar(Qt::Vertical, this);
     TeamNoScroll->setObjectName(QStringLiteral("TeamNoScroll"));
-    TeamNoScroll->setInvertedAppearance(true);  // the upper arrow goes to the higher number
+    // The higher numbers at the top: Up, Page Up and the wheel go to them. The bar's
+    // arrows and page areas step the other way when pressed; Connect turns those steps
+    // round, so that the upper arrow goes to the higher number too.
+    TeamNoScroll->setInvertedAppearance(true);
     TeamNoScroll->setInvertedControls(false);
     TeamNoScroll->setFixedHeight(40);
     TeamNoScroll->setFocusPolicy(Qt::StrongFocus);  // Tab reaches it, the arrow keys step it
@@ -154,6 +160,28 @@ void frmEditTeam::Build()
 void frmEditTeam::Connect()
 {
     tbTeamName->installEventFilter(this);
+    TeamNoScroll->installEventFilter(this);
+    connect(TeamNoScroll, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (!spinnerPressed_)
+            return;
+        const int value = TeamNoScroll->value();
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+        case QAbstractSlider::SliderSingleStepSub:
+        case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderPageStepSub: {
+            const bool add =
+                action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd;
+            const bool single =
+                action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderSingleStepSub;
+            const int step = single ? TeamNoScroll->singleStep() : TeamNoScroll->pageStep();
+            TeamNoScroll->setSliderPosition(add ? value - step : value + step);
+            break;
+        }
+        default:
+            break;
+        }
+    });
     connect(TeamNoScroll, &QScrollBar::valueChanged, this, [this](int value) {
         if (!busy_)
             Command([&] { editor_.ShowTeam(value); });
@@ -176,7 +204,8 @@ void frmEditTeam::Connect()
     connect(MakePlay, &QPushButton::clicked, this, [this] {
         const int member = SelectedMember();
         if (member >= 0)
-            RunGuarded(prompter_, kEditTeamWindowTitle, [&] { editor_.MakePlay(member, Participating->currentRow()); });
+            RunGuarded(prompter_, kEditTeamWindowTitle,
+                       [&] { editor_.MakePlay(member, Participating->currentRow(), SelectedMemberSitsEastWest()); });
         FillLineUp();
     });
     connect(PutOnBench, &QPushButton::clicked, this, [this] {
@@ -271,6 +300,12 @@ int frmEditTeam::SelectedMember() const
     return selected.size() == 1 ? selected.front() : -1;
 }
 
+bool frmEditTeam::SelectedMemberSitsEastWest() const
+{
+    const QList<QListWidgetItem*> selected = lbMembers->selectedItems();
+    return selected.size() == 1 && selected.front()->data(kEastWestRole).toBool();
+}
+
 void frmEditTeam::MembersClicked()
 {
     const int member = SelectedMember();
@@ -283,6 +318,9 @@ void frmEditTeam::MembersClicked()
 
 bool frmEditTeam::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == TeamNoScroll
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        spinnerPressed_ = event->type() == QEvent::MouseButtonPress;
     if (watched == tbTeamName && event->type() == QEvent::FocusOut && !busy_) {
         editor_.CommitName(tbTeamName->text());
         busy_ = true;

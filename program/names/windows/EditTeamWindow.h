@@ -66,6 +66,7 @@ private:
     void MembersClicked();
     std::vector<int> Selected(QListWidget* list) const;
     int SelectedMember() const;
+    bool SelectedMemberSitsEastWest() const;
     void EditNames();
 
     TeamEditor editor_;
@@ -76,6 +77,7 @@ private:
     Prompter& prompter_;
     DialogRunner& dialogs_;
     bool busy_ = false;
+    bool spinnerPressed_ = false;  // the mouse holds an arrow or page area of the spinner
 };
 
 }  // namespace qm
