@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
 
@@ -68,10 +69,39 @@ void ScriptRun::Say(const ZelString& text, unsigned to)
         inventory_.WriteLine(text);
 }
 
-void ScriptRun::Start()
+// A second run in the prefix (another installation, a removal) would take the first's
+// files for the user's, rewrite the registry under it and delete what it stages: the
+// prefix's folder is locked for the whole run, and a run that finds it held says so
+// and does nothing.
+QString ScriptRun::ProductName() const
+{
+    const QString title = session_.title();
+    const qsizetype vn = title.indexOf(QStringLiteral(" vn "));
+    return vn < 0 ? title : title.left(vn);
+}
+
+bool ScriptRun::LockPrefix()
+{
+    const QString prefix = QDir::cleanPath(session_.prefix());
+    writer_.Record({prefix});
+    prefixLock_ = writer_.LockFolder(prefix, PrefixLockWait());
+    if (prefixLock_)
+        return true;
+    Say(ZelString(
+            writer_.errorCode() == EWOULDBLOCK
+                ? QStringLiteral("Another installation or removal of %1 is running in %2").arg(ProductName(), prefix)
+                : writer_.error()),
+        kWindow);
+    reader_.setRunState(RunState::Stopped);
+    return false;
+}
+
+bool ScriptRun::Start()
 {
     separators_.Add(",");
     separators_.Add(";");
+    if (!diagnostic_ && !LockPrefix())
+        return false;
     if (removing_ && !diagnostic_) {
         const QString text =
             QStringLiteral(
@@ -102,11 +132,13 @@ void ScriptRun::Start()
         if ((session_.titleFlags() & 4) != 0)
             Say("Invisible mode selected", kWindow);
     }
+    return true;
 }
 
 void ScriptRun::Run()
 {
-    Start();
+    if (!Start())
+        return;
     while (!ended_ && abort_.IsEmpty()) {
         if (reader_.cancelAsked()) {
             abort_.Assign("Cancelled by user.");
@@ -382,8 +414,12 @@ void ScriptRun::Finish()
         DefineFileTypes();
         // The file types and the programs run may have made more of the user's folders;
         // a link the desktop's tools put on the way meanwhile stops the run here.
-        if (abort_.IsEmpty() && !RefuseChangedPlaces() && !uninstallBase_.isEmpty())
-            WriteUninstallEntry();
+        if (abort_.IsEmpty() && !RefuseChangedPlaces() && !uninstallBase_.isEmpty()) {
+            if (WriteUninstallEntry())
+                DropJournal();
+            else
+                removalMissing_ = true;
+        }
     }
     bool tidy = outcome_.abandon;
     bool stopped = false;
@@ -412,8 +448,18 @@ void ScriptRun::Finish()
     if (reader_.runState() != RunState::Stopped && reader_.runState() != RunState::Completed) {
         // An abandoned run ends without claiming to have completed.
         // A removal that kept files it would have deleted has not removed everything.
-        if (abort_.IsEmpty() && !outcome_.abandon && !unwritten_.isEmpty()) {
-            SayUnwritten();
+        if (abort_.IsEmpty() && !outcome_.abandon && (!unwritten_.isEmpty() || removalMissing_)) {
+            if (!unwritten_.isEmpty())
+                SayUnwritten();
+            // The program stands without the means to remove it: that is said, with what
+            // finishes it.
+            if (removalMissing_ && !removing_ && !diagnostic_) {
+                JournalAllOwnFiles();
+                Say(ZelString(QStringLiteral("%1 is installed but its removal is not. Running the installer again "
+                                             "once there is room (or once the files above can be written) finishes it.")
+                                  .arg(ProductName())),
+                    kWindow | kLog);
+            }
             reader_.setRunState(RunState::Stopped);
         } else if (abort_.IsEmpty() && !outcome_.abandon)
             Say(diagnostic_                              ? "End of command list"

@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -47,6 +48,21 @@ void RunProgramStartHook(const QString& program)
 }
 
 }  // namespace
+
+namespace {
+// A run waits this long for another in the same prefix to end.
+std::atomic<int> s_prefixLockWaitMs{5000};
+}  // namespace
+
+int PrefixLockWait()
+{
+    return s_prefixLockWaitMs.load();
+}
+
+void SetPrefixLockWait(int milliseconds)
+{
+    s_prefixLockWaitMs.store(milliseconds);
+}
 
 void SetProgramStartHook(ProgramStartHook hook)
 {

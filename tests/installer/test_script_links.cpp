@@ -12,10 +12,10 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -635,11 +635,16 @@ TEST(ScriptLinks, ALinkMadeDuringTheInstallWhereTheDesktopAndTheSettingsWriteIsR
 TEST(ScriptLinks, EachFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
 {
     QStringList folders;
+    // A desktop tool's own folder has a new name each run: one name stands for all.
+    const auto named = [](QString folder) {
+        static const QRegularExpression kToolFolder(QStringLiteral("/\\.quillmark-tool-[^/]*"));
+        return folder.replace(kToolFolder, QStringLiteral("/.quillmark-tool-*"));
+    };
     {
         NewHome h;
         TreeWriter::SetFolderHook([&](const QString& folder) {
-            if (folder.startsWith(h.home + QLatin1Char('/')) && !folders.contains(folder.mid(h.home.size())))
-                folders << folder.mid(h.home.size());
+            if (folder.startsWith(h.home + QLatin1Char('/')) && !folders.contains(named(folder.mid(h.home.size()))))
+                folders << named(folder.mid(h.home.size()));
         });
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         TreeWriter::SetFolderHook(nullptr);
@@ -651,17 +656,23 @@ TEST(ScriptLinks, EachFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
         SCOPED_TRACE(folder.toStdString());
         NewHome h;
         const QStringList decoyBefore = Snapshot(h.decoy);
-        const QString place = h.home + folder;
+        QString place = h.home + folder;
         bool swapped = false;
         TreeWriter::SetFolderHook([&](const QString& opened) {
-            if (!swapped && opened == place)
+            if (!swapped && named(opened) == place) {
+                place = opened;
                 swapped = QDir().rename(place, place + QStringLiteral(".moved")) && QFile::link(h.decoy, place);
+            }
         });
         const RunState state = h.Install();
         TreeWriter::SetFolderHook(nullptr);
         ASSERT_TRUE(swapped);
         EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
-        EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
+        // A link put in a desktop tool's own folder goes with that folder; any other stays.
+        if (folder.contains(QLatin1String("/.quillmark-tool-*/")))
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(place).path())) << "a tool's folder was left";
+        else
+            EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
         if (state != RunState::Completed)
             EXPECT_TRUE(h.Said().contains(QStringLiteral("symbolic link ") + place)) << h.Said().toStdString();
     }
@@ -813,6 +824,39 @@ TEST(ScriptRemoval, AnUpgradeKeepsAFileTheUserChangedAndPutsTheNewOneBeside)
     EXPECT_FALSE(QFileInfo::exists(beside)) << h.Said().toStdString();
     EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + charges)) << h.Said().toStdString();
     EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+}
+
+// An upgrade stopped after it replaced the program's files and before its entry said so
+// (the machine turned off): the next run takes the files it wrote as the install's own,
+// keeping none as changed and putting nothing beside them, and so does the removal,
+// which leaves nothing of the program.
+TEST(ScriptRemoval, AnUpgradeStoppedPartWayIsFinishedByTheNextRunAndTheRemoval)
+{
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "installed again, then removed" : "removed");
+        NewHome h;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n# version 2\n"));
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("share/quillmark/charges.txt")), "charges, version 2\n"));
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("stop")), "#!/bin/sh\n"));
+        h.moreFiles = QStringLiteral("DRT_RUNNOW stop\n");
+        SetProgramStartHook([&h](const QString&) { h.world.session->reader().setRunState(RunState::CancelAsked); });
+        EXPECT_EQ(h.Install(), RunState::Stopped) << h.Said().toStdString();
+        SetProgramStartHook(nullptr);
+        h.moreFiles.clear();
+        const QString charges = h.world.prefix + QStringLiteral("/share/quillmark/charges.txt");
+        ASSERT_EQ(ReadBytes(charges), QByteArray("charges, version 2\n"));
+        if (again) {
+            EXPECT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+            EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + h.world.prefix)) << h.Said().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(charges + QStringLiteral(".new")));
+        }
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + h.world.prefix)) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(charges)) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
+        EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/share/uninstall")));
+    }
 }
 
 // The install's files under its prefix, those it unpacks from a zip file among them,
