@@ -2,6 +2,7 @@
 
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
+#include "platform/Error.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QByteArray>
@@ -166,6 +167,10 @@ void ScriptRun::Run()
         } catch (const ZelString& message) {
             abort_ = message.IsEmpty() ? ZelString("Illegal data found in install file.") : message;
             refused_ = true;
+        } catch (const Error& e) {
+            // The store or the desktop's files could not be written (a full disc): the
+            // reason, as the system gave it, not a catch-all.
+            abort_.AssignQString(e.description());
         } catch (const std::exception&) {
             abort_.Format("Unexpected exception during %s process!", removing_ ? "uninstall" : "install");
         }

@@ -730,6 +730,9 @@ void ScriptRun::DeleteIfEmpty(const ZelString& text)
         RemoveMadeFoldersWithin(clean);
     if (writer_.RemoveFolder(folder.ToQString()))
         line.Format("Removed folder %s", folder.Text());
+    else if (writer_.errorCode() == ENOTEMPTY || writer_.errorCode() == EEXIST)
+        // What other programs saved there (a launcher beside the menu entry) stays, and the folder with it.
+        line.Format("Kept folder %s: it holds files of other programs", folder.Text());
     else
         line.Format("Failed to remove folder %s: %s", folder.Text(), ScriptErrnoText(writer_.errorCode()).Text());
     Say(line, kWindow | kInventory);

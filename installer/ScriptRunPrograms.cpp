@@ -295,6 +295,13 @@ void ScriptRun::Register()
     if (!abort_.IsEmpty())
         return;
     ZelString line;
+    // A library that could not be written (a read-only folder, a full disc) is not there
+    // to register: the tool is not started on it, and the run ends incomplete, naming it.
+    if (unwritten_.contains(QDir::cleanPath(lastInstalled_.ToQString()))) {
+        line.Format("Not registered: %s could not be written", lastInstalled_.Text());
+        Say(line, kWindow | kLog);
+        return;
+    }
     line.Format("Registering: %s", lastInstalled_.Text());
     Say(line, kWindow);
     const ProgramRun run = RunRegComp({QStringLiteral("/s")}, lastInstalled_);

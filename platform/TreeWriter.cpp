@@ -1291,8 +1291,11 @@ QStringList TreeWriter::CommitStaged()
     staging->RemoveFolders();
     // The folders marked went after what was in them: innermost first, as marked.
     for (const QString& folder : std::as_const(staging->marked)) {
+        // One another program saved files in meanwhile stays, with them.
         if (!RemoveFolder(folder))
-            failed << error_;
+            failed << (code_ == ENOTEMPTY || code_ == EEXIST
+                           ? QStringLiteral("Kept folder %1: another program saved files in it meanwhile").arg(folder)
+                           : error_);
     }
     return failed;
 }

@@ -677,8 +677,14 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     if (const QString now = writer.Refused(folder); !now.isEmpty())
         refuse(now);
     XdgCheckToolWrites(writer, tool, place, live, before, notes_);
-    // A tool that failed (a full disc) is reported with its own error; what it left half
-    // made goes with its folder.
+    // A tool that failed is reported with its own error; what it left half made goes with
+    // its folder. A full disc is said as such: the tools' advice (to run them as root)
+    // does not apply.
+    if (!failure.isEmpty() && failure.contains(QLatin1String("No space left on device")))
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
+                    QStringLiteral("%1 could not write in %2: the disc is full. Make room there and run this again; "
+                                   "the tool's advice to run it as root does not apply.")
+                        .arg(tool, place));
     if (!failure.isEmpty())
         throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), failure);
     const QStringList output = XdgToolOutput(tool, own.Name());

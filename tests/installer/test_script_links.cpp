@@ -5,6 +5,7 @@
 #include "platform/Secrets.h"
 #include "platform/TreeWriter.h"
 #include "tests/installer/ScriptWorld.h"
+#include "tests/support/DesktopToolStandIns.h"
 #include "tests/support/MemorySecretBackend.h"
 #include "tests/support/TreeSnapshot.h"
 
@@ -16,9 +17,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -357,6 +362,89 @@ TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
     }
     EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
         << h.Said().toStdString();
+}
+
+// Other programs of the user at work throughout an install and its removal: one saves a
+// launcher, a MIME package and a default of its own in mimeapps.list as each desktop tool
+// starts (aimed), another saves launchers all along (unaimed). Every file and edit of
+// theirs stands at the end, both runs say they completed, naming what they left as found
+// and nothing as failed, and after the removal nothing of the program is left.
+TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
+{
+    NewHome h;
+    const auto Contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString applications = h.share + QStringLiteral("/applications");
+    const QString mimeapps = h.home + QStringLiteral("/.config/mimeapps.list");
+    const DesktopToolStandIns tools(h.outer.filePath(QStringLiteral("bin")));
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        const QString real = QStandardPaths::findExecutable(QLatin1String(tool));
+        // A new number each start: theirs-N.desktop, theirs-N.xml and x-scheme-handler/theirsN.
+        ASSERT_TRUE(tools.Set(
+            tool,
+            QStringLiteral("n=$(($(cat '%1/count' 2>/dev/null || echo 0) + 1)); echo $n > '%1/count'\n"
+                           "mkdir -p '%2' '%3/mime/packages' \"$(dirname '%4')\"\n"
+                           "printf '[Desktop Entry]\\nType=Application\\nName=Theirs\\nExec=theirs\\n' "
+                           "> '%2/theirs-'$n.desktop\n"
+                           "printf '<?xml version=\"1.0\"?>\\n<mime-info xmlns=\"http://www.freedesktop.org/"
+                           "standards/shared-mime-info\"><mime-type type=\"text/x-theirs'$n'\"><glob "
+                           "pattern=\"*.theirs'$n'\"/></mime-type></mime-info>\\n' > '%3/mime/packages/theirs-'$n.xml\n"
+                           "printf 'x-scheme-handler/theirs'$n'=theirs-'$n'.desktop\\n' >> '%4'\n")
+                    .arg(h.outer.path(), applications, h.share, mimeapps)
+                + (real.isEmpty() ? QString() : QStringLiteral("exec '%1' \"$@\"\n").arg(real))));
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> saved{0};
+    std::thread other([&] {
+        QDir().mkpath(applications);
+        // A bounded number, enough to land throughout both runs.
+        while (!done && saved < 60) {
+            const int n = ++saved;
+            WriteText(applications + QStringLiteral("/unaimed-%1.desktop").arg(n), "[Desktop Entry]\nName=Unaimed\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    const RunState installed = h.Install();
+    const QString installSaid = h.Said();
+    const RunState removed = h.Remove();
+    done = true;
+    other.join();
+    EXPECT_EQ(installed, RunState::Completed) << installSaid.toStdString();
+    EXPECT_TRUE(installSaid.contains(QStringLiteral("Installation completed."))) << installSaid.toStdString();
+    EXPECT_EQ(removed, RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+    for (const QString& said : {installSaid, h.Said()})
+        EXPECT_FALSE(said.contains(QLatin1String("Failed")) || said.contains(QLatin1String("not its to write")))
+            << said.toStdString();
+    EXPECT_TRUE(installSaid.contains(
+        QStringLiteral("%1/mime/packages/theirs-1.xml was saved while update-mime-database ran; it was left as it is")
+            .arg(h.share)))
+        << installSaid.toStdString();
+    EXPECT_TRUE(installSaid.contains(
+        QStringLiteral("%1/theirs-2.desktop was saved while update-desktop-database ran; it was left as it is")
+            .arg(applications)))
+        << installSaid.toStdString();
+    const int starts = Contents(h.outer.filePath(QStringLiteral("count"))).trimmed().toInt();
+    EXPECT_GE(starts, 2);
+    const QByteArray list = Contents(mimeapps);
+    for (int n = 1; n <= starts; ++n) {
+        EXPECT_TRUE(QFileInfo::exists(applications + QStringLiteral("/theirs-%1.desktop").arg(n))) << n;
+        EXPECT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/mime/packages/theirs-%1.xml").arg(n))) << n;
+        EXPECT_TRUE(list.contains(QStringLiteral("x-scheme-handler/theirs%1=theirs-%1.desktop\n").arg(n).toUtf8()))
+            << n;
+    }
+    for (int n = 1; n <= saved; ++n)
+        EXPECT_TRUE(QFileInfo::exists(applications + QStringLiteral("/unaimed-%1.desktop").arg(n))) << n;
+    EXPECT_FALSE(list.contains("quillmark")) << list.constData();
+    EXPECT_EQ(
+        QDir(applications)
+            .entryList({QStringLiteral("*uillmark*"), QStringLiteral(".quillmark-*")}, QDir::AllEntries | QDir::Hidden),
+        QStringList());
+    EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
 }
 
 // A removal killed part way left its staging folders, with what it was removing, in the

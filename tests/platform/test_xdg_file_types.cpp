@@ -414,7 +414,8 @@ TEST_F(XdgFileTypesTest, OnlyTheToolsOwnTablesAreMovedInAndWhatOthersSaveMeanwhi
              + QStringLiteral(
                  "echo half > \"$1/globs2.new\"\necho 'globs2.new: No space left on device' >&2\nexit 1\n"),
          desktopCache,
-         "update-mime-database failed (exit code 1): globs2.new: No space left on device",
+         "/mime: the disc is full. Make room there and run this again; the tool's advice to run it as root does "
+         "not apply.",
          {},
          {QStringLiteral("mime/globs2.new"), QStringLiteral("mime/globs2")}},
     };
