@@ -1028,6 +1028,38 @@ TreeWriter::Descriptor TreeWriter::MakeScratch(const QString& folder, const QByt
     return held;
 }
 
+bool TreeWriter::WriteScratchFile(const Descriptor& held, const QString& relative, const QByteArray& data)
+{
+    const QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!held || names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral(".")))
+        return Fail(QStringLiteral("Cannot write %1 in a scratch folder").arg(relative), EINVAL);
+    Descriptor folder(::dup(held.get()));
+    const qsizetype folders = data.isNull() ? names.size() : names.size() - 1;
+    for (qsizetype i = 0; i < folders && folder; ++i) {
+        const QByteArray name = QFile::encodeName(names[i]);
+        if (::mkdirat(folder.get(), name.constData(), 0700) != 0 && errno != EEXIST)
+            return Fail(QStringLiteral("Cannot write %1: %2").arg(relative, TreeSystemText(errno)), errno);
+        folder = Descriptor(TreeOpenFolderAt(folder.get(), name, false));
+    }
+    if (data.isNull())
+        return folder
+               || Fail(QStringLiteral("Cannot create folder %1: %2").arg(relative, TreeSystemText(errno)), errno);
+    const Descriptor file(folder ? ::openat(folder.get(), QFile::encodeName(names.last()).constData(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                                 : -1);
+    if (!file)
+        return Fail(QStringLiteral("Cannot write %1: %2").arg(relative, TreeSystemText(errno)), errno);
+    for (qsizetype written = 0; written < data.size();) {
+        const ssize_t n = ::write(file.get(), data.constData() + written, static_cast<size_t>(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail(QStringLiteral("Write fail on file %1: %2").arg(relative, TreeSystemText(errno)), errno);
+        written += n;
+    }
+    return true;
+}
+
 bool TreeWriter::DiscardScratch(const QString& path, const Descriptor& held)
 {
     const QString clean = TreeClean(path);

@@ -101,6 +101,11 @@ public:
     // that a folder of the kind found unlocked was left by a run that was stopped. path
     // gets its name as the writer names it. Invalid with error() set when refused or failing.
     Descriptor MakeScratch(const QString& folder, const QByteArray& prefix, QString* path);
+    // Writes a file at a path under a scratch folder held (relative to it, its folders
+    // made), as a new file only (never over one, never through a link). Its bytes are a
+    // copy for a tool, gone with the folder: they are not synced to the disc.
+    // With data null, only the folder at relative is made.
+    bool WriteScratchFile(const Descriptor& held, const QString& relative, const QByteArray& data);
     // Deletes a scratch folder with all that was put in it, never through a link in it (a
     // link there is deleted itself); held is its descriptor. False with error() set when
     // something stays.

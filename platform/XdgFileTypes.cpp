@@ -613,6 +613,12 @@ public:
     explicit operator bool() const { return static_cast<bool>(fd_); }
     // As the writer names it, and as the tool reaches it.
     const QString& path() const { return path_; }
+    // A copy for the tool, at a path under the folder.
+    bool Write(const QString& relative, const QByteArray& data) const
+    {
+        return writer_.WriteScratchFile(fd_, relative, data.isNull() ? QByteArray("") : data);
+    }
+    bool MakeFolder(const QString& relative) const { return writer_.WriteScratchFile(fd_, relative, QByteArray()); }
     QString Name() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_.get()); }
 
 private:
@@ -663,13 +669,12 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
         throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), writer.error());
     }
     // The MIME tool wants its packages folder, empty or not.
-    if (tool == QLatin1String("update-mime-database") && !writer.MakeFolders(own.path() + QStringLiteral("/packages")))
+    if (tool == QLatin1String("update-mime-database") && !own.MakeFolder(QStringLiteral("packages")))
         Raise(own.path() + QStringLiteral("/packages"));
     for (const QString& name : XdgToolInputs(tool, live)) {
         const std::optional<QByteArray> bytes = XdgReadInput(live + QLatin1Char('/') + name);
-        const QString copy = own.path() + QLatin1Char('/') + name;
-        if (bytes && (!writer.MakeFolders(QFileInfo(copy).path()) || !writer.WriteFile(copy, *bytes)))
-            Raise(copy);
+        if (bytes && !own.Write(name, *bytes))
+            Raise(own.path() + QLatin1Char('/') + name);
     }
     const QHash<QString, XdgEntryState> before = XdgFolderState(live);
     QString failure;
