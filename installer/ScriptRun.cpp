@@ -3,6 +3,7 @@
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
+#include "platform/Folders.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace qm {
 
@@ -74,6 +76,25 @@ void ScriptRun::Say(const ZelString& text, unsigned to)
 // files for the user's, rewrite the registry under it and delete what it stages: the
 // prefix's folder is locked for the whole run, and a run that finds it held says so
 // and does nothing.
+// What the program keeps of its own outside the installation, which a removal leaves:
+// each folder still holding something is named with what it is.
+void ScriptRun::SayWhatStays()
+{
+    const FolderMap& map = machine_.folders.map();
+    const std::pair<QString, const char*> kept[] = {
+        {map.path(Folder::UserConfig), "the settings, kept for a reinstall"},
+        {map.path(Folder::MachineConfig), "the machine's settings and component registry, kept for a reinstall"},
+        {QFileInfo(map.path(Folder::Diagnostics)).path(),
+         "the program's state: the recovery record and the auto-save copies of unsaved results, which a removal "
+         "never deletes"}};
+    for (const auto& [folder, what] : kept) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()
+            || QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            continue;
+        Say(ZelString(QStringLiteral("Left in place: %1 (%2)").arg(folder, QLatin1String(what))), kWindow | kInventory);
+    }
+}
+
 QString ScriptRun::ProductName() const
 {
     const QString title = session_.title();
@@ -488,7 +509,10 @@ void ScriptRun::Finish()
         RollBack();
     if (removing_ && !diagnostic_) {
         // A removal that stopped keeps the inventory it put back for the run that finishes.
-        if (EndRemoval() && !inventoryPath_.IsEmpty())
+        const bool ended = EndRemoval();
+        if (ended)
+            SayWhatStays();
+        if (ended && !inventoryPath_.IsEmpty())
             deleteAtExit_.append(inventoryPath_.ToQString());
         deleteAtExit_.append(reader_.FilePath());
     }

@@ -65,6 +65,8 @@ private:
     void Say(const char* text, unsigned to) { Say(ZelString(text), to); }
     // False when another run holds the prefix: nothing was done.
     bool Start();
+    // Names what the program keeps of its own that a removal leaves (settings, state).
+    void SayWhatStays();
     // The title without its version (" vn ..."): the program's name, and its entry's.
     QString ProductName() const;
     // One install or removal at a time in a prefix: its folder locked for the run.

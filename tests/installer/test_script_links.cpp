@@ -447,6 +447,21 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
 }
 
+// The program's state (its recovery record, the auto-save copies of unsaved results) is
+// never the removal's to delete: it stays, and the removal names it as left.
+TEST(ScriptRemoval, TheProgramsStateStaysAndIsNamed)
+{
+    NewHome h;
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QString state = QFileInfo(h.map.path(Folder::Diagnostics)).path();
+    const QString record = state + QStringLiteral("/recovery/record");
+    ASSERT_TRUE(WriteText(record, "an unsaved result\n"));
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(record));
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Left in place: %1 (the program's state").arg(state)))
+        << h.Said().toStdString();
+}
+
 // A removal killed part way left its staging folders, with what it was removing, in the
 // program's folder and in the menu's: the next removal deletes them, says so, and leaves
 // the home as it was before the install.
