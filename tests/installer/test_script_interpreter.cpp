@@ -236,6 +236,7 @@ TEST(ScriptRuns, OneRunAtATimeInAPrefix)
         ::close(other);
     }
     EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_EQ(world.session->ExitStatus(SetupSession::Opening::Ready, world.state()), 1);
     EXPECT_EQ(
         world.channel.lines,
         QStringList{QStringLiteral("Another installation or removal of Quillmark is running in ") + world.prefix});

@@ -23,6 +23,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <sys/mount.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -245,7 +247,10 @@ struct NewHome {
     XdgDesktopFileTypes fileTypes{share, home + QStringLiteral("/.config")};
     SecretBackend* keyring = nullptr;
 
-    NewHome()
+    NewHome() { SetUp(); }
+    // The home in a folder made under the folder given (a file system of a test's own).
+    explicit NewHome(const QString& under) : outer(under + QStringLiteral("/home-XXXXXX")) { SetUp(); }
+    void SetUp()
     {
         QDir().mkpath(home + QStringLiteral("/.local/bin"));
         QDir().mkpath(decoy);
@@ -444,6 +449,39 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
         QStringList());
     EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
               QStringList());
+    EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
+}
+
+// The disc fills after the install (a small file system, filled up): the removal stops
+// without deleting anything, saying what it could not write and that the disc is full,
+// never a catch-all; with room again it completes.
+TEST(ScriptRemoval, ARemovalOnAFullDiscSaysSoAndPutsEverythingBack)
+{
+    QTemporaryDir disc;
+    const QByteArray where = QFile::encodeName(disc.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const std::unique_ptr<const char, void (*)(const char*)> mounted(where.constData(),
+                                                                     [](const char* at) { ::umount(at); });
+    NewHome h(disc.path());
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QStringList installed = Snapshot(h.home);
+    const QString filler = disc.path() + QStringLiteral("/filler");
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    EXPECT_EQ(h.Remove(), RunState::Stopped) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QLatin1String("Unexpected exception"))) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QLatin1String("No space left on device"))) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(
+        QLatin1String("Nothing has been removed: what the removal had taken away is back in its place.")));
+    EXPECT_EQ(Snapshot(h.home), installed);
+    QFile::remove(filler);
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
     EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
 }
 
