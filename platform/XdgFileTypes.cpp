@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -477,6 +479,9 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments, QS
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Writer().Resolved(configHome_));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A run that ends before the tool (hung up, killed) ends the tool with it: it never
+    // goes on writing for a run that is gone.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process.start(program, arguments);
     if (!process.waitForFinished(kXdgToolTimeoutMs)) {
         process.kill();

@@ -12,12 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace qm {
 namespace {
@@ -453,6 +459,46 @@ TEST_F(XdgFileTypesTest, OnlyTheToolsOwnTablesAreMovedInAndWhatOthersSaveMeanwhi
                 << folder;
         EXPECT_TRUE(QDir(decoy).isEmpty());
     }
+}
+
+// The registration of the case below, run by this program started again as a helper
+// (XDG_TEST_HANGUP names its folder): it registers with a desktop tool that never ends.
+TEST_F(XdgFileTypesTest, HelperRegistersWithAToolThatHangs)
+{
+    const QString folder = qEnvironmentVariable("XDG_TEST_HANGUP");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by the hang-up case only";
+    const DesktopToolStandIns tools(folder + QStringLiteral("/bin"));
+    ASSERT_TRUE(
+        tools.Set("update-mime-database", QStringLiteral("echo $$ > '%1/tool.pid'\nexec sleep 120\n").arg(folder)));
+    XdgFileTypes(folder + QStringLiteral("/data"), folder + QStringLiteral("/config"), {}).Register(type);
+}
+
+// A registration hung up (its terminal closed) while a desktop tool runs: the tool ends
+// with it, rather than going on for a run that is gone.
+TEST_F(XdgFileTypesTest, ARunHungUpEndsTheToolItStarted)
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_TEST_HANGUP"), root.path());
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=XdgFileTypesTest.HelperRegistersWithAToolThatHangs")});
+    ASSERT_TRUE(helper.waitForStarted());
+    const QString pidFile = root.path() + QStringLiteral("/tool.pid");
+    QDeadlineTimer deadline(60000);
+    while (Read(pidFile).trimmed().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(20);
+    const pid_t tool = static_cast<pid_t>(Read(pidFile).trimmed().toInt());
+    ASSERT_GT(tool, 0) << "the tool never started";
+    ::kill(static_cast<pid_t>(helper.processId()), SIGHUP);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    deadline.setRemainingTime(60000);
+    while (::kill(tool, 0) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_NE(::kill(tool, 0), 0) << "the tool outlived the run";
+    ::kill(tool, SIGKILL);
 }
 
 // Each desktop tool, at the registration and at the removal, puts a link to a decoy tree
