@@ -214,6 +214,13 @@ TEST(ScriptFiles, AFileThatCannotBeWrittenFailsTheRunAndNoEntryNamesAMissingRemo
         const QString entry = UninstallFolderOf(world.prefix) + QStringLiteral("/Quillmark");
         EXPECT_EQ(QFileInfo::exists(entry + QStringLiteral(".ini")), c.entry);
         EXPECT_EQ(QFileInfo::exists(entry + QStringLiteral(".sh")), c.entry);
+        if (c.discFull) {
+            // With room again, running the installer again finishes it, as the run said.
+            ASSERT_TRUE(world.run(ProgramWithUninstallEntry(QByteArray(256 * 1024, '#'))));
+            EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+            EXPECT_TRUE(QFileInfo::exists(entry + QStringLiteral(".sh")));
+            EXPECT_FALSE(QFileInfo::exists(entry + QStringLiteral(".journal")));
+        }
     }
 }
 
