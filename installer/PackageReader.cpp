@@ -2,6 +2,7 @@
 
 #include "installer/DrtCommands.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <sys/stat.h>
@@ -516,6 +517,23 @@ bool PackageReader::copyData(QIODevice& out, const ZelString& path, QByteArray* 
         }
     }
     return true;
+}
+
+QByteArray PackageReader::DataChecksum()
+{
+    if (dataLength_ == kConsumed || dataLength_ > bytesLeft())
+        return QByteArray();
+    const qint64 start = file_.pos();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool whole = true;
+    for (std::uint64_t left = dataLength_; left > 0 && whole;) {
+        const qint64 piece = static_cast<qint64>(std::min<std::uint64_t>(left, sizeof buffer_));
+        whole = file_.read(buffer_, piece) == piece;
+        hash.addData(QByteArrayView(buffer_, piece));
+        left -= static_cast<std::uint64_t>(piece);
+    }
+    file_.seek(start);
+    return whole ? hash.result().toHex() : QByteArray();
 }
 
 bool PackageReader::RecreateFile(const ZelString& at)

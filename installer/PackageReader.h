@@ -48,6 +48,9 @@ public:
     // Exactly n bytes of data, n being the data length; errors are thrown as a ZelString.
     void ReadExact(void* buffer, std::uint64_t n);
     void SkipData();
+    // The SHA-256 (lower-case hex) of the current record's data, read ahead and the
+    // position kept; empty when there is none or it cannot be read whole.
+    QByteArray DataChecksum();
     // Writes the current record's file at its path, or at the path given (beside it).
     bool RecreateFile(const ZelString& at = ZelString());
 

@@ -38,6 +38,10 @@ ProgramRun StartProgramAndWait(const QString& program, const QStringList& argume
 // there). Null: none.
 using ProgramStartHook = std::function<void(const QString& program)>;
 void SetProgramStartHook(ProgramStartHook hook);
+// How long a run waits for another run in the same prefix to end, in milliseconds;
+// tests shorten it.
+int PrefixLockWait();
+void SetPrefixLockWait(int milliseconds);
 
 // Sets a file's last-write time from a FILETIME (100 ns since 1601) through writer
 // (without one, a writer of its own that follows no link); 0 leaves it.

@@ -2,14 +2,18 @@
 
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
+#include "platform/Error.h"
+#include "platform/Folders.h"
 #include "stringlib/MemoryBlock.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace qm {
 
@@ -68,10 +72,58 @@ void ScriptRun::Say(const ZelString& text, unsigned to)
         inventory_.WriteLine(text);
 }
 
-void ScriptRun::Start()
+// A second run in the prefix (another installation, a removal) would take the first's
+// files for the user's, rewrite the registry under it and delete what it stages: the
+// prefix's folder is locked for the whole run, and a run that finds it held says so
+// and does nothing.
+// What the program keeps of its own outside the installation, which a removal leaves:
+// each folder still holding something is named with what it is.
+void ScriptRun::SayWhatStays()
+{
+    const FolderMap& map = machine_.folders.map();
+    const std::pair<QString, const char*> kept[] = {
+        {map.path(Folder::UserConfig), "the settings, kept for a reinstall"},
+        {map.path(Folder::MachineConfig), "the machine's settings and component registry, kept for a reinstall"},
+        {QFileInfo(map.path(Folder::Diagnostics)).path(),
+         "the program's state: the recovery record and the auto-save copies of unsaved results, which a removal "
+         "never deletes"}};
+    for (const auto& [folder, what] : kept) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()
+            || QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            continue;
+        Say(ZelString(QStringLiteral("Left in place: %1 (%2)").arg(folder, QLatin1String(what))), kWindow | kInventory);
+    }
+}
+
+QString ScriptRun::ProductName() const
+{
+    const QString title = session_.title();
+    const qsizetype vn = title.indexOf(QStringLiteral(" vn "));
+    return vn < 0 ? title : title.left(vn);
+}
+
+bool ScriptRun::LockPrefix()
+{
+    const QString prefix = QDir::cleanPath(session_.prefix());
+    writer_.Record({prefix});
+    prefixLock_ = writer_.LockFolder(prefix, PrefixLockWait());
+    if (prefixLock_)
+        return true;
+    Say(ZelString(
+            writer_.errorCode() == EWOULDBLOCK
+                ? QStringLiteral("Another installation or removal of %1 is running in %2").arg(ProductName(), prefix)
+                : writer_.error()),
+        kWindow);
+    reader_.setRunState(RunState::Stopped);
+    return false;
+}
+
+bool ScriptRun::Start()
 {
     separators_.Add(",");
     separators_.Add(";");
+    if (!diagnostic_ && !LockPrefix())
+        return false;
     if (removing_ && !diagnostic_) {
         const QString text =
             QStringLiteral(
@@ -102,11 +154,13 @@ void ScriptRun::Start()
         if ((session_.titleFlags() & 4) != 0)
             Say("Invisible mode selected", kWindow);
     }
+    return true;
 }
 
 void ScriptRun::Run()
 {
-    Start();
+    if (!Start())
+        return;
     while (!ended_ && abort_.IsEmpty()) {
         if (reader_.cancelAsked()) {
             abort_.Assign("Cancelled by user.");
@@ -134,6 +188,10 @@ void ScriptRun::Run()
         } catch (const ZelString& message) {
             abort_ = message.IsEmpty() ? ZelString("Illegal data found in install file.") : message;
             refused_ = true;
+        } catch (const Error& e) {
+            // The store or the desktop's files could not be written (a full disc): the
+            // reason, as the system gave it, not a catch-all.
+            abort_.AssignQString(e.description());
         } catch (const std::exception&) {
             abort_.Format("Unexpected exception during %s process!", removing_ ? "uninstall" : "install");
         }
@@ -382,8 +440,12 @@ void ScriptRun::Finish()
         DefineFileTypes();
         // The file types and the programs run may have made more of the user's folders;
         // a link the desktop's tools put on the way meanwhile stops the run here.
-        if (abort_.IsEmpty() && !RefuseChangedPlaces() && !uninstallBase_.isEmpty())
-            WriteUninstallEntry();
+        if (abort_.IsEmpty() && !RefuseChangedPlaces() && !uninstallBase_.isEmpty()) {
+            if (WriteUninstallEntry())
+                DropJournal();
+            else
+                removalMissing_ = true;
+        }
     }
     bool tidy = outcome_.abandon;
     bool stopped = false;
@@ -412,8 +474,18 @@ void ScriptRun::Finish()
     if (reader_.runState() != RunState::Stopped && reader_.runState() != RunState::Completed) {
         // An abandoned run ends without claiming to have completed.
         // A removal that kept files it would have deleted has not removed everything.
-        if (abort_.IsEmpty() && !outcome_.abandon && !unwritten_.isEmpty()) {
-            SayUnwritten();
+        if (abort_.IsEmpty() && !outcome_.abandon && (!unwritten_.isEmpty() || removalMissing_)) {
+            if (!unwritten_.isEmpty())
+                SayUnwritten();
+            // The program stands without the means to remove it: that is said, with what
+            // finishes it.
+            if (removalMissing_ && !removing_ && !diagnostic_) {
+                JournalAllOwnFiles();
+                Say(ZelString(QStringLiteral("%1 is installed but its removal is not. Running the installer again "
+                                             "once there is room (or once the files above can be written) finishes it.")
+                                  .arg(ProductName())),
+                    kWindow | kLog);
+            }
             reader_.setRunState(RunState::Stopped);
         } else if (abort_.IsEmpty() && !outcome_.abandon)
             Say(diagnostic_                              ? "End of command list"
@@ -437,7 +509,10 @@ void ScriptRun::Finish()
         RollBack();
     if (removing_ && !diagnostic_) {
         // A removal that stopped keeps the inventory it put back for the run that finishes.
-        if (EndRemoval() && !inventoryPath_.IsEmpty())
+        const bool ended = EndRemoval();
+        if (ended)
+            SayWhatStays();
+        if (ended && !inventoryPath_.IsEmpty())
             deleteAtExit_.append(inventoryPath_.ToQString());
         deleteAtExit_.append(reader_.FilePath());
     }

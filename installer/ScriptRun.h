@@ -10,6 +10,7 @@
 #include "stringlib/ZelString.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -62,7 +63,14 @@ private:
 
     void Say(const ZelString& text, unsigned to);
     void Say(const char* text, unsigned to) { Say(ZelString(text), to); }
-    void Start();
+    // False when another run holds the prefix: nothing was done.
+    bool Start();
+    // Names what the program keeps of its own that a removal leaves (settings, state).
+    void SayWhatStays();
+    // The title without its version (" vn ..."): the program's name, and its entry's.
+    QString ProductName() const;
+    // One install or removal at a time in a prefix: its folder locked for the run.
+    bool LockPrefix();
     void List();
     bool SkippedBySection(int command, const ZelString& text);
     void Execute(int command, const ZelString& text);
@@ -71,6 +79,17 @@ private:
     bool Guarded(int number);
     void Finish();
     void SayUnwritten();
+    // An upgrade over an entry records each file's new checksum before the file is
+    // replaced: a run stopped part way (killed) leaves files the entry does not know yet,
+    // and the next run and the removal take them as the install's own by the journal.
+    void JournalOwnFile(const QString& path, const QByteArray& sum);
+    // An install whose entry could not be written journals every file it made, so that
+    // the next run finishes it.
+    void JournalAllOwnFiles();
+    // The journal goes once the entry records what it did.
+    void DropJournal();
+    // Says what the desktop's file types left as they found it.
+    void SayFileTypeNotes();
     void ReportDependencies();
     bool RunEndProgram();
     ZelString Resolve(const ZelString& designation, bool keepDriveC = false);
@@ -187,9 +206,13 @@ private:
     // Every create, write, chmod, rename and deletion of the run, under the one rule for
     // the user's links.
     TreeWriter writer_;
+    TreeWriter::Descriptor prefixLock_;
     QHash<QString, QString> linksOfInstall_;  // a removal: the links its install followed, and where to
     bool entryFound_ = false;                 // a removal: its install's entry was read
     bool entryRecordsFiles_ = false;          // the entry records its own files with their checksums
+    bool removalMissing_ = false;             // the package's uninstall entry could not be written
+    QString journal_;                         // an upgrade's journal beside the entry, empty when none is kept
+    QHash<QString, QByteArray> journaled_;    // what it records
     bool entryNamesLinks_ = false;            // and it records the links with their targets
     QStringList menuEntries_;                 // the menu entries made by the install (and, removing, its entry's)
     // The user's folders that the settings store, the menu and the file types write

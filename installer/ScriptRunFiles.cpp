@@ -471,6 +471,7 @@ bool ScriptRun::EndRemoval()
         } catch (const Error& error) {
             Say(ZelString(error.description()), kWindow);
         }
+        SayFileTypeNotes();
     }
     if (lost.isEmpty()) {
         Say("Nothing has been removed: what the removal had taken away is back in its place.", kWindow);
@@ -521,8 +522,11 @@ bool ScriptRun::InstallFile(bool underUpdate)
     }
     // A file an earlier install made and the user changed since (the club's own charge
     // codes) stays: the new one goes beside it, and both are named.
-    const bool keepChanged = writer_.ChangedSinceInstalled(file);
+    // A file that already holds what the package brings is no change of the user's.
+    const QByteArray coming = reader_.DataChecksum();
+    const bool keepChanged = writer_.ChangedSinceInstalled(file, coming);
     const ZelString target(keepChanged ? file + QStringLiteral(".new") : file);
+    JournalOwnFile(target.ToQString(), coming);
     line.Format("Recreating file: %s", target.Text());
     Say(line, kWindow | kLog);
     // A folder that cannot be made (a read-only one above it) is named with the system's
@@ -726,6 +730,9 @@ void ScriptRun::DeleteIfEmpty(const ZelString& text)
         RemoveMadeFoldersWithin(clean);
     if (writer_.RemoveFolder(folder.ToQString()))
         line.Format("Removed folder %s", folder.Text());
+    else if (writer_.errorCode() == ENOTEMPTY || writer_.errorCode() == EEXIST)
+        // What other programs saved there (a launcher beside the menu entry) stays, and the folder with it.
+        line.Format("Kept folder %s: it holds files of other programs", folder.Text());
     else
         line.Format("Failed to remove folder %s: %s", folder.Text(), ScriptErrnoText(writer_.errorCode()).Text());
     Say(line, kWindow | kInventory);

@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -47,6 +48,21 @@ void RunProgramStartHook(const QString& program)
 }
 
 }  // namespace
+
+namespace {
+// A run waits this long for another in the same prefix to end.
+std::atomic<int> s_prefixLockWaitMs{5000};
+}  // namespace
+
+int PrefixLockWait()
+{
+    return s_prefixLockWaitMs.load();
+}
+
+void SetPrefixLockWait(int milliseconds)
+{
+    s_prefixLockWaitMs.store(milliseconds);
+}
 
 void SetProgramStartHook(ProgramStartHook hook)
 {
@@ -279,6 +295,13 @@ void ScriptRun::Register()
     if (!abort_.IsEmpty())
         return;
     ZelString line;
+    // A library that could not be written (a read-only folder, a full disc) is not there
+    // to register: the tool is not started on it, and the run ends incomplete, naming it.
+    if (unwritten_.contains(QDir::cleanPath(lastInstalled_.ToQString()))) {
+        line.Format("Not registered: %s could not be written", lastInstalled_.Text());
+        Say(line, kWindow | kLog);
+        return;
+    }
     line.Format("Registering: %s", lastInstalled_.Text());
     Say(line, kWindow);
     const ProgramRun run = RunRegComp({QStringLiteral("/s")}, lastInstalled_);

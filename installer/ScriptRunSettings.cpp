@@ -402,6 +402,7 @@ void ScriptRun::PlantUninstallEntry()
     if (unwritten_.contains(QDir::cleanPath(uninstall)) || !QFileInfo(uninstall).isFile()) {
         line.Format("Failed to write uninstall information for package %s", name.Text());
         Say(line, kWindow | kLog);
+        removalMissing_ = true;
         return;
     }
     if (RefuseLink(ZelString(base + QStringLiteral(".ini"))) || RefuseLink(ZelString(base + QStringLiteral(".sh"))))
@@ -433,6 +434,7 @@ void ScriptRun::PlantUninstallEntry()
     if (!WriteUninstallEntry() || !WriteUninstallFile(writer_, base + QStringLiteral(".sh"), script.toUtf8(), 0755)) {
         line.Format("Failed to write uninstall information for package %s", name.Text());
         Say(line, kWindow | kLog);
+        removalMissing_ = true;
     }
 }
 
@@ -458,6 +460,34 @@ bool ScriptRun::WriteUninstallEntry()
     return WriteUninstallFile(writer_, ini, text.toUtf8(), 0644);
 }
 
+void ScriptRun::JournalOwnFile(const QString& path, const QByteArray& sum)
+{
+    if (!entryRecordsFiles_ || journal_.isEmpty() || removing_ || sum.isEmpty())
+        return;
+    journaled_.insert(QDir::cleanPath(path), sum);
+    // Kept with what an earlier run stopped part way journaled, until an entry records it all.
+    QHash<QString, QByteArray> all = OwnFilesOf(journal_);
+    all.insert(journaled_);
+    writer_.WriteFile(journal_, OwnFileLines(all).toUtf8(), 0644);
+}
+
+void ScriptRun::JournalAllOwnFiles()
+{
+    if (journal_.isEmpty() || removing_ || diagnostic_)
+        return;
+    QHash<QString, QByteArray> all = OwnFilesOf(journal_);
+    all.insert(writer_.manifest());
+    if (!writer_.MakeFolders(QFileInfo(journal_).path())
+        || !writer_.WriteFile(journal_, OwnFileLines(all).toUtf8(), 0644))
+        Say(ZelString(QStringLiteral("Failed to write %1: %2").arg(journal_, writer_.error())), kWindow | kLog);
+}
+
+void ScriptRun::DropJournal()
+{
+    if (!journal_.isEmpty() && QFileInfo::exists(journal_))
+        writer_.Remove(journal_);
+}
+
 void ScriptRun::DeleteUninstallEntry()
 {
     reader_.SkipData();
@@ -468,6 +498,8 @@ void ScriptRun::DeleteUninstallEntry()
     const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
     writer_.Remove(base + QStringLiteral(".ini"));
     writer_.Remove(base + QStringLiteral(".sh"));
+    if (QFileInfo::exists(base + QStringLiteral(".journal")))
+        writer_.Remove(base + QStringLiteral(".journal"));
     if (MadeByTheInstall(UninstallFolder()))
         writer_.RemoveFolder(UninstallFolder());
 }
@@ -488,6 +520,10 @@ void ScriptRun::ReadManifest()
     const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
     writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
     entryRecordsFiles_ = said;
+    // A run stopped part way (an upgrade killed, an install whose entry could not be
+    // written): the files it wrote are as much the install's.
+    journal_ = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".journal");
+    writer_.AlsoOwn(OwnFilesOf(journal_));
     // What the program registered itself under the same names is the install's to replace.
     writer_.AlsoOwn(OwnFilesOf(XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome))));
 }

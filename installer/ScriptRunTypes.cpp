@@ -82,7 +82,16 @@ void ScriptRun::DefineFileTypes()
             Say(ZelString(e.description()), kWindow | kLog);
             typesNotRegistered_ << type.mimeType;
         }
+        SayFileTypeNotes();
     }
+}
+
+void ScriptRun::SayFileTypeNotes()
+{
+    if (machine_.fileTypes == nullptr)
+        return;
+    for (const QString& note : machine_.fileTypes->TakeNotes())
+        Say(ZelString(note), kWindow | kLog);
 }
 
 void ScriptRun::DeregisterFileType(const ZelString& text)
@@ -150,6 +159,7 @@ void ScriptRun::RemoveVerbs(const QString& extension, const QString& progId, con
         // The desktop still maps the type: the removal stops with the desktop's own reason.
         abort_.AssignQString(e.description());
     }
+    SayFileTypeNotes();
 }
 
 // The files the program wrote itself when it registered its file types again (Tools >

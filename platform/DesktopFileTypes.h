@@ -33,6 +33,9 @@ public:
     // Has the desktop read the packages and entries again: after a removal that stopped
     // put back what it had taken away. Raises an Error as Define does.
     virtual void Refresh() {}
+    // What the last calls left as they found it and say so (another program's launcher or
+    // package saved while a desktop tool ran); taken once.
+    virtual QStringList TakeNotes() { return {}; }
 };
 
 // Writes under an XDG data home (mime/packages, applications) and config home
@@ -46,6 +49,7 @@ public:
     QStringList Places() const override { return writer_.Places(); }
     void UseWriter(TreeWriter* writer) override { writer_.UseWriter(writer); }
     void Refresh() override { writer_.Refresh(); }
+    QStringList TakeNotes() override { return writer_.TakeNotes(); }
 
     // The description XdgFileTypes writes for an installer's type.
     static FileTypeDescription Description(const DesktopFileType& type);

@@ -5,9 +5,11 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <openssl/evp.h>
 #include <vector>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -131,6 +134,37 @@ std::optional<QStringList> TreeFolderNames(int parent, const QByteArray& folder)
 }
 
 constexpr char kStagingPrefix[] = ".quillmark-removal-";
+
+// How often a folder locked by another run is tried again.
+constexpr unsigned long kTreeLockPollMs = 50;
+// The most folders deep a scratch folder is emptied: the desktop tools make two.
+constexpr int kTreeScratchDepth = 16;
+
+// Deletes everything in the folder open at fd, innermost first, never through a link
+// (a link is deleted as itself). False when something stays.
+bool TreeEmptyFolder(int fd, int depth)
+{
+    const std::optional<QStringList> names = TreeFolderNames(fd, ".");
+    if (!names)
+        return false;
+    bool empty = true;
+    for (const QString& name : *names) {
+        const QByteArray local = QFile::encodeName(name);
+        struct stat info {};
+        if (::fstatat(fd, local.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            const int inner = ::openat(fd, local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const bool emptied = inner >= 0 && depth < kTreeScratchDepth && TreeEmptyFolder(inner, depth + 1);
+            if (inner >= 0)
+                ::close(inner);
+            empty = emptied && ::unlinkat(fd, local.constData(), AT_REMOVEDIR) == 0 && empty;
+        } else {
+            empty = ::unlinkat(fd, local.constData(), 0) == 0 && empty;
+        }
+    }
+    return empty;
+}
 
 }  // namespace
 
@@ -784,14 +818,14 @@ bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_
     return true;
 }
 
-bool TreeWriter::ChangedSinceInstalled(const QString& path)
+bool TreeWriter::ChangedSinceInstalled(const QString& path, const QByteArray& coming)
 {
     const QString clean = TreeClean(path);
     if (!manifestSet_ || !strict_ || !manifest_.contains(clean))
         return false;
     const std::optional<Place> place = OpenPlace(clean, false);
     const QByteArray there = place ? SumAt(*place) : QByteArray();
-    return !there.isEmpty() && there != manifest_.value(clean) && !alsoOwn_.contains(clean, there);
+    return !there.isEmpty() && there != manifest_.value(clean) && !alsoOwn_.contains(clean, there) && there != coming;
 }
 
 void TreeWriter::NoteOwn(const QString& path)
@@ -929,6 +963,168 @@ bool TreeWriter::Rename(const QString& from, const QString& to)
            || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, TreeSystemText(errno)), errno);
 }
 
+TreeWriter::Descriptor TreeWriter::LockFolder(const QString& folder, int waitMs)
+{
+    const QString clean = TreeClean(folder);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (!MakeFolders(clean))
+            return {};
+        Descriptor held = OpenFolder(clean, false);
+        if (!held)
+            return {};
+        if (::flock(held.get(), LOCK_EX | LOCK_NB) == 0) {
+            const Descriptor now = OpenFolder(clean, false);
+            struct stat locked {};
+            struct stat there {};
+            if (now && ::fstat(held.get(), &locked) == 0 && ::fstat(now.get(), &there) == 0
+                && locked.st_dev == there.st_dev && locked.st_ino == there.st_ino)
+                return held;
+            continue;  // deleted or replaced by the run that held it: the one there now
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            Fail(QStringLiteral("Cannot lock the folder %1: %2").arg(clean, TreeSystemText(errno)), errno);
+            return {};
+        }
+        if (waited.elapsed() >= waitMs) {
+            Fail(QStringLiteral("The folder %1 is in use").arg(clean), EWOULDBLOCK);
+            return {};
+        }
+        QThread::msleep(kTreeLockPollMs);
+    }
+}
+
+TreeWriter::Descriptor TreeWriter::MakeScratch(const QString& folder, const QByteArray& prefix, QString* path)
+{
+    const QString clean = TreeClean(folder);
+    if (!Check(clean, true))
+        return {};
+    const Descriptor parent = OpenFolder(clean, false);
+    if (!parent)
+        return {};
+    QByteArray name;
+    int code = EEXIST;
+    for (int tries = 0; code == EEXIST && tries < 100; ++tries) {
+        name = TreeRandomName(prefix);
+        code = ::mkdirat(parent.get(), name.constData(), 0700) == 0 ? 0 : errno;
+    }
+    if (code != 0) {
+        Fail(QStringLiteral("Cannot create a folder in %1: %2").arg(clean, TreeSystemText(code)), code);
+        return {};
+    }
+    const QString made = clean + QLatin1Char('/') + QFile::decodeName(name);
+    NoteMade(made, true, parent.get(), name);
+    Descriptor held(TreeOpenFolderAt(parent.get(), name, false));
+    if (!held || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int failed = errno;
+        ::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR);
+        Fail(QStringLiteral("Cannot open folder %1: %2").arg(made, TreeSystemText(failed)), failed);
+        return {};
+    }
+    ::fcntl(held.get(), F_SETFD, 0);
+    if (path != nullptr)
+        *path = made;
+    return held;
+}
+
+bool TreeWriter::WriteScratchFile(const Descriptor& held, const QString& relative, const QByteArray& data)
+{
+    const QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!held || names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral(".")))
+        return Fail(QStringLiteral("Cannot write %1 in a scratch folder").arg(relative), EINVAL);
+    Descriptor folder(::dup(held.get()));
+    const qsizetype folders = data.isNull() ? names.size() : names.size() - 1;
+    for (qsizetype i = 0; i < folders && folder; ++i) {
+        const QByteArray name = QFile::encodeName(names[i]);
+        if (::mkdirat(folder.get(), name.constData(), 0700) != 0 && errno != EEXIST)
+            return Fail(QStringLiteral("Cannot write %1: %2").arg(relative, TreeSystemText(errno)), errno);
+        folder = Descriptor(TreeOpenFolderAt(folder.get(), name, false));
+    }
+    if (data.isNull())
+        return folder
+               || Fail(QStringLiteral("Cannot create folder %1: %2").arg(relative, TreeSystemText(errno)), errno);
+    const Descriptor file(folder ? ::openat(folder.get(), QFile::encodeName(names.last()).constData(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                                 : -1);
+    if (!file)
+        return Fail(QStringLiteral("Cannot write %1: %2").arg(relative, TreeSystemText(errno)), errno);
+    for (qsizetype written = 0; written < data.size();) {
+        const ssize_t n = ::write(file.get(), data.constData() + written, static_cast<size_t>(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail(QStringLiteral("Write fail on file %1: %2").arg(relative, TreeSystemText(errno)), errno);
+        written += n;
+    }
+    return true;
+}
+
+bool TreeWriter::DiscardScratch(const QString& path, const Descriptor& held)
+{
+    const QString clean = TreeClean(path);
+    const bool emptied = held && TreeEmptyFolder(held.get(), 0);
+    const std::optional<Place> place = emptied ? OpenPlace(clean, false) : std::nullopt;
+    struct stat there {};
+    struct stat ours {};
+    // Only the folder held goes: whatever took its name since stays.
+    if (place && ::fstatat(place->folder.get(), place->name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstat(held.get(), &ours) == 0 && there.st_dev == ours.st_dev && there.st_ino == ours.st_ino
+        && ::unlinkat(place->folder.get(), place->name.constData(), AT_REMOVEDIR) == 0)
+        return true;
+    return Fail(TreeFolderFailed(clean, emptied ? errno : ENOTEMPTY), emptied ? errno : ENOTEMPTY);
+}
+
+QStringList TreeWriter::DiscardLeftScratch(const QString& folder, const QByteArray& prefix)
+{
+    QStringList gone;
+    const QString clean = TreeClean(folder);
+    const QString error = error_;
+    const int code = code_;
+    const Descriptor at = Check(clean, true) ? OpenFolder(clean, false) : Descriptor();
+    error_ = error;
+    code_ = code;
+    const std::optional<QStringList> names = at ? TreeFolderNames(at.get(), ".") : std::nullopt;
+    for (const QString& name : names.value_or(QStringList())) {
+        const QByteArray local = QFile::encodeName(name);
+        if (!local.startsWith(prefix))
+            continue;
+        // Never through a link, and never one a run at work holds.
+        const Descriptor left(TreeOpenFolderAt(at.get(), local, false));
+        if (left && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 && TreeEmptyFolder(left.get(), 0)
+            && ::unlinkat(at.get(), local.constData(), AT_REMOVEDIR) == 0)
+            gone << clean + QLatin1Char('/') + name;
+    }
+    return gone;
+}
+
+bool TreeWriter::Publish(const QString& from, const QString& to)
+{
+    const QString source = TreeClean(from);
+    const QString target = TreeClean(to);
+    if (!Check(source, false) || !Check(target, false))
+        return false;
+    const std::optional<Place> here = OpenPlace(source, false);
+    const std::optional<Place> there = here ? OpenPlace(target, false) : std::nullopt;
+    if (!there)
+        return false;
+    struct stat info {};
+    if (::fstatat(here->folder.get(), here->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(info.st_mode))
+        return Fail(QStringLiteral("Not a file: ") + source, EINVAL);
+    const bool existed = ::fstatat(there->folder.get(), there->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (existed && staging_) {
+        const Place kept{Descriptor(::dup(there->folder.get())), there->folderPath, there->name, there->path};
+        if (!StageFile(kept, true))
+            return false;
+    }
+    if (::renameat(here->folder.get(), here->name.constData(), there->folder.get(), there->name.constData()) != 0)
+        return Fail(QStringLiteral("Write fail on file %1: %2").arg(target, TreeSystemText(errno)), errno);
+    if (!existed)
+        NoteMade(target, false, there->folder.get(), there->name);
+    return true;
+}
+
 bool TreeWriter::Discard(const QString& path)
 {
     const QString clean = TreeClean(path);
@@ -1036,7 +1232,10 @@ int TreeWriter::StagingFolderFor(const Place& place, quint64 device, bool beside
     folder.parent = Descriptor(::dup(place.folder.get()));
     folder.fd = Descriptor(TreeOpenFolderAt(place.folder.get(), folder.name, false));
     struct stat info {};
-    if (!folder.fd || !folder.parent || ::fstat(folder.fd.get(), &info) != 0) {
+    // Locked while the removal lives: another run's clearing of what killed removals left
+    // passes it over.
+    if (!folder.fd || !folder.parent || ::fstat(folder.fd.get(), &info) != 0
+        || ::flock(folder.fd.get(), LOCK_EX | LOCK_NB) != 0) {
         code = errno;
         ::unlinkat(place.folder.get(), folder.name.constData(), AT_REMOVEDIR);
         Fail(TreeDeleteFailed(place.path, code), code);
@@ -1081,27 +1280,8 @@ bool TreeWriter::StageFile(const Place& place, bool keep)
 
 QStringList TreeWriter::DiscardLeftStaging(const QString& folder)
 {
-    QStringList gone;
-    const QString clean = TreeClean(folder);
-    const QString error = error_;
-    const int code = code_;
-    const Descriptor at = Check(clean, true) ? OpenFolder(clean, false) : Descriptor();
-    error_ = error;
-    code_ = code;
-    const std::optional<QStringList> names = at ? TreeFolderNames(at.get(), ".") : std::nullopt;
-    for (const QString& name : names.value_or(QStringList())) {
-        const QByteArray local = QFile::encodeName(name);
-        if (!local.startsWith(kStagingPrefix))
-            continue;
-        // Never through a link: only a folder under the name is a staging folder.
-        const Descriptor staged(TreeOpenFolderAt(at.get(), local, false));
-        const std::optional<QStringList> inside = staged ? TreeFolderNames(staged.get(), ".") : std::nullopt;
-        for (const QString& entry : inside.value_or(QStringList()))
-            ::unlinkat(staged.get(), QFile::encodeName(entry).constData(), 0);
-        if (staged && ::unlinkat(at.get(), local.constData(), AT_REMOVEDIR) == 0)
-            gone << clean + QLatin1Char('/') + name;
-    }
-    return gone;
+    // A removal at work holds its staging folders locked, as a run holds a scratch folder.
+    return DiscardLeftScratch(folder, kStagingPrefix);
 }
 
 bool TreeWriter::MarkFolder(const QString& clean)
@@ -1143,8 +1323,11 @@ QStringList TreeWriter::CommitStaged()
     staging->RemoveFolders();
     // The folders marked went after what was in them: innermost first, as marked.
     for (const QString& folder : std::as_const(staging->marked)) {
+        // One another program saved files in meanwhile stays, with them.
         if (!RemoveFolder(folder))
-            failed << error_;
+            failed << (code_ == ENOTEMPTY || code_ == EEXIST
+                           ? QStringLiteral("Kept folder %1: another program saved files in it meanwhile").arg(folder)
+                           : error_);
     }
     return failed;
 }

@@ -95,6 +95,36 @@ public:
     // Invalid with error() set when refused or missing.
     Descriptor Hold(const QString& folder);
 
+    // A folder of the run's own for an outside tool to build in: made under a new name
+    // beginning with prefix inside folder (never one that was there), held open with its
+    // descriptor left open across exec, and locked (flock) while the descriptor lives, so
+    // that a folder of the kind found unlocked was left by a run that was stopped. path
+    // gets its name as the writer names it. Invalid with error() set when refused or failing.
+    Descriptor MakeScratch(const QString& folder, const QByteArray& prefix, QString* path);
+    // Writes a file at a path under a scratch folder held (relative to it, its folders
+    // made), as a new file only (never over one, never through a link). Its bytes are a
+    // copy for a tool, gone with the folder: they are not synced to the disc.
+    // With data null, only the folder at relative is made.
+    bool WriteScratchFile(const Descriptor& held, const QString& relative, const QByteArray& data);
+    // Deletes a scratch folder with all that was put in it, never through a link in it (a
+    // link there is deleted itself); held is its descriptor. False with error() set when
+    // something stays.
+    bool DiscardScratch(const QString& path, const Descriptor& held);
+    // The scratch folders (names beginning with prefix) in folder that no run holds locked:
+    // what stopped runs left. They go; returns those deleted.
+    QStringList DiscardLeftScratch(const QString& folder, const QByteArray& prefix);
+    // Moves a file made in a scratch folder into its place (to), replacing the file there
+    // (kept while a removal is staged, as a replaced file is); only a regular file moves.
+    bool Publish(const QString& from, const QString& to);
+
+    // An exclusive lock (flock) on the folder at path, made when missing, that lives with
+    // the descriptor returned: one run at a time in the folder. Once taken, the folder
+    // locked must still be the one at the path (a run that held it may have deleted it);
+    // when it is not, the one there now is locked. Held by another: tried again for
+    // waitMs, then invalid with errorCode() EWOULDBLOCK; invalid with error() set when
+    // the folder cannot be made or opened.
+    Descriptor LockFolder(const QString& folder, int waitMs);
+
     // The operations. Each checks its path first; false with error() set on failure or
     // refusal (refused() then names the link).
     bool MakeFolders(const QString& folder, QStringList* made = nullptr);
@@ -185,8 +215,9 @@ public:
     bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
     // Whether the file at path is one an earlier install under the entry made (a strict
     // manifest names it) that has been changed since: its checksum is neither the one
-    // recorded nor one another record names.
-    bool ChangedSinceInstalled(const QString& path);
+    // recorded nor one another record names, nor coming (the checksum of what is about
+    // to be written there: a file that already holds it is no change of the user's).
+    bool ChangedSinceInstalled(const QString& path, const QByteArray& coming = QByteArray());
     // The file at path as it is now (one the run put there by other means) joins the
     // manifest, once a manifest is set.
     void NoteOwn(const QString& path);

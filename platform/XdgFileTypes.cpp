@@ -14,8 +14,11 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,10 @@ constexpr int kXdgToolTimeoutMs = 15000;
 // The most of a failed tool's output read for its message.
 constexpr qint64 kXdgToolSaidLimit = 4096;
 const QString kXdgDefaultsSection = QStringLiteral("[Default Applications]");
+// The most of mimeapps.list read, and how often it is read again when another program
+// changed it between the reading and the writing.
+constexpr qint64 kXdgMimeAppsLimit = 1024 * 1024;
+constexpr int kXdgEditTries = 20;
 // The most of a desktop entry read: ours are a few hundred bytes.
 constexpr qint64 kXdgEntryLimit = 1024 * 1024;
 
@@ -48,6 +55,11 @@ QString XdgMagicValue(const QByteArray& bytes)
     return value;
 }
 
+// The name a tool's own folder begins with, inside the folder it builds for.
+constexpr char kXdgToolFolderPrefix[] = ".quillmark-tool-";
+// The most of one package or launcher copied for a tool: they are a few kilobytes.
+constexpr qint64 kXdgInputLimit = 4 * 1024 * 1024;
+
 // One entry of a tool's folder as it stands: its kind and which file it is, so that a
 // file written anew in place (a new inode or a new time) shows.
 struct XdgEntryState {
@@ -58,7 +70,8 @@ struct XdgEntryState {
     bool operator==(const XdgEntryState&) const = default;
 };
 
-// Every entry below folder, links not followed, by its path from the folder.
+// Every entry below folder, links not followed, by its path from the folder; a tool's
+// own folder (a run's, at work or left) is not among them.
 QHash<QString, XdgEntryState> XdgFolderState(const QString& folder)
 {
     QHash<QString, XdgEntryState> state;
@@ -66,6 +79,9 @@ QHash<QString, XdgEntryState> XdgFolderState(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        const QString relative = path.mid(folder.size() + 1);
+        if (relative.startsWith(QLatin1String(kXdgToolFolderPrefix)))
+            continue;
         struct stat info {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
             continue;
@@ -77,14 +93,14 @@ QHash<QString, XdgEntryState> XdgFolderState(const QString& folder)
             entry.size = static_cast<qint64>(info.st_size);
             entry.changed = static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
         }
-        state.insert(path.mid(folder.size() + 1), entry);
+        state.insert(relative, entry);
     }
     return state;
 }
 
-// What each desktop tool may write in its folder: update-mime-database its tables at
-// the top and the media-type folders of one XML file a type (never the packages, its
-// input); update-desktop-database its cache. Never a link, nothing else.
+// What each desktop tool writes in the folder it builds for: update-mime-database its
+// tables at the top and the media-type folders of one XML file a type (never the
+// packages, its input); update-desktop-database its cache. Never a link, nothing else.
 bool XdgToolMayWrite(const QString& tool, const QString& relative, char kind)
 {
     static const QStringList kMimeTables{
@@ -102,39 +118,105 @@ bool XdgToolMayWrite(const QString& tool, const QString& relative, char kind)
            && parts[1].endsWith(QLatin1String(".xml"));
 }
 
-// After a tool ran: what it made that is not its to write goes again, and the run
-// stops, naming it; or, when the tool failed (failure says how), with the tool's own
-// error, for what a failed tool leaves is its unfinished work, not a write elsewhere.
-void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& place, const QString& held,
-                        const QHash<QString, XdgEntryState>& before, const QString& failure)
+// A name the tool generates there, whatever stands under it now.
+bool XdgToolGenerates(const QString& tool, const QString& relative)
 {
-    const QHash<QString, XdgEntryState> after = XdgFolderState(held);
-    QStringList outside;
+    return XdgToolMayWrite(tool, relative, 'f') || XdgToolMayWrite(tool, relative, 'd');
+}
+
+// What a tool reads from the folder it builds for, by path from that folder:
+// update-mime-database the packages, update-desktop-database the launchers (in
+// subfolders too, never in a hidden one: a tool's own folder is hidden).
+QStringList XdgToolInputs(const QString& tool, const QString& live)
+{
+    const bool mime = tool == QLatin1String("update-mime-database");
+    const QString from = mime ? live + QStringLiteral("/packages") : live;
+    QDirIterator it(from, {mime ? QStringLiteral("*.xml") : QStringLiteral("*.desktop")}, QDir::Files,
+                    mime ? QDirIterator::NoIteratorFlags : QDirIterator::Subdirectories);
+    QStringList inputs;
+    while (it.hasNext())
+        inputs << it.next().mid(live.size() + 1);
+    inputs.sort();
+    return inputs;
+}
+
+// A package or launcher as it reads now (through the user's link to it), when it is a
+// file of a bounded size; opened without waiting, for a FIFO under the name.
+std::optional<QByteArray> XdgReadInput(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kXdgInputLimit
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return file.read(kXdgInputLimit);
+}
+
+// What a tool built in its own folder that goes into place: the files under the names
+// it generates. A link anywhere in it stops the run, and nothing it built is used.
+QStringList XdgToolOutput(const QString& tool, const QString& scratch)
+{
+    const QHash<QString, XdgEntryState> state = XdgFolderState(scratch);
+    QStringList links;
+    QStringList output;
+    for (auto it = state.cbegin(); it != state.cend(); ++it) {
+        if (it->kind == 'l')
+            links << it.key();
+        else if (XdgToolMayWrite(tool, it.key(), it->kind) && it->kind == 'f')
+            output << it.key();
+    }
+    if (!links.isEmpty()) {
+        links.sort();
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
+                    QStringLiteral("%1 put a symbolic link among what it built (%2): nothing it built was used")
+                        .arg(tool, links.join(QStringLiteral(", "))));
+    }
+    output.sort();
+    return output;
+}
+
+// After a tool ran on its own folder: what changed meanwhile in the folder it builds
+// for is other programs' doing (a browser saving a launcher, another installer its
+// package), never the tool's. A name the tool generates, made there during the run as
+// anything but what the tool makes (a link, say), goes, for the tool's output is about
+// to be put in its place, and the run stops naming it; anything else is left as it is
+// and named in notes.
+void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& place, const QString& live,
+                        const QHash<QString, XdgEntryState>& before, QStringList& notes)
+{
+    const QHash<QString, XdgEntryState> after = XdgFolderState(live);
+    QStringList barred;
+    QStringList others;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const auto was = before.constFind(it.key());
-        if ((was == before.cend() || !(*was == *it)) && !XdgToolMayWrite(tool, it.key(), it->kind))
-            outside << it.key();
+        if ((was != before.cend() && *was == *it) || XdgToolMayWrite(tool, it.key(), it->kind))
+            continue;
+        if (was == before.cend() && XdgToolGenerates(tool, it.key()))
+            barred << it.key();
+        else if (it->kind != 'd')
+            others << it.key();
     }
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!after.contains(it.key()) && !XdgToolMayWrite(tool, it.key(), it->kind))
-            outside << it.key();
-    }
-    if (outside.isEmpty() && failure.isEmpty())
+    others.sort();
+    for (const QString& name : std::as_const(others))
+        notes << QStringLiteral("%1/%2 was saved while %3 ran; it was left as it is").arg(place, name, tool);
+    if (barred.isEmpty())
         return;
-    // What it made goes, innermost first; what it changed or deleted can only be named.
-    std::sort(outside.begin(), outside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& name : std::as_const(outside)) {
-        if (!before.contains(name))
-            writer.Discard(place + QLatin1Char('/') + name);
-    }
-    if (!failure.isEmpty())
-        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), failure);
-    std::sort(outside.begin(), outside.end());
-    for (QString& name : outside)
+    // Innermost first.
+    std::sort(barred.begin(), barred.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& name : std::as_const(barred))
+        writer.Discard(place + QLatin1Char('/') + name);
+    std::sort(barred.begin(), barred.end());
+    for (QString& name : barred)
         name.prepend(place + QLatin1Char('/'));
     throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
-                QStringLiteral("%1 wrote %2, which is not its to write; what it made there was taken away")
-                    .arg(tool, outside.join(QStringLiteral(", "))));
+                QStringLiteral("%1 appeared while %2 ran, where what the tool builds goes: it was taken away, and "
+                               "what the tool built was not put in place")
+                    .arg(barred.join(QStringLiteral(", ")), tool));
 }
 
 bool XdgIsSectionHeader(const QByteArray& line)
@@ -397,6 +479,9 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments, QS
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Writer().Resolved(configHome_));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A run that ends before the tool (hung up, killed) ends the tool with it: it never
+    // goes on writing for a run that is gone.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process.start(program, arguments);
     if (!process.waitForFinished(kXdgToolTimeoutMs)) {
         process.kill();
@@ -417,27 +502,47 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments, QS
     return false;
 }
 
+// mimeapps.list is every program's: the desktop's settings and other programs edit it
+// too. The edit is made on the list as read and put in place only while the list still
+// holds what was read; when it changed meanwhile, it is read again and the edit made
+// anew, so that nobody's edit is lost.
 void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const
 {
     TreeWriter& writer = Writer();
     const QString path = MimeAppsPath();
     if (!writer.Refused(path).isEmpty())
         throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(writer.Refused(path)));
-    const QFileInfo info(path);
-    QByteArray old;
-    if (info.exists())
-        old = ReadWholeFile(path, 1024 * 1024);
-    const QByteArray now = WithDefaultApplication(old, mimeType, desktopFile);
-    if (now == old)
-        return;
-    if (desktopFile.isEmpty() && now.trimmed().isEmpty() && !info.isSymLink()) {
-        // The list held nothing but our default: it goes with it.
-        if (!writer.Remove(path))
+    const auto read = [&path] {
+        return QFileInfo(path).exists() ? ReadWholeFile(path, kXdgMimeAppsLimit) : QByteArray();
+    };
+    for (int attempt = 0; attempt < kXdgEditTries; ++attempt) {
+        const QByteArray old = read();
+        const QByteArray now = WithDefaultApplication(old, mimeType, desktopFile);
+        if (now == old)
+            return;
+        if (desktopFile.isEmpty() && now.trimmed().isEmpty() && !QFileInfo(path).isSymLink()) {
+            // The list held nothing but our default: it goes with it, unless someone wrote to it.
+            if (read() != old)
+                continue;
+            if (!writer.Remove(path))
+                Raise(path);
+            return;
+        }
+        if (!writer.MakeFolders(configHome_))
+            Raise(path);
+        std::optional<TreeWriter::StagedFile> staged = writer.Stage(path);
+        if (!staged || staged->device().write(now) != now.size())
+            Raise(path);
+        if (read() != old)
+            continue;
+        if (!staged->Commit(XdgExistingMode(path, 0644)))
             Raise(path);
         return;
     }
-    if (!writer.MakeFolders(configHome_) || !writer.WriteFile(path, now, XdgExistingMode(path, 0644)))
-        Raise(path);
+    throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
+                QStringLiteral("%1 changed each time it was read, so the default application of %2 was not %3; "
+                               "try again once other programs are done with it")
+                    .arg(path, mimeType, desktopFile.isEmpty() ? QStringLiteral("taken away") : QStringLiteral("set")));
 }
 
 // After a removal: a MIME database built from no package and a desktop cache that
@@ -495,14 +600,46 @@ private:
     TreeWriter::Descriptor fd_;
 };
 
-// Each tool writes only into its own folder: right before it runs, that folder and
-// those above it are checked under the rule, and the tool is given the folder as the
-// writer recorded it, held open. Afterwards the folder is checked again and may hold
-// nothing the tool may not write: anything else it made there is taken away again,
-// and the run stops, naming it.
+// A tool's own folder, made fresh by the writer inside the folder the tool builds for,
+// held open (the tool's way in) and locked while the run uses it; it goes with all the
+// tool put in it when the object goes.
+class XdgToolFolder {
+public:
+    XdgToolFolder(TreeWriter& writer, const QString& folder)
+        : writer_(writer), fd_(writer.MakeScratch(folder, kXdgToolFolderPrefix, &path_))
+    {}
+    ~XdgToolFolder()
+    {
+        if (fd_)
+            writer_.DiscardScratch(path_, fd_);
+    }
+    XdgToolFolder(const XdgToolFolder&) = delete;
+    XdgToolFolder& operator=(const XdgToolFolder&) = delete;
+    explicit operator bool() const { return static_cast<bool>(fd_); }
+    // As the writer names it, and as the tool reaches it.
+    const QString& path() const { return path_; }
+    // A copy for the tool, at a path under the folder.
+    bool Write(const QString& relative, const QByteArray& data) const
+    {
+        return writer_.WriteScratchFile(fd_, relative, data.isNull() ? QByteArray("") : data);
+    }
+    bool MakeFolder(const QString& relative) const { return writer_.WriteScratchFile(fd_, relative, QByteArray()); }
+    QString Name() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_.get()); }
+
+private:
+    TreeWriter& writer_;
+    QString path_;
+    TreeWriter::Descriptor fd_;
+};
+
+// Each tool builds on a folder only the run has written in: a fresh folder of its own
+// inside the one it builds for, given copies of the packages (or launchers) found there.
+// Its output may hold no link; only the files the tool generates are moved into place,
+// by the writer. A package or launcher another program saves meanwhile is never touched
+// (it is in the caches from the next update on); what appears meanwhile under a name the
+// tool generates, as anything but what the tool makes, goes and stops the run.
 void XdgFileTypes::UpdateDatabases() const
 {
-    TreeWriter& writer = Writer();
     const std::pair<QString, QString> tools[] = {
         {QStringLiteral("update-mime-database"), dataHome_ + QStringLiteral("/mime")},
         {QStringLiteral("update-desktop-database"), dataHome_ + QStringLiteral("/applications")}};
@@ -511,24 +648,69 @@ void XdgFileTypes::UpdateDatabases() const
         // what it made before goes with the empty databases.
         const QString input =
             tool == QLatin1String("update-mime-database") ? folder + QStringLiteral("/packages") : folder;
-        if (!QFileInfo(input).isDir())
-            continue;
-        const QString refused = writer.Refused(folder);
-        if (!refused.isEmpty())
-            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(refused));
-        const QString place = writer.Resolved(folder);
-        const XdgHeldFolder held(writer, folder);
+        if (QFileInfo(input).isDir() && !QStandardPaths::findExecutable(tool).isEmpty())
+            UpdateDatabase(tool, folder);
+    }
+}
+
+void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) const
+{
+    TreeWriter& writer = Writer();
+    const auto refuse = [](const QString& link) {
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(link));
+    };
+    if (const QString refused = writer.Refused(folder); !refused.isEmpty())
+        refuse(refused);
+    const QString place = writer.Resolved(folder);
+    const XdgHeldFolder held(writer, folder);
+    if (!writer.refused().isEmpty())
+        refuse(writer.refused());
+    const QString live = held.Name(place);
+    writer.DiscardLeftScratch(folder, kXdgToolFolderPrefix);
+    const XdgToolFolder own(writer, folder);
+    if (!own) {
         if (!writer.refused().isEmpty())
-            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(writer.refused()));
-        const QHash<QString, XdgEntryState> before = XdgFolderState(held.Name(place));
-        QString failure;
-        RunTool(tool, {held.Name(place)}, &failure);
-        const QString now = writer.Refused(folder);
-        if (!now.isEmpty())
-            throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), LinkRefusedText(now));
-        // A tool that failed (a full disc) is reported with its own error; what it left
-        // half made is taken away, and it is not blamed for it.
-        XdgCheckToolWrites(writer, tool, place, held.Name(place), before, failure);
+            refuse(writer.refused());
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), writer.error());
+    }
+    // The MIME tool wants its packages folder, empty or not.
+    if (tool == QLatin1String("update-mime-database") && !own.MakeFolder(QStringLiteral("packages")))
+        Raise(own.path() + QStringLiteral("/packages"));
+    for (const QString& name : XdgToolInputs(tool, live)) {
+        const std::optional<QByteArray> bytes = XdgReadInput(live + QLatin1Char('/') + name);
+        if (bytes && !own.Write(name, *bytes))
+            Raise(own.path() + QLatin1Char('/') + name);
+    }
+    const QHash<QString, XdgEntryState> before = XdgFolderState(live);
+    QString failure;
+    RunTool(tool, {own.Name()}, &failure);
+    if (const QString now = writer.Refused(folder); !now.isEmpty())
+        refuse(now);
+    XdgCheckToolWrites(writer, tool, place, live, before, notes_);
+    // A tool that failed is reported with its own error; what it left half made goes with
+    // its folder. A full disc is said as such: the tools' advice (to run them as root)
+    // does not apply.
+    if (!failure.isEmpty() && failure.contains(QLatin1String("No space left on device")))
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
+                    QStringLiteral("%1 could not write in %2: the disc is full. Make room there and run this again; "
+                                   "the tool's advice to run it as root does not apply.")
+                        .arg(tool, place));
+    if (!failure.isEmpty())
+        throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"), failure);
+    const QStringList output = XdgToolOutput(tool, own.Name());
+    for (const QString& name : output) {
+        const QString target = folder + QLatin1Char('/') + name;
+        if (!writer.MakeFolders(QFileInfo(target).path())
+            || !writer.Publish(own.path() + QLatin1Char('/') + name, target))
+            Raise(target);
+    }
+    // The MIME tool rewrites its media-type folders whole: a type's file it did not write
+    // this time (its package is gone) goes, as it would have in place.
+    const QHash<QString, XdgEntryState> now = XdgFolderState(live);
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (it->kind == 'f' && it.key().contains(QLatin1Char('/')) && XdgToolMayWrite(tool, it.key(), 'f')
+            && !output.contains(it.key()) && !writer.Remove(folder + QLatin1Char('/') + it.key()))
+            Raise(folder + QLatin1Char('/') + it.key());
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace qm {
 
 class FolderMap;
@@ -85,6 +87,9 @@ public:
     void KeepRecord(QString recordPath, QStringList others);
     // Where the program records the desktop files it wrote, under a data home.
     static QString RecordPath(const QString& dataHome);
+    // What the last runs left as they found it and say so: a launcher or package another
+    // program saved while a desktop tool ran. Taken once.
+    QStringList TakeNotes() const { return std::exchange(notes_, {}); }
 
 private:
     // Runs a desktop tool found on PATH with both homes set; false when it is missing or
@@ -92,6 +97,8 @@ private:
     bool RunTool(const QString& tool, const QStringList& arguments, QString* failure = nullptr) const;
     void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const;
     void UpdateDatabases() const;
+    // One tool run on a folder of its own inside folder, its output moved into place.
+    void UpdateDatabase(const QString& tool, const QString& folder) const;
     void RemoveEmptyDatabases() const;
     // The writer of this run: the shared one, or a fresh one of its own that records
     // the places now.
@@ -110,6 +117,7 @@ private:
     QStringList others_;
     TreeWriter* shared_ = nullptr;
     mutable TreeWriter own_;
+    mutable QStringList notes_;
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -63,6 +64,27 @@ TEST(ScriptComponents, ARefusedInstallLeavesNoRegistrationOfWhatItTookBack)
     EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Registering: ") + library));
     EXPECT_FALSE(QFileInfo::exists(library));
     EXPECT_FALSE(ComponentStore()->keyExists(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo.1")));
+}
+
+// A library that cannot be written (a file stands where its folder goes, as a read-only
+// folder would refuse it): regcomp is never started on the file that is not there, and
+// the run ends incomplete, naming it.
+TEST(ScriptComponents, ALibraryThatWasNotWrittenIsNotRegistered)
+{
+    ComponentWorld world;
+    ASSERT_TRUE(QDir().mkpath(world.prefix) && QFile(world.prefix + QStringLiteral("/lib")).open(QIODevice::WriteOnly));
+    int started = 0;
+    SetProgramStartHook([&started](const QString&) { ++started; });
+    ASSERT_TRUE(world.install("C:\\lib\\quillmark"));
+    SetProgramStartHook(nullptr);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_TRUE(
+        world.channel.lines.contains(QStringLiteral("Not registered: %1 could not be written").arg(world.library())))
+        << JoinedLines(world.channel.lines);
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("  ") + world.library()))
+        << JoinedLines(world.channel.lines);
+    EXPECT_FALSE(world.channel.lines.contains(QStringLiteral("Failed to register COM component.")));
 }
 
 TEST(ScriptComponents, ALibraryInTheComponentFolderIsRegisteredAndUnregistered)

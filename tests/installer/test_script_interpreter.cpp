@@ -15,9 +15,12 @@
 #include <chrono>
 #include <optional>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -198,14 +201,60 @@ TEST(ScriptFiles, AFileThatCannotBeWrittenFailsTheRunAndNoEntryNamesAMissingRemo
         EXPECT_FALSE(failed.first().contains(QStringLiteral("Error 2"))) << failed.first().toStdString();
         EXPECT_FALSE(lines.contains(QStringLiteral("Installation completed.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("Installation incomplete: these files could not be written:")));
-        EXPECT_EQ(lines.last(), QStringLiteral("  ") + unwritten);
+        EXPECT_TRUE(lines.contains(QStringLiteral("  ") + unwritten)) << JoinedLines(lines);
+        // Without its entry the program cannot be removed: the last line says so, and how to finish.
+        EXPECT_EQ(lines.last(), c.entry ? QStringLiteral("  ") + unwritten
+                                        : QStringLiteral("Quillmark is installed but its removal is not. Running the "
+                                                         "installer again once there is room (or once the files above "
+                                                         "can be written) finishes it."))
+            << JoinedLines(lines);
         EXPECT_EQ(world.state(), RunState::Stopped);
         EXPECT_EQ(world.session->ExitStatus(SetupSession::Opening::Ready, world.state()), 1);
         EXPECT_FALSE(QFileInfo(unwritten).isFile() && QFileInfo(unwritten).size() > 0);
         const QString entry = UninstallFolderOf(world.prefix) + QStringLiteral("/Quillmark");
         EXPECT_EQ(QFileInfo::exists(entry + QStringLiteral(".ini")), c.entry);
         EXPECT_EQ(QFileInfo::exists(entry + QStringLiteral(".sh")), c.entry);
+        if (c.discFull) {
+            // With room again, running the installer again finishes it, as the run said.
+            ASSERT_TRUE(world.run(ProgramWithUninstallEntry(QByteArray(256 * 1024, '#'))));
+            EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+            EXPECT_TRUE(QFileInfo::exists(entry + QStringLiteral(".sh")));
+            EXPECT_FALSE(QFileInfo::exists(entry + QStringLiteral(".journal")));
+        }
     }
+}
+
+// Another run holds the prefix (it has the prefix's folder locked): a second install
+// waits, then says so and stops having written nothing, not even deleting what the
+// first run's removal staged there; once the first has ended, it installs.
+TEST(ScriptRuns, OneRunAtATimeInAPrefix)
+{
+    ScriptWorld world;
+    const QString staged = world.prefix + QStringLiteral("/bin/.quillmark-removal-x");
+    ASSERT_TRUE(QDir().mkpath(staged));
+    ASSERT_TRUE(QFile(staged + QStringLiteral("/1")).open(QIODevice::WriteOnly));
+    const QStringList before = QDir(world.prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    SetPrefixLockWait(0);
+    {
+        const int other = ::open(QFile::encodeName(world.prefix).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        ASSERT_TRUE(world.run(ProgramWithUninstallEntry()));
+        ::close(other);
+    }
+    EXPECT_EQ(world.state(), RunState::Stopped);
+    EXPECT_EQ(world.session->ExitStatus(SetupSession::Opening::Ready, world.state()), 1);
+    EXPECT_EQ(
+        world.channel.lines,
+        QStringList{QStringLiteral("Another installation or removal of Quillmark is running in ") + world.prefix});
+    EXPECT_EQ(QDir(world.prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_TRUE(QFileInfo::exists(staged + QStringLiteral("/1")));
+    EXPECT_FALSE(QFileInfo::exists(world.prefix + QStringLiteral("/bin/quillmark")));
+
+    ASSERT_TRUE(world.run(ProgramWithUninstallEntry()));
+    SetPrefixLockWait(5000);
+    EXPECT_EQ(world.state(), RunState::Completed) << JoinedLines(world.channel.lines);
+    EXPECT_TRUE(QFileInfo::exists(world.prefix + QStringLiteral("/bin/quillmark")));
 }
 
 TEST(ScriptDependencies, PresentInAnAlternativeFolderMissingAbandonsAndTidiesUp)

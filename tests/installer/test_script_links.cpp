@@ -5,6 +5,7 @@
 #include "platform/Secrets.h"
 #include "platform/TreeWriter.h"
 #include "tests/installer/ScriptWorld.h"
+#include "tests/support/DesktopToolStandIns.h"
 #include "tests/support/MemorySecretBackend.h"
 #include "tests/support/TreeSnapshot.h"
 
@@ -12,13 +13,19 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <sys/mount.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -240,7 +247,10 @@ struct NewHome {
     XdgDesktopFileTypes fileTypes{share, home + QStringLiteral("/.config")};
     SecretBackend* keyring = nullptr;
 
-    NewHome()
+    NewHome() { SetUp(); }
+    // The home in a folder made under the folder given (a file system of a test's own).
+    explicit NewHome(const QString& under) : outer(under + QStringLiteral("/home-XXXXXX")) { SetUp(); }
+    void SetUp()
     {
         QDir().mkpath(home + QStringLiteral("/.local/bin"));
         QDir().mkpath(decoy);
@@ -356,6 +366,137 @@ TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
                       QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(h.world.prefix));
     }
     EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
+        << h.Said().toStdString();
+}
+
+// Other programs of the user at work throughout an install and its removal: one saves a
+// launcher, a MIME package and a default of its own in mimeapps.list as each desktop tool
+// starts (aimed), another saves launchers all along (unaimed). Every file and edit of
+// theirs stands at the end, both runs say they completed, naming what they left as found
+// and nothing as failed, and after the removal nothing of the program is left.
+TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
+{
+    NewHome h;
+    const auto Contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString applications = h.share + QStringLiteral("/applications");
+    const QString mimeapps = h.home + QStringLiteral("/.config/mimeapps.list");
+    const DesktopToolStandIns tools(h.outer.filePath(QStringLiteral("bin")));
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        const QString real = QStandardPaths::findExecutable(QLatin1String(tool));
+        // A new number each start: theirs-N.desktop, theirs-N.xml and x-scheme-handler/theirsN.
+        ASSERT_TRUE(tools.Set(
+            tool,
+            QStringLiteral("n=$(($(cat '%1/count' 2>/dev/null || echo 0) + 1)); echo $n > '%1/count'\n"
+                           "mkdir -p '%2' '%3/mime/packages' \"$(dirname '%4')\"\n"
+                           "printf '[Desktop Entry]\\nType=Application\\nName=Theirs\\nExec=theirs\\n' "
+                           "> '%2/theirs-'$n.desktop\n"
+                           "printf '<?xml version=\"1.0\"?>\\n<mime-info xmlns=\"http://www.freedesktop.org/"
+                           "standards/shared-mime-info\"><mime-type type=\"text/x-theirs'$n'\"><glob "
+                           "pattern=\"*.theirs'$n'\"/></mime-type></mime-info>\\n' > '%3/mime/packages/theirs-'$n.xml\n"
+                           "printf 'x-scheme-handler/theirs'$n'=theirs-'$n'.desktop\\n' >> '%4'\n")
+                    .arg(h.outer.path(), applications, h.share, mimeapps)
+                + (real.isEmpty() ? QString() : QStringLiteral("exec '%1' \"$@\"\n").arg(real))));
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> saved{0};
+    std::thread other([&] {
+        QDir().mkpath(applications);
+        // A bounded number, enough to land throughout both runs.
+        while (!done && saved < 60) {
+            const int n = ++saved;
+            WriteText(applications + QStringLiteral("/unaimed-%1.desktop").arg(n), "[Desktop Entry]\nName=Unaimed\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    const RunState installed = h.Install();
+    const QString installSaid = h.Said();
+    const RunState removed = h.Remove();
+    done = true;
+    other.join();
+    EXPECT_EQ(installed, RunState::Completed) << installSaid.toStdString();
+    EXPECT_TRUE(installSaid.contains(QStringLiteral("Installation completed."))) << installSaid.toStdString();
+    EXPECT_EQ(removed, RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+    for (const QString& said : {installSaid, h.Said()})
+        EXPECT_FALSE(said.contains(QLatin1String("Failed")) || said.contains(QLatin1String("not its to write")))
+            << said.toStdString();
+    EXPECT_TRUE(installSaid.contains(
+        QStringLiteral("%1/mime/packages/theirs-1.xml was saved while update-mime-database ran; it was left as it is")
+            .arg(h.share)))
+        << installSaid.toStdString();
+    EXPECT_TRUE(installSaid.contains(
+        QStringLiteral("%1/theirs-2.desktop was saved while update-desktop-database ran; it was left as it is")
+            .arg(applications)))
+        << installSaid.toStdString();
+    const int starts = Contents(h.outer.filePath(QStringLiteral("count"))).trimmed().toInt();
+    EXPECT_GE(starts, 2);
+    const QByteArray list = Contents(mimeapps);
+    for (int n = 1; n <= starts; ++n) {
+        EXPECT_TRUE(QFileInfo::exists(applications + QStringLiteral("/theirs-%1.desktop").arg(n))) << n;
+        EXPECT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/mime/packages/theirs-%1.xml").arg(n))) << n;
+        EXPECT_TRUE(list.contains(QStringLiteral("x-scheme-handler/theirs%1=theirs-%1.desktop\n").arg(n).toUtf8()))
+            << n;
+    }
+    for (int n = 1; n <= saved; ++n)
+        EXPECT_TRUE(QFileInfo::exists(applications + QStringLiteral("/unaimed-%1.desktop").arg(n))) << n;
+    EXPECT_FALSE(list.contains("quillmark")) << list.constData();
+    EXPECT_EQ(
+        QDir(applications)
+            .entryList({QStringLiteral("*uillmark*"), QStringLiteral(".quillmark-*")}, QDir::AllEntries | QDir::Hidden),
+        QStringList());
+    EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
+}
+
+// The disc fills after the install (a small file system, filled up): the removal stops
+// without deleting anything, saying what it could not write and that the disc is full,
+// never a catch-all; with room again it completes.
+TEST(ScriptRemoval, ARemovalOnAFullDiscSaysSoAndPutsEverythingBack)
+{
+    QTemporaryDir disc;
+    const QByteArray where = QFile::encodeName(disc.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const std::unique_ptr<const char, void (*)(const char*)> mounted(where.constData(),
+                                                                     [](const char* at) { ::umount(at); });
+    NewHome h(disc.path());
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QStringList installed = Snapshot(h.home);
+    const QString filler = disc.path() + QStringLiteral("/filler");
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    EXPECT_EQ(h.Remove(), RunState::Stopped) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QLatin1String("Unexpected exception"))) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QLatin1String("No space left on device"))) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(
+        QLatin1String("Nothing has been removed: what the removal had taken away is back in its place.")));
+    EXPECT_EQ(Snapshot(h.home), installed);
+    QFile::remove(filler);
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
+}
+
+// The program's state (its recovery record, the auto-save copies of unsaved results) is
+// never the removal's to delete: it stays, and the removal names it as left.
+TEST(ScriptRemoval, TheProgramsStateStaysAndIsNamed)
+{
+    NewHome h;
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    const QString state = QFileInfo(h.map.path(Folder::Diagnostics)).path();
+    const QString record = state + QStringLiteral("/recovery/record");
+    ASSERT_TRUE(WriteText(record, "an unsaved result\n"));
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(record));
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Left in place: %1 (the program's state").arg(state)))
         << h.Said().toStdString();
 }
 
@@ -635,11 +776,16 @@ TEST(ScriptLinks, ALinkMadeDuringTheInstallWhereTheDesktopAndTheSettingsWriteIsR
 TEST(ScriptLinks, EachFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
 {
     QStringList folders;
+    // A desktop tool's own folder has a new name each run: one name stands for all.
+    const auto named = [](QString folder) {
+        static const QRegularExpression kToolFolder(QStringLiteral("/\\.quillmark-tool-[^/]*"));
+        return folder.replace(kToolFolder, QStringLiteral("/.quillmark-tool-*"));
+    };
     {
         NewHome h;
         TreeWriter::SetFolderHook([&](const QString& folder) {
-            if (folder.startsWith(h.home + QLatin1Char('/')) && !folders.contains(folder.mid(h.home.size())))
-                folders << folder.mid(h.home.size());
+            if (folder.startsWith(h.home + QLatin1Char('/')) && !folders.contains(named(folder.mid(h.home.size()))))
+                folders << named(folder.mid(h.home.size()));
         });
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         TreeWriter::SetFolderHook(nullptr);
@@ -651,17 +797,23 @@ TEST(ScriptLinks, EachFolderSwappedForALinkOnceOpenedLeadsNothingOutside)
         SCOPED_TRACE(folder.toStdString());
         NewHome h;
         const QStringList decoyBefore = Snapshot(h.decoy);
-        const QString place = h.home + folder;
+        QString place = h.home + folder;
         bool swapped = false;
         TreeWriter::SetFolderHook([&](const QString& opened) {
-            if (!swapped && opened == place)
+            if (!swapped && named(opened) == place) {
+                place = opened;
                 swapped = QDir().rename(place, place + QStringLiteral(".moved")) && QFile::link(h.decoy, place);
+            }
         });
         const RunState state = h.Install();
         TreeWriter::SetFolderHook(nullptr);
         ASSERT_TRUE(swapped);
         EXPECT_EQ(Snapshot(h.decoy), decoyBefore);
-        EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
+        // A link put in a desktop tool's own folder goes with that folder; any other stays.
+        if (folder.contains(QLatin1String("/.quillmark-tool-*/")))
+            EXPECT_FALSE(QFileInfo::exists(QFileInfo(place).path())) << "a tool's folder was left";
+        else
+            EXPECT_TRUE(QFileInfo(place).isSymLink()) << "the link put in the way is deleted";
         if (state != RunState::Completed)
             EXPECT_TRUE(h.Said().contains(QStringLiteral("symbolic link ") + place)) << h.Said().toStdString();
     }
@@ -813,6 +965,39 @@ TEST(ScriptRemoval, AnUpgradeKeepsAFileTheUserChangedAndPutsTheNewOneBeside)
     EXPECT_FALSE(QFileInfo::exists(beside)) << h.Said().toStdString();
     EXPECT_TRUE(h.Said().contains(QStringLiteral("Kept ") + charges)) << h.Said().toStdString();
     EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+}
+
+// An upgrade stopped after it replaced the program's files and before its entry said so
+// (the machine turned off): the next run takes the files it wrote as the install's own,
+// keeping none as changed and putting nothing beside them, and so does the removal,
+// which leaves nothing of the program.
+TEST(ScriptRemoval, AnUpgradeStoppedPartWayIsFinishedByTheNextRunAndTheRemoval)
+{
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "installed again, then removed" : "removed");
+        NewHome h;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n# version 2\n"));
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("share/quillmark/charges.txt")), "charges, version 2\n"));
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("stop")), "#!/bin/sh\n"));
+        h.moreFiles = QStringLiteral("DRT_RUNNOW stop\n");
+        SetProgramStartHook([&h](const QString&) { h.world.session->reader().setRunState(RunState::CancelAsked); });
+        EXPECT_EQ(h.Install(), RunState::Stopped) << h.Said().toStdString();
+        SetProgramStartHook(nullptr);
+        h.moreFiles.clear();
+        const QString charges = h.world.prefix + QStringLiteral("/share/quillmark/charges.txt");
+        ASSERT_EQ(ReadBytes(charges), QByteArray("charges, version 2\n"));
+        if (again) {
+            EXPECT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+            EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + h.world.prefix)) << h.Said().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(charges + QStringLiteral(".new")));
+        }
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + h.world.prefix)) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(charges)) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
+        EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/share/uninstall")));
+    }
 }
 
 // The install's files under its prefix, those it unpacks from a zip file among them,

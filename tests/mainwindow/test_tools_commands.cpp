@@ -738,7 +738,7 @@ TEST_F(RegistrationTest, ARegistrationThatCannotWriteIsShownAndTheProgramStarts)
 
 // The program's own "Register Application?" answered Yes with stand-ins for the desktop's
 // tools that misbehave: the first puts a link to a decoy tree where the second writes,
-// or leaves a link of its own in its folder. The registration stops, naming the link,
+// or puts a link where its tables go. The registration stops, naming the link,
 // the program starts, and nothing lands in the decoy tree.
 TEST_F(RegistrationTest, ALinkADesktopToolPlantsIsRefusedAndNothingLandsOutside)
 {
@@ -751,7 +751,8 @@ TEST_F(RegistrationTest, ALinkADesktopToolPlantsIsRefusedAndNothingLandsOutside)
         {"a link where the next tool writes",
          "mv '%1/applications' '%1/applications.moved' && ln -s '%2' '%1/applications'\n",
          "Refused to write through the symbolic link "},
-        {"a link left in its own folder", "ln -s '%2' '%1/mime/application'\n", "which is not its to write"},
+        {"a link left where its tables go", "ln -s '%2' '%1/mime/application'\n",
+         "appeared while update-mime-database ran"},
     };
     const QString decoy = t.root() + QStringLiteral("/decoy");
     const QString data = t.root() + QStringLiteral("/xdg/data");

@@ -12,12 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace qm {
 namespace {
@@ -224,6 +230,56 @@ TEST_F(XdgFileTypesTest, RemovingTakesThePackageTheDefaultAndAnEntryOpeningOnlyT
     EXPECT_EQ(Read(types.MimeAppsPath()), others);
 }
 
+// Another program (the desktop's settings) sets a default of its own in mimeapps.list
+// between the registration's reading of the list and its writing: both defaults stand,
+// at the registration and at the removal. One that changes the list every time it is
+// read makes the registration stop, saying so, with every edit of the other's kept.
+TEST_F(XdgFileTypesTest, AnotherProgramsEditOfTheDefaultsMadeMeanwhileIsKept)
+{
+    const struct {
+        const char* name;
+        bool removal;
+        int edits;  // how many times the other program edits the list; -1 each time
+    } cases[] = {
+        {"once, at the registration", false, 1},
+        {"twice, at the removal", true, 2},
+        {"each time, at the registration", false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Config()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Config()));
+        const XdgFileTypes types = Types();
+        WriteFileAtomically(types.MimeAppsPath(), "[Default Applications]\ntext/plain=editor.desktop\n");
+        if (c.removal)
+            types.Register(type);
+        int edits = c.edits;
+        int made = 0;
+        TreeWriter::SetFolderHook([&](const QString& folder) {
+            if (folder != Config() || edits == 0)
+                return;
+            --edits;
+            ++made;
+            WriteFileAtomically(
+                types.MimeAppsPath(),
+                Read(types.MimeAppsPath()) + QStringLiteral("text/x-%1=theirs.desktop\n").arg(made).toUtf8());
+        });
+        try {
+            c.removal ? types.Remove(type) : types.Register(type);
+            EXPECT_GE(c.edits, 0) << "a list that never stood still was written";
+        } catch (const Error& e) {
+            EXPECT_LT(c.edits, 0) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String("changed each time it was read")));
+        }
+        TreeWriter::SetFolderHook(nullptr);
+        const QByteArray list = Read(types.MimeAppsPath());
+        EXPECT_TRUE(list.startsWith("[Default Applications]\ntext/plain=editor.desktop\n")) << list.constData();
+        for (int edit = 1; edit <= made; ++edit)
+            EXPECT_TRUE(list.contains(QStringLiteral("text/x-%1=theirs.desktop\n").arg(edit).toUtf8())) << edit;
+        EXPECT_EQ(list.contains("application/x-quillmark-results=quillmark.desktop"), !c.removal && c.edits >= 0);
+    }
+}
+
 TEST_F(XdgFileTypesTest, TakingADefaultAwayKeepsEveryOtherLine)
 {
     const struct {
@@ -302,11 +358,13 @@ TEST_F(XdgFileTypesTest, TheProgramsOwnRegistrationKeepsTheUsersLinksAndRefusesN
     EXPECT_TRUE(Read(own).contains("application/x-quillmark-results=quillmark.desktop"));
 }
 
-// After each desktop tool ran, its folder holds only what that tool may write: a link,
-// a file among the packages or a stray entry it made is taken away again and the
-// registration stops, naming it; tools that write only their own tables pass. A tool
-// that failed is reported with its own error, and what it left half made goes.
-TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTheRun)
+// Each desktop tool builds in a folder of its own; only the tables it generates are
+// moved into place. What another program saves beside them while a tool runs (a
+// package, a launcher) stays and is named, never blamed on the tool; a link among what
+// a tool built, or one put where its tables go, stops the registration with nothing of
+// it used; a tool that failed is reported with its own error. No folder of a tool's is
+// left behind.
+TEST_F(XdgFileTypesTest, OnlyTheToolsOwnTablesAreMovedInAndWhatOthersSaveMeanwhileStays)
 {
     const QString mimeTables = QStringLiteral(
         "echo t > \"$1/globs2\" && mkdir -p \"$1/application\" && "
@@ -314,50 +372,133 @@ TEST_F(XdgFileTypesTest, WhatAToolWritesOutsideItsOwnTablesIsTakenAwayAndStopsTh
     const QString desktopCache = QStringLiteral("echo t > \"$1/mimeinfo.cache\"\n");
     struct Case {
         const char* name;
-        QString mime;
+        QString mime;  // "%1" the data home, "%2" the decoy
         QString desktop;
-        const char* stray;        // under the data home; empty when the tools keep to their own
-        const char* failed = "";  // the error of a tool that failed, which names no stray write
+        const char* said;     // in the error; empty when the registration completes
+        QStringList present;  // under the data home
+        QStringList absent;
+        const char* note = "";  // in what the registration names as left
     };
-    const QString decoy = root.path() + QStringLiteral("/decoy");
+    const QStringList tables{QStringLiteral("mime/globs2"), QStringLiteral("mime/application/x-quillmark-results.xml"),
+                             QStringLiteral("applications/mimeinfo.cache")};
     const Case cases[] = {
-        {"both keep to their tables", mimeTables, desktopCache, ""},
-        {"a link in the MIME folder",
-         mimeTables + QStringLiteral("ln -s '%1' \"$1/application/evil.xml\"\n").arg(decoy), desktopCache,
-         "mime/application/evil.xml"},
-        {"a file among the packages", mimeTables + QStringLiteral("echo x > \"$1/packages/theirs.xml\"\n"),
-         desktopCache, "mime/packages/theirs.xml"},
-        {"a menu entry beside the cache", mimeTables, desktopCache + QStringLiteral("echo x > \"$1/theirs.desktop\"\n"),
-         "applications/theirs.desktop"},
+        {"both keep to their tables", mimeTables, desktopCache, "", tables, {}},
+        {"another program saves a package as the MIME tool starts",
+         QStringLiteral("echo theirs > '%1/mime/packages/theirs.xml'\n") + mimeTables,
+         desktopCache,
+         "",
+         tables + QStringList{QStringLiteral("mime/packages/theirs.xml")},
+         {},
+         "mime/packages/theirs.xml was saved"},
+        {"another program saves a launcher as the desktop tool starts",
+         mimeTables,
+         QStringLiteral("echo theirs > '%1/applications/theirs.desktop'\n") + desktopCache,
+         "",
+         tables + QStringList{QStringLiteral("applications/theirs.desktop")},
+         {},
+         "applications/theirs.desktop was saved"},
+        {"the tools write a package and a launcher among their own copies",
+         mimeTables + QStringLiteral("echo x > \"$1/packages/theirs.xml\"\n"),
+         desktopCache + QStringLiteral("echo x > \"$1/theirs.desktop\"\n"),
+         "",
+         tables,
+         {QStringLiteral("mime/packages/theirs.xml"), QStringLiteral("applications/theirs.desktop")}},
+        {"a link among what the MIME tool built",
+         mimeTables + QStringLiteral("ln -s '%2' \"$1/application/evil.xml\"\n"),
+         desktopCache,
+         "put a symbolic link among what it built (application/evil.xml)",
+         {},
+         {QStringLiteral("mime/globs2"), QStringLiteral("mime/application/evil.xml")}},
+        {"a link put where the MIME tool's tables go",
+         QStringLiteral("ln -s '%2' '%1/mime/application'\n") + mimeTables,
+         desktopCache,
+         "/mime/application appeared while update-mime-database ran",
+         {},
+         {QStringLiteral("mime/globs2"), QStringLiteral("mime/application")}},
         {"the MIME tool fails on a full disc, its half-made table left",
          mimeTables
              + QStringLiteral(
                  "echo half > \"$1/globs2.new\"\necho 'globs2.new: No space left on device' >&2\nexit 1\n"),
-         desktopCache, "mime/globs2.new",
-         "update-mime-database failed (exit code 1): globs2.new: No space left on device"},
+         desktopCache,
+         "/mime: the disc is full. Make room there and run this again; the tool's advice to run it as root does "
+         "not apply.",
+         {},
+         {QStringLiteral("mime/globs2.new"), QStringLiteral("mime/globs2")}},
     };
+    const QString decoy = root.path() + QStringLiteral("/decoy");
     ASSERT_TRUE(QDir().mkpath(decoy));
     const DesktopToolStandIns tools(root.path() + QStringLiteral("/bin"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Data()).removeRecursively();
-        ASSERT_TRUE(tools.Set("update-mime-database", c.mime));
-        ASSERT_TRUE(tools.Set("update-desktop-database", c.desktop));
-        const QString stray = Data() + QLatin1Char('/') + QLatin1String(c.stray);
+        ASSERT_TRUE(
+            tools.Set("update-mime-database",
+                      QString(c.mime).replace(QLatin1String("%1"), Data()).replace(QLatin1String("%2"), decoy)));
+        ASSERT_TRUE(tools.Set("update-desktop-database", QString(c.desktop).replace(QLatin1String("%1"), Data())));
+        const XdgFileTypes types = Types();
         try {
-            Types().Register(type);
-            EXPECT_EQ(*c.stray, '\0') << "a tool's stray write passed";
+            types.Register(type);
+            EXPECT_EQ(*c.said, '\0') << "the registration completed";
         } catch (const Error& e) {
-            if (*c.failed != '\0')
-                EXPECT_EQ(e.description().toStdString(), c.failed);
-            else
-                EXPECT_TRUE(e.description().contains(stray)) << e.description().toStdString();
+            EXPECT_TRUE(*c.said != '\0' && e.description().contains(QLatin1String(c.said)))
+                << e.description().toStdString();
         }
-        if (*c.stray != '\0')
-            EXPECT_FALSE(QFileInfo::exists(stray) || QFileInfo(stray).isSymLink());
-        EXPECT_TRUE(QFileInfo(Data() + QStringLiteral("/mime/globs2")).isFile());
+        for (const QString& name : c.present)
+            EXPECT_TRUE(QFileInfo(Data() + QLatin1Char('/') + name).isFile()) << name.toStdString();
+        for (const QString& name : c.absent) {
+            const QFileInfo gone(Data() + QLatin1Char('/') + name);
+            EXPECT_FALSE(gone.exists() || gone.isSymLink()) << name.toStdString();
+        }
+        const QString notes = types.TakeNotes().join(u'\n');
+        EXPECT_EQ(*c.note == '\0', notes.isEmpty()) << notes.toStdString();
+        EXPECT_TRUE(notes.contains(QLatin1String(c.note))) << notes.toStdString();
+        for (const char* folder : {"mime", "applications"})
+            EXPECT_EQ(QDir(Data() + QLatin1Char('/') + QLatin1String(folder))
+                          .entryList({QStringLiteral(".quillmark-tool-*")}, QDir::AllEntries | QDir::Hidden),
+                      QStringList())
+                << folder;
         EXPECT_TRUE(QDir(decoy).isEmpty());
     }
+}
+
+// The registration of the case below, run by this program started again as a helper
+// (XDG_TEST_HANGUP names its folder): it registers with a desktop tool that never ends.
+TEST_F(XdgFileTypesTest, HelperRegistersWithAToolThatHangs)
+{
+    const QString folder = qEnvironmentVariable("XDG_TEST_HANGUP");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by the hang-up case only";
+    const DesktopToolStandIns tools(folder + QStringLiteral("/bin"));
+    ASSERT_TRUE(
+        tools.Set("update-mime-database", QStringLiteral("echo $$ > '%1/tool.pid'\nexec sleep 120\n").arg(folder)));
+    XdgFileTypes(folder + QStringLiteral("/data"), folder + QStringLiteral("/config"), {}).Register(type);
+}
+
+// A registration hung up (its terminal closed) while a desktop tool runs: the tool ends
+// with it, rather than going on for a run that is gone.
+TEST_F(XdgFileTypesTest, ARunHungUpEndsTheToolItStarted)
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_TEST_HANGUP"), root.path());
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=XdgFileTypesTest.HelperRegistersWithAToolThatHangs")});
+    ASSERT_TRUE(helper.waitForStarted());
+    const QString pidFile = root.path() + QStringLiteral("/tool.pid");
+    QDeadlineTimer deadline(60000);
+    while (Read(pidFile).trimmed().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(20);
+    const pid_t tool = static_cast<pid_t>(Read(pidFile).trimmed().toInt());
+    ASSERT_GT(tool, 0) << "the tool never started";
+    ::kill(static_cast<pid_t>(helper.processId()), SIGHUP);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    deadline.setRemainingTime(60000);
+    while (::kill(tool, 0) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_NE(::kill(tool, 0), 0) << "the tool outlived the run";
+    ::kill(tool, SIGKILL);
 }
 
 // Each desktop tool, at the registration and at the removal, puts a link to a decoy tree
