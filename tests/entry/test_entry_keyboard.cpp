@@ -13,6 +13,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -391,7 +392,7 @@ TEST_F(EntryKeyboard, TheWindowOpensOnTheFirstIncompleteBoard)
 constexpr int kBoards = 6;
 constexpr int kBoardsPerSet = 3;
 
-enum class Step { NewLine, Mend, OverType, Empty, RefuseThenEmpty, Escape, Board, Done };
+enum class Step { NewLine, Mend, OverType, Empty, RefuseThenEmpty, Escape, Board, Done, Tricks };
 
 // What the director does, as keys. Pairs are 1 to 6; 0 is a cell Tabbed over.
 struct Gesture {
@@ -407,7 +408,8 @@ struct Gesture {
     std::string Describe() const;
 };
 
-const char* const kStepNames[] = {"NewLine", "Mend", "OverType", "Empty", "RefuseThenEmpty", "Escape", "Board", "Done"};
+const char* const kStepNames[] = {"NewLine", "Mend",  "OverType", "Empty", "RefuseThenEmpty",
+                                  "Escape",  "Board", "Done",     "Tricks"};
 
 // The Ctrl keys of a contract in the alphabet and what each sets.
 struct CtrlKey {
@@ -672,12 +674,13 @@ std::vector<Gesture> RandomRun(unsigned seed, int steps)
     for (int i = 0; i < steps; ++i) {
         Gesture g;
         const int pick = static_cast<int>(rng() % 100);
-        g.step = pick < 40   ? Step::NewLine
-                 : pick < 48 ? Step::Mend
-                 : pick < 63 ? Step::OverType
-                 : pick < 68 ? Step::Empty
-                 : pick < 73 ? Step::RefuseThenEmpty
-                 : pick < 80 ? Step::Escape
+        g.step = pick < 38   ? Step::NewLine
+                 : pick < 46 ? Step::Mend
+                 : pick < 58 ? Step::OverType
+                 : pick < 66 ? Step::Tricks
+                 : pick < 71 ? Step::Empty
+                 : pick < 76 ? Step::RefuseThenEmpty
+                 : pick < 82 ? Step::Escape
                  : pick < 94 ? Step::Board
                              : Step::Done;
         g.ns = pair(8);
@@ -776,6 +779,48 @@ protected:
         }
         CommitResult(g.commit);
     }
+    // An empty cell is passed over with Tab, Shift+Tab or Right: each moves one cell on.
+    static void SkipEmptyCell(int how)
+    {
+        if (how % 3 == 0)
+            Tap(Qt::Key_Tab);
+        else if (how % 3 == 1)
+            Tap(Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            Tap(Qt::Key_Right);
+    }
+    // Up or Down over a stored contract steps its tricks, and Enter stores it.
+    void StepTricks(const Gesture& g)
+    {
+        static const QRegularExpression form(QStringLiteral("^([1-7])([CDHS]|NT)(\\*{0,2})(=|[+-]\\d+) ([NSEW])$"));
+        const std::vector<ModelLine>& lines = model.boards[model.board];
+        if (lines.empty())
+            return;
+        const ModelLine line = lines[static_cast<size_t>(g.target) % lines.size()];
+        const QRegularExpressionMatch m = form.match(line.contract);
+        const int row = RowOf(line.ns, line.ew);
+        if (!m.hasMatch() || row < 1)
+            return;
+        TypedContract contract;
+        contract.level = m.captured(1).toInt();
+        contract.strain = static_cast<int>(QStringList{"C", "D", "H", "S", "NT"}.indexOf(m.captured(2)));
+        contract.doubling = static_cast<int>(m.captured(3).size());
+        contract.stars = true;
+        contract.over = m.captured(4) == QStringLiteral("=") ? 0 : m.captured(4).toInt();
+        contract.declarer = static_cast<int>(QStringLiteral("NSEW").indexOf(m.captured(5)));
+        // Esc first: a click on the cell the editor is on keeps what was typed there.
+        Click(row, c().columns.ResultCol);
+        Tap(Qt::Key_Escape);
+        const bool up = g.commit % 2 == 0;
+        for (int press = 0; press <= g.again; ++press) {
+            Tap(up ? Qt::Key_Up : Qt::Key_Down);
+            // The tricks stay from 0 to 13.
+            const int tricks = std::clamp(contract.level + 6 + contract.over + (up ? 1 : -1), 0, 13);
+            contract.over = tricks - (contract.level + 6);
+        }
+        Tap(Qt::Key_Return);
+        model.Check(line.ns, line.ew, contract.Typed(), c().columns);
+    }
     // A result the cell takes: the model reads what the director meant.
     void ResultRefused()
     {
@@ -791,14 +836,18 @@ protected:
         const bool legal = grammar::Read(meant, false, model.board).kind == grammar::Kind::Score;
         switch (g.step) {
         case Step::NewLine: {
+            // Shift+Esc takes the new line back: what an earlier line left there, and
+            // what the editor kept (a click on its own cell keeps what was typed).
             Click(BlankRow(), k.NSCol);
-            if (model.blankNs || model.blankEw || model.blankResult) {
-                Tap(Qt::Key_Escape, Qt::ShiftModifier);
-                model.ClearBlank();
-            }
+            Tap(Qt::Key_Escape, Qt::ShiftModifier);
+            model.ClearBlank();
             for (const int pair : {g.ns, g.ew}) {
-                Keys(pair ? QString::number(pair) : QString());
-                Tap(pair && g.commit == 0 ? Qt::Key_Return : Qt::Key_Tab);
+                if (pair) {
+                    Keys(QString::number(pair));
+                    Tap(g.commit == 0 ? Qt::Key_Return : Qt::Key_Tab);
+                } else {
+                    SkipEmptyCell(g.target);
+                }
             }
             model.blankNs = g.ns;
             model.blankEw = g.ew;
@@ -856,7 +905,7 @@ protected:
                 model.messageColumn = -1;
                 Tap(Qt::Key_Return);
             } else {
-                Tap(Qt::Key_Backspace);
+                Tap(g.again ? Qt::Key_Delete : Qt::Key_Backspace);
                 Tap(Qt::Key_Return);
             }
             // The Result cell emptied takes the line off its board; a plain score shows
@@ -867,6 +916,9 @@ protected:
                 model.ClearBlank();
             return;
         }
+        case Step::Tricks:
+            StepTricks(g);
+            return;
         case Step::Escape: {
             const std::vector<ModelLine>& lines = model.boards[model.board];
             const bool onBlank = lines.empty() || g.target % 3 == 0;
@@ -965,7 +1017,9 @@ protected:
         const QString shown = window->errorMessage()->text();
         if (!model.message.isEmpty()) {
             if (!shown.startsWith(model.message))
-                return "message \"" + shown.toStdString() + "\", the model \"" + model.message.toStdString() + "\"";
+                return "message \"" + shown.toStdString() + "\", the model \"" + model.message.toStdString()
+                       + "\"; the editor at " + std::to_string(c().EditRow) + ", " + std::to_string(c().EditColumn)
+                       + " holding \"" + window->inputBox()->text().toStdString() + "\", the list " + ListShown();
             if ((model.messageColumn != -2 && c().EditColumn != model.messageColumn)
                 || !window->inputBox()->isVisible())
                 return "the editor at column " + std::to_string(c().EditColumn) + ", the model "
