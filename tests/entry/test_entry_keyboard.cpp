@@ -630,6 +630,12 @@ struct Model {
     }
 };
 
+// A score typed from East-West's side, as North-South's.
+QString TurnedRound(const QString& score)
+{
+    return score.startsWith(u'-') ? score.mid(1) : QStringLiteral("-") + score;
+}
+
 // The text a typed result leaves unchanged on a stored line: its own score as the NS
 // Score cell reads it.
 QString ScoreCellText(int score)
@@ -843,7 +849,11 @@ protected:
             model.ClearBlank();
             for (const int pair : {g.ns, g.ew}) {
                 if (pair) {
-                    Keys(QString::number(pair));
+                    // On the keypad now and then.
+                    if ((g.target / 3) % 2 == 1)
+                        Tap(static_cast<Qt::Key>(Qt::Key_0 + pair), Qt::KeypadModifier);
+                    else
+                        Keys(QString::number(pair));
                     Tap(g.commit == 0 ? Qt::Key_Return : Qt::Key_Tab);
                 } else {
                     SkipEmptyCell(g.target);
@@ -851,12 +861,19 @@ protected:
             }
             model.blankNs = g.ns;
             model.blankEw = g.ew;
+            // A score may go into its own column: East-West's is turned round.
+            const bool scoreColumn = grammar::IsNumber(g.result) && g.target % 2 == 1;
+            if (scoreColumn) {
+                Tap(Qt::Key_Right);
+                if (g.again)
+                    Tap(Qt::Key_Right);
+            }
             TypeResult(g);
             if (!legal)
                 return ResultRefused();
             model.blankResult = true;
-            model.blankTyped = meant;
-            model.Check(g.ns, g.ew, meant, k);
+            model.blankTyped = scoreColumn && g.again ? TurnedRound(meant) : meant;
+            model.Check(g.ns, g.ew, model.blankTyped, k);
             return;
         }
         case Step::Mend: {
