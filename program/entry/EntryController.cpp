@@ -183,7 +183,9 @@ void EntryController::Initialise(int session)
 
 void EntryController::SetBoardNo(int board, bool goFirstEmptyLine)
 {
-    if ((board != CurrentBoard || SessionValue != BoardSession) && !LeaveUnstoredLines()) {
+    // Showing a board builds its list again, the board shown too (End on the first
+    // incomplete board): a typed result not stored is not dropped without a word.
+    if (!LeaveUnstoredLines()) {
         // The board stays, and its box and session show it again.
         boardKept_ = true;
         BusyScope busy(Busy);

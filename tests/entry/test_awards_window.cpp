@@ -172,8 +172,9 @@ TEST_F(AwardsWindow, EscAndTheCloseBoxStoreNothing)
     int shownBoard = 0;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.how);
-        // The award cancelled is a result typed and not stored: another board asks first.
-        if (shownBoard != 0 && shownBoard != k.board)
+        // The award cancelled is a result typed and not stored: showing a board, the
+        // same one too, asks first.
+        if (shownBoard != 0)
             t.prompter.expect("Result not stored", "is not stored", MsgAnswer::Yes);
         shownBoard = k.board;
         const QByteArray saved = WriteResultsFile(event, 38, files);

@@ -28,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -498,6 +499,8 @@ struct ModelLine {
 // among equals), and the state of the typing the window shows.
 struct Model {
     std::map<int, std::vector<ModelLine>> boards;
+    // The boards that exist: a line checked as far as its board makes it, lines or not.
+    std::set<int> made;
     int board = 1;
     // The new line at the foot of the list as committed: its pairs and result.
     int blankNs = 0;
@@ -556,6 +559,7 @@ struct Model {
     // sharing one pair is replaced when the director says so. False when declined.
     bool AddScore(int b, int ns, int ew, int score, const QString& contract)
     {
+        made.insert(b);
         std::vector<ModelLine>& lines = boards[b];
         const auto line = Match(lines, ns, ew);
         if (line == lines.end()) {
@@ -567,6 +571,21 @@ struct Model {
         }
         Sort(lines);
         return true;
+    }
+    // The board entry opens on: the first board, up to the highest with results, that
+    // exists with fewer than two lines; else the one after the highest with results.
+    int FirstIncomplete() const
+    {
+        int highest = 0;
+        for (const auto& [b, lines] : boards)
+            if (!lines.empty())
+                highest = std::max(highest, b);
+        for (int b = 1; b <= highest; ++b) {
+            const auto lines = boards.find(b);
+            if (made.count(b) && (lines == boards.end() || lines->second.size() < 2))
+                return b;
+        }
+        return highest + 1;
     }
     // A line's result emptied: the board deletes the line of these pairs. True when
     // deleted.
@@ -613,6 +632,8 @@ struct Model {
     {
         const grammar::Reading reading = grammar::Read(typed, false, board);
         pending = true;
+        if (ns != 0 && ew != 0)
+            made.insert(board);
         if (ns == 0 || ew == 0 || ns == ew) {
             missingSeat = ns == 0 ? 1 : 2;
             message = ns == 0   ? QStringLiteral("NS not specified or illegal.")
@@ -723,8 +744,11 @@ protected:
             answering.answers.push_back(rng() % 2 == 0);
         model = Model();
         model.answers = answering.answers;
+        for (int b = 1; b <= kBoards + 1; ++b)
+            if (BoardAt(b))
+                model.made.insert(b);
         OpenAnswered();
-        model.board = c().CurrentBoard;
+        model.board = model.FirstIncomplete();
         for (size_t i = 0; i < run.size(); ++i) {
             const size_t asked = answering.asked.size();
             model.questions.clear();
@@ -952,7 +976,7 @@ protected:
             return;
         }
         case Step::Board: {
-            const int key = g.target % 4;
+            const int key = g.target % 5;
             int to = model.board;
             if (key == 0) {
                 to = model.board < kBoards ? model.board + 1 : model.board;
@@ -965,6 +989,11 @@ protected:
             } else if (key == 2) {
                 to = 1;
                 Tap(Qt::Key_Home);
+            } else if (key == 4) {
+                // The board is shown again even when it is the board shown.
+                Tap(Qt::Key_End);
+                LeaveBoard(model.FirstIncomplete(), true);
+                return;
             } else {
                 to = 1 + g.ns % kBoards;
                 Tap(Qt::Key_B);
@@ -986,14 +1015,14 @@ protected:
             }
             Reopen();
             model.ClearBlank();
-            model.board = c().CurrentBoard;
+            model.board = model.FirstIncomplete();
             return;
         }
         }
     }
-    void LeaveBoard(int to)
+    void LeaveBoard(int to, bool shownAgain = false)
     {
-        if (to == model.board)
+        if (to == model.board && !shownAgain)
             return;
         if (model.pending && !model.Ask(kNotStoredTitle)) {
             model.Check(model.blankNs, model.blankEw, model.blankTyped, c().columns);
@@ -1122,6 +1151,13 @@ TEST_F(EntryKeyboardModel, RunsOnceFoundFailing)
          {Make(Step::NewLine, 5, 2, "3HXXW-1", 0), Make(Step::NewLine, 4, 3, "5SXXE-1", 1),
           Make(Step::NewLine, 3, 5, "3CXE-1", 1), Make(Step::NewLine, 5, 2, "420", 1),
           Make(Step::Empty, 0, 0, "", 0, 1)}},
+        // End with the first incomplete board shown built its list again and dropped the
+        // line typed without its North-South pair, without a word.
+        {"End on the board shown",
+         1095,
+         {Make(Step::NewLine, 2, 6, "2NT*N+1", 2, 3), Make(Step::NewLine, 4, 5, "420", 1, 10, 1),
+          Make(Step::Board, 4, 0, "", 0, 0), Make(Step::NewLine, 0, 5, "1NTE-1", 0, 0, 1),
+          Make(Step::Board, 6, 6, "", 0, 9), Make(Step::Mend, 6, 2, "", 1, 1)}},
     };
     for (const Found& f : found) {
         SCOPED_TRACE(f.what);
