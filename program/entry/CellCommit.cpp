@@ -64,11 +64,17 @@ CellCommit Completeness(const GridCells& grid, const EntryColumns& c, int row, i
         seats.push_back(c.SouthCol);
         seats.push_back(c.WestCol);
     }
+    bool anyResult = false;
+    for (int column = c.ResultCol; column <= c.EWScoreCol; ++column)
+        if (column != c.LeadCol && !grid.CellText(row, column).isEmpty())
+            anyResult = true;
     for (int column : seats) {
         if (!grid.CellText(row, column).isEmpty())
             continue;
         if (lineType == kBlankLine) {
-            commit.outcome = CommitOutcome::NoResult;
+            // A new line without a result waits for it; one with a result goes to the
+            // line check, which names the seat missing, rather than look stored.
+            commit.outcome = anyResult ? CommitOutcome::ReadyToCheck : CommitOutcome::NoResult;
         } else {
             commit.message = c.ColumnName(column) + QStringLiteral(" not specified");
             commit.messageColumn = column;
@@ -146,6 +152,9 @@ CellCommit CommitCellText(GridCells& grid, const EntryColumns& c, int row, int c
         }
         WriteScore(grid, c, row, score);
         grid.SetCellText(row, c.ResultCol, description);
+        CellCommit complete = Completeness(grid, c, row, lineType);
+        complete.resultRead = typed;
+        return complete;
     }
     return Completeness(grid, c, row, lineType);
 }

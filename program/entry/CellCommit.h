@@ -25,6 +25,10 @@ struct CellCommit {
     bool changed = false;  // cells were written: the line's record is marked changed
     QString message;       // shown at messageColumn when not empty
     int messageColumn = -1;
+    // The result text read into the line's result cells, as typed (an East-West score
+    // turned round): what the line check reads, since the Result cell shows only its
+    // description ("Not Played" for both N and X). Empty when no result was read.
+    QString resultRead;
 };
 
 // Commits text into the cell (row, column); lineType is the row's record's LineType

@@ -183,6 +183,19 @@ void EntryController::Initialise(int session)
 
 void EntryController::SetBoardNo(int board, bool goFirstEmptyLine)
 {
+    // Showing a board builds its list again, the board shown too (End on the first
+    // incomplete board): a typed result not stored is not dropped without a word.
+    if (!LeaveUnstoredLines()) {
+        // The board stays, and its box and session show it again.
+        boardKept_ = true;
+        BusyScope busy(Busy);
+        boardBox.SetText(QString::number(CurrentBoard));
+        if (SessionValue != BoardSession && BoardSession >= 1) {
+            SessionValue = BoardSession;
+            lSession = SessionTitle(SessionValue, false);
+        }
+        return;
+    }
     if (CloseEditorPending) {
         AbortInputBox();
         CloseEditorPending = false;
@@ -294,6 +307,8 @@ void EntryController::UpdateSummary(bool remember)
     ResultTexts.clear();
     ResultTextIndex = 0;
     Lines.clear();
+    typedResults_.clear();
+    refusedCell_ = {};
     grid.SetRowCount(1);
     int row = 1;
     int precedent = s_.competition->MovementType() == MovementKind::kNone ? PrecedentBoard(CurrentBoard) : 0;
@@ -411,6 +426,7 @@ void EntryController::ShowLine(int row, bool remember)
     if (row < 1 || row > static_cast<int>(Lines.size()))
         return;
     cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
+    typedResults_.erase(row);
     const QStringList cells = columns.LineCells(record);
     for (int column = 0; column < columns.Count; ++column)
         grid.SetCellText(row, column, cells.value(column));
@@ -482,7 +498,8 @@ void EntryController::FirstIncompleteBoard(bool goFirstEmptyLine)
         return;
     }
     // Only a one-session event goes without a movement: its session is the one shown.
-    SetBoardNo(s_.result->MaxBoardNo(0, 0, false) + 1, goFirstEmptyLine);
+    // The highest board of any box (-1): boards read back or moved keep their boxes.
+    SetBoardNo(s_.result->MaxBoardNo(-1, 0, false) + 1, goFirstEmptyLine);
 }
 
 int EntryController::FirstEmptyLine(int firstLine) const
@@ -658,6 +675,7 @@ void EntryController::MoveInputBox(int row, int column, const QString& message)
     if (row != EditRow || column != EditColumn) {
         EditRow = row;
         EditColumn = column;
+        refusedCell_ = {};
         FillEditor(row, column);
     }
     editorVisible = true;
@@ -697,12 +715,19 @@ CommitOutcome EntryController::CommitCell(bool force)
     if (EditRow < 1 || EditRow >= grid.RowCount() || EditRow > static_cast<int>(Lines.size()))
         return CommitOutcome::Nothing;
     cResultEntryData& record = Lines[static_cast<size_t>(EditRow - 1)];
+    const int row = EditRow;
     const CellCommit commit =
-        CommitCellText(grid, columns, EditRow, EditColumn, editor.Text(), record.LineType(), *s_.scoreText);
+        CommitCellText(grid, columns, row, EditColumn, editor.Text(), record.LineType(), *s_.scoreText);
     if (commit.changed)
         record.Changed = true;
+    if (!commit.resultRead.isEmpty())
+        typedResults_[row] = {commit.resultRead, grid.CellText(row, columns.ResultCol)};
+    else if (LineScoresEmpty(row))
+        typedResults_.erase(row);
     if (!commit.message.isEmpty())
-        MoveInputBox(EditRow, commit.messageColumn, commit.message);
+        MoveInputBox(row, commit.messageColumn, commit.message);
+    if (commit.outcome == CommitOutcome::IllegalResult)
+        refusedCell_ = {row, EditColumn};
     return commit.outcome;
 }
 
@@ -817,8 +842,21 @@ bool EntryController::CheckLineScore(TypedLine& line, const cResultEntryData& re
     }
     const QString resultText = columns.LineResultText(grid, line.row);
     line.status = s_.scoreText->ValidateScore(resultText, line.description, 0);
-    if (line.status == kIllegalScore)
-        return RefuseLine(line.row, columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
+    // "Not Played" is what both a board and a round not played show: the text typed
+    // says which, while the cell still shows what it was read as.
+    if (const auto typed = typedResults_.find(line.row);
+        line.status == nsscore::kNotPlayed && typed != typedResults_.end() && typed->second.shown == resultText) {
+        QString description;
+        if (s_.scoreText->ValidateScore(typed->second.typed, description, 0) == nsscore::kNotPlayedToo) {
+            line.status = nsscore::kNotPlayedToo;
+            line.description = description;
+        }
+    }
+    if (line.status == kIllegalScore) {
+        RefuseLine(line.row, columns.ResultCol, QStringLiteral("Illegal Score.  ") + s_.scoreText->ParsingError);
+        refusedCell_ = {line.row, columns.ResultCol};
+        return false;
+    }
     line.mayBeMissing = s_.result->Scoring() == ScoringMethod::kAggregate && line.status == kAward && line.anyPresent;
     return true;
 }
@@ -922,10 +960,35 @@ std::optional<qint32> EntryController::StoreTypedLine(TypedLine& line, cResultEn
             record.SetLeadString(grid.CellText(line.row, columns.LeadCol));
             lead = record.LeadString();
         }
-        code = s_.store->AddScoreInformingWirelessSystem(*board, line.ns, line.ew, line.status, line.description, {},
+        // A round not played replaces a played result on another board of the set only
+        // when the director says so: this board is stored as not played, and the
+        // others are marked but those kept.
+        const std::vector<int> kept =
+            line.status == nsscore::kNotPlayedToo ? RoundBoardsKept(*board, line) : std::vector<int>{};
+        const qint16 status = kept.empty() ? line.status : nsscore::kNotPlayed;
+        code = s_.store->AddScoreInformingWirelessSystem(*board, line.ns, line.ew, status, line.description, {},
                                                          line.south, line.west, lead);
+        if (!kept.empty() && code == boardcode::kStored)
+            board->MarkRoundUnplayed(*board->FindScoreObject(line.ns, line.ew, line.south, line.west), kept);
     }
     return code;
+}
+
+std::vector<int> EntryController::RoundBoardsKept(const cBoard& board, const TypedLine& line)
+{
+    std::vector<int> kept;
+    const QString seats = grid.CellText(line.row, columns.NSCol).trimmed() + QStringLiteral(" v. ")
+                          + grid.CellText(line.row, columns.EWCol).trimmed();
+    for (const int other : board.RoundBoardsWithResults(line.ns, line.ew, line.south, line.west)) {
+        const QString text = QStringLiteral(
+                                 "Board %1 already holds a result for %2. Replace it with Not Played "
+                                 "(round not played)?")
+                                 .arg(other)
+                                 .arg(seats);
+        if (!Ask(QStringLiteral("Replace result?"), text))
+            kept.push_back(other);
+    }
+    return kept;
 }
 
 // What follows the board's answer: the summary after a store (and the news of it), or
@@ -1012,6 +1075,8 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
     const bool tab = qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;
     if (tab && (modifiers & Qt::AltModifier))
         return false;
+    if (ContractKeyDown(qtKey, modifiers, focus))
+        return true;
     if (qtKey == Qt::Key_Escape)
         escapeDown_ = true;
     else if (qtKey != Qt::Key_Shift && qtKey != Qt::Key_Control && qtKey != Qt::Key_Alt && qtKey != Qt::Key_Meta)
@@ -1052,7 +1117,13 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         return false;
     const bool modifier = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
 
-    if (EditRow >= 1 && EditColumn >= columns.ResultCol) {
+    if (const auto down = std::find(contractKeysDown_.begin(), contractKeysDown_.end(), qtKey);
+        down != contractKeysDown_.end()) {
+        // It acted as it went down.
+        contractKeysDown_.erase(down);
+        return true;
+    }
+    if (EditRow >= 1 && EditColumn >= columns.ResultCol && !(modifiers & Qt::ControlModifier)) {
         const ContractKey key = ContractKeyFor(qtKey, modifiers);
         if (key.keyCode != 0 && ContractArrowKey(editor, key.keyCode, key.shift))
             return true;
@@ -1088,9 +1159,11 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         // board box the typed board is taken first, as leaving the box takes it; a
         // text that is no board keeps its reason on the status line.
         QString refusal;
+        boardKept_ = false;
         if (focus == EntryFocus::BoardBox)
             refusal = BoardBoxLostFocus();
-        if (focus != EntryFocus::Editor)
+        // A board kept for a result not stored keeps the editor on that line.
+        if (focus != EntryFocus::Editor && !std::exchange(boardKept_, false))
             GoFirstEmptyLine(1);
         if (!refusal.isEmpty())
             SetErrorMessage(refusal);
@@ -1161,6 +1234,21 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     return false;
 }
 
+// Ctrl keys of a contract act as they go down, before the text box sees them (its own
+// Ctrl+U would empty the cell), and whichever of the two keys then comes up first.
+bool EntryController::ContractKeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus)
+{
+    if (!(modifiers & Qt::ControlModifier) || focus != EntryFocus::Editor || EditRow < 1
+        || EditColumn < columns.ResultCol)
+        return false;
+    const ContractKey key = ContractKeyFor(qtKey, modifiers);
+    if (key.keyCode == 0 || !ContractArrowKey(editor, key.keyCode, key.shift))
+        return false;
+    if (std::find(contractKeysDown_.begin(), contractKeysDown_.end(), qtKey) == contractKeysDown_.end())
+        contractKeysDown_.push_back(qtKey);
+    return true;
+}
+
 bool EntryController::MovesRight(bool modifier) const
 {
     return EditRow >= 1 && EditColumn < columns.EWScoreCol && (editor.Text().isEmpty() || modifier);
@@ -1216,7 +1304,7 @@ bool EntryController::EscapeInEditor(Qt::KeyboardModifiers modifiers)
 
 void EntryController::CommitKey(bool space)
 {
-    if (EditRow < 1)
+    if (EditRow < 1 || EmptiedAfterRefusal())
         return;
     const bool beforeLead = columns.LeadCol >= 0 && EditColumn == columns.LeadCol - 1;
     CommitOutcome outcome = CommitCell(true);
@@ -1297,11 +1385,15 @@ void EntryController::SessionChanged(int session)
 
 void EntryController::CellClicked(int row, int column)
 {
+    // A click starts the cell afresh, a refused result's too.
+    refusedCell_ = {};
     GoToCell(row, column);
 }
 
-void EntryController::Done()
+bool EntryController::Done()
 {
+    if (!LeaveUnstoredLines())
+        return false;
     AbortInputBox();
     if (s_.notifier) {
         emit s_.notifier->entryFinished();
@@ -1309,6 +1401,49 @@ void EntryController::Done()
     }
     if (s_.view)
         s_.view->HideWindow();
+    return true;
+}
+
+int EntryController::UnstoredTypedLine() const
+{
+    for (int row = 1; row <= static_cast<int>(Lines.size()) && row < grid.RowCount(); ++row)
+        if (Lines[static_cast<size_t>(row - 1)].Changed && !LineScoresEmpty(row))
+            return row;
+    return 0;
+}
+
+bool EntryController::LeaveUnstoredLines()
+{
+    const int row = UnstoredTypedLine();
+    if (row < 1)
+        return true;
+    const QString seats =
+        grid.CellText(row, columns.NSCol) + QStringLiteral(" v. ") + grid.CellText(row, columns.EWCol);
+    const QString text = QStringLiteral(
+                             "The result %1 typed on line %2 (%3) of board %4 is not stored.\n\n"
+                             "Leave the board without it?")
+                             .arg(columns.LineResultText(grid, row))
+                             .arg(row)
+                             .arg(seats.trimmed())
+                             .arg(CurrentBoard);
+    if (Ask(QStringLiteral("Result not stored"), text)) {
+        for (cResultEntryData& record : Lines)
+            record.Changed = false;
+        return true;
+    }
+    CheckAndStoreLine(row);
+    return false;
+}
+
+bool EntryController::EmptiedAfterRefusal()
+{
+    const bool resultCell = EditColumn >= columns.ResultCol && EditColumn != columns.LeadCol;
+    if (!resultCell || !(refusedCell_ == CellAt{EditRow, EditColumn}) || !editor.Text().trimmed().isEmpty())
+        return false;
+    refusedCell_ = {};
+    MoveInputBox(EditRow, EditColumn,
+                 QStringLiteral("Nothing stored on this line: its result was refused, then emptied"));
+    return true;
 }
 
 }  // namespace qm

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <Qt>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -152,7 +153,8 @@ public:
     void SectionsListClicked(int index);
     void ShowLeadsClicked(bool ticked);
     void CellClicked(int row, int column);
-    void Done();
+    // False when a typed result is not stored and the director stays.
+    bool Done();
 
     // ---- The cell editor ----
     void MoveInputBox(int row, int column, const QString& message);
@@ -219,6 +221,7 @@ private:
     bool MoveRight(bool modifier);
     bool EscapeKey(Qt::KeyboardModifiers modifiers);
     bool TabInEditor(int qtKey, Qt::KeyboardModifiers modifiers);
+    bool ContractKeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus);
     int CountLines(int board, int box) const;
     const MovementView* MovementOf(int section) const;
     // The current row's record when it is a stored line; null otherwise.
@@ -241,6 +244,19 @@ private:
     bool FindLineBox(TypedLine& line);
     std::optional<qint32> StoreTypedLine(TypedLine& line, cResultEntryData& record);
     bool AnswerStoredLine(const TypedLine& line, qint32 code);
+    // A round not played: the other boards of the set where the competitors hold a
+    // played result that the director keeps.
+    std::vector<int> RoundBoardsKept(const cBoard& board, const TypedLine& line);
+    // The first line with a result typed and not stored (refused, or its awards
+    // cancelled); 0 when none.
+    int UnstoredTypedLine() const;
+    // Before the board shown is left (Done, another board): true when no typed result
+    // would be left unstored, or the director leaves it. Otherwise the line is checked
+    // again, which stores it or says why not, and the board stays.
+    bool LeaveUnstoredLines();
+    // Enter on a cell whose result was refused and then emptied: says so, and keeps the
+    // editor there. False for any other cell.
+    bool EmptiedAfterRefusal();
 
     EntryServices s_;
     // Enter and Space keys that committed as they went down and are not up yet.
@@ -248,6 +264,24 @@ private:
     // A Tab gone down in the editor that the table keeps; an Esc gone down in the window.
     bool tabKeptInTable_ = false;
     bool escapeDown_ = false;
+    // Ctrl keys of a contract that acted as they went down and are not up yet.
+    std::vector<int> contractKeysDown_;
+    // A result as typed and the Result cell it was read into, by row, while the list
+    // is not rebuilt.
+    struct TypedResult {
+        QString typed;
+        QString shown;
+    };
+    std::map<int, TypedResult> typedResults_;
+    // The cell whose typed text was last refused, while the editor stays on it.
+    struct CellAt {
+        int row = 0;
+        int column = -1;
+        bool operator==(const CellAt&) const = default;
+    };
+    CellAt refusedCell_;
+    // The board was kept for a typed result not stored.
+    bool boardKept_ = false;
     CancellingAwards cancelling_;
     BoardLineStore boardStore_;
     TableCardMovementQueries tableCards_;

@@ -168,6 +168,19 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
         }
         highestOrder = std::max(highestOrder, lines_[i]->OrderOfPlay);
     }
+    // A line further on with the same competitors is this result's own: the line met
+    // first that shares only some of them is not replaced over it, which would leave
+    // the board two results of the same competitors.
+    if (matched >= 0 && relationCode != relation::kSameTable && relationCode != relation::kSwapped) {
+        for (size_t i = static_cast<size_t>(matched) + 1; i < lines_.size(); ++i) {
+            const int code = lines_[i]->ComparePlayers(ns, ew, south, west, true, seating);
+            if (code == relation::kSameTable || code == relation::kSwapped) {
+                matched = static_cast<int>(i);
+                relationCode = code;
+                break;
+            }
+        }
+    }
 
     if (matched < 0) {
         if (nsScore == kDeleteRequest) {
@@ -304,16 +317,40 @@ void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contr
     Changed();
 }
 
-void cBoard::MarkRoundUnplayed(const cScoreLine& line)
+cBoardRange cBoard::RoundRange(int ns) const
 {
     const cCompetition& competition = *env_->competition;
-    const int section = competition.GetPlayersSection(line.NS(), SessionNo);
-    const cBoardRange range = competition.BoardRangeInfo(section, SessionNo, boardNo, boxNo);
+    return competition.BoardRangeInfo(competition.GetPlayersSection(ns, SessionNo), SessionNo, boardNo, boxNo);
+}
+
+std::vector<int> cBoard::RoundBoardsWithResults(int ns, int ew, int south, int west) const
+{
+    std::vector<int> boards;
+    const cBoardRange range = RoundRange(ns);
+    for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b) {
+        const cBoard* other = b == boardNo || b < 1 ? nullptr : BoardIn(*env_->results, b, boxNo, SessionNo, false);
+        if (!other)
+            continue;
+        for (const ScoreLinePtr& line : other->lines_) {
+            const int relation = line->ComparePlayers(ns, ew, south, west, true);
+            if ((relation == relation::kSameTable || relation == relation::kSwapped)
+                && !IsNotPlayedScore(line->NSScore())) {
+                boards.push_back(b);
+                break;
+            }
+        }
+    }
+    return boards;
+}
+
+void cBoard::MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards)
+{
+    const cBoardRange range = RoundRange(line.NS());
     const std::array<qint16, 4> notPlayed{award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay,
                                           award::kDidNotPlay};
     const int ns = line.NS(), ew = line.EW, south = line.SouthPlayer, west = line.WestPlayer;
     for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b) {
-        if (b == boardNo || b < 1)
+        if (b == boardNo || b < 1 || std::find(keptBoards.begin(), keptBoards.end(), b) != keptBoards.end())
             continue;
         NewBoardIn(*env_->results, b, boxNo, SessionNo)
             .AddScore(ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"), notPlayed, true, south, west, 0,

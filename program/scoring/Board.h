@@ -26,6 +26,7 @@
 namespace qm {
 
 class BinaryReader;
+struct cBoardRange;
 class BinaryWriter;
 class cCompetitorMap;
 class MovementQueries;
@@ -102,6 +103,13 @@ public:
     // adding it again would change nothing.
     bool HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                     int south, int west, const QString& leadCard) const;
+    // A round not played (-109) marks the other boards of this board's set "Not
+    // Played" for its competitors. The boards of the set, other than this one, on
+    // which these competitors already hold a played result (seat for seat or with the
+    // sides exchanged): marking replaces it.
+    std::vector<int> RoundBoardsWithResults(int ns, int ew, int south, int west) const;
+    // Marks the other boards of the set for the line's competitors, but those kept.
+    void MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards);
     // ---- The connected wireless database ----
     // AddScore, then a result it stored goes into the wireless database too.
     qint32 AddScoreInformingWirelessSystem(int ns, int ew, qint16 nsScore, const QString& contractEtc,
@@ -309,7 +317,9 @@ private:
     void SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                       const QString& leadCard);
     void SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) const;
-    void MarkRoundUnplayed(const cScoreLine& line);
+    void MarkRoundUnplayed(const cScoreLine& line) { MarkRoundUnplayed(line, {}); }
+    // The board set of this board for a North-South competitor.
+    cBoardRange RoundRange(int ns) const;
     // have: the board's lines in a section; movement: that section's.
     bool AllScoresPresentInSection(int have, const MovementQueries* movement) const;
     QString ExpectedKey(const cScoreLine& line) const;

@@ -169,8 +169,14 @@ TEST_F(AwardsWindow, EscAndTheCloseBoxStoreNothing)
         {"Esc over a stored line", 6, [](frmPercentages& d) { QTest::keyClick(d.Percent[0], Qt::Key_Escape); }},
         {"the close box over a stored line", 6, [](frmPercentages& d) { d.close(); }},
     };
+    int shownBoard = 0;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.how);
+        // The award cancelled is a result typed and not stored: showing a board, the
+        // same one too, asks first.
+        if (shownBoard != 0)
+            t.prompter.expect("Result not stored", "is not stored", MsgAnswer::Yes);
+        shownBoard = k.board;
         const QByteArray saved = WriteResultsFile(event, 38, files);
         bool shown = false;
         t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
@@ -385,6 +391,8 @@ TEST_F(AwardsWindow, AfterEscInTheAwardsEscAndTheBoardBoxAnswerAtOnce)
 
     typeAnAwardOverTheStoredLine();
     EXPECT_EQ(asked, 2);
+    // The award cancelled is not stored: leaving the board asks first.
+    t.prompter.expect("Result not stored", "A+A-", MsgAnswer::Yes);
     window->boardNumber()->setFocus();
     QTest::keyClicks(window->boardNumber(), "9");
     QTest::keyClick(window->boardNumber(), Qt::Key_Return);

@@ -468,9 +468,14 @@ bool EnterResultsWindow::eventFilter(QObject* watched, QEvent* event)
 
 void EnterResultsWindow::closeEvent(QCloseEvent* event)
 {
+    bool done = true;
     if (event->spontaneous())
-        Run([&] { controller_->Done(); });
-    event->accept();
+        Run([&] { done = controller_->Done(); });
+    // A typed result not stored keeps the window open when the director stays.
+    if (done)
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace qm

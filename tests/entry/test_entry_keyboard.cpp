@@ -1,0 +1,1180 @@
+// The entry window's whole keyboard held to what the boards hold. A director's lines,
+// mends, Ctrl keys, board changes and Done are pressed and released as keys on the real
+// window (offscreen), and after every step a reference model, written from the rules of
+// entry and not from the window's code, says what each board holds and which questions
+// the director was asked. Seeded random runs: a sample here, many seeds as the long test
+// test_entry_keyboard_long. A failing run is shrunk to the fewest steps that still fail
+// and printed, to be kept below as a fixed case.
+#include "EntryGrammar.h"
+#include "EntryWindowFixture.h"
+
+#include "program/competition/Result.h"
+#include "program/foundation/ScoreCodes.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/ScoringNeighbours.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace qm {
+namespace {
+
+const QString kNotStoredTitle = QStringLiteral("Result not stored");
+const QString kReplaceTitle = QStringLiteral("Replace result?");
+
+QWidget* Focused()
+{
+    return QApplication::focusWidget();
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWidget* w = Focused())
+        QTest::keyPress(w, key, modifiers);
+}
+
+void Release(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWidget* w = Focused())
+        QTest::keyRelease(w, key, modifiers);
+}
+
+void Tap(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    Press(key, modifiers);
+    Release(key, modifiers);
+}
+
+// Each character pressed and released on whichever control has the focus.
+void Keys(const QString& text)
+{
+    for (const QChar ch : text) {
+        if (QWidget* w = Focused()) {
+            QTest::keyPress(w, ch.toLatin1());
+            QTest::keyRelease(w, ch.toLatin1());
+        }
+    }
+}
+
+// Answers every question from a seeded stream and keeps what was asked.
+class AnsweringPrompter : public Prompter {
+public:
+    using Prompter::ask;
+    MsgAnswer ask(const Message& message) override
+    {
+        asked.push_back(message);
+        const bool yes = answers.empty() ? false : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        if (message.buttons == MsgButtons::OK)
+            return MsgAnswer::OK;
+        return yes ? MsgAnswer::Yes : MsgAnswer::No;
+    }
+    std::vector<bool> answers;
+    std::vector<Message> asked;
+};
+
+class EntryKeyboard : public EntryWindowFixture {
+protected:
+    ~EntryKeyboard() override { event.env.prompter = savedPrompter_; }
+
+    // The window over its own prompter (the board's questions too), opened as the
+    // data-entry command opens it.
+    EntryController& OpenAnswered()
+    {
+        savedPrompter_ = event.env.prompter;
+        event.env.prompter = &answering;
+        EntryServices s = Services();
+        s.awards = nullptr;
+        s.prompter = &answering;
+        window = std::make_unique<EnterResultsWindow>(s, answering);
+        window->SetDialogRunner(&t.dialogs);
+        Reopen();
+        return window->controller();
+    }
+    void Reopen()
+    {
+        window->controller().Initialise(0);
+        window->Sync();
+        window->show();
+        window->activateWindow();
+        // Shown again after Done, the window is made active again as the desktop does.
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->controller().FirstIncompleteBoard(true);
+        window->Sync();
+    }
+    EntryController& c() { return window->controller(); }
+    cBoard* BoardAt(int board) const { return BoardIn(*event.env.results, board, 0, 1, false); }
+    int Lines(int board) const
+    {
+        const cBoard* b = BoardAt(board);
+        return b ? b->ScoreLines() : 0;
+    }
+    // A click on a cell of the list (row from 1), as the director clicks a line.
+    void Click(int row, int column)
+    {
+        QTableWidget* list = window->resultList();
+        QTableWidgetItem* item = list->item(row - 1, column);
+        ASSERT_NE(item, nullptr);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    int BlankRow() { return c().grid.RowCount() - 1; }
+    // The row of the list showing ns v ew; 0 when none does.
+    int RowOf(int ns, int ew)
+    {
+        for (int row = 1; row < c().grid.RowCount(); ++row)
+            if (c().grid.CellText(row, c().columns.NSCol) == QString::number(ns)
+                && c().grid.CellText(row, c().columns.EWCol) == QString::number(ew))
+                return row;
+        return 0;
+    }
+    QString Asked() const
+    {
+        QStringList titles;
+        for (const Message& m : answering.asked)
+            titles << m.title + ": " + m.text;
+        return titles.join(" | ");
+    }
+
+    AnsweringPrompter answering;
+    Prompter* savedPrompter_ = nullptr;
+};
+
+// ---- Fixed cases ----
+
+// A new line typed by keys with a result and one pair left out names the pair missing at
+// Enter, with the editor on it, and stores the line once the pair is typed.
+TEST_F(EntryKeyboard, ALineWithoutAPairNamesItAtEnterAndWaitsForIt)
+{
+    struct Case {
+        const char* name;
+        QString nsKeys;  // empty: Tab over the cell
+        QString ewKeys;
+        QString message;
+        bool nsMissing;
+    };
+    const Case cases[] = {
+        {"EW left out", "3", "", "EW not specified or Illegal.", false},
+        {"NS left out", "", "4", "NS not specified or illegal.", true},
+    };
+    EntryController& e = OpenAnswered();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        e.SetBoardNo(k.nsMissing ? 2 : 1, true);
+        window->Sync();
+        ASSERT_EQ(e.EditColumn, e.columns.NSCol);
+        Keys(k.nsKeys);
+        Tap(Qt::Key_Tab);
+        Keys(k.ewKeys);
+        Tap(Qt::Key_Tab);
+        ASSERT_EQ(e.EditColumn, e.columns.ResultCol);
+        Keys("3NTS=");
+        Tap(Qt::Key_Return);
+        EXPECT_EQ(Lines(e.CurrentBoard), 0);
+        EXPECT_EQ(window->errorMessage()->text(), k.message);
+        EXPECT_EQ(e.EditColumn, k.nsMissing ? e.columns.NSCol : e.columns.EWCol);
+        EXPECT_EQ(Focused(), window->inputBox());
+        Keys(k.nsMissing ? "3" : "4");
+        Tap(Qt::Key_Return);
+        ASSERT_EQ(Lines(e.CurrentBoard), 1) << window->errorMessage()->text().toStdString();
+        const cBoard& board = *BoardAt(e.CurrentBoard);
+        EXPECT_EQ((QList<int>{board.NSPair(1), board.EWPair(1), board.NSScore(1)}),
+                  (QList<int>{3, 4, grammar::Read("3NTS=", false, e.CurrentBoard).score}));
+    }
+    EXPECT_TRUE(answering.asked.empty()) << Asked().toStdString();
+}
+
+// Done, or another board, with a typed result not stored asks first: No stays on the line
+// and says again why it is not stored; Yes leaves it. Shift+Esc takes the line back, and
+// then nothing is asked.
+TEST_F(EntryKeyboard, LeavingATypedResultNotStoredAsksFirst)
+{
+    EntryController& e = OpenAnswered();
+    const auto typeWithoutEW = [&] {
+        Click(BlankRow(), e.columns.NSCol);
+        Keys("3");
+        Tap(Qt::Key_Tab);
+        Tap(Qt::Key_Tab);
+        Keys("3NTS=");
+        Tap(Qt::Key_Return);
+        ASSERT_EQ(window->errorMessage()->text(), "EW not specified or Illegal.");
+    };
+    typeWithoutEW();
+    answering.answers = {false};
+    QTest::mouseClick(window->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(answering.asked.size(), 1u);
+    EXPECT_EQ(answering.asked[0].title, kNotStoredTitle);
+    EXPECT_TRUE(answering.asked[0].text.contains("3NT= S")) << answering.asked[0].text.toStdString();
+    EXPECT_EQ(window->errorMessage()->text(), "EW not specified or Illegal.");
+    EXPECT_EQ(e.EditColumn, e.columns.EWCol);
+
+    answering.answers = {false};
+    Tap(Qt::Key_PageDown);
+    EXPECT_EQ(e.CurrentBoard, 1);
+    EXPECT_EQ(window->boardNumber()->text(), "1");
+    EXPECT_EQ(answering.asked.size(), 2u);
+
+    answering.answers = {true};
+    Tap(Qt::Key_PageDown);
+    EXPECT_EQ(e.CurrentBoard, 2);
+    EXPECT_EQ(answering.asked.size(), 3u);
+
+    typeWithoutEW();
+    Tap(Qt::Key_Escape, Qt::ShiftModifier);
+    QTest::mouseClick(window->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(answering.asked.size(), 3u) << Asked().toStdString();
+    EXPECT_EQ(Lines(1) + Lines(2), 0);
+}
+
+// "X", a round not played, stores the board as not played and marks the other boards of
+// the set for the same pairs; a played result already there is replaced only when the
+// director says so.
+TEST_F(EntryKeyboard, ARoundNotPlayedMarksTheOtherBoardsOfTheSet)
+{
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        event.competition.SetDefaultBoardsPerSet(3);
+        for (int board = 1; board <= 3; ++board)
+            if (cBoard* b = BoardAt(board))
+                while (b->ScoreLines() > 0)
+                    b->DeleteScore(1);
+        Store(2, 4, 3, 420, "4S= N");  // the same pairs, sides exchanged
+        EntryController& e = window ? c() : OpenAnswered();
+        answering.asked.clear();
+        answering.answers = {replace};
+        e.SetBoardNo(1, true);
+        window->Sync();
+        Click(BlankRow(), e.columns.NSCol);
+        for (const char* cell : {"3", "4", "x"}) {
+            Keys(cell);
+            Tap(Qt::Key_Return);
+        }
+        ASSERT_EQ(answering.asked.size(), 1u) << Asked().toStdString();
+        EXPECT_EQ(answering.asked[0].title, kReplaceTitle);
+        EXPECT_TRUE(answering.asked[0].text.contains("Board 2")) << answering.asked[0].text.toStdString();
+        ASSERT_EQ(Lines(1), 1);
+        EXPECT_EQ(BoardAt(1)->NSScore(1), nsscore::kNotPlayed);
+        EXPECT_EQ(BoardAt(1)->ContractInformation(1), "Not Played");
+        ASSERT_EQ(Lines(3), 1);
+        EXPECT_EQ((QList<int>{BoardAt(3)->NSPair(1), BoardAt(3)->EWPair(1), BoardAt(3)->NSScore(1)}),
+                  (QList<int>{3, 4, nsscore::kNotPlayed}));
+        ASSERT_EQ(Lines(2), 1);
+        EXPECT_EQ(BoardAt(2)->NSScore(1), replace ? nsscore::kNotPlayed : 420);
+    }
+}
+
+// After a refused result the director empties the cell and presses Enter: nothing was
+// stored there, the window says so and the editor stays, on a new line and over a stored
+// result alike (which stays as it was).
+TEST_F(EntryKeyboard, EnterOnARefusedResultEmptiedSaysNothingWasStored)
+{
+    Store(2, 1, 2, 420, "4S= N");
+    EntryController& e = OpenAnswered();
+    for (const int board : {1, 2}) {
+        SCOPED_TRACE(board == 1 ? "new line" : "stored line");
+        e.SetBoardNo(board, true);
+        window->Sync();
+        if (board == 1) {
+            for (const char* cell : {"1", "2"}) {
+                Keys(cell);
+                Tap(Qt::Key_Return);
+            }
+        } else {
+            Click(RowOf(1, 2), e.columns.ResultCol);
+        }
+        const int row = e.EditRow;
+        ASSERT_EQ(e.EditColumn, e.columns.ResultCol);
+        Keys("8CN=");
+        Tap(Qt::Key_Return);
+        ASSERT_TRUE(window->errorMessage()->text().startsWith("Illegal or incomplete result"));
+        EXPECT_EQ(window->inputBox()->selectedText(), "8CN=");
+        Tap(Qt::Key_Backspace);
+        Tap(Qt::Key_Return);
+        EXPECT_TRUE(window->errorMessage()->text().startsWith("Nothing stored on this line"))
+            << window->errorMessage()->text().toStdString();
+        EXPECT_EQ(e.EditRow, row);
+        EXPECT_EQ(e.EditColumn, e.columns.ResultCol);
+        EXPECT_EQ(Lines(board), board == 1 ? 0 : 1);
+        Keys("3NS=");
+        Tap(Qt::Key_Return);
+        ASSERT_EQ(Lines(board), 1);
+        EXPECT_EQ((QList<int>{BoardAt(board)->NSPair(1), BoardAt(board)->EWPair(1), BoardAt(board)->NSScore(1)}),
+                  (QList<int>{1, 2, board == 1 ? 400 : 600}));
+    }
+}
+
+// The Ctrl keys of a contract act as they go down, whichever key comes up first; the
+// text box does not act on them (its own Ctrl+U would empty the cell).
+TEST_F(EntryKeyboard, CtrlKeysOfAContractActAsTheyGoDown)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool ctrlUpFirst;
+        QString after;  // typed after the key
+        QString stored;
+    };
+    const Case cases[] = {
+        {"Ctrl+U removes the double", "4SXN=", Qt::Key_U, Qt::ControlModifier, false, "", "4S= N"},
+        {"Ctrl+D let go after Ctrl", "4SN=", Qt::Key_D, Qt::ControlModifier, true, "", "4S*= N"},
+        {"Ctrl+keypad + starts the overtricks", "4SN=", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, false,
+         "1", "4S+1 N"},
+        {"Ctrl+F5 no trumps, let go after Ctrl", "3SS=", Qt::Key_F5, Qt::ControlModifier, true, "", "3NT= S"},
+    };
+    EntryController& e = OpenAnswered();
+    int board = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        e.SetBoardNo(++board, true);
+        window->Sync();
+        for (const char* cell : {"1", "2"}) {
+            Keys(cell);
+            Tap(Qt::Key_Return);
+        }
+        Keys(k.typed);
+        Press(Qt::Key_Control, Qt::ControlModifier);
+        Press(k.key, k.modifiers);
+        if (k.ctrlUpFirst) {
+            Release(Qt::Key_Control);
+            Release(k.key, k.modifiers & ~Qt::ControlModifier);
+        } else {
+            Release(k.key, k.modifiers);
+            Release(Qt::Key_Control);
+        }
+        Keys(k.after);
+        Tap(Qt::Key_Return);
+        ASSERT_EQ(Lines(board), 1) << window->errorMessage()->text().toStdString();
+        EXPECT_EQ(BoardAt(board)->ContractInformation(1), k.stored);
+        EXPECT_EQ(BoardAt(board)->NSScore(1), grammar::Read(k.stored.split(' ').join(""), false, board).score);
+    }
+}
+
+// Opened over results read back with boards 1 to 12 complete, most of them in a box of
+// their own, and board 13 made but empty, the window shows board 13.
+TEST_F(EntryKeyboard, TheWindowOpensOnTheFirstIncompleteBoard)
+{
+    for (int board = 1; board <= 12; ++board) {
+        const int box = board == 1 ? 0 : 2;
+        Store(board, 1, 2, 420, "4S= N", box);
+        Store(board, 3, 4, 420, "4S= N", box);
+    }
+    Board(13);
+    OpenAnswered();
+    EXPECT_EQ(c().CurrentBoard, 13);
+    EXPECT_EQ(window->windowTitle(), "Enter Scores for Board 13");
+}
+
+// ---- The model ----
+
+constexpr int kBoards = 6;
+constexpr int kBoardsPerSet = 3;
+
+enum class Step { NewLine, Mend, OverType, Empty, RefuseThenEmpty, Escape, Board, Done, Tricks };
+
+// What the director does, as keys. Pairs are 1 to 6; 0 is a cell Tabbed over.
+struct Gesture {
+    Step step = Step::NewLine;
+    int ns = 0;
+    int ew = 0;
+    QString result;
+    int commit = 0;  // Enter, Tab or Space after the result; Enter or Tab after a pair
+    int ctrl = -1;   // a Ctrl key of the contract after the result, -1 none
+    bool ctrlUpFirst = false;
+    int target = 0;  // which stored line, or the board key
+    int again = 0;   // a second Enter, Shift with Esc
+    std::string Describe() const;
+};
+
+const char* const kStepNames[] = {"NewLine", "Mend",  "OverType", "Empty", "RefuseThenEmpty",
+                                  "Escape",  "Board", "Done",     "Tricks"};
+
+// The Ctrl keys of a contract in the alphabet and what each sets.
+struct CtrlKey {
+    Qt::Key key;
+    char sets;  // 'd' doubling, 's' strain, 'b' declarer
+    int value;
+};
+const CtrlKey kCtrlKeys[] = {{Qt::Key_D, 'd', 1},  {Qt::Key_R, 'd', 2}, {Qt::Key_U, 'd', 0}, {Qt::Key_N, 'b', 0},
+                             {Qt::Key_S, 'b', 1},  {Qt::Key_E, 'b', 2}, {Qt::Key_W, 'b', 3}, {Qt::Key_F1, 's', 0},
+                             {Qt::Key_F3, 's', 2}, {Qt::Key_F5, 's', 4}};
+
+std::string Gesture::Describe() const
+{
+    return QStringLiteral("{%1, ns %2, ew %3, \"%4\", commit %5, ctrl %6%7, target %8, again %9}")
+        .arg(QLatin1String(kStepNames[static_cast<int>(step)]))
+        .arg(ns)
+        .arg(ew)
+        .arg(result)
+        .arg(commit)
+        .arg(ctrl)
+        .arg(ctrlUpFirst ? QStringLiteral(" Ctrl up first") : QString())
+        .arg(target)
+        .arg(again)
+        .toStdString();
+}
+
+// A contract as its parts, typed in one of its spellings.
+struct TypedContract {
+    int level = 4;
+    int strain = 3;  // clubs to no trumps
+    int doubling = 0;
+    int declarer = 0;  // N, S, E, W
+    int over = 0;      // tricks over the contract
+    bool stars = false;
+    QString Typed() const
+    {
+        QString text =
+            QString::number(level) + (strain == 4 ? QStringLiteral("NT") : QString(QStringLiteral("CDHS")[strain]));
+        text += doubling == 0 ? QString() : QString(doubling, stars ? u'*' : u'X');
+        text += QStringLiteral("NSEW")[declarer];
+        text += over == 0 ? QStringLiteral("=") : (over > 0 ? QStringLiteral("+") : QString()) + QString::number(over);
+        return text;
+    }
+};
+
+std::optional<TypedContract> ParseTyped(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([1-7])([CDHS]|NT)(\\*{0,2}|X{0,2})([NSEW])(=|[+-]\\d)$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    TypedContract c;
+    c.level = m.captured(1).toInt();
+    c.strain = static_cast<int>(QStringList{"C", "D", "H", "S", "NT"}.indexOf(m.captured(2)));
+    c.doubling = static_cast<int>(m.captured(3).size());
+    c.stars = m.captured(3).startsWith(u'*');
+    c.declarer = static_cast<int>(QStringLiteral("NSEW").indexOf(m.captured(4)));
+    c.over = m.captured(5) == QStringLiteral("=") ? 0 : m.captured(5).toInt();
+    return c;
+}
+
+// What the director means after a Ctrl key of the contract.
+QString AfterCtrlKey(const QString& typed, int ctrl)
+{
+    std::optional<TypedContract> c = ParseTyped(typed);
+    if (!c || ctrl < 0)
+        return typed;
+    const CtrlKey& k = kCtrlKeys[ctrl];
+    (k.sets == 'd' ? c->doubling : k.sets == 's' ? c->strain : c->declarer) = k.value;
+    return c->Typed();
+}
+
+struct ModelLine {
+    int ns = 0;
+    int ew = 0;
+    int score = 0;
+    QString contract;
+    bool operator<(const ModelLine& o) const
+    {
+        return std::tie(ns, ew, score, contract) < std::tie(o.ns, o.ew, o.score, o.contract);
+    }
+    bool operator==(const ModelLine&) const = default;
+};
+
+// Each board's lines, kept in the board's order (by North-South pair, the older first
+// among equals), and the state of the typing the window shows.
+struct Model {
+    std::map<int, std::vector<ModelLine>> boards;
+    // The boards that exist: a line checked as far as its board makes it, lines or not.
+    std::set<int> made;
+    int board = 1;
+    // The new line at the foot of the list as committed: its pairs and result.
+    int blankNs = 0;
+    int blankEw = 0;
+    bool blankResult = false;
+    QString blankTyped;
+    bool pending = false;  // the new line holds a result not stored
+    // A stored line whose result cells were emptied and whose deletion was refused: the
+    // list shows it so until it is built again.
+    std::optional<ModelLine> emptied;
+    int missingSeat = 0;  // 1 NS, 2 EW (or the same pair twice), while pending
+    std::vector<bool> answers;
+    size_t answered = 0;
+    QStringList questions;
+    // What the step leaves on the status line (its start) and where the editor is.
+    QString message;
+    int messageColumn = -1;
+
+    bool Ask(const QString& title)
+    {
+        questions << title;
+        return answered < answers.size() && answers[answered++];
+    }
+    void ClearBlank()
+    {
+        blankNs = blankEw = 0;
+        blankResult = false;
+        blankTyped.clear();
+        pending = false;
+        missingSeat = 0;
+        emptied.reset();
+    }
+    static void Sort(std::vector<ModelLine>& lines)
+    {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const ModelLine& a, const ModelLine& b) { return a.ns < b.ns; });
+    }
+    static bool Same(const ModelLine& line, int ns, int ew)
+    {
+        return (line.ns == ns && line.ew == ew) || (line.ns == ew && line.ew == ns);
+    }
+    static bool Common(const ModelLine& line, int ns, int ew)
+    {
+        return line.ns == ns || line.ns == ew || line.ew == ns || line.ew == ew;
+    }
+    // The line of these pairs (either way round), else the first that shares one of
+    // them; none: end.
+    static std::vector<ModelLine>::iterator Match(std::vector<ModelLine>& lines, int ns, int ew)
+    {
+        const auto same = std::find_if(lines.begin(), lines.end(), [&](const ModelLine& l) { return Same(l, ns, ew); });
+        if (same != lines.end())
+            return same;
+        return std::find_if(lines.begin(), lines.end(), [&](const ModelLine& l) { return Common(l, ns, ew); });
+    }
+    // A board stores a line: the same pairs (either way round) are replaced; a line
+    // sharing one pair is replaced when the director says so. False when declined.
+    bool AddScore(int b, int ns, int ew, int score, const QString& contract)
+    {
+        made.insert(b);
+        std::vector<ModelLine>& lines = boards[b];
+        const auto line = Match(lines, ns, ew);
+        if (line == lines.end()) {
+            lines.push_back({ns, ew, score, contract});
+        } else {
+            if (!Same(*line, ns, ew) && !Ask(kReplaceTitle))
+                return false;
+            *line = {ns, ew, score, contract};
+        }
+        Sort(lines);
+        return true;
+    }
+    // The board entry opens on: the first board, up to the highest with results, that
+    // exists with fewer than two lines; else the one after the highest with results.
+    int FirstIncomplete() const
+    {
+        int highest = 0;
+        for (const auto& [b, lines] : boards)
+            if (!lines.empty())
+                highest = std::max(highest, b);
+        for (int b = 1; b <= highest; ++b) {
+            const auto lines = boards.find(b);
+            if (made.count(b) && (lines == boards.end() || lines->second.size() < 2))
+                return b;
+        }
+        return highest + 1;
+    }
+    // A line's result emptied: the board deletes the line of these pairs. True when
+    // deleted.
+    bool Delete(const ModelLine& target)
+    {
+        std::vector<ModelLine>& lines = boards[board];
+        const auto line = Match(lines, target.ns, target.ew);
+        if (line != lines.end() && Same(*line, target.ns, target.ew)) {
+            lines.erase(line);
+            return true;
+        }
+        message = QStringLiteral("Pair ");
+        messageColumn = -2;  // the seat the board names
+        emptied = target;
+        return false;
+    }
+    // A round not played: this board not played, and the others of its set marked too,
+    // but a played result there stays unless the director replaces it.
+    bool RoundNotPlayed(int ns, int ew)
+    {
+        const int low = (board - 1) / kBoardsPerSet * kBoardsPerSet + 1;
+        std::vector<int> kept;
+        for (int b = low; b < low + kBoardsPerSet; ++b) {
+            if (b == board)
+                continue;
+            for (const ModelLine& line : boards[b]) {
+                if (Same(line, ns, ew) && line.score != nsscore::kNotPlayed) {
+                    if (!Ask(kReplaceTitle))
+                        kept.push_back(b);
+                    break;
+                }
+            }
+        }
+        if (!AddScore(board, ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played")))
+            return false;
+        for (int b = low; b < low + kBoardsPerSet; ++b)
+            if (b != board && std::find(kept.begin(), kept.end(), b) == kept.end())
+                AddScore(b, ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"));
+        return true;
+    }
+    // The line check of a line with its result: stored, refused with its message, or
+    // declined by the director. True when the list was built again.
+    bool Check(int ns, int ew, const QString& typed, const EntryColumns& columns)
+    {
+        const grammar::Reading reading = grammar::Read(typed, false, board);
+        pending = true;
+        if (ns != 0 && ew != 0)
+            made.insert(board);
+        if (ns == 0 || ew == 0 || ns == ew) {
+            missingSeat = ns == 0 ? 1 : 2;
+            message = ns == 0   ? QStringLiteral("NS not specified or illegal.")
+                      : ew == 0 ? QStringLiteral("EW not specified or Illegal.")
+                                : QStringLiteral("Same pair number as NS/EW");
+            messageColumn = ns == 0 ? columns.NSCol : columns.EWCol;
+            return false;
+        }
+        if (reading.score == nsscore::kNotPlayedToo)
+            RoundNotPlayed(ns, ew);
+        else
+            AddScore(board, ns, ew, reading.score, reading.description);
+        ClearBlank();
+        return true;
+    }
+};
+
+// A score typed from East-West's side, as North-South's.
+QString TurnedRound(const QString& score)
+{
+    return score.startsWith(u'-') ? score.mid(1) : QStringLiteral("-") + score;
+}
+
+// The text a typed result leaves unchanged on a stored line: its own score as the NS
+// Score cell reads it.
+QString ScoreCellText(int score)
+{
+    if (score == nsscore::kNotPlayed)
+        return QString();
+    return QString::number(score);
+}
+
+QString RandomResult(std::mt19937& rng, TypedContract* contract)
+{
+    const int pick = static_cast<int>(rng() % 20);
+    if (pick == 0)
+        return QStringLiteral("X");
+    if (pick == 1)
+        return QStringLiteral("P");
+    if (pick == 2)
+        return QStringLiteral("8CN=");  // no such level
+    if (pick == 3)
+        return QStringLiteral("4SN");  // no tricks
+    if (pick == 4)
+        return QStringLiteral("420");
+    if (pick == 5)
+        return QStringLiteral("-100");
+    TypedContract c;
+    c.level = 1 + static_cast<int>(rng() % 5);
+    c.strain = static_cast<int>(rng() % 5);
+    c.doubling = static_cast<int>(rng() % 3);
+    c.stars = rng() % 2 == 0;
+    c.declarer = static_cast<int>(rng() % 4);
+    c.over = static_cast<int>(rng() % 3) - 1;
+    if (contract)
+        *contract = c;
+    return c.Typed();
+}
+
+std::vector<Gesture> RandomRun(unsigned seed, int steps)
+{
+    std::mt19937 rng(seed);
+    std::vector<Gesture> run;
+    const auto pair = [&](int missingOneIn) { return rng() % missingOneIn == 0 ? 0 : 1 + static_cast<int>(rng() % 6); };
+    for (int i = 0; i < steps; ++i) {
+        Gesture g;
+        const int pick = static_cast<int>(rng() % 100);
+        g.step = pick < 38   ? Step::NewLine
+                 : pick < 46 ? Step::Mend
+                 : pick < 58 ? Step::OverType
+                 : pick < 66 ? Step::Tricks
+                 : pick < 71 ? Step::Empty
+                 : pick < 76 ? Step::RefuseThenEmpty
+                 : pick < 82 ? Step::Escape
+                 : pick < 94 ? Step::Board
+                             : Step::Done;
+        g.ns = pair(8);
+        g.ew = pair(8);
+        TypedContract c;
+        g.result = RandomResult(rng, &c);
+        g.commit = static_cast<int>(rng() % 3);
+        if (ParseTyped(g.result) && rng() % 3 == 0) {
+            g.ctrl = static_cast<int>(rng() % std::size(kCtrlKeys));
+            g.ctrlUpFirst = rng() % 2 == 0;
+        }
+        g.target = static_cast<int>(rng() % 12);
+        g.again = static_cast<int>(rng() % 2);
+        run.push_back(g);
+    }
+    return run;
+}
+
+class EntryKeyboardModel : public EntryKeyboard {
+protected:
+    // Runs the gestures on a fresh window over empty boards; the first difference from
+    // the model, or empty.
+    std::string Run(const std::vector<Gesture>& run, unsigned answerSeed)
+    {
+        for (int b = 1; b <= kBoards + 1; ++b)
+            if (cBoard* board = BoardAt(b))
+                while (board->ScoreLines() > 0)
+                    board->DeleteScore(1);
+        window.reset();
+        answering.asked.clear();
+        std::mt19937 rng(answerSeed);
+        answering.answers.clear();
+        for (int i = 0; i < 64; ++i)
+            answering.answers.push_back(rng() % 2 == 0);
+        model = Model();
+        model.answers = answering.answers;
+        for (int b = 1; b <= kBoards + 1; ++b)
+            if (BoardAt(b))
+                model.made.insert(b);
+        OpenAnswered();
+        model.board = model.FirstIncomplete();
+        for (size_t i = 0; i < run.size(); ++i) {
+            const size_t asked = answering.asked.size();
+            model.questions.clear();
+            model.message.clear();
+            model.messageColumn = -1;
+            Perform(run[i]);
+            std::string problem = Compare(asked);
+            if (!problem.empty())
+                return "step " + std::to_string(i + 1) + " " + run[i].Describe() + ": " + problem;
+        }
+        return {};
+    }
+
+    // The shortest run found, by dropping one step at a time, that still fails.
+    std::vector<Gesture> Shrink(std::vector<Gesture> run, unsigned answerSeed)
+    {
+        for (size_t i = run.size(); i-- > 0;) {
+            std::vector<Gesture> shorter = run;
+            shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(i));
+            if (!Run(shorter, answerSeed).empty())
+                run = shorter;
+        }
+        return run;
+    }
+
+    void RunSeeds(unsigned first, unsigned count, int steps)
+    {
+        for (unsigned seed = first; seed < first + count; ++seed) {
+            const std::vector<Gesture> run = RandomRun(seed, steps);
+            if (Run(run, seed).empty())
+                continue;
+            const std::vector<Gesture> shrunk = Shrink(run, seed);
+            std::string listing;
+            for (const Gesture& g : shrunk)
+                listing += "\n  " + g.Describe();
+            ADD_FAILURE() << "seed " << seed << ": " << Run(shrunk, seed) << "\nshrunk to:" << listing;
+            return;
+        }
+    }
+
+    // ---- The gestures as keys, and what the model makes of them ----
+
+    void CommitResult(int commit) { Tap(commit == 0 ? Qt::Key_Return : commit == 1 ? Qt::Key_Tab : Qt::Key_Space); }
+    void TypeResult(const Gesture& g)
+    {
+        Keys(g.result);
+        if (g.ctrl >= 0) {
+            const Qt::Key key = kCtrlKeys[g.ctrl].key;
+            Press(Qt::Key_Control, Qt::ControlModifier);
+            Press(key, Qt::ControlModifier);
+            if (g.ctrlUpFirst) {
+                Release(Qt::Key_Control);
+                Release(key);
+            } else {
+                Release(key, Qt::ControlModifier);
+                Release(Qt::Key_Control);
+            }
+        }
+        CommitResult(g.commit);
+    }
+    // An empty cell is passed over with Tab, Shift+Tab or Right: each moves one cell on.
+    static void SkipEmptyCell(int how)
+    {
+        if (how % 3 == 0)
+            Tap(Qt::Key_Tab);
+        else if (how % 3 == 1)
+            Tap(Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            Tap(Qt::Key_Right);
+    }
+    // Up or Down over a stored contract steps its tricks, and Enter stores it.
+    void StepTricks(const Gesture& g)
+    {
+        static const QRegularExpression form(QStringLiteral("^([1-7])([CDHS]|NT)(\\*{0,2})(=|[+-]\\d+) ([NSEW])$"));
+        const std::vector<ModelLine>& lines = model.boards[model.board];
+        if (lines.empty())
+            return;
+        const ModelLine line = lines[static_cast<size_t>(g.target) % lines.size()];
+        const QRegularExpressionMatch m = form.match(line.contract);
+        const int row = RowOf(line.ns, line.ew);
+        if (!m.hasMatch() || row < 1)
+            return;
+        TypedContract contract;
+        contract.level = m.captured(1).toInt();
+        contract.strain = static_cast<int>(QStringList{"C", "D", "H", "S", "NT"}.indexOf(m.captured(2)));
+        contract.doubling = static_cast<int>(m.captured(3).size());
+        contract.stars = true;
+        contract.over = m.captured(4) == QStringLiteral("=") ? 0 : m.captured(4).toInt();
+        contract.declarer = static_cast<int>(QStringLiteral("NSEW").indexOf(m.captured(5)));
+        // Esc first: a click on the cell the editor is on keeps what was typed there.
+        Click(row, c().columns.ResultCol);
+        Tap(Qt::Key_Escape);
+        const bool up = g.commit % 2 == 0;
+        for (int press = 0; press <= g.again; ++press) {
+            Tap(up ? Qt::Key_Up : Qt::Key_Down);
+            // The tricks stay from 0 to 13.
+            const int tricks = std::clamp(contract.level + 6 + contract.over + (up ? 1 : -1), 0, 13);
+            contract.over = tricks - (contract.level + 6);
+        }
+        Tap(Qt::Key_Return);
+        model.Check(line.ns, line.ew, contract.Typed(), c().columns);
+    }
+    // A result the cell takes: the model reads what the director meant.
+    void ResultRefused()
+    {
+        model.message = QStringLiteral("Illegal or incomplete result");
+        model.messageColumn = c().columns.ResultCol;
+    }
+
+    void Perform(const Gesture& g)
+    {
+        EntryController& e = c();
+        const EntryColumns& k = e.columns;
+        const QString meant = AfterCtrlKey(g.result, g.ctrl);
+        const bool legal = grammar::Read(meant, false, model.board).kind == grammar::Kind::Score;
+        switch (g.step) {
+        case Step::NewLine: {
+            // Shift+Esc takes the new line back: what an earlier line left there, and
+            // what the editor kept (a click on its own cell keeps what was typed).
+            Click(BlankRow(), k.NSCol);
+            Tap(Qt::Key_Escape, Qt::ShiftModifier);
+            model.ClearBlank();
+            for (const int pair : {g.ns, g.ew}) {
+                if (pair) {
+                    // On the keypad now and then.
+                    if ((g.target / 3) % 2 == 1)
+                        Tap(static_cast<Qt::Key>(Qt::Key_0 + pair), Qt::KeypadModifier);
+                    else
+                        Keys(QString::number(pair));
+                    Tap(g.commit == 0 ? Qt::Key_Return : Qt::Key_Tab);
+                } else {
+                    SkipEmptyCell(g.target);
+                }
+            }
+            model.blankNs = g.ns;
+            model.blankEw = g.ew;
+            // A score may go into its own column: East-West's is turned round.
+            const bool scoreColumn = grammar::IsNumber(g.result) && g.target % 2 == 1;
+            if (scoreColumn) {
+                Tap(Qt::Key_Right);
+                if (g.again)
+                    Tap(Qt::Key_Right);
+            }
+            TypeResult(g);
+            if (!legal)
+                return ResultRefused();
+            model.blankResult = true;
+            model.blankTyped = scoreColumn && g.again ? TurnedRound(meant) : meant;
+            model.Check(g.ns, g.ew, model.blankTyped, k);
+            return;
+        }
+        case Step::Mend: {
+            if (!model.pending)
+                return;
+            const int column = model.missingSeat == 1 ? k.NSCol : k.EWCol;
+            const int pair = g.ns ? g.ns : 1;
+            Click(BlankRow(), column);
+            Keys(QString::number(pair));
+            Tap(Qt::Key_Return);
+            (model.missingSeat == 1 ? model.blankNs : model.blankEw) = pair;
+            model.Check(model.blankNs, model.blankEw, model.blankTyped, k);
+            return;
+        }
+        case Step::OverType:
+        case Step::Empty:
+        case Step::RefuseThenEmpty: {
+            const std::vector<ModelLine>& lines = model.boards[model.board];
+            if (lines.empty())
+                return;
+            const ModelLine line = lines[static_cast<size_t>(g.target) % lines.size()];
+            const int row = RowOf(line.ns, line.ew);
+            if (row < 1)
+                return;
+            Click(row, k.ResultCol);
+            if (g.step == Step::OverType) {
+                TypeResult(g);
+                if (!legal)
+                    return ResultRefused();
+                // The same score typed again as the NS Score cell shows it changes nothing.
+                if (g.ctrl < 0 && meant == ScoreCellText(line.score))
+                    return;
+                model.Check(line.ns, line.ew, meant, k);
+                return;
+            }
+            if (g.step == Step::RefuseThenEmpty) {
+                Keys(QStringLiteral("8CN="));
+                Tap(Qt::Key_Return);
+                Tap(Qt::Key_Backspace);
+                Tap(Qt::Key_Return);
+                model.message = QStringLiteral("Nothing stored on this line");
+                model.messageColumn = k.ResultCol;
+                if (!g.again)
+                    return;
+                model.message.clear();
+                model.messageColumn = -1;
+                Tap(Qt::Key_Return);
+            } else {
+                Tap(g.again ? Qt::Key_Delete : Qt::Key_Backspace);
+                Tap(Qt::Key_Return);
+            }
+            // The Result cell emptied takes the line off its board; a plain score shows
+            // nothing there, and is taken off from its score cell.
+            if (line.contract.isEmpty())
+                return;
+            if (model.Delete(line))
+                model.ClearBlank();
+            return;
+        }
+        case Step::Tricks:
+            StepTricks(g);
+            return;
+        case Step::Escape: {
+            const std::vector<ModelLine>& lines = model.boards[model.board];
+            const bool onBlank = lines.empty() || g.target % 3 == 0;
+            const int row = onBlank ? BlankRow()
+                                    : RowOf(lines[static_cast<size_t>(g.target) % lines.size()].ns,
+                                            lines[static_cast<size_t>(g.target) % lines.size()].ew);
+            if (row < 1)
+                return;
+            Click(row, k.ResultCol);
+            Keys(QStringLiteral("9"));
+            Tap(Qt::Key_Escape, g.again ? Qt::ShiftModifier : Qt::NoModifier);
+            if (onBlank && g.again)
+                model.ClearBlank();
+            return;
+        }
+        case Step::Board: {
+            const int key = g.target % 5;
+            int to = model.board;
+            if (key == 0) {
+                to = model.board < kBoards ? model.board + 1 : model.board;
+                Tap(model.board < kBoards ? Qt::Key_PageDown : Qt::Key_Home);
+                if (model.board == kBoards)
+                    to = 1;
+            } else if (key == 1) {
+                to = std::max(model.board - 1, 1);
+                Tap(Qt::Key_PageUp);
+            } else if (key == 2) {
+                to = 1;
+                Tap(Qt::Key_Home);
+            } else if (key == 4) {
+                // The board is shown again even when it is the board shown.
+                Tap(Qt::Key_End);
+                LeaveBoard(model.FirstIncomplete(), true);
+                return;
+            } else {
+                to = 1 + g.ns % kBoards;
+                Tap(Qt::Key_B);
+                Keys(QString::number(to));
+                Tap(Qt::Key_Return);
+            }
+            LeaveBoard(to);
+            return;
+        }
+        case Step::Done: {
+            QTest::mouseClick(window->doneButton(), Qt::LeftButton);
+            if (model.pending && !model.Ask(kNotStoredTitle)) {
+                model.Check(model.blankNs, model.blankEw, model.blankTyped, k);
+                return;
+            }
+            if (window->isVisible()) {
+                performProblem_ = "Done left the window open";
+                return;
+            }
+            Reopen();
+            model.ClearBlank();
+            model.board = model.FirstIncomplete();
+            return;
+        }
+        }
+    }
+    void LeaveBoard(int to, bool shownAgain = false)
+    {
+        if (to == model.board && !shownAgain)
+            return;
+        if (model.pending && !model.Ask(kNotStoredTitle)) {
+            model.Check(model.blankNs, model.blankEw, model.blankTyped, c().columns);
+            return;
+        }
+        model.board = to;
+        model.ClearBlank();
+    }
+
+    // ---- The properties, after every step ----
+
+    std::string Compare(size_t askedBefore)
+    {
+        if (!performProblem_.empty())
+            return std::exchange(performProblem_, std::string());
+        QStringList asked;
+        for (size_t i = askedBefore; i < answering.asked.size(); ++i)
+            asked << answering.asked[i].title;
+        if (asked != model.questions)
+            return "asked [" + asked.join(", ").toStdString() + "], the model ["
+                   + model.questions.join(", ").toStdString() + "]: " + Asked().toStdString();
+        if (!window->isVisible())
+            return "the window closed";
+        if (c().CurrentBoard != model.board)
+            return "board " + std::to_string(c().CurrentBoard) + " shown, the model " + std::to_string(model.board);
+        for (int b = 1; b <= kBoards + 1; ++b) {
+            std::vector<ModelLine> held;
+            if (const cBoard* board = BoardAt(b))
+                for (int i = 1; i <= board->ScoreLines(); ++i)
+                    held.push_back(
+                        {board->NSPair(i), board->EWPair(i), board->NSScore(i), board->ContractInformation(i)});
+            std::vector<ModelLine> expected = model.boards[b];
+            std::sort(held.begin(), held.end());
+            std::sort(expected.begin(), expected.end());
+            if (held != expected)
+                return "board " + std::to_string(b) + " holds " + Listing(held) + ", the model " + Listing(expected);
+        }
+        const QString shown = window->errorMessage()->text();
+        if (!model.message.isEmpty()) {
+            if (!shown.startsWith(model.message))
+                return "message \"" + shown.toStdString() + "\", the model \"" + model.message.toStdString()
+                       + "\"; the editor at " + std::to_string(c().EditRow) + ", " + std::to_string(c().EditColumn)
+                       + " holding \"" + window->inputBox()->text().toStdString() + "\", the list " + ListShown();
+            if ((model.messageColumn != -2 && c().EditColumn != model.messageColumn)
+                || !window->inputBox()->isVisible())
+                return "the editor at column " + std::to_string(c().EditColumn) + ", the model "
+                       + std::to_string(model.messageColumn);
+        }
+        // Each stored line of the board shown shows what its board holds.
+        for (const ModelLine& line : model.boards[model.board]) {
+            if (model.emptied == line)
+                continue;
+            const EntryColumns& k = c().columns;
+            const QString ns = line.score > 0 || line.score == 0 ? QString::number(line.score) : QString();
+            const QString ew = line.score < 0 && line.score != nsscore::kNotPlayed ? QString::number(-line.score)
+                               : line.score == 0                                   ? QStringLiteral("0")
+                                                                                   : QString();
+            const QStringList wanted{QString::number(line.ns), QString::number(line.ew), line.contract, ns, ew};
+            bool found = false;
+            for (int row = 1; row < c().grid.RowCount() && !found; ++row)
+                found = QStringList{c().grid.CellText(row, k.NSCol), c().grid.CellText(row, k.EWCol),
+                                    c().grid.CellText(row, k.ResultCol), c().grid.CellText(row, k.NSScoreCol),
+                                    c().grid.CellText(row, k.EWScoreCol)}
+                        == wanted;
+            if (!found)
+                return "no line shows " + wanted.join(" | ").toStdString() + ", the board holds "
+                       + Listing(model.boards[model.board]) + ", the list " + ListShown();
+        }
+        return {};
+    }
+    std::string ListShown()
+    {
+        std::string text;
+        for (int row = 1; row < c().grid.RowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < c().grid.ColumnCount(); ++column)
+                cells << c().grid.CellText(row, column);
+            text += "\n    " + cells.join(" | ").toStdString();
+        }
+        return text;
+    }
+    static std::string Listing(const std::vector<ModelLine>& lines)
+    {
+        std::string text = "[";
+        for (const ModelLine& l : lines)
+            text += QStringLiteral(" %1v%2 %3 \"%4\"").arg(l.ns).arg(l.ew).arg(l.score).arg(l.contract).toStdString();
+        return text + " ]";
+    }
+
+    void SetUp() override
+    {
+        event.competition.SetDefaultBoardsPerSet(kBoardsPerSet);
+        event.result.SetSortOrder(0);
+    }
+
+    Model model;
+    std::string performProblem_;
+};
+
+Gesture Make(Step step, int ns, int ew, const char* result, int commit, int target = 0, int again = 0)
+{
+    Gesture g;
+    g.step = step;
+    g.ns = ns;
+    g.ew = ew;
+    g.result = QString::fromLatin1(result);
+    g.commit = commit;
+    g.target = target;
+    g.again = again;
+    return g;
+}
+
+// Runs the seeded runs found failing, shrunk, each with the seed of its answers.
+TEST_F(EntryKeyboardModel, RunsOnceFoundFailing)
+{
+    struct Found {
+        const char* what;
+        unsigned answers;
+        std::vector<Gesture> run;
+    };
+    const Found found[] = {
+        // 3 v 5 replaced 4 v 3 (Yes); 5 v 2 typed again was asked about 3 v 5 before the
+        // line of 5 v 2 itself, and Yes left the board two results of 5 v 2.
+        {"the same pairs' line after one sharing a pair",
+         1212,
+         {Make(Step::NewLine, 5, 2, "3HXXW-1", 0), Make(Step::NewLine, 4, 3, "5SXXE-1", 1),
+          Make(Step::NewLine, 3, 5, "3CXE-1", 1), Make(Step::NewLine, 5, 2, "420", 1),
+          Make(Step::Empty, 0, 0, "", 0, 1)}},
+        // End with the first incomplete board shown built its list again and dropped the
+        // line typed without its North-South pair, without a word.
+        {"End on the board shown",
+         1095,
+         {Make(Step::NewLine, 2, 6, "2NT*N+1", 2, 3), Make(Step::NewLine, 4, 5, "420", 1, 10, 1),
+          Make(Step::Board, 4, 0, "", 0, 0), Make(Step::NewLine, 0, 5, "1NTE-1", 0, 0, 1),
+          Make(Step::Board, 6, 6, "", 0, 9), Make(Step::Mend, 6, 2, "", 1, 1)}},
+    };
+    for (const Found& f : found) {
+        SCOPED_TRACE(f.what);
+        EXPECT_EQ(Run(f.run, f.answers), "");
+    }
+}
+
+TEST_F(EntryKeyboardModel, ASampleOfSeededRunsKeepsTheBoardsAsTheModelSays)
+{
+    RunSeeds(1, 3, 30);
+}
+
+// Many seeds: the long test test_entry_keyboard_long runs it.
+TEST_F(EntryKeyboardModel, DISABLED_ManySeedsKeepTheBoardsAsTheModelSays)
+{
+    RunSeeds(1000, 300, 40);
+}
+
+}  // namespace
+}  // namespace qm
