@@ -12,6 +12,7 @@
 #include "TwoSectionEvening.h"
 
 #include "program/competition/Competitor.h"
+#include "program/competition/Standings.h"
 #include "program/competition/Team.h"
 #include "program/scoring/Adjustments.h"
 
@@ -61,6 +62,7 @@ struct SessionTwinCase {
     // so that every pair sits both ways and each session is ranked as one field.
     bool mitchell = false;
     quint64 seed = 132;
+    QStringList only = {};  // the outputs compared; every one when empty
 };
 
 // A seven-table Mitchell of three boards a set whose last round is arrow-switched.
@@ -91,7 +93,8 @@ QString SecondSession(const QString& text)
 const QRegularExpression& SessionHeading()
 {
     static const QRegularExpression heading(
-        QStringLiteral("\\b([1-9])(?:st|nd|rd|th) Session\\b|<SESSION SESSION_ID=\"([1-9])\">|\\b(Final) ranking\\b"));
+        QStringLiteral("\\b([1-9])(?:st|nd|rd|th) Session\\b|<SESSION SESSION_ID=\"([1-9])\">|\\b(Final) "
+                       "ranking\\b|^(Ranking) after \\d+ sessions?$"));
     return heading;
 }
 
@@ -111,7 +114,7 @@ std::map<int, QString> SessionBlocks(const QString& text)
             continue;
         const QRegularExpressionMatch m = SessionHeading().match(line);
         if (m.hasMatch())
-            session = m.captured(3).isEmpty() ? (m.captured(1) + m.captured(2)).toInt() : 0;
+            session = (m.captured(1) + m.captured(2)).toInt();
         blocks[session] << line;
     }
     std::map<int, QString> joined;
@@ -190,7 +193,183 @@ protected:
                     written[session][item] = WriteOutput(state.Menus.commands, item);
         }
         fakes.wireless->connected = false;
+        pairs = PairsOfFirstSession();
         return written;
+    }
+
+    // Each pair of the event's first session, by its number: its score, percentage and
+    // names there, as the lists of the event holding that session alone give them.
+    struct PairSession {
+        double score = 0;
+        double percentage = 0;
+        QString names;
+    };
+    std::map<QString, PairSession> PairsOfFirstSession()
+    {
+        std::map<QString, PairSession> found;
+        for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, 1, false))
+            found[c->IDString(0)] = {c->MainScore(1), c->Percentage(1, false), c->Name(false, false, false)};
+        return found;
+    }
+    std::map<QString, PairSession> pairs;  // of the event OutputsOf last wrote
+
+    // Where the rows of the standings of the sessions together (under "Final ranking",
+    // or the print's "Ranking after 2 sessions") are not those the sessions alone add
+    // up to: each row names its pair, and among its figures stands the sum of the
+    // pair's scores, its percentage over both sessions where the row shows one (a
+    // figure of two decimals besides the score), and beside them the pair's own names
+    // where the row names anyone. A row goes on to the next line naming a pair (the
+    // print has a line to a figure). Rows found are counted in rows.
+    static QStringList FinalRankingDifferences(const OutputParts& event,
+                                               const std::vector<std::map<QString, PairSession>>& alone, int& rows)
+    {
+        std::map<QString, PairSession> sums;
+        for (const auto& [who, first] : alone.front()) {
+            PairSession sum{0, 0, first.names};
+            double possible = 0;
+            bool everySession = true;
+            for (const auto& session : alone) {
+                const auto it = session.find(who);
+                everySession = everySession && it != session.end() && it->second.percentage > 0;
+                if (!everySession)
+                    break;
+                sum.score += it->second.score;
+                possible += 100 * it->second.score / it->second.percentage;
+            }
+            if (everySession) {
+                sum.percentage = 100 * sum.score / possible;
+                sums[who] = sum;
+            }
+        }
+        static const QRegularExpression pairId(QStringLiteral("(?<![A-Za-z0-9])(A\\d{1,3})\\b"));
+        static const QRegularExpression number(QStringLiteral("(?<![A-Za-z0-9.])-?\\d+(\\.\\d+)?"));
+        QStringList found;
+        for (const auto& [name, text] : event) {
+            std::vector<std::pair<QString, QString>> standings;  // (pair, row)
+            bool final = false;
+            for (const QString& line : text.split(u'\n')) {
+                const QRegularExpressionMatch heading = SessionHeading().match(line);
+                if (heading.hasMatch()) {
+                    final = (heading.captured(1) + heading.captured(2)).isEmpty();
+                    continue;
+                }
+                if (!final)
+                    continue;
+                const QRegularExpressionMatch who = pairId.match(line);
+                if (who.hasMatch() && sums.contains(who.captured(1)))
+                    standings.emplace_back(who.captured(1), line);
+                else if (!standings.empty())
+                    standings.back().second += u'\n' + line;
+            }
+            rows += static_cast<int>(standings.size());
+            for (const auto& [who, row] : standings) {
+                const PairSession& sum = sums.at(who);
+                std::vector<std::pair<double, bool>> figures;  // value, two decimals
+                for (QRegularExpressionMatchIterator it = number.globalMatch(QString(row).remove(pairId)); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    figures.emplace_back(m.captured(0).toDouble(), m.captured(1).size() == 3);
+                }
+                const auto holds = [&figures](double value, double within) {
+                    return std::any_of(figures.begin(), figures.end(),
+                                       [&](const auto& f) { return std::abs(f.first - value) <= within; });
+                };
+                const bool percentShown = std::any_of(figures.begin(), figures.end(), [&](const auto& f) {
+                    return f.second && std::abs(f.first - sum.score) > 0.015;
+                });
+                QStringList wrong;
+                if (!holds(sum.score, 0.015))
+                    wrong << QStringLiteral("no total of %1").arg(sum.score);
+                if (percentShown && !holds(sum.percentage, 0.011))
+                    wrong << QStringLiteral("no percentage of %1").arg(sum.percentage, 0, 'f', 2);
+                if (!row.contains(sum.names))
+                    for (const auto& [other, theirs] : sums)
+                        if (other != who && row.contains(theirs.names)) {
+                            wrong << QStringLiteral("the names of %1").arg(other);
+                            break;
+                        }
+                if (!wrong.isEmpty())
+                    found << QStringLiteral("%1: the final ranking's row of %2 has %3: \"%4\"")
+                                 .arg(name, who, wrong.join(QStringLiteral(", ")),
+                                      QString(row).replace(u'\n', u' ').simplified().left(300));
+            }
+        }
+        return found;
+    }
+
+    // The rows of a score card, each a board (the card's headings and totals aside).
+    static QStringList CardRows(const QString& card)
+    {
+        static const QRegularExpression row(QStringLiteral("<tr><td>[^<]*</td>[\\s\\S]*?</tr>"));
+        QStringList rows;
+        if (!card.contains(QStringLiteral("<tr><th>Board</th>")))
+            return rows;
+        for (QRegularExpressionMatchIterator it = row.globalMatch(card); it.hasNext();)
+            rows << it.next().captured(0).simplified();
+        return rows;
+    }
+
+    // The travellers of the board details, each a board: from its heading ("Board 5")
+    // to the blank line or the table's end after it.
+    static QStringList Travellers(const QString& text)
+    {
+        static const QRegularExpression heading(QStringLiteral("^(\\s*|<b>)Board \\S+(</b>)?\r?$"));
+        QStringList travellers;
+        bool in = false;
+        for (const QString& line : text.split(u'\n')) {
+            if (heading.match(line).hasMatch()) {
+                travellers << line.simplified();
+                in = true;
+            } else if (in && (line.trimmed().isEmpty() || line.contains(QStringLiteral("</table>")))) {
+                travellers.last() += u'\n' + line.simplified();
+                in = false;
+            } else if (in) {
+                travellers.last() += u'\n' + line.simplified();
+            }
+        }
+        travellers.removeIf([](const QString& t) { return !t.contains(QStringLiteral("Contract")); });
+        return travellers;
+    }
+
+    // Where a part's travellers are not those of the same boards of the sessions alone,
+    // in session order.
+    static QStringList TravellerDifferences(const OutputParts& event, const OutputParts& first,
+                                            const OutputParts& second)
+    {
+        return InSessionOrder(event, first, second, &Travellers, QStringLiteral("traveller"));
+    }
+
+    // Where a score card's rows are not those of the same pair's cards of the sessions
+    // alone, in session order.
+    static QStringList CardRowDifferences(const OutputParts& event, const OutputParts& first, const OutputParts& second)
+    {
+        return InSessionOrder(event, first, second, &CardRows, QStringLiteral("row"));
+    }
+
+    // Where the items (rows, travellers) of each part of the event are not those of the
+    // same part of the sessions alone, in session order: the first session's, then (in a
+    // part that goes on) the second's.
+    static QStringList InSessionOrder(const OutputParts& event, const OutputParts& first, const OutputParts& second,
+                                      QStringList (*itemsOf)(const QString&), const QString& what)
+    {
+        QStringList found;
+        for (const auto& [name, text] : event) {
+            const QStringList rows = itemsOf(text);
+            if (rows.isEmpty())
+                continue;
+            QStringList expected = first.contains(name) ? itemsOf(first.at(name)) : QStringList();
+            if (rows.size() > expected.size() && second.contains(name))
+                expected << itemsOf(second.at(name));
+            for (qsizetype i = 0; i < std::max(rows.size(), expected.size()); ++i)
+                if (i >= rows.size() || i >= expected.size() || rows[i] != expected[i]) {
+                    found << QStringLiteral("%1 %2 %3: expected \"%4\", the event has \"%5\"")
+                                 .arg(name, what)
+                                 .arg(i + 1)
+                                 .arg(i < expected.size() ? expected[i].left(300) : QStringLiteral("<end>"),
+                                      i < rows.size() ? rows[i].left(300) : QStringLiteral("<end>"));
+                    break;
+                }
+        }
+        return found;
     }
 
     // Where session's blocks of each part of the event's output differ from the first
@@ -254,7 +433,8 @@ protected:
     {
         std::map<QString, SpanFigures> figures;
         static const QRegularExpression card(QStringLiteral(
-            "Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards\\.  Final percentage: ([-0-9.]+)%"));
+            "Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards(?:, all \\d+ sessions| after \\d+ "
+            "sessions?)?\\.  Final percentage: ([-0-9.]+)%"));
         if (const QRegularExpressionMatch m = card.match(text); m.hasMatch())
             figures[name] = {m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toInt(), QString()};
         // A printed standings' row: the pair, its score, boards and percentage, a line each.
@@ -424,9 +604,12 @@ protected:
         const auto build = [this, &twin](int only) {
             return [this, &twin, only] { BuildTwins(twin.sections, twin.seed, twin.mitchell, only); };
         };
-        const auto first = OutputsOf(build(1), {1}, twin.tablesPlaying).at(1);
-        const auto second = OutputsOf(build(2), {1}, twin.tablesPlaying).at(1);
-        const auto event = OutputsOf(build(0), {1, 2}, twin.tablesPlaying);
+        const auto first = OutputsOf(build(1), {1}, twin.tablesPlaying, twin.only).at(1);
+        const std::map<QString, PairSession> firstPairs = pairs;
+        const auto second = OutputsOf(build(2), {1}, twin.tablesPlaying, twin.only).at(1);
+        const std::vector<std::map<QString, PairSession>> alone{firstPairs, pairs};
+        const auto event = OutputsOf(build(0), {1, 2}, twin.tablesPlaying, twin.only);
+        int finalRows = 0;
         std::map<QString, QStringList> differences;
         for (const auto& [shown, written] : event)
             for (const auto& [item, parts] : written) {
@@ -441,14 +624,22 @@ protected:
                 const bool everyBoard = item == QStringLiteral("mnuExportFullText");
                 if (shown == 1 && !wholeEvent && !everyBoard)
                     found << TwinDifferences(first.at(item), parts, Unchanged());
-                if ((shown == 2 && !printed) || IsReturn(item) || everyBoard) {
+                if (shown == 2 || IsReturn(item) || everyBoard) {
                     found << BlockDifferences(parts, first.at(item), 1);
                     if (shown == 2 && !twin.mitchell)
                         found << BlockDifferences(parts, second.at(item), 2);
                 }
+                // A Mitchell's pairs are numbered alike in both halves: a row does not
+                // tell which pair it is.
+                if (shown == 2 && !twin.mitchell)
+                    found << FinalRankingDifferences(parts, alone, finalRows);
+                found << CardRowDifferences(parts, first.at(item), second.at(item));
+                found << TravellerDifferences(parts, first.at(item), second.at(item));
                 for (const QString& f : found)
                     differences[item] << QStringLiteral("session %1 shown: ").arg(shown) + f;
             }
+        if (!twin.mitchell && finalRows == 0)
+            differences[QStringLiteral("final ranking")] << QStringLiteral("no output lists the sessions together");
         return differences;
     }
 
@@ -486,6 +677,139 @@ protected:
 TEST_F(TwinSessions, EachSessionGivesEveryOutputAsItsDataAlone)
 {
     ExpectTwinsAgree({{"tables playing", 1, true}});
+}
+
+// Each line of the standings of the sessions together changed by change, given the
+// pair the line names (lines naming none are left).
+QString EachFinalRow(const QString& text, const std::function<QString(const QString& pair, const QString& line)>& change)
+{
+    static const QRegularExpression pairId(QStringLiteral("(?<![A-Za-z0-9])(A\\d{1,3})\\b"));
+    QStringList lines = text.split(u'\n');
+    bool final = false;
+    for (QString& line : lines) {
+        const QRegularExpressionMatch heading = SessionHeading().match(line);
+        if (heading.hasMatch())
+            final = (heading.captured(1) + heading.captured(2)).isEmpty();
+        else if (const QRegularExpressionMatch who = pairId.match(line); final && who.hasMatch())
+            line = change(who.captured(1), line);
+    }
+    return lines.join(u'\n');
+}
+
+// The line with its first figure within 0.015 of from written as to, with as many
+// decimals.
+QString ReplaceFigure(const QString& line, double from, double to)
+{
+    static const QRegularExpression number(QStringLiteral("(?<![A-Za-z0-9.])-?\\d+(\\.(\\d+))?"));
+    for (QRegularExpressionMatchIterator it = number.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (std::abs(m.captured(0).toDouble() - from) <= 0.015)
+            return QString(line).replace(m.capturedStart(), m.capturedLength(),
+                                         QString::number(to, 'f', static_cast<int>(m.captured(2).size())));
+    }
+    return line;
+}
+
+// Faults a developer could make in the outputs of a later session, each planted in the
+// output it belongs to (the registered output wrapped, nothing of the comparison
+// touched) and each found by the comparison of the sessions with their data alone.
+TEST_F(TwinSessions, FaultsPlantedInALaterSessionAreFound)
+{
+    const auto pairsOfEvent = [this] {
+        std::map<QString, CompetitorPtr> found;
+        for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, -1, false))
+            found[c->IDString(0)] = c;
+        return found;
+    };
+    const struct {
+        const char* item;
+        const char* fault;
+        Plant plant;
+    } plants[] = {
+        {"mnuExportText", "the final ranking's totals leave out the last session",
+         [this, pairsOfEvent](OutputParts& parts) {
+             const int shown = Event().result.CurrentSession();
+             const auto pairs = pairsOfEvent();
+             for (auto& [name, text] : parts)
+                 text = EachFinalRow(text, [&](const QString& pair, const QString& line) {
+                     const cCompetitor& c = *pairs.at(pair);
+                     const double total = MainScoreToSession(c, shown);
+                     return ReplaceFigure(line, total, total - c.MainScore(shown));
+                 });
+         }},
+        {"mnuPrint", "the printed ranking names the next pair's players with a later session shown",
+         [this, pairsOfEvent](OutputParts& parts) {
+             if (Event().result.CurrentSession() < 2)
+                 return;
+             QStringList names;
+             for (const auto& [id, c] : pairsOfEvent())
+                 names << c->Name(false, false, false);
+             QStringList lines = parts[QStringLiteral("print")].split(u'\n');
+             bool final = false;
+             for (QString& line : lines) {
+                 final = final || line.startsWith(QStringLiteral("Ranking after"));
+                 if (const qsizetype at = names.indexOf(line); final && at >= 0)
+                     line = names[(at + 1) % names.size()];
+             }
+             parts[QStringLiteral("print")] = lines.join(u'\n');
+         }},
+        {"mnuExportPersonalCards", "a later session's card rows carry the other side's points",
+         [](OutputParts& parts) {
+             static const QRegularExpression board(QStringLiteral("^<tr><td>(\\d+)</td>"));
+             static const QRegularExpression points(
+                 QStringLiteral("<td align=\"right\">(\\d+)(\\s*)</td><td align=\"center\">"));
+             for (auto& [name, text] : parts) {
+                 QStringList lines = text.split(u'\n');
+                 int last = 0;
+                 bool later = false;
+                 for (QString& line : lines) {
+                     if (const QRegularExpressionMatch b = board.match(line); b.hasMatch()) {
+                         later = later || b.captured(1).toInt() < last;
+                         last = b.captured(1).toInt();
+                     }
+                     // Seven tables: a top of 12.
+                     if (later)
+                         line = ReplaceEach(line, points, [](const QRegularExpressionMatch& m) {
+                             return QStringLiteral("<td align=\"right\">%1%2</td><td align=\"center\">")
+                                 .arg(12 - m.captured(1).toInt())
+                                 .arg(m.captured(2));
+                         });
+                 }
+                 text = lines.join(u'\n');
+             }
+         }},
+        {"mnuExportFullText", "a later session's travellers carry the points of the other side",
+         [](OutputParts& parts) {
+             // A traveller's line: the pairs, the contract, the score and the two sides' points.
+             static const QRegularExpression line(QStringLiteral("^(.*\\S)(\\s+)(\\d+(?:\\.\\d+)?)(\\s+)(\\d+(?:\\.\\d+)?)\r?$"));
+             static const QRegularExpression heading(QStringLiteral("^\\s*Board (\\d+)"));
+             for (auto& [name, text] : parts) {
+                 QStringList lines = text.split(u'\n');
+                 int last = 0;
+                 bool later = false;
+                 for (QString& l : lines) {
+                     if (const QRegularExpressionMatch b = heading.match(l); b.hasMatch()) {
+                         later = later || b.captured(1).toInt() < last;
+                         last = b.captured(1).toInt();
+                     } else if (const QRegularExpressionMatch m = line.match(l);
+                                later && m.hasMatch() && l.contains(QRegularExpression(QStringLiteral("\\d[CDHSN][NSEW]\\d")))) {
+                         l = m.captured(1) + m.captured(2) + m.captured(5) + m.captured(4) + m.captured(3);
+                     }
+                 }
+                 text = lines.join(u'\n');
+             }
+         }},
+    };
+    CommandRegistry& commands = state.Menus.commands;
+    for (const auto& planted : plants) {
+        SCOPED_TRACE(planted.fault);
+        const QString item = QString::fromLatin1(planted.item);
+        const CommandOutput original = *commands.Output(item);
+        commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
+        const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
+        commands.RegisterOutput(item, original);
+        EXPECT_TRUE(differences.contains(item)) << Describe(differences);
+    }
 }
 
 // The same in one section and two, the tables playing or not, over many deals of
