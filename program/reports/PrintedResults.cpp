@@ -92,8 +92,8 @@ void PrintedResults::PrintCompetitionResults()
         surface_.SetOrientation(orientation);
     }
     int y = PrintScoreGrid(bodyTop_);
-    rankingTitle_ = ReportSpan::StandingsAfter(sources_.result.CurrentSession())
-                        .RankingTitle(sources_.result.competition());
+    rankingTitle_ =
+        ReportSpan::StandingsAfter(sources_.result.CurrentSession()).RankingTitle(sources_.result.competition());
     y = PrintRankingList(y + 200, true, 3);
     const QString level = sources_.masterPoints.MasterPointLevelDescription();
     if (!level.isEmpty()) {

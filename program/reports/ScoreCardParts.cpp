@@ -134,9 +134,9 @@ void ClosingParagraph(cReport& report, const cCompetition& competition, cCompeti
                      + QString::number(percentage, 'f', 2) + QLatin1Char('%'),
                  true);
     if (competition.IsHandicapped)
-        report.Print(QStringLiteral(" = ") + QString::number(figures.handicapped, 'f', 2)
-                         + QStringLiteral("% with handicap."),
-                     true);
+        report.Print(
+            QStringLiteral(" = ") + QString::number(figures.handicapped, 'f', 2) + QStringLiteral("% with handicap."),
+            true);
     report.Print(QStringLiteral("</p>"), true);
 }
 

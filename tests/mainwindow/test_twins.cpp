@@ -99,8 +99,7 @@ std::map<QString, QString> FilesUnder(const QString& root)
 // box into any folder of the program's (every folder is listed before and after).
 class CommandTrace {
 public:
-    CommandTrace(TestContext& t, FakeSectionPrinting& printing, CommandRegistry& commands,
-                 TwinOutputCommands& outputs)
+    CommandTrace(TestContext& t, FakeSectionPrinting& printing, CommandRegistry& commands, TwinOutputCommands& outputs)
         : t_(t), printing_(printing), commands_(commands), services_(t.app->services()), outputs_(outputs),
           root_(t.root())
     {
@@ -161,11 +160,11 @@ public:
     }
 
 private:
-    // What the program keeps of its own as it runs, whatever the command: its trace
-    // and its settings.
+    // What the program keeps of its own as it runs, whatever the command: its
+    // diagnostics trace and its settings.
     static bool Bookkeeping(const QString& path)
     {
-        static const QRegularExpression kept(QStringLiteral("(\\.log|\\.ini|\\.conf|trace[^/]*)$"));
+        static const QRegularExpression kept(QStringLiteral("(/diagnostics/[^/]*|\\.ini|\\.conf)$"));
         return kept.match(path).hasMatch();
     }
 
@@ -229,7 +228,8 @@ TEST_F(TwinSections, AFileWrittenWithoutABoxIsSeen)
 {
     BuildTwins({"letters", 0}, true);
     const QString item = QStringLiteral("mnuScratchSilentFile");
-    const QString folder = state.DefaultDirectory.isEmpty() ? t.root() : state.DefaultDirectory;
+    const QString folder = state.DefaultDirectory;
+    ASSERT_TRUE(QDir().mkpath(folder));
     state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [&folder] {
                                        QFile file(QDir(folder).filePath(QStringLiteral("Silent report.txt")));
                                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -4,8 +4,10 @@
 // output that lists the sessions so far is cut at its session headings and each
 // session's block held to that session's played alone, under its name in the event;
 // the whole event's figures (the score cards' closing lines, the returns' totals and
-// percentages, the printed standings) to the sums of the sessions played alone. Beside
-// the twins, an adjustment of a later session changes no output of the session shown.
+// percentages, the printed standings, every row of the final ranking) to the sums of
+// the sessions played alone; every row of a score card and every traveller to the same
+// board of its session alone. Beside the twins, an adjustment of a later session
+// changes no output of the session shown.
 
 #include "TeamsEventFixture.h"
 #include "TwinFixture.h"
@@ -265,7 +267,8 @@ protected:
             for (const auto& [who, row] : standings) {
                 const PairSession& sum = sums.at(who);
                 std::vector<std::pair<double, bool>> figures;  // value, two decimals
-                for (QRegularExpressionMatchIterator it = number.globalMatch(QString(row).remove(pairId)); it.hasNext();) {
+                for (QRegularExpressionMatchIterator it = number.globalMatch(QString(row).remove(pairId));
+                     it.hasNext();) {
                     const QRegularExpressionMatch m = it.next();
                     figures.emplace_back(m.captured(0).toDouble(), m.captured(1).size() == 3);
                 }
@@ -681,7 +684,8 @@ TEST_F(TwinSessions, EachSessionGivesEveryOutputAsItsDataAlone)
 
 // Each line of the standings of the sessions together changed by change, given the
 // pair the line names (lines naming none are left).
-QString EachFinalRow(const QString& text, const std::function<QString(const QString& pair, const QString& line)>& change)
+QString EachFinalRow(const QString& text,
+                     const std::function<QString(const QString& pair, const QString& line)>& change)
 {
     static const QRegularExpression pairId(QStringLiteral("(?<![A-Za-z0-9])(A\\d{1,3})\\b"));
     QStringList lines = text.split(u'\n');
@@ -712,8 +716,9 @@ QString ReplaceFigure(const QString& line, double from, double to)
 
 // Faults a developer could make in the outputs of a later session, each planted in the
 // output it belongs to (the registered output wrapped, nothing of the comparison
-// touched) and each found by the comparison of the sessions with their data alone.
-TEST_F(TwinSessions, FaultsPlantedInALaterSessionAreFound)
+// touched) and each found by the comparison of the sessions with their data alone. A
+// comparison a plant each: the long run (scripts/test -L long).
+TEST_F(TwinSessions, DISABLED_FaultsPlantedInALaterSessionAreFound)
 {
     const auto pairsOfEvent = [this] {
         std::map<QString, CompetitorPtr> found;
@@ -781,7 +786,8 @@ TEST_F(TwinSessions, FaultsPlantedInALaterSessionAreFound)
         {"mnuExportFullText", "a later session's travellers carry the points of the other side",
          [](OutputParts& parts) {
              // A traveller's line: the pairs, the contract, the score and the two sides' points.
-             static const QRegularExpression line(QStringLiteral("^(.*\\S)(\\s+)(\\d+(?:\\.\\d+)?)(\\s+)(\\d+(?:\\.\\d+)?)\r?$"));
+             static const QRegularExpression line(
+                 QStringLiteral("^(.*\\S)(\\s+)(\\d+(?:\\.\\d+)?)(\\s+)(\\d+(?:\\.\\d+)?)\r?$"));
              static const QRegularExpression heading(QStringLiteral("^\\s*Board (\\d+)"));
              for (auto& [name, text] : parts) {
                  QStringList lines = text.split(u'\n');
@@ -792,7 +798,8 @@ TEST_F(TwinSessions, FaultsPlantedInALaterSessionAreFound)
                          later = later || b.captured(1).toInt() < last;
                          last = b.captured(1).toInt();
                      } else if (const QRegularExpressionMatch m = line.match(l);
-                                later && m.hasMatch() && l.contains(QRegularExpression(QStringLiteral("\\d[CDHSN][NSEW]\\d")))) {
+                                later && m.hasMatch()
+                                && l.contains(QRegularExpression(QStringLiteral("\\d[CDHSN][NSEW]\\d")))) {
                          l = m.captured(1) + m.captured(2) + m.captured(5) + m.captured(4) + m.captured(3);
                      }
                  }
@@ -930,6 +937,151 @@ protected:
         }
     }
 };
+
+// A team's IMPs won and lost, and the difference, in a list.
+struct TeamImps {
+    int plus = 0;
+    int minus = 0;
+    int net = 0;
+};
+
+// Each team's IMPs of each session's list of the positions pane ("Session ranking
+// 3rd Session": position, team, name, won/drawn, +IMPs, -IMPs, difference), by the
+// team's name and session.
+std::map<QString, std::map<int, TeamImps>> SessionImps(const QString& pane)
+{
+    static const QRegularExpression row(
+        QStringLiteral("^\\s*\\d+=?\\s+\\d+ (.+?)\\s+\\d+/\\d+\\s+\\+(\\d+) -(\\d+)\\s+(-?\\d+)\\s*$"));
+    std::map<QString, std::map<int, TeamImps>> found;
+    for (const auto& [session, block] : SessionBlocks(pane))
+        for (const QString& line : block.split(u'\n'))
+            if (const QRegularExpressionMatch m = row.match(line); session > 0 && m.hasMatch())
+                found[m.captured(1)][session] = {m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+    return found;
+}
+
+// Each row of the standings of the sessions together in text (under "Final ranking",
+// or the print's "Ranking after 3 sessions"), by the team it names: the lines after
+// the row before, up to the line naming the team (the print has a line to a figure).
+std::map<QString, QString> FinalTeamRows(const QString& text, const QStringList& teams)
+{
+    std::map<QString, QString> rows;
+    bool final = false;
+    QString row;
+    QString named;  // the team of a row of a page's table, whose figures follow its name
+    for (const QString& line : text.split(u'\n')) {
+        const QRegularExpressionMatch heading = SessionHeading().match(line);
+        if (heading.hasMatch()) {
+            final = (heading.captured(1) + heading.captured(2)).isEmpty();
+            row.clear();
+            named.clear();
+            continue;
+        }
+        if (!final)
+            continue;
+        row += line + u'\n';
+        for (const QString& team : teams)
+            if (named.isEmpty() && line.contains(team))
+                named = team;
+        if (named.isEmpty() || (row.contains(QStringLiteral("<tr>")) && !line.contains(QStringLiteral("</tr>"))))
+            continue;
+        rows[named] = row;
+        row.clear();
+        named.clear();
+    }
+    return rows;
+}
+
+// Where a row of the final ranking of an output is not the sum of the team's sessions:
+// its difference of IMPs, and the IMPs won and lost where the row shows them ("+396").
+QStringList FinalImpDifferences(const OutputParts& parts, const std::map<QString, std::map<int, TeamImps>>& sessions,
+                                int& rows)
+{
+    QStringList teams;
+    for (const auto& [team, imps] : sessions)
+        teams << team;
+    static const QRegularExpression number(QStringLiteral("(?<![A-Za-z0-9.])[-+]?\\d+"));
+    QStringList found;
+    for (const auto& [name, text] : parts)
+        for (const auto& [team, row] : FinalTeamRows(text, teams)) {
+            ++rows;
+            TeamImps sum;
+            for (const auto& [session, imps] : sessions.at(team)) {
+                sum.plus += imps.plus;
+                sum.minus += imps.minus;
+                sum.net += imps.net;
+            }
+            QStringList figures;
+            for (QRegularExpressionMatchIterator it = number.globalMatch(row); it.hasNext();)
+                figures << it.next().captured(0);
+            const bool split =
+                std::any_of(figures.begin(), figures.end(), [](const QString& f) { return f.startsWith(u'+'); });
+            const bool held = figures.contains(QString::number(sum.net))
+                              && (!split
+                                  || (figures.contains(QStringLiteral("+%1").arg(sum.plus))
+                                      && figures.contains(QStringLiteral("-%1").arg(sum.minus))));
+            if (!held)
+                found << QStringLiteral("%1: the final ranking's row of %2 is not its sessions' +%3 -%4 %5: \"%6\"")
+                             .arg(name, team)
+                             .arg(sum.plus)
+                             .arg(sum.minus)
+                             .arg(sum.net)
+                             .arg(QString(row).replace(u'\n', u' ').simplified().left(300));
+        }
+    return found;
+}
+
+// With the last of three Swiss teams sessions shown, every list's final ranking gives
+// each team the IMPs its sessions' lists add up to; the same lists with the final
+// ranking's IMPs planted to leave out the last session are found. Three sessions drawn
+// in the wizard and every output written: the long run (scripts/test -L long).
+TEST_F(SwissSessions, DISABLED_TheFinalRankingIsTheSessionsSummed)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    Trigger(QStringLiteral("mnuSessionSelect3"));
+    CommandRegistry& commands = window.state().Menus.commands;
+    const auto sessions =
+        SessionImps(WriteOutput(commands, QStringLiteral("mnuViewPositions"))[QStringLiteral("text")]);
+    ASSERT_EQ(sessions.size(), 8u);
+    const auto compare = [&](int& rows, const QStringList& items) {
+        std::map<QString, QStringList> differences;
+        for (const QString& item : items)
+            if (!OutputsWithoutSessionTwins().contains(item))
+                if (const QStringList found = FinalImpDifferences(WriteOutput(commands, item), sessions, rows);
+                    !found.isEmpty())
+                    differences[item] = found;
+        return differences;
+    };
+    int rows = 0;
+    const auto differences = compare(rows, commands.ItemsWithOutput());
+    EXPECT_TRUE(differences.empty()) << DescribeTwinDifferences(differences);
+    EXPECT_GE(rows, 8 * 5) << "the pane, the text, the page, the clipboard and the print each list the teams";
+
+    // The planted fault: the text report's final IMPs without the last session's.
+    const QString item = QStringLiteral("mnuExportText");
+    const CommandOutput original = *commands.Output(item);
+    commands.RegisterOutput(item, PlantedOutput(original, [&sessions](OutputParts& parts) {
+                                for (auto& [name, text] : parts) {
+                                    QStringList teams;
+                                    for (const auto& [team, imps] : sessions)
+                                        teams << team;
+                                    for (const auto& [team, row] : FinalTeamRows(text, teams)) {
+                                        const TeamImps& last = sessions.at(team).rbegin()->second;
+                                        QString planted = row;
+                                        planted.replace(QRegularExpression(QStringLiteral("(-?\\d+)\\s*\\n$")),
+                                                        QStringLiteral("\\1#\n"));
+                                        const QRegularExpression net(QStringLiteral("(-?\\d+)#"));
+                                        const int total = net.match(planted).captured(1).toInt();
+                                        planted.replace(net, QString::number(total - last.net) + u'\n');
+                                        text.replace(row, planted.chopped(1) + u'\n');
+                                    }
+                                }
+                            }));
+    int plantedRows = 0;
+    const auto planted = compare(plantedRows, {item});
+    commands.RegisterOutput(item, original);
+    EXPECT_TRUE(planted.contains(item));
+}
 
 // A fine of session 2 and an award of session 3: with session 2 shown the award
 // changes no output, nor with session 1 shown the fine. Three sessions drawn in the
