@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace qm {
 namespace {
@@ -119,6 +122,21 @@ TEST_F(ReportSpans, AWholeEventDocumentScoresEverySessionHoldingResults)
         EXPECT_EQ(Event().result.CurrentSession(), 1);
         EXPECT_TRUE(TwinDifferences(sessionList, Written(QStringLiteral("mnuExportClipboard")), Unchanged()).isEmpty());
     }
+
+    // The return as Export, the upload and the slave copy's report at every save write it.
+    const auto written = [this](bool lastScored) {
+        Play(3, 1, lastScored);
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("Report.xml"));
+        EXPECT_TRUE(outputs.p2p.WriteReport(file, false, true));
+        QFile report(file);
+        EXPECT_TRUE(report.open(QIODevice::ReadOnly));
+        return OutputParts{{QStringLiteral("Report.xml"), QString::fromUtf8(report.readAll())}};
+    };
+    const OutputParts whenScored = written(true);
+    ASSERT_TRUE(whenScored.at(QStringLiteral("Report.xml")).contains(QStringLiteral("<PLACE>")));
+    const QStringList differences = TwinDifferences(whenScored, written(false), Unchanged());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ struct SessionTwinCase {
     bool mitchell = false;
     quint64 seed = 132;
     QStringList only = {};  // the outputs compared; every one when empty
+    int laterSections = 0;  // the second session's sections when not those of the first
 };
 
 // A seven-table Mitchell of three boards a set whose last round is arrow-switched.
@@ -155,19 +156,25 @@ protected:
     // Two sessions of seven-table Mitchells in each section, each session played from
     // its own deal of results. With only, the event holds that session's data alone,
     // played as its first session: the second has its movement and no results.
-    void BuildTwins(int sections, quint64 seed, bool mitchell = true, int only = 0)
+    // With laterSections, the second session has that many sections (a session split on
+    // its own); the event holding its data alone plays them in its first.
+    void BuildTwins(int sections, quint64 seed, bool mitchell = true, int only = 0, int laterSections = 0)
     {
         cCompetition& competition = Event().competition;
         competition.SetUniqueNumbersAcrossSections(false);
+        const auto sectionsOf = [&](int session) {
+            const int played = only == 0 ? session : only;
+            return played == 2 && laterSections > 0 ? laterSections : sections;
+        };
         for (const int session : {1, 2}) {
-            competition.MakeSureSectionExists(session, sections);
-            for (int section = 1; section <= sections; ++section)
+            competition.MakeSureSectionExists(session, sectionsOf(session));
+            for (int section = 1; section <= sectionsOf(session); ++section)
                 competition.SetMovement(section, session,
                                         mitchell ? SevenTableMitchell(Event(), program.registry, &state)
                                                  : ArrowSwitchedMitchell(Event(), program.registry, &state));
         }
         for (const int session : {1, 2})
-            for (int section = 1; section <= sections && (only == 0 || session == 1); ++section) {
+            for (int section = 1; section <= sectionsOf(session) && (only == 0 || session == 1); ++section) {
                 SeededRandomSource random(Deal(seed, only == 0 ? session : only, section));
                 BoardLineStore store;
                 TestResultsGenerator(Event(), store, random).CreateTestResults(session, section);
@@ -388,32 +395,35 @@ protected:
                 .replace(QStringLiteral("<th align=\"right\">Played</th>"),
                          QStringLiteral("<th align=\"right\">Off</th>"));
         });
+        // Columns are aligned to the widest entry of a list, and a session's name is
+        // padded to its own width: each line is compared with its blanks run together,
+        // and blank lines, which only part the lists, are left out.
+        const auto block = [](const QStringList& lines, int number) {
+            const std::map<int, QString> blocks = SessionBlocks(lines.join(u'\n'));
+            if (!blocks.contains(number))
+                return QString();
+            QStringList simplified;
+            for (const QString& line : blocks.at(number).split(u'\n'))
+                if (!line.simplified().isEmpty())
+                    simplified << line.simplified();
+            return simplified.join(u'\n').remove(TrailingBlankLines());
+        };
         QStringList found;
         for (const auto& [name, text] : event) {
+            QStringList ours = QString(text).remove(BoardsPlayed()).split(u'\n');
             const auto other = alone.find(name);
             if (other == alone.end()) {
-                found << QStringLiteral("%1: not written by session %2 alone").arg(name).arg(session);
+                // A part of the event (a page of a pair of a later session's own section)
+                // that holds no block of the session is none of its.
+                if (!block(ours, session).isEmpty())
+                    found << QStringLiteral("%1: not written by session %2 alone").arg(name).arg(session);
                 continue;
             }
-            QStringList ours = QString(text).remove(BoardsPlayed()).split(u'\n');
             QStringList theirs = QString(other->second).remove(BoardsPlayed()).split(u'\n');
             while (!ours.isEmpty() && !theirs.isEmpty() && ours.last() == theirs.last()) {
                 ours.removeLast();
                 theirs.removeLast();
             }
-            // Columns are aligned to the widest entry of a list, and a session's name is
-            // padded to its own width: each line is compared with its blanks run together,
-            // and blank lines, which only part the lists, are left out.
-            const auto block = [](const QStringList& lines, int number) {
-                const std::map<int, QString> blocks = SessionBlocks(lines.join(u'\n'));
-                if (!blocks.contains(number))
-                    return QString();
-                QStringList simplified;
-                for (const QString& line : blocks.at(number).split(u'\n'))
-                    if (!line.simplified().isEmpty())
-                        simplified << line.simplified();
-                return simplified.join(u'\n').remove(TrailingBlankLines());
-            };
             const QString ourBlock = block(ours, session);
             if (ourBlock.isEmpty())
                 continue;
@@ -480,21 +490,27 @@ protected:
         for (size_t s = 0; s < alone.size(); ++s)
             for (const auto& [name, text] : alone[s])
                 sessions[s].merge(Figures(name, text));
-        // Each figure summed over the first `upTo` sessions alone; none where a session lacks it.
+        // Each figure summed over the first `upTo` sessions alone; a pair a session does not
+        // list (a section of a later session only) played none of it; none where no
+        // session lists it.
         const auto summed = [&sessions](const QString& who, size_t upTo) -> std::optional<SpanFigures> {
             SpanFigures sum{0, -1, 0, QString()};
             double possible = 0;
             bool percentages = true;
+            bool listed = false;
             for (size_t s = 0; s < upTo; ++s) {
                 const auto it = sessions[s].find(who);
                 if (it == sessions[s].end())
-                    return std::nullopt;
+                    continue;
+                listed = true;
                 sum.score += it->second.score;
                 sum.boards += it->second.boards;
                 percentages = percentages && it->second.percentage > 0;
                 if (percentages)
                     possible += 100 * it->second.score / it->second.percentage;
             }
+            if (!listed)
+                return std::nullopt;
             if (percentages)
                 sum.percentage = 100 * sum.score / possible;
             return sum;
@@ -605,7 +621,8 @@ protected:
     std::map<QString, QStringList> CompareSessions(const SessionTwinCase& twin)
     {
         const auto build = [this, &twin](int only) {
-            return [this, &twin, only] { BuildTwins(twin.sections, twin.seed, twin.mitchell, only); };
+            return
+                [this, &twin, only] { BuildTwins(twin.sections, twin.seed, twin.mitchell, only, twin.laterSections); };
         };
         const auto first = OutputsOf(build(1), {1}, twin.tablesPlaying, twin.only).at(1);
         const std::map<QString, PairSession> firstPairs = pairs;
@@ -832,6 +849,14 @@ TEST_F(TwinSessions, DISABLED_EveryDealOfResults)
         cases.push_back({"Mitchells in two sections", 2, true, true, seed});
     }
     ExpectTwinsAgree(cases);
+}
+
+// A second session split in two sections, the first played in one: each session's
+// outputs as its data alone. The long run (scripts/test -L long).
+TEST_F(TwinSessions, DISABLED_ALaterSessionSplitInTwo)
+{
+    ExpectTwinsAgree(
+        {{.name = "a later session split in two", .sections = 1, .tablesPlaying = false, .laterSections = 2}});
 }
 
 // Swiss pairs of six tables over three sessions, each played from its own deal: with
