@@ -19,6 +19,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <map>
+
 namespace qm {
 namespace {
 
@@ -104,28 +107,10 @@ TEST_F(ReportSpans, ThePrintedRankingSaysItsSpan)
 // points), and the session shown stays shown, its lists as they were.
 TEST_F(ReportSpans, AWholeEventDocumentScoresEverySessionHoldingResults)
 {
-    const QStringList items{QStringLiteral("mnuExportP2P"), QStringLiteral("mnuExportBridgeWebs"),
-                            QStringLiteral("mnuExportText"), QStringLiteral("mnuExportPersonalCards")};
-    std::map<QString, OutputParts> scored;
-    Play(3, 1);
-    for (const QString& item : items)
-        scored[item] = Written(item);
-    const OutputParts sessionList = Written(QStringLiteral("mnuExportClipboard"));
-    ASSERT_FALSE(scored[QStringLiteral("mnuExportP2P")][QStringLiteral("Report.xml")].contains(
-        QStringLiteral("<PLACE>0</PLACE>")));
-
-    for (const QString& item : items) {
-        SCOPED_TRACE(item.toStdString());
-        ASSERT_NO_FATAL_FAILURE(Play(3, 1, false));
-        const QStringList differences = TwinDifferences(scored[item], Written(item), Unchanged());
-        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
-        EXPECT_EQ(Event().result.CurrentSession(), 1);
-        EXPECT_TRUE(TwinDifferences(sessionList, Written(QStringLiteral("mnuExportClipboard")), Unchanged()).isEmpty());
-    }
-
-    // The return as Export, the upload and the slave copy's report at every save write it.
-    const auto written = [this](bool lastScored) {
-        Play(3, 1, lastScored);
+    // The return as Export, the upload and the slave copy's report at every save write
+    // it; the return and the results service's document as the menus' outputs (one
+    // writer); a Swiss event's text report with its grid of every session; the cards.
+    const auto returnFile = [this] {
         QTemporaryDir folder;
         const QString file = QDir(folder.path()).filePath(QStringLiteral("Report.xml"));
         EXPECT_TRUE(outputs.p2p.WriteReport(file, false, true));
@@ -133,10 +118,27 @@ TEST_F(ReportSpans, AWholeEventDocumentScoresEverySessionHoldingResults)
         EXPECT_TRUE(report.open(QIODevice::ReadOnly));
         return OutputParts{{QStringLiteral("Report.xml"), QString::fromUtf8(report.readAll())}};
     };
-    const OutputParts whenScored = written(true);
-    ASSERT_TRUE(whenScored.at(QStringLiteral("Report.xml")).contains(QStringLiteral("<PLACE>")));
-    const QStringList differences = TwinDifferences(whenScored, written(false), Unchanged());
-    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    std::map<QString, std::function<OutputParts()>> documents{{QStringLiteral("the return's file"), returnFile}};
+    for (const char* item : {"mnuExportP2P", "mnuExportText", "mnuExportPersonalCards"})
+        documents[QString::fromLatin1(item)] = [this, item] { return Written(QString::fromLatin1(item)); };
+
+    std::map<QString, OutputParts> scored;
+    Play(3, 1);
+    for (const auto& [name, write] : documents)
+        scored[name] = write();
+    const OutputParts sessionList = Written(QStringLiteral("mnuExportClipboard"));
+    const QString& report = scored[QStringLiteral("the return's file")][QStringLiteral("Report.xml")];
+    ASSERT_TRUE(report.contains(QStringLiteral("<PLACE>")));
+    ASSERT_FALSE(report.contains(QStringLiteral("<PLACE>0</PLACE>")));
+
+    for (const auto& [name, write] : documents) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NO_FATAL_FAILURE(Play(3, 1, false));
+        const QStringList differences = TwinDifferences(scored[name], write(), Unchanged());
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+        EXPECT_EQ(Event().result.CurrentSession(), 1);
+        EXPECT_TRUE(TwinDifferences(sessionList, Written(QStringLiteral("mnuExportClipboard")), Unchanged()).isEmpty());
+    }
 }
 
 }  // namespace
