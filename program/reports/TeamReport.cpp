@@ -102,10 +102,11 @@ private:
         members_.push_back(std::move(member));
     }
 
-    // Each pair the team selected in any session, in order of first selection.
+    // Each pair the team selected in a session of the card's span, in order of first
+    // selection.
     void CollectMembers()
     {
-        for (int session = 1; session <= competition_.NumberOfSessions(); ++session)
+        for (int session = 1; session <= report_.CardSpan().LastSession(competition_); ++session)
             for (int slot = 1; slot <= competition_.PairsPerTeam(); ++slot)
                 if (const int number = team_->PlayerSelected(session, slot))
                     AddMember(result_.MakeSureCompetitorExists(number, false));

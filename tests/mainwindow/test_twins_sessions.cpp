@@ -16,6 +16,8 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/Standings.h"
 #include "program/competition/Team.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/scoring/Adjustments.h"
 
 #include <gtest/gtest.h>
@@ -1199,6 +1201,17 @@ protected:
     }
 };
 
+// The team cards a result page links with the session shown, each file's text.
+OutputParts LinkedTeamCards(CommandRegistry& commands, Registry& registry, const cResult& result)
+{
+    SetTypeOptions(registry, result.CurrentCompType(), kHtmlScoreCards, kHtmlScoreCards);
+    OutputParts cards;
+    for (const auto& [name, text] : WriteOutput(commands, QStringLiteral("mnuExportHTML")))
+        if (text.contains(QStringLiteral("Final Score:")) || text.contains(QStringLiteral("Total for all matches")))
+            cards[name] = text;
+    return cards;
+}
+
 TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
 {
     constexpr quint64 kDeals[] = {20121215, 20121216};
@@ -1212,6 +1225,11 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
     ASSERT_EQ(Competition().AllTeams.size(), 3u);
     ASSERT_NO_FATAL_FAILURE(Deal(2, kDeals[1]));
     const std::map<QString, QString> event[] = {Lists(1), Lists(2)};
+    // The cards the page of session 1 links cover session 1, as the first session's
+    // cards played alone.
+    Trigger(QStringLiteral("mnuSessionSelect1"));
+    const OutputParts firstCards =
+        LinkedTeamCards(window.state().Menus.commands, program.registry, program.Event().result);
 
     for (const int session : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "session " << session);
@@ -1226,6 +1244,16 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
         NewTeams(TeamSize::kFour, session == 1 ? 2 : 3);
         ASSERT_NO_FATAL_FAILURE(Deal(1, kDeals[session - 1]));
         const std::map<QString, QString> alone = Lists(1);
+        if (session == 1) {
+            const OutputParts cards =
+                LinkedTeamCards(window.state().Menus.commands, program.registry, program.Event().result);
+            EXPECT_EQ(cards.size(), 2u);
+            // The third team, which joins in session 2, is left aside: it played none of session 1.
+            OutputParts ofTheTwo = firstCards;
+            std::erase_if(ofTheTwo, [&cards](const auto& card) { return !cards.contains(card.first); });
+            const QStringList differences = TwinDifferences(cards, ofTheTwo, Unchanged());
+            EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+        }
         const std::map<QString, QString>& ours = event[session - 1];
         for (const auto& [name, list] : ours) {
             EXPECT_FALSE(list.contains(QLatin1Char('*')) || list.contains(QStringLiteral("short 3s doubled")))
