@@ -3,6 +3,7 @@
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/reports/ReportSpan.h"
 #include "program/wireless/WirelessControl.h"
 
 namespace qm {
@@ -47,6 +48,23 @@ std::shared_ptr<StrataInfo> EventScoring::Strata() const
 EventModel& EventScoring::Event() const
 {
     return program_.Event();
+}
+
+void ScoreEveryHeldSession(cResult& result, const std::function<bool()>& score)
+{
+    const int shown = result.CurrentSession();
+    if (LastSessionHoldingResults(result) <= shown)
+        return;
+    result.SetCurrentSession(LastSessionHoldingResults(result));
+    try {
+        score();
+    } catch (...) {
+        result.SetCurrentSession(shown);
+        score();
+        throw;
+    }
+    result.SetCurrentSession(shown);
+    score();
 }
 
 }  // namespace qm

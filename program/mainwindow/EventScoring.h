@@ -8,6 +8,7 @@
 #include "program/reports/EventQueries.h"
 #include "program/scoring/EventScoringRun.h"
 
+#include <functional>
 #include <memory>
 
 namespace qm {
@@ -15,6 +16,7 @@ namespace qm {
 class EventModel;
 class ProgramContext;
 class cAdjustments;
+class cResult;
 
 // The scoring run over the current event, with the event's adjustments list unless
 // another is set (the run takes a teams event's teams from the competition). The
@@ -47,5 +49,12 @@ private:
     ProgramContext& program_;
     EventScoringRun run_;
 };
+
+// Before a document of the whole event is written: every session up to the last that
+// holds results is scored (a later session entered but never scored would count with
+// no points and its pairs unplaced), then the session shown is scored again, so that
+// the window and the lists of the session shown stay as they were. score scores
+// sessions 1 to the current one. Nothing is scored when no later session holds results.
+void ScoreEveryHeldSession(cResult& result, const std::function<bool()>& score);
 
 }  // namespace qm

@@ -40,6 +40,7 @@ void P2PCommands::WriteReportOutput(bool forBridgewebs, OutputTarget& target)
         throw Error::User(QStringLiteral("Cannot export results"), QStringLiteral("No results to export"));
     P2PReportInfo info;
     info.Initialise(Sources(), true, false, QString(), forBridgewebs);
+    ScoreEveryHeldSession(program.Event().result, [this] { return ScoreUp(); });
     P2PReport report({&program.Event(), &info, &program.registry, MainState::VersionText()});
     const QString file = QDir(target.folder).filePath(QStringLiteral("Report.xml"));
     if (!report.WriteP2PReport(program.app.prompter(), file, false, true))
@@ -160,6 +161,9 @@ bool P2PCommands::PrepareAutoFolder(const QString& resultsFile, bool& folderCrea
 bool P2PCommands::WriteReport(const QString& fileName, bool folderCreationFailed, bool quiet)
 {
     ProgramContext& program = state_.program;
+    // The return covers the whole event, from Export, the upload and the slave copy's
+    // silent report alike.
+    ScoreEveryHeldSession(program.Event().result, [this] { return ScoreUp(); });
     P2PReport report({&program.Event(), &program.p2pReport, &program.registry, MainState::VersionText()});
     return report.WriteP2PReport(program.app.prompter(), fileName, folderCreationFailed, quiet);
 }

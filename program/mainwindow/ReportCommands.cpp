@@ -14,6 +14,7 @@
 #include "program/foundation/Keys.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
@@ -22,6 +23,7 @@
 #include "program/foundation/Paths.h"
 #include "program/foundation/TypeOptionBits.h"
 #include "program/reports/HtmlReportOptions.h"
+#include "program/reports/ReportSpan.h"
 #include "program/reports/TeamChooser.h"
 
 #include <QDir>
@@ -190,6 +192,8 @@ void ReportCommands::WritePagesOutput(bool teams, bool movementCards, OutputTarg
         return;
     if (!movementCards && !panes_.scoring.ScoreUp())
         throw Error::User(kFailed, QStringLiteral("No results to export"));
+    if (!movementCards)
+        ScoreEveryHeldSession(event.result, [this] { return panes_.scoring.ScoreUp(); });
     HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
     options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
     OutputReportSources sources(sources_, target.text);
@@ -309,6 +313,8 @@ bool ReportCommands::ChooseCompetitors(TeamChooser& chooser, bool teams, bool mo
 void ReportCommands::mnuExportPersonalMovement_Click()
 {
     EventModel& event = state_.program.Event();
+    // The cards cover the whole event.
+    ScoreEveryHeldSession(event.result, [this] { return panes_.scoring.ScoreUp(); });
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
     if (!ChooseCompetitors(chooser, false, true))
         return;
@@ -509,6 +515,9 @@ QString ReportCommands::WritePlanned(const ReportPlan& plan, HtmlReportOptions& 
     const QString& chosen = plan.chosen;
     const bool fullDetails = plan.fullDetails;
     const ReportFileName name(chosen);
+    // A Swiss event's grid covers every session.
+    if (event.competition.IsSwiss())
+        ScoreEveryHeldSession(event.result, [this] { return panes_.scoring.ScoreUp(); });
     QString detailsName, detailsPath, copyPath, pdfCopyPath;
     if (kind == ReportKind::kHtmlFile) {
         SetTypeSettingString(registry, type, QStringLiteral("HTML File Name"), name.fileName);
@@ -546,7 +555,10 @@ QString ReportCommands::WritePlanned(const ReportPlan& plan, HtmlReportOptions& 
     report.UseBoards(event.env, *event.scoreText);
     std::vector<QString> cardPages;  // offered for upload with the report
     if (kind == ReportKind::kHtmlFile && plan.scoreCards) {
-        // The personal pages come first: the ranking lists link to them.
+        // The personal pages come first: the ranking lists link to them. Each covers
+        // the page's span, the standings after the session shown, as the list that
+        // links it does.
+        report.SetCardSpan(ReportSpan::StandingsAfter(event.result.CurrentSession()));
         if (event.competition.IsTeams()) {
             report.GenerateTeamsReports(name.folder, nullptr, &cardPages, name.baseName);
         } else {

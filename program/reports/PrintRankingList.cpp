@@ -310,14 +310,26 @@ void PrintedResults::FitNamesToPage(RankingLayout& layout) const
 
 int PrintedResults::PlaceRanking(int y, int pool, int rowsHeight, int bottom)
 {
-    if (y + rowsHeight <= bottom)
+    // The list's span stands over the first list, on its page.
+    const bool titled = !rankingTitle_.isEmpty();
+    if (titled)
+        rowsHeight += lineHeight_;
+    if (y + rowsHeight > bottom) {
+        surface_.NewPage();
+        if (pool == 1 || rowsHeight > bottom - bodyTop_)
+            y = bodyTop_;
+        else
+            y = RoundTwips(static_cast<double>(bottom - bodyTop_ - rowsHeight) / 3 + bodyTop_);
+    }
+    if (!titled)
         return y;
-    surface_.NewPage();
-    if (pool == 1)
-        return bodyTop_;
-    if (rowsHeight <= bottom - bodyTop_)
-        return RoundTwips(static_cast<double>(bottom - bodyTop_ - rowsHeight) / 3 + bodyTop_);
-    return bodyTop_;
+    surface_.SetBold(true);
+    surface_.SetCurrentX(RoundTwips(PrintCode::InchesToTwips(0.5) + code_.Measures().PrintLeftMargin));
+    surface_.SetCurrentY(y);
+    surface_.Print(rankingTitle_);
+    surface_.SetBold(false);
+    rankingTitle_.clear();
+    return y + lineHeight_;
 }
 
 int PrintedResults::PrintOneRankingList(int y, bool overall, int pool)

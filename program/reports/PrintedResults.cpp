@@ -7,6 +7,7 @@
 #include "program/competition/Result.h"
 #include "program/foundation/Text.h"
 #include "program/reports/Report.h"
+#include "program/reports/ReportSpan.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/scoring/WeightedScores.h"
@@ -91,6 +92,8 @@ void PrintedResults::PrintCompetitionResults()
         surface_.SetOrientation(orientation);
     }
     int y = PrintScoreGrid(bodyTop_);
+    rankingTitle_ =
+        ReportSpan::StandingsAfter(sources_.result.CurrentSession()).RankingTitle(sources_.result.competition());
     y = PrintRankingList(y + 200, true, 3);
     const QString level = sources_.masterPoints.MasterPointLevelDescription();
     if (!level.isEmpty()) {

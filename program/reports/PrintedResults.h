@@ -171,6 +171,9 @@ private:
     PrintChoices choices_;
     QString fontName_;
     QString heading_;
+    // The span of the ranking printed next, over its first list; empty when the event
+    // has one session.
+    QString rankingTitle_;
     int bodyTop_ = 0;
     int lineHeight_ = 0;
     int spaceWidth_ = 0;

@@ -9,6 +9,7 @@
 
 #include "program/reports/OutputSink.h"
 #include "program/reports/ReportSources.h"
+#include "program/reports/ReportSpan.h"
 #include "program/scoring/TravellerSurface.h"
 
 #include <QString>
@@ -141,6 +142,10 @@ public:
     // HTML file. A pair or player of a pairs or individual event, or of a teams event
     // without a team, gets its own card; a team, or a pair of a team, the team layout.
     void ScoreCardReport(int teamNo, const std::shared_ptr<cCompetitor>& competitor, bool pageBreak);
+    // The span the score cards written from now on cover: the whole event unless set;
+    // the span of the page that links them when they are written with one.
+    void SetCardSpan(ReportSpan span) { cardSpan_ = span; }
+    const ReportSpan& CardSpan() const { return cardSpan_; }
     // One personal page at path: the standard head, the score card of team teamNo or
     // of competitor and the footer. With showWhenDone the page is offered to view and
     // a failure shows a box; without it the page ends with a Back link and failures
@@ -226,6 +231,7 @@ private:
     const RankingLists* lists_;
 
     QString fileName_;
+    ReportSpan cardSpan_ = ReportSpan::WholeEvent();
     ReportKind kind_ = ReportKind::kTextFile;
     bool fullDetails_ = false;
     bool useInitials_ = false;

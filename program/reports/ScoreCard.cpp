@@ -1,5 +1,5 @@
 // The personal score card of a pair or a player in a pairs or individual event: every
-// scored board the competitor has a line on, whom it met, the contract and score,
+// scored board of the card's span the competitor has a line on, whom it met, the contract and score,
 // the points with their percentage or the IMPs, the other table's result when every
 // board was played twice, the totals and, for match points, the closing paragraph.
 
@@ -57,9 +57,8 @@ private:
     {
         ScoreCardEvent event;
         event.individual = competition_.Individual();
-        // The card covers every session whichever is shown: laid out as the event's
-        // standings after its last session are ranked.
-        event.mitchell = result_.MitchellIn(competition_.NumberOfSessions());
+        // Laid out as the standings after the last session of its span are ranked.
+        event.mitchell = result_.MitchellIn(report_.CardSpan().LastSession(competition_));
         event.basicScoringMethod = static_cast<int>(result_.BasicScoringMethod());
         event.everyBoardTwoLines = true;
         for (const auto& [board, line] : played_)
@@ -199,6 +198,7 @@ private:
         for (int n = 1; n <= list->Count(); ++n) {
             const cAdjustmentDetails* adjustment = list->Adjustment(n);
             if (!adjustment || adjustment->AdjustmentType != adjustkind::kTotal || !list->AppliedOK(n)
+                || adjustment->SessionNumber > report_.CardSpan().LastSession(competition_)
                 || !adjustment->AppliesTo(result_, *self_))
                 continue;
             const double amount = adjustment->AdjustmentAmount;
@@ -217,10 +217,12 @@ private:
                       + QStringLiteral("></td><td colspan=") + QString::number(columns_.otherTable ? 4 : 2)
                       + QStringLiteral(" align=\"right\">")
                       + (columns_.impPair ? QStringLiteral("<b>Totals:</b>") : QString()) + QStringLiteral("</td>");
-        if (columns_.pointsAndPercent)
-            row += QStringLiteral("<td align=\"right\">") + scorecard::Number(self_->MainScore(-1))
-                   + QStringLiteral("</td><td align=\"center\">")
-                   + QString::number(self_->EventPercentage(false), 'f', 2) + QStringLiteral("%</td>");
+        if (columns_.pointsAndPercent) {
+            const scorecard::CardFigures figures = scorecard::FiguresOver(report_.CardSpan(), competition_, *self_);
+            row += QStringLiteral("<td align=\"right\">") + scorecard::Number(figures.score)
+                   + QStringLiteral("</td><td align=\"center\">") + QString::number(figures.percentage, 'f', 2)
+                   + QStringLiteral("%</td>");
+        }
         if (columns_.impPair)
             row += QStringLiteral("<td align=\"right\">")
                    + FormatScoreValue(competition_, imps_.IMPFor(), false, false, competition_.RoundingDecimals())
@@ -253,7 +255,7 @@ private:
 void cReport::CompetitorScoreCard(const CompetitorPtr& competitor, bool pageBreak)
 {
     CompetitorScoreCardWriter(*this, result_, competition_, competitor,
-                              scorecard::EventBoards(Env(), competition_.NumberOfSessions(), true))
+                              scorecard::EventBoards(Env(), cardSpan_.LastSession(competition_), true))
         .Write(pageBreak);
 }
 

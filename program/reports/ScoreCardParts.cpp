@@ -5,10 +5,12 @@
 #include "platform/Numbers.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/competition/Standings.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "program/reports/Report.h"
 #include "program/reports/ReportTeamMemberInfo.h"
+#include "program/reports/ReportSpan.h"
 #include "program/reports/ReportText.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
@@ -108,24 +110,33 @@ QString AwardText(const cCompetition& competition, const cCompetitor& who, const
     }
 }
 
+CardFigures FiguresOver(const ReportSpan& span, const cCompetition& competition, cCompetitor& who)
+{
+    if (span.IsWholeEvent(competition))
+        return {who.MainScore(-1), who.BoardsPlayed(true), who.EventPercentage(false), who.EventPercentage(true)};
+    // The standings after the session shown, as the page beside the card ranks them.
+    const int last = span.LastSession(competition);
+    return {MainScoreToSession(who, last), BoardsPlayedToSession(who, last), who.Percentage(-1, false),
+            who.Percentage(-1, true)};
+}
+
 void ClosingParagraph(cReport& report, const cCompetition& competition, cCompetitor& who)
 {
-    // The card covers every session whichever one is shown: the score, the boards and
-    // the percentage are the whole event's.
-    const double score = who.MainScore(-1);
-    const double percentage = who.EventPercentage(false);
+    const CardFigures figures = FiguresOver(report.CardSpan(), competition, who);
+    const double score = figures.score;
+    const double percentage = figures.percentage;
     QString text = QStringLiteral("<p>Scored ") + Number(score);
     // At 0 % there is no possible total to name: the sentence leaves it out.
     if (percentage != 0)
         text += QStringLiteral(" of a possible ") + Number(RoundHalfEven(score * 100 / percentage));
-    report.Print(text + QStringLiteral(" off ") + QString::number(who.BoardsPlayed(true))
-                     + QStringLiteral(" boards.  Final percentage: ") + QString::number(percentage, 'f', 2)
-                     + QLatin1Char('%'),
+    report.Print(text + QStringLiteral(" off ") + QString::number(figures.boards) + QStringLiteral(" boards")
+                     + report.CardSpan().AfterBoards(competition) + QStringLiteral(".  Final percentage: ")
+                     + QString::number(percentage, 'f', 2) + QLatin1Char('%'),
                  true);
     if (competition.IsHandicapped)
-        report.Print(QStringLiteral(" = ") + QString::number(who.EventPercentage(true), 'f', 2)
-                         + QStringLiteral("% with handicap."),
-                     true);
+        report.Print(
+            QStringLiteral(" = ") + QString::number(figures.handicapped, 'f', 2) + QStringLiteral("% with handicap."),
+            true);
     report.Print(QStringLiteral("</p>"), true);
 }
 

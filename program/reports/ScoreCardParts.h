@@ -15,6 +15,7 @@ class cCompetition;
 class cReport;
 class cReportTeamMemberInfo;
 class cResult;
+class ReportSpan;
 struct ScoringEnv;
 
 namespace scorecard {
@@ -42,9 +43,20 @@ QString Number(double value);
 QString AwardText(const cCompetition& competition, const cCompetitor& who, const cBoard& board, const QString& score,
                   QString& pointsCell);
 
-// The match-point card's closing paragraph: the score, the possible total (left out
-// at 0 %), the boards played and the percentage, with the handicapped percentage.
+// The match-point card's closing paragraph over the card's span: the score, the
+// possible total (left out at 0 %), the boards played and the percentage, with the
+// handicapped percentage; in an event of several sessions it names its span.
 void ClosingParagraph(cReport& report, const cCompetition& competition, cCompetitor& who);
+
+// A competitor's figures over a card's span: the whole event's, or the standings
+// after the session shown when the card covers the span of its page.
+struct CardFigures {
+    double score = 0;
+    int boards = 0;
+    double percentage = 0;
+    double handicapped = 0;
+};
+CardFigures FiguresOver(const ReportSpan& span, const cCompetition& competition, cCompetitor& who);
 
 // The card's heading: the event's name and its date, "15th December 2026", the
 // suffix set in the line so that it reads as one word wherever the page is read.

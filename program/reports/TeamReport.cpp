@@ -102,10 +102,11 @@ private:
         members_.push_back(std::move(member));
     }
 
-    // Each pair the team selected in any session, in order of first selection.
+    // Each pair the team selected in a session of the card's span, in order of first
+    // selection.
     void CollectMembers()
     {
-        for (int session = 1; session <= competition_.NumberOfSessions(); ++session)
+        for (int session = 1; session <= report_.CardSpan().LastSession(competition_); ++session)
             for (int slot = 1; slot <= competition_.PairsPerTeam(); ++slot)
                 if (const int number = team_->PlayerSelected(session, slot))
                     AddMember(result_.MakeSureCompetitorExists(number, false));
@@ -299,14 +300,15 @@ private:
         match_.reset();
     }
 
-    // The team's matches of every session, from the pair that stands for it.
+    // The team's matches of every session of the card's span, from the pair that
+    // stands for it.
     void TallyMatches()
     {
         imps_.Zeroise();
         victoryPoints_ = 0;
         if (!team_)
             return;
-        for (int session = 1; session <= competition_.NumberOfSessions(); ++session) {
+        for (int session = 1; session <= report_.CardSpan().LastSession(competition_); ++session) {
             const CompetitorPtr scorer = team_->ScoringMember(session);
             const RankingDataPtr data = scorer ? scorer->RankingScore(session) : RankingDataPtr();
             if (!data || !data->MatchResults)
@@ -411,7 +413,7 @@ void cReport::TeamScoreCard(int teamNo, const CompetitorPtr& competitor, bool pa
         throw Error(kUserError, QStringLiteral("cReport"),
                     QStringLiteral("There is no team ") + QString::number(teamNo));
     TeamScoreCardWriter(*this, result_, competition_, std::move(team), teamCard, Option(QStringLiteral("SV")))
-        .Write(competitor, scorecard::EventBoards(Env(), competition_.NumberOfSessions(), false), pageBreak);
+        .Write(competitor, scorecard::EventBoards(Env(), cardSpan_.LastSession(competition_), false), pageBreak);
 }
 
 std::vector<int> cReport::TeamsOfSession() const

@@ -34,19 +34,16 @@ using OutputParts = std::map<QString, QString>;
 // What an output's text turns into under a twin's mapping.
 using TwinMapping = std::function<QString(const QString&)>;
 
-// The item's output written now, whole. A failure is its description, under "raised".
-inline OutputParts WriteOutput(const CommandRegistry& commands, const QString& item)
+// The output written now, whole. A failure is its description, under "raised".
+inline OutputParts WriteOutputOf(const CommandOutput& output)
 {
     OutputParts parts;
-    const CommandOutput* output = commands.Output(item);
-    if (!output)
-        return parts;
     QTemporaryDir folder;
     StringHtmlSink text;
     RecordingPrintSurface print;
     OutputTarget target{text, print, folder.path()};
     try {
-        (*output)(target);
+        output(target);
     } catch (const Error& e) {
         parts[QStringLiteral("raised")] = e.description();
     }
@@ -66,6 +63,40 @@ inline OutputParts WriteOutput(const CommandRegistry& commands, const QString& i
             parts[file.fileName()] = QString::fromLatin1(f.readAll());
     }
     return parts;
+}
+
+// The item's output written now, whole; nothing when the item has none.
+inline OutputParts WriteOutput(const CommandRegistry& commands, const QString& item)
+{
+    const CommandOutput* output = commands.Output(item);
+    return output ? WriteOutputOf(*output) : OutputParts();
+}
+
+// What a plant does to an output's parts: a fault a developer could make in it.
+using Plant = std::function<void(OutputParts&)>;
+
+// The output with the plant's fault: the original written, changed by the plant and
+// written on to the target as the original writes (its text, its print a line to a
+// text, its files of text), so that the twin tests judge it as the output it stands for.
+inline CommandOutput PlantedOutput(CommandOutput original, Plant plant)
+{
+    return [original = std::move(original), plant = std::move(plant)](OutputTarget& target) {
+        OutputParts parts = WriteOutputOf(original);
+        plant(parts);
+        if (const auto raised = parts.find(QStringLiteral("raised")); raised != parts.end())
+            throw Error::User(QStringLiteral("planted"), raised->second);
+        target.text.Print(parts[QStringLiteral("text")], false);
+        if (!parts[QStringLiteral("print")].isEmpty())
+            for (const QString& line : parts[QStringLiteral("print")].split(u'\n'))
+                target.print.Print(line);
+        for (const auto& [name, text] : parts) {
+            if (name == QStringLiteral("text") || name == QStringLiteral("print"))
+                continue;
+            QFile file(QDir(target.folder).filePath(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(text.toLatin1());
+        }
+    };
 }
 
 // Where the twin's output differs from the original's turned into the twin's: the

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,29 +78,115 @@ const std::map<QString, QString>& WritersWithoutOutput()
     return kNoOutput;
 }
 
-// Every command on the menus, run as the director runs it with every question and
-// chooser cancelled, each over the event as built, is traced through the seams a report
-// writes by: a print window or the printer, a report's window, a file or folder to save
-// into, the clipboard, an e-mail, and a list it shows in a box (no icon, OK alone, more
-// than one line). One that writes so declares its output where it is registered;
-// nothing is known from its menu or caption.
+// Every file under root, by its path, with its size and time: what a command wrote
+// without a box is found between two listings.
+std::map<QString, QString> FilesUnder(const QString& root)
+{
+    std::map<QString, QString> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        files[file.filePath()] =
+            QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
+    }
+    return files;
+}
+
+// A command run as the director runs it, with every question and chooser cancelled,
+// traced through the seams a report writes by: a print window or the printer, a
+// report's window, a file or folder to save into, the clipboard, an e-mail, a list
+// shown in a box (no icon, OK alone, more than one line), and a file written with no
+// box into any folder of the program's (every folder is listed before and after).
+class CommandTrace {
+public:
+    CommandTrace(TestContext& t, FakeSectionPrinting& printing, CommandRegistry& commands, TwinOutputCommands& outputs)
+        : t_(t), printing_(printing), commands_(commands), services_(t.app->services()), outputs_(outputs),
+          root_(t.root())
+    {
+        Services& services = services_;
+        auto prompter = std::make_unique<DismissingPrompter>();
+        asked_ = prompter.get();
+        auto files = std::make_unique<CancellingChoosers>();
+        chosen_ = files.get();
+        auto folders = std::make_unique<CancellingChoosers>();
+        chosenFolders_ = folders.get();
+        kept_.prompter = std::exchange(services.prompter, std::move(prompter));
+        kept_.fileChooser = std::exchange(services.fileChooser, std::move(files));
+        kept_.folderChooser = std::exchange(services.folderChooser, std::move(folders));
+        outputs.windows.opened = &windows_;
+    }
+    ~CommandTrace()
+    {
+        outputs_.windows.opened = nullptr;
+        services_.prompter = std::move(kept_.prompter);
+        services_.fileChooser = std::move(kept_.fileChooser);
+        services_.folderChooser = std::move(kept_.folderChooser);
+    }
+    CommandTrace(const CommandTrace&) = delete;
+    CommandTrace& operator=(const CommandTrace&) = delete;
+
+    // What the command wrote, each seam once; empty when it wrote nothing.
+    QStringList Run(const QString& item)
+    {
+        windows_.clear();
+        chosen_->saves.clear();
+        chosenFolders_->folders.clear();
+        asked_->asked.clear();
+        t_.clipboard.setText(QString());
+        const size_t mails = t_.mailer.mails().size();
+        const size_t printed = printing_.printed.size() + static_cast<size_t>(printing_.asked);
+        const std::map<QString, QString> before = FilesUnder(root_);
+        try {
+            commands_.Find(item)->run();
+        } catch (const Error&) {
+            // stopped before it wrote: what it wrote so far is judged
+        }
+        QStringList wrote = windows_;
+        wrote << chosen_->saves << chosenFolders_->folders;
+        if (printing_.printed.size() + static_cast<size_t>(printing_.asked) > printed)
+            wrote << QStringLiteral("the section's print");
+        if (!t_.clipboard.text().isEmpty())
+            wrote << QStringLiteral("the clipboard");
+        if (t_.mailer.mails().size() > mails)
+            wrote << QStringLiteral("an e-mail");
+        for (const Message& message : asked_->asked)
+            if (message.icon == MsgIcon::None && message.buttons == MsgButtons::OK
+                && message.text.trimmed().contains(u'\n'))
+                wrote << QStringLiteral("a box of text");
+        for (const auto& [path, stamp] : FilesUnder(root_))
+            if (const auto old = before.find(path); (old == before.end() || old->second != stamp) && !Bookkeeping(path))
+                wrote << QStringLiteral("the file ") + QDir(root_).relativeFilePath(path);
+        return wrote;
+    }
+
+private:
+    // What the program keeps of its own as it runs, whatever the command: its
+    // diagnostics trace and its settings.
+    static bool Bookkeeping(const QString& path)
+    {
+        static const QRegularExpression kept(QStringLiteral("(/diagnostics/[^/]*|\\.ini|\\.conf)$"));
+        return kept.match(path).hasMatch();
+    }
+
+    TestContext& t_;
+    FakeSectionPrinting& printing_;
+    CommandRegistry& commands_;
+    Services& services_;
+    TwinOutputCommands& outputs_;
+    QString root_;
+    Services kept_;
+    DismissingPrompter* asked_ = nullptr;
+    CancellingChoosers* chosen_ = nullptr;
+    CancellingChoosers* chosenFolders_ = nullptr;
+    QStringList windows_;
+};
+
+// Every command on the menus, each over the event as built, traced as CommandTrace
+// traces it: one that writes declares its output where it is registered; nothing is
+// known from its menu or caption.
 TEST_F(TwinSections, EveryCommandThatWritesDeclaresItsOutput)
 {
     BuildTwins({"letters", 0}, true);
-    Services& services = t.app->services();
-    auto prompter = std::make_unique<DismissingPrompter>();
-    DismissingPrompter& asked = *prompter;
-    auto files = std::make_unique<CancellingChoosers>();
-    CancellingChoosers& chosen = *files;
-    auto folders = std::make_unique<CancellingChoosers>();
-    CancellingChoosers& chosenFolders = *folders;
-    Services kept;
-    kept.prompter = std::exchange(services.prompter, std::move(prompter));
-    kept.fileChooser = std::exchange(services.fileChooser, std::move(files));
-    kept.folderChooser = std::exchange(services.folderChooser, std::move(folders));
-    QStringList windows;
-    outputs.windows.opened = &windows;
-
     QStringList items;
     const std::function<void(const std::vector<MenuItem>&)> collect = [&](const std::vector<MenuItem>& menu) {
         for (const MenuItem& item : menu)
@@ -106,6 +196,7 @@ TEST_F(TwinSections, EveryCommandThatWritesDeclaresItsOutput)
                 items << item.name;
     };
     collect(state.Menus.menus);
+    CommandTrace trace(t, *printing, state.Menus.commands, outputs);
     QStringList undeclared;
     QStringList writers;
     for (const QString& item : items) {
@@ -117,46 +208,39 @@ TEST_F(TwinSections, EveryCommandThatWritesDeclaresItsOutput)
         // Each command over the event as built: one before it may have changed it.
         program.NewEvent();
         BuildTwins({"letters", 0}, true);
-        windows.clear();
-        chosen.saves.clear();
-        chosenFolders.folders.clear();
-        asked.asked.clear();
-        t.clipboard.setText(QString());
-        const size_t mails = t.mailer.mails().size();
-        const size_t printed = printing->printed.size() + static_cast<size_t>(printing->asked);
-        try {
-            state.Menus.commands.Find(item)->run();
-        } catch (const Error&) {
-            // stopped before it wrote: what it wrote so far is judged
-        }
-        QStringList wrote = windows;
-        wrote << chosen.saves << chosenFolders.folders;
-        if (printing->printed.size() + static_cast<size_t>(printing->asked) > printed)
-            wrote << QStringLiteral("the section's print");
-        if (!t.clipboard.text().isEmpty())
-            wrote << QStringLiteral("the clipboard");
-        if (t.mailer.mails().size() > mails)
-            wrote << QStringLiteral("an e-mail");
-        // A list shown in a box: no icon, OK alone, a text of more than one line.
-        for (const Message& message : asked.asked)
-            if (message.icon == MsgIcon::None && message.buttons == MsgButtons::OK
-                && message.text.trimmed().contains(u'\n'))
-                wrote << QStringLiteral("a box of text");
+        const QStringList wrote = trace.Run(item);
         if (wrote.isEmpty())
             continue;
         writers << item;
         if (!state.Menus.commands.Output(item) && !WritersWithoutOutput().contains(item))
             undeclared << item + QStringLiteral(" (") + wrote.join(QStringLiteral(", ")) + u')';
     }
-    outputs.windows.opened = nullptr;
-    services.prompter = std::move(kept.prompter);
-    services.fileChooser = std::move(kept.fileChooser);
-    services.folderChooser = std::move(kept.folderChooser);
     EXPECT_TRUE(undeclared.isEmpty()) << "writes with no output declared: "
                                       << undeclared.join(QStringLiteral("; ")).toStdString();
     // The trace sees the writers of every kind.
     for (const char* writer : {"mnuPrint", "mnuMovePrint", "mnuExportHTML", "mnuExportClipboard", "mnuMoveWho"})
         EXPECT_TRUE(writers.contains(QString::fromLatin1(writer))) << writer << " " << writers.join(u' ').toStdString();
+}
+
+// A report that writes its file into the event's folder, asking nothing and opening
+// no box, is seen by the trace; declared, it is no longer undeclared.
+TEST_F(TwinSections, AFileWrittenWithoutABoxIsSeen)
+{
+    BuildTwins({"letters", 0}, true);
+    const QString item = QStringLiteral("mnuScratchSilentFile");
+    const QString folder = state.DefaultDirectory;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [&folder] {
+                                       QFile file(QDir(folder).filePath(QStringLiteral("Silent report.txt")));
+                                       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                       file.write("Results\r\n");
+                                   }});
+    CommandTrace trace(t, *printing, state.Menus.commands, outputs);
+    const QStringList wrote = trace.Run(item);
+    ASSERT_EQ(wrote.size(), 1) << wrote.join(u' ').toStdString();
+    EXPECT_TRUE(wrote.front().endsWith(QStringLiteral("Silent report.txt"))) << wrote.front().toStdString();
+    EXPECT_FALSE(state.Menus.commands.Output(item));
+    EXPECT_FALSE(WritersWithoutOutput().contains(item));
 }
 
 // A scratch report joins the comparison by registering its output. One that lists the

@@ -4,15 +4,20 @@
 // output that lists the sessions so far is cut at its session headings and each
 // session's block held to that session's played alone, under its name in the event;
 // the whole event's figures (the score cards' closing lines, the returns' totals and
-// percentages, the printed standings) to the sums of the sessions played alone. Beside
-// the twins, an adjustment of a later session changes no output of the session shown.
+// percentages, the printed standings, every row of the final ranking) to the sums of
+// the sessions played alone; every row of a score card and every traveller to the same
+// board of its session alone. Beside the twins, an adjustment of a later session
+// changes no output of the session shown.
 
 #include "TeamsEventFixture.h"
 #include "TwinFixture.h"
 #include "TwoSectionEvening.h"
 
 #include "program/competition/Competitor.h"
+#include "program/competition/Standings.h"
 #include "program/competition/Team.h"
+#include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/TypeOptionBits.h"
 #include "program/scoring/Adjustments.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +66,8 @@ struct SessionTwinCase {
     // so that every pair sits both ways and each session is ranked as one field.
     bool mitchell = false;
     quint64 seed = 132;
+    QStringList only = {};  // the outputs compared; every one when empty
+    int laterSections = 0;  // the second session's sections when not those of the first
 };
 
 // A seven-table Mitchell of three boards a set whose last round is arrow-switched.
@@ -91,7 +98,8 @@ QString SecondSession(const QString& text)
 const QRegularExpression& SessionHeading()
 {
     static const QRegularExpression heading(
-        QStringLiteral("\\b([1-9])(?:st|nd|rd|th) Session\\b|<SESSION SESSION_ID=\"([1-9])\">|\\b(Final) ranking\\b"));
+        QStringLiteral("\\b([1-9])(?:st|nd|rd|th) Session\\b|<SESSION SESSION_ID=\"([1-9])\">|\\b(Final) "
+                       "ranking\\b|^(Ranking) after \\d+ sessions?$"));
     return heading;
 }
 
@@ -111,7 +119,7 @@ std::map<int, QString> SessionBlocks(const QString& text)
             continue;
         const QRegularExpressionMatch m = SessionHeading().match(line);
         if (m.hasMatch())
-            session = m.captured(3).isEmpty() ? (m.captured(1) + m.captured(2)).toInt() : 0;
+            session = (m.captured(1) + m.captured(2)).toInt();
         blocks[session] << line;
     }
     std::map<int, QString> joined;
@@ -150,19 +158,25 @@ protected:
     // Two sessions of seven-table Mitchells in each section, each session played from
     // its own deal of results. With only, the event holds that session's data alone,
     // played as its first session: the second has its movement and no results.
-    void BuildTwins(int sections, quint64 seed, bool mitchell = true, int only = 0)
+    // With laterSections, the second session has that many sections (a session split on
+    // its own); the event holding its data alone plays them in its first.
+    void BuildTwins(int sections, quint64 seed, bool mitchell = true, int only = 0, int laterSections = 0)
     {
         cCompetition& competition = Event().competition;
         competition.SetUniqueNumbersAcrossSections(false);
+        const auto sectionsOf = [&](int session) {
+            const int played = only == 0 ? session : only;
+            return played == 2 && laterSections > 0 ? laterSections : sections;
+        };
         for (const int session : {1, 2}) {
-            competition.MakeSureSectionExists(session, sections);
-            for (int section = 1; section <= sections; ++section)
+            competition.MakeSureSectionExists(session, sectionsOf(session));
+            for (int section = 1; section <= sectionsOf(session); ++section)
                 competition.SetMovement(section, session,
                                         mitchell ? SevenTableMitchell(Event(), program.registry, &state)
                                                  : ArrowSwitchedMitchell(Event(), program.registry, &state));
         }
         for (const int session : {1, 2})
-            for (int section = 1; section <= sections && (only == 0 || session == 1); ++section) {
+            for (int section = 1; section <= sectionsOf(session) && (only == 0 || session == 1); ++section) {
                 SeededRandomSource random(Deal(seed, only == 0 ? session : only, section));
                 BoardLineStore store;
                 TestResultsGenerator(Event(), store, random).CreateTestResults(session, section);
@@ -190,7 +204,184 @@ protected:
                     written[session][item] = WriteOutput(state.Menus.commands, item);
         }
         fakes.wireless->connected = false;
+        pairs = PairsOfFirstSession();
         return written;
+    }
+
+    // Each pair of the event's first session, by its number: its score, percentage and
+    // names there, as the lists of the event holding that session alone give them.
+    struct PairSession {
+        double score = 0;
+        double percentage = 0;
+        QString names;
+    };
+    std::map<QString, PairSession> PairsOfFirstSession()
+    {
+        std::map<QString, PairSession> found;
+        for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, 1, false))
+            found[c->IDString(0)] = {c->MainScore(1), c->Percentage(1, false), c->Name(false, false, false)};
+        return found;
+    }
+    std::map<QString, PairSession> pairs;  // of the event OutputsOf last wrote
+
+    // Where the rows of the standings of the sessions together (under "Final ranking",
+    // or the print's "Ranking after 2 sessions") are not those the sessions alone add
+    // up to: each row names its pair, and among its figures stands the sum of the
+    // pair's scores, its percentage over both sessions where the row shows one (a
+    // figure of two decimals besides the score), and beside them the pair's own names
+    // where the row names anyone. A row goes on to the next line naming a pair (the
+    // print has a line to a figure). Rows found are counted in rows.
+    static QStringList FinalRankingDifferences(const OutputParts& event,
+                                               const std::vector<std::map<QString, PairSession>>& alone, int& rows)
+    {
+        std::map<QString, PairSession> sums;
+        for (const auto& [who, first] : alone.front()) {
+            PairSession sum{0, 0, first.names};
+            double possible = 0;
+            bool everySession = true;
+            for (const auto& session : alone) {
+                const auto it = session.find(who);
+                everySession = everySession && it != session.end() && it->second.percentage > 0;
+                if (!everySession)
+                    break;
+                sum.score += it->second.score;
+                possible += 100 * it->second.score / it->second.percentage;
+            }
+            if (everySession) {
+                sum.percentage = 100 * sum.score / possible;
+                sums[who] = sum;
+            }
+        }
+        static const QRegularExpression pairId(QStringLiteral("(?<![A-Za-z0-9])(A\\d{1,3})\\b"));
+        static const QRegularExpression number(QStringLiteral("(?<![A-Za-z0-9.])-?\\d+(\\.\\d+)?"));
+        QStringList found;
+        for (const auto& [name, text] : event) {
+            std::vector<std::pair<QString, QString>> standings;  // (pair, row)
+            bool final = false;
+            for (const QString& line : text.split(u'\n')) {
+                const QRegularExpressionMatch heading = SessionHeading().match(line);
+                if (heading.hasMatch()) {
+                    final = (heading.captured(1) + heading.captured(2)).isEmpty();
+                    continue;
+                }
+                if (!final)
+                    continue;
+                const QRegularExpressionMatch who = pairId.match(line);
+                if (who.hasMatch() && sums.contains(who.captured(1)))
+                    standings.emplace_back(who.captured(1), line);
+                else if (!standings.empty())
+                    standings.back().second += u'\n' + line;
+            }
+            rows += static_cast<int>(standings.size());
+            for (const auto& [who, row] : standings) {
+                const PairSession& sum = sums.at(who);
+                std::vector<std::pair<double, bool>> figures;  // value, two decimals
+                for (QRegularExpressionMatchIterator it = number.globalMatch(QString(row).remove(pairId));
+                     it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    figures.emplace_back(m.captured(0).toDouble(), m.captured(1).size() == 3);
+                }
+                const auto holds = [&figures](double value, double within) {
+                    return std::any_of(figures.begin(), figures.end(),
+                                       [&](const auto& f) { return std::abs(f.first - value) <= within; });
+                };
+                const bool percentShown = std::any_of(figures.begin(), figures.end(), [&](const auto& f) {
+                    return f.second && std::abs(f.first - sum.score) > 0.015;
+                });
+                QStringList wrong;
+                if (!holds(sum.score, 0.015))
+                    wrong << QStringLiteral("no total of %1").arg(sum.score);
+                if (percentShown && !holds(sum.percentage, 0.011))
+                    wrong << QStringLiteral("no percentage of %1").arg(sum.percentage, 0, 'f', 2);
+                if (!row.contains(sum.names))
+                    for (const auto& [other, theirs] : sums)
+                        if (other != who && row.contains(theirs.names)) {
+                            wrong << QStringLiteral("the names of %1").arg(other);
+                            break;
+                        }
+                if (!wrong.isEmpty())
+                    found << QStringLiteral("%1: the final ranking's row of %2 has %3: \"%4\"")
+                                 .arg(name, who, wrong.join(QStringLiteral(", ")),
+                                      QString(row).replace(u'\n', u' ').simplified().left(300));
+            }
+        }
+        return found;
+    }
+
+    // The rows of a score card, each a board (the card's headings and totals aside).
+    static QStringList CardRows(const QString& card)
+    {
+        static const QRegularExpression row(QStringLiteral("<tr><td>[^<]*</td>[\\s\\S]*?</tr>"));
+        QStringList rows;
+        if (!card.contains(QStringLiteral("<tr><th>Board</th>")))
+            return rows;
+        for (QRegularExpressionMatchIterator it = row.globalMatch(card); it.hasNext();)
+            rows << it.next().captured(0).simplified();
+        return rows;
+    }
+
+    // The travellers of the board details, each a board: from its heading ("Board 5")
+    // to the blank line or the table's end after it.
+    static QStringList Travellers(const QString& text)
+    {
+        static const QRegularExpression heading(QStringLiteral("^(\\s*|<b>)Board \\S+(</b>)?\r?$"));
+        QStringList travellers;
+        bool in = false;
+        for (const QString& line : text.split(u'\n')) {
+            if (heading.match(line).hasMatch()) {
+                travellers << line.simplified();
+                in = true;
+            } else if (in && (line.trimmed().isEmpty() || line.contains(QStringLiteral("</table>")))) {
+                travellers.last() += u'\n' + line.simplified();
+                in = false;
+            } else if (in) {
+                travellers.last() += u'\n' + line.simplified();
+            }
+        }
+        travellers.removeIf([](const QString& t) { return !t.contains(QStringLiteral("Contract")); });
+        return travellers;
+    }
+
+    // Where a part's travellers are not those of the same boards of the sessions alone,
+    // in session order.
+    static QStringList TravellerDifferences(const OutputParts& event, const OutputParts& first,
+                                            const OutputParts& second)
+    {
+        return InSessionOrder(event, first, second, &Travellers, QStringLiteral("traveller"));
+    }
+
+    // Where a score card's rows are not those of the same pair's cards of the sessions
+    // alone, in session order.
+    static QStringList CardRowDifferences(const OutputParts& event, const OutputParts& first, const OutputParts& second)
+    {
+        return InSessionOrder(event, first, second, &CardRows, QStringLiteral("row"));
+    }
+
+    // Where the items (rows, travellers) of each part of the event are not those of the
+    // same part of the sessions alone, in session order: the first session's, then (in a
+    // part that goes on) the second's.
+    static QStringList InSessionOrder(const OutputParts& event, const OutputParts& first, const OutputParts& second,
+                                      QStringList (*itemsOf)(const QString&), const QString& what)
+    {
+        QStringList found;
+        for (const auto& [name, text] : event) {
+            const QStringList rows = itemsOf(text);
+            if (rows.isEmpty())
+                continue;
+            QStringList expected = first.contains(name) ? itemsOf(first.at(name)) : QStringList();
+            if (rows.size() > expected.size() && second.contains(name))
+                expected << itemsOf(second.at(name));
+            for (qsizetype i = 0; i < std::max(rows.size(), expected.size()); ++i)
+                if (i >= rows.size() || i >= expected.size() || rows[i] != expected[i]) {
+                    found << QStringLiteral("%1 %2 %3: expected \"%4\", the event has \"%5\"")
+                                 .arg(name, what)
+                                 .arg(i + 1)
+                                 .arg(i < expected.size() ? expected[i].left(300) : QStringLiteral("<end>"),
+                                      i < rows.size() ? rows[i].left(300) : QStringLiteral("<end>"));
+                    break;
+                }
+        }
+        return found;
     }
 
     // Where session's blocks of each part of the event's output differ from the first
@@ -206,32 +397,35 @@ protected:
                 .replace(QStringLiteral("<th align=\"right\">Played</th>"),
                          QStringLiteral("<th align=\"right\">Off</th>"));
         });
+        // Columns are aligned to the widest entry of a list, and a session's name is
+        // padded to its own width: each line is compared with its blanks run together,
+        // and blank lines, which only part the lists, are left out.
+        const auto block = [](const QStringList& lines, int number) {
+            const std::map<int, QString> blocks = SessionBlocks(lines.join(u'\n'));
+            if (!blocks.contains(number))
+                return QString();
+            QStringList simplified;
+            for (const QString& line : blocks.at(number).split(u'\n'))
+                if (!line.simplified().isEmpty())
+                    simplified << line.simplified();
+            return simplified.join(u'\n').remove(TrailingBlankLines());
+        };
         QStringList found;
         for (const auto& [name, text] : event) {
+            QStringList ours = QString(text).remove(BoardsPlayed()).split(u'\n');
             const auto other = alone.find(name);
             if (other == alone.end()) {
-                found << QStringLiteral("%1: not written by session %2 alone").arg(name).arg(session);
+                // A part of the event (a page of a pair of a later session's own section)
+                // that holds no block of the session is none of its.
+                if (!block(ours, session).isEmpty())
+                    found << QStringLiteral("%1: not written by session %2 alone").arg(name).arg(session);
                 continue;
             }
-            QStringList ours = QString(text).remove(BoardsPlayed()).split(u'\n');
             QStringList theirs = QString(other->second).remove(BoardsPlayed()).split(u'\n');
             while (!ours.isEmpty() && !theirs.isEmpty() && ours.last() == theirs.last()) {
                 ours.removeLast();
                 theirs.removeLast();
             }
-            // Columns are aligned to the widest entry of a list, and a session's name is
-            // padded to its own width: each line is compared with its blanks run together,
-            // and blank lines, which only part the lists, are left out.
-            const auto block = [](const QStringList& lines, int number) {
-                const std::map<int, QString> blocks = SessionBlocks(lines.join(u'\n'));
-                if (!blocks.contains(number))
-                    return QString();
-                QStringList simplified;
-                for (const QString& line : blocks.at(number).split(u'\n'))
-                    if (!line.simplified().isEmpty())
-                        simplified << line.simplified();
-                return simplified.join(u'\n').remove(TrailingBlankLines());
-            };
             const QString ourBlock = block(ours, session);
             if (ourBlock.isEmpty())
                 continue;
@@ -254,7 +448,8 @@ protected:
     {
         std::map<QString, SpanFigures> figures;
         static const QRegularExpression card(QStringLiteral(
-            "Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards\\.  Final percentage: ([-0-9.]+)%"));
+            "Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards(?:, all \\d+ sessions| after \\d+ "
+            "sessions?)?\\.  Final percentage: ([-0-9.]+)%"));
         if (const QRegularExpressionMatch m = card.match(text); m.hasMatch())
             figures[name] = {m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toInt(), QString()};
         // A printed standings' row: the pair, its score, boards and percentage, a line each.
@@ -297,21 +492,27 @@ protected:
         for (size_t s = 0; s < alone.size(); ++s)
             for (const auto& [name, text] : alone[s])
                 sessions[s].merge(Figures(name, text));
-        // Each figure summed over the first `upTo` sessions alone; none where a session lacks it.
+        // Each figure summed over the first `upTo` sessions alone; a pair a session does not
+        // list (a section of a later session only) played none of it; none where no
+        // session lists it.
         const auto summed = [&sessions](const QString& who, size_t upTo) -> std::optional<SpanFigures> {
             SpanFigures sum{0, -1, 0, QString()};
             double possible = 0;
             bool percentages = true;
+            bool listed = false;
             for (size_t s = 0; s < upTo; ++s) {
                 const auto it = sessions[s].find(who);
                 if (it == sessions[s].end())
-                    return std::nullopt;
+                    continue;
+                listed = true;
                 sum.score += it->second.score;
                 sum.boards += it->second.boards;
                 percentages = percentages && it->second.percentage > 0;
                 if (percentages)
                     possible += 100 * it->second.score / it->second.percentage;
             }
+            if (!listed)
+                return std::nullopt;
             if (percentages)
                 sum.percentage = 100 * sum.score / possible;
             return sum;
@@ -422,11 +623,15 @@ protected:
     std::map<QString, QStringList> CompareSessions(const SessionTwinCase& twin)
     {
         const auto build = [this, &twin](int only) {
-            return [this, &twin, only] { BuildTwins(twin.sections, twin.seed, twin.mitchell, only); };
+            return
+                [this, &twin, only] { BuildTwins(twin.sections, twin.seed, twin.mitchell, only, twin.laterSections); };
         };
-        const auto first = OutputsOf(build(1), {1}, twin.tablesPlaying).at(1);
-        const auto second = OutputsOf(build(2), {1}, twin.tablesPlaying).at(1);
-        const auto event = OutputsOf(build(0), {1, 2}, twin.tablesPlaying);
+        const auto first = OutputsOf(build(1), {1}, twin.tablesPlaying, twin.only).at(1);
+        const std::map<QString, PairSession> firstPairs = pairs;
+        const auto second = OutputsOf(build(2), {1}, twin.tablesPlaying, twin.only).at(1);
+        const std::vector<std::map<QString, PairSession>> alone{firstPairs, pairs};
+        const auto event = OutputsOf(build(0), {1, 2}, twin.tablesPlaying, twin.only);
+        int finalRows = 0;
         std::map<QString, QStringList> differences;
         for (const auto& [shown, written] : event)
             for (const auto& [item, parts] : written) {
@@ -441,14 +646,22 @@ protected:
                 const bool everyBoard = item == QStringLiteral("mnuExportFullText");
                 if (shown == 1 && !wholeEvent && !everyBoard)
                     found << TwinDifferences(first.at(item), parts, Unchanged());
-                if ((shown == 2 && !printed) || IsReturn(item) || everyBoard) {
+                if (shown == 2 || IsReturn(item) || everyBoard) {
                     found << BlockDifferences(parts, first.at(item), 1);
                     if (shown == 2 && !twin.mitchell)
                         found << BlockDifferences(parts, second.at(item), 2);
                 }
+                // A Mitchell's pairs are numbered alike in both halves: a row does not
+                // tell which pair it is.
+                if (shown == 2 && !twin.mitchell)
+                    found << FinalRankingDifferences(parts, alone, finalRows);
+                found << CardRowDifferences(parts, first.at(item), second.at(item));
+                found << TravellerDifferences(parts, first.at(item), second.at(item));
                 for (const QString& f : found)
                     differences[item] << QStringLiteral("session %1 shown: ").arg(shown) + f;
             }
+        if (!twin.mitchell && finalRows == 0)
+            differences[QStringLiteral("final ranking")] << QStringLiteral("no output lists the sessions together");
         return differences;
     }
 
@@ -488,6 +701,143 @@ TEST_F(TwinSessions, EachSessionGivesEveryOutputAsItsDataAlone)
     ExpectTwinsAgree({{"tables playing", 1, true}});
 }
 
+// Each line of the standings of the sessions together changed by change, given the
+// pair the line names (lines naming none are left).
+QString EachFinalRow(const QString& text,
+                     const std::function<QString(const QString& pair, const QString& line)>& change)
+{
+    static const QRegularExpression pairId(QStringLiteral("(?<![A-Za-z0-9])(A\\d{1,3})\\b"));
+    QStringList lines = text.split(u'\n');
+    bool final = false;
+    for (QString& line : lines) {
+        const QRegularExpressionMatch heading = SessionHeading().match(line);
+        if (heading.hasMatch())
+            final = (heading.captured(1) + heading.captured(2)).isEmpty();
+        else if (const QRegularExpressionMatch who = pairId.match(line); final && who.hasMatch())
+            line = change(who.captured(1), line);
+    }
+    return lines.join(u'\n');
+}
+
+// The line with its first figure within 0.015 of from written as to, with as many
+// decimals.
+QString ReplaceFigure(const QString& line, double from, double to)
+{
+    static const QRegularExpression number(QStringLiteral("(?<![A-Za-z0-9.])-?\\d+(\\.(\\d+))?"));
+    for (QRegularExpressionMatchIterator it = number.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (std::abs(m.captured(0).toDouble() - from) <= 0.015)
+            return QString(line).replace(m.capturedStart(), m.capturedLength(),
+                                         QString::number(to, 'f', static_cast<int>(m.captured(2).size())));
+    }
+    return line;
+}
+
+// Faults a developer could make in the outputs of a later session, each planted in the
+// output it belongs to (the registered output wrapped, nothing of the comparison
+// touched) and each found by the comparison of the sessions with their data alone. A
+// comparison a plant each: the long run (scripts/test -L long).
+TEST_F(TwinSessions, DISABLED_FaultsPlantedInALaterSessionAreFound)
+{
+    const auto pairsOfEvent = [this] {
+        std::map<QString, CompetitorPtr> found;
+        for (const CompetitorPtr& c : Event().result.GetCompetitorSet(1, 0, 0, -1, false))
+            found[c->IDString(0)] = c;
+        return found;
+    };
+    const struct {
+        const char* item;
+        const char* fault;
+        Plant plant;
+    } plants[] = {
+        {"mnuExportText", "the final ranking's totals leave out the last session",
+         [this, pairsOfEvent](OutputParts& parts) {
+             const int shown = Event().result.CurrentSession();
+             const auto pairs = pairsOfEvent();
+             for (auto& [name, text] : parts)
+                 text = EachFinalRow(text, [&](const QString& pair, const QString& line) {
+                     const cCompetitor& c = *pairs.at(pair);
+                     const double total = MainScoreToSession(c, shown);
+                     return ReplaceFigure(line, total, total - c.MainScore(shown));
+                 });
+         }},
+        {"mnuPrint", "the printed ranking names the next pair's players with a later session shown",
+         [this, pairsOfEvent](OutputParts& parts) {
+             if (Event().result.CurrentSession() < 2)
+                 return;
+             QStringList names;
+             for (const auto& [id, c] : pairsOfEvent())
+                 names << c->Name(false, false, false);
+             QStringList lines = parts[QStringLiteral("print")].split(u'\n');
+             bool final = false;
+             for (QString& line : lines) {
+                 final = final || line.startsWith(QStringLiteral("Ranking after"));
+                 if (const qsizetype at = names.indexOf(line); final && at >= 0)
+                     line = names[(at + 1) % names.size()];
+             }
+             parts[QStringLiteral("print")] = lines.join(u'\n');
+         }},
+        {"mnuExportPersonalCards", "a later session's card rows carry the other side's points",
+         [](OutputParts& parts) {
+             static const QRegularExpression board(QStringLiteral("^<tr><td>(\\d+)</td>"));
+             static const QRegularExpression points(
+                 QStringLiteral("<td align=\"right\">(\\d+)(\\s*)</td><td align=\"center\">"));
+             for (auto& [name, text] : parts) {
+                 QStringList lines = text.split(u'\n');
+                 int last = 0;
+                 bool later = false;
+                 for (QString& line : lines) {
+                     if (const QRegularExpressionMatch b = board.match(line); b.hasMatch()) {
+                         later = later || b.captured(1).toInt() < last;
+                         last = b.captured(1).toInt();
+                     }
+                     // Seven tables: a top of 12.
+                     if (later)
+                         line = ReplaceEach(line, points, [](const QRegularExpressionMatch& m) {
+                             return QStringLiteral("<td align=\"right\">%1%2</td><td align=\"center\">")
+                                 .arg(12 - m.captured(1).toInt())
+                                 .arg(m.captured(2));
+                         });
+                 }
+                 text = lines.join(u'\n');
+             }
+         }},
+        {"mnuExportFullText", "a later session's travellers carry the points of the other side",
+         [](OutputParts& parts) {
+             // A traveller's line: the pairs, the contract, the score and the two sides' points.
+             static const QRegularExpression line(
+                 QStringLiteral("^(.*\\S)(\\s+)(\\d+(?:\\.\\d+)?)(\\s+)(\\d+(?:\\.\\d+)?)\r?$"));
+             static const QRegularExpression heading(QStringLiteral("^\\s*Board (\\d+)"));
+             for (auto& [name, text] : parts) {
+                 QStringList lines = text.split(u'\n');
+                 int last = 0;
+                 bool later = false;
+                 for (QString& l : lines) {
+                     if (const QRegularExpressionMatch b = heading.match(l); b.hasMatch()) {
+                         later = later || b.captured(1).toInt() < last;
+                         last = b.captured(1).toInt();
+                     } else if (const QRegularExpressionMatch m = line.match(l);
+                                later && m.hasMatch()
+                                && l.contains(QRegularExpression(QStringLiteral("\\d[CDHSN][NSEW]\\d")))) {
+                         l = m.captured(1) + m.captured(2) + m.captured(5) + m.captured(4) + m.captured(3);
+                     }
+                 }
+                 text = lines.join(u'\n');
+             }
+         }},
+    };
+    CommandRegistry& commands = state.Menus.commands;
+    for (const auto& planted : plants) {
+        SCOPED_TRACE(planted.fault);
+        const QString item = QString::fromLatin1(planted.item);
+        const CommandOutput original = *commands.Output(item);
+        commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
+        const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
+        commands.RegisterOutput(item, original);
+        EXPECT_TRUE(differences.contains(item)) << Describe(differences);
+    }
+}
+
 // The same in one section and two, the tables playing or not, over many deals of
 // results: the long run (scripts/test -L long).
 TEST_F(TwinSessions, DISABLED_EveryDealOfResults)
@@ -501,6 +851,14 @@ TEST_F(TwinSessions, DISABLED_EveryDealOfResults)
         cases.push_back({"Mitchells in two sections", 2, true, true, seed});
     }
     ExpectTwinsAgree(cases);
+}
+
+// A second session split in two sections, the first played in one: each session's
+// outputs as its data alone. The long run (scripts/test -L long).
+TEST_F(TwinSessions, DISABLED_ALaterSessionSplitInTwo)
+{
+    ExpectTwinsAgree(
+        {{.name = "a later session split in two", .sections = 1, .tablesPlaying = false, .laterSections = 2}});
 }
 
 // Swiss pairs of six tables over three sessions, each played from its own deal: with
@@ -607,6 +965,151 @@ protected:
     }
 };
 
+// A team's IMPs won and lost, and the difference, in a list.
+struct TeamImps {
+    int plus = 0;
+    int minus = 0;
+    int net = 0;
+};
+
+// Each team's IMPs of each session's list of the positions pane ("Session ranking
+// 3rd Session": position, team, name, won/drawn, +IMPs, -IMPs, difference), by the
+// team's name and session.
+std::map<QString, std::map<int, TeamImps>> SessionImps(const QString& pane)
+{
+    static const QRegularExpression row(
+        QStringLiteral("^\\s*\\d+=?\\s+\\d+ (.+?)\\s+\\d+/\\d+\\s+\\+(\\d+) -(\\d+)\\s+(-?\\d+)\\s*$"));
+    std::map<QString, std::map<int, TeamImps>> found;
+    for (const auto& [session, block] : SessionBlocks(pane))
+        for (const QString& line : block.split(u'\n'))
+            if (const QRegularExpressionMatch m = row.match(line); session > 0 && m.hasMatch())
+                found[m.captured(1)][session] = {m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+    return found;
+}
+
+// Each row of the standings of the sessions together in text (under "Final ranking",
+// or the print's "Ranking after 3 sessions"), by the team it names: the lines after
+// the row before, up to the line naming the team (the print has a line to a figure).
+std::map<QString, QString> FinalTeamRows(const QString& text, const QStringList& teams)
+{
+    std::map<QString, QString> rows;
+    bool final = false;
+    QString row;
+    QString named;  // the team of a row of a page's table, whose figures follow its name
+    for (const QString& line : text.split(u'\n')) {
+        const QRegularExpressionMatch heading = SessionHeading().match(line);
+        if (heading.hasMatch()) {
+            final = (heading.captured(1) + heading.captured(2)).isEmpty();
+            row.clear();
+            named.clear();
+            continue;
+        }
+        if (!final)
+            continue;
+        row += line + u'\n';
+        for (const QString& team : teams)
+            if (named.isEmpty() && line.contains(team))
+                named = team;
+        if (named.isEmpty() || (row.contains(QStringLiteral("<tr>")) && !line.contains(QStringLiteral("</tr>"))))
+            continue;
+        rows[named] = row;
+        row.clear();
+        named.clear();
+    }
+    return rows;
+}
+
+// Where a row of the final ranking of an output is not the sum of the team's sessions:
+// its difference of IMPs, and the IMPs won and lost where the row shows them ("+396").
+QStringList FinalImpDifferences(const OutputParts& parts, const std::map<QString, std::map<int, TeamImps>>& sessions,
+                                int& rows)
+{
+    QStringList teams;
+    for (const auto& [team, imps] : sessions)
+        teams << team;
+    static const QRegularExpression number(QStringLiteral("(?<![A-Za-z0-9.])[-+]?\\d+"));
+    QStringList found;
+    for (const auto& [name, text] : parts)
+        for (const auto& [team, row] : FinalTeamRows(text, teams)) {
+            ++rows;
+            TeamImps sum;
+            for (const auto& [session, imps] : sessions.at(team)) {
+                sum.plus += imps.plus;
+                sum.minus += imps.minus;
+                sum.net += imps.net;
+            }
+            QStringList figures;
+            for (QRegularExpressionMatchIterator it = number.globalMatch(row); it.hasNext();)
+                figures << it.next().captured(0);
+            const bool split =
+                std::any_of(figures.begin(), figures.end(), [](const QString& f) { return f.startsWith(u'+'); });
+            const bool held = figures.contains(QString::number(sum.net))
+                              && (!split
+                                  || (figures.contains(QStringLiteral("+%1").arg(sum.plus))
+                                      && figures.contains(QStringLiteral("-%1").arg(sum.minus))));
+            if (!held)
+                found << QStringLiteral("%1: the final ranking's row of %2 is not its sessions' +%3 -%4 %5: \"%6\"")
+                             .arg(name, team)
+                             .arg(sum.plus)
+                             .arg(sum.minus)
+                             .arg(sum.net)
+                             .arg(QString(row).replace(u'\n', u' ').simplified().left(300));
+        }
+    return found;
+}
+
+// With the last of three Swiss teams sessions shown, every list's final ranking gives
+// each team the IMPs its sessions' lists add up to; the same lists with the final
+// ranking's IMPs planted to leave out the last session are found. Three sessions drawn
+// in the wizard and every output written: the long run (scripts/test -L long).
+TEST_F(SwissSessions, DISABLED_TheFinalRankingIsTheSessionsSummed)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    Trigger(QStringLiteral("mnuSessionSelect3"));
+    CommandRegistry& commands = window.state().Menus.commands;
+    const auto sessions =
+        SessionImps(WriteOutput(commands, QStringLiteral("mnuViewPositions"))[QStringLiteral("text")]);
+    ASSERT_EQ(sessions.size(), 8u);
+    const auto compare = [&](int& rows, const QStringList& items) {
+        std::map<QString, QStringList> differences;
+        for (const QString& item : items)
+            if (!OutputsWithoutSessionTwins().contains(item))
+                if (const QStringList found = FinalImpDifferences(WriteOutput(commands, item), sessions, rows);
+                    !found.isEmpty())
+                    differences[item] = found;
+        return differences;
+    };
+    int rows = 0;
+    const auto differences = compare(rows, commands.ItemsWithOutput());
+    EXPECT_TRUE(differences.empty()) << DescribeTwinDifferences(differences);
+    EXPECT_GE(rows, 8 * 5) << "the pane, the text, the page, the clipboard and the print each list the teams";
+
+    // The planted fault: the text report's final IMPs without the last session's.
+    const QString item = QStringLiteral("mnuExportText");
+    const CommandOutput original = *commands.Output(item);
+    commands.RegisterOutput(item, PlantedOutput(original, [&sessions](OutputParts& parts) {
+                                for (auto& [name, text] : parts) {
+                                    QStringList teams;
+                                    for (const auto& [team, imps] : sessions)
+                                        teams << team;
+                                    for (const auto& [team, row] : FinalTeamRows(text, teams)) {
+                                        const TeamImps& last = sessions.at(team).rbegin()->second;
+                                        QString planted = row;
+                                        planted.replace(QRegularExpression(QStringLiteral("(-?\\d+)\\s*\\n$")),
+                                                        QStringLiteral("\\1#\n"));
+                                        const QRegularExpression net(QStringLiteral("(-?\\d+)#"));
+                                        const int total = net.match(planted).captured(1).toInt();
+                                        planted.replace(net, QString::number(total - last.net) + u'\n');
+                                        text.replace(row, planted.chopped(1) + u'\n');
+                                    }
+                                }
+                            }));
+    int plantedRows = 0;
+    const auto planted = compare(plantedRows, {item});
+    commands.RegisterOutput(item, original);
+    EXPECT_TRUE(planted.contains(item));
+}
+
 // A fine of session 2 and an award of session 3: with session 2 shown the award
 // changes no output, nor with session 1 shown the fine. Three sessions drawn in the
 // wizard take a while: the long run (scripts/test -L long).
@@ -698,6 +1201,17 @@ protected:
     }
 };
 
+// The team cards a result page links with the session shown, each file's text.
+OutputParts LinkedTeamCards(CommandRegistry& commands, Registry& registry, const cResult& result)
+{
+    SetTypeOptions(registry, result.CurrentCompType(), kHtmlScoreCards, kHtmlScoreCards);
+    OutputParts cards;
+    for (const auto& [name, text] : WriteOutput(commands, QStringLiteral("mnuExportHTML")))
+        if (text.contains(QStringLiteral("Final Score:")) || text.contains(QStringLiteral("Total for all matches")))
+            cards[name] = text;
+    return cards;
+}
+
 TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
 {
     constexpr quint64 kDeals[] = {20121215, 20121216};
@@ -711,6 +1225,11 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
     ASSERT_EQ(Competition().AllTeams.size(), 3u);
     ASSERT_NO_FATAL_FAILURE(Deal(2, kDeals[1]));
     const std::map<QString, QString> event[] = {Lists(1), Lists(2)};
+    // The cards the page of session 1 links cover session 1, as the first session's
+    // cards played alone.
+    Trigger(QStringLiteral("mnuSessionSelect1"));
+    const OutputParts firstCards =
+        LinkedTeamCards(window.state().Menus.commands, program.registry, program.Event().result);
 
     for (const int session : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "session " << session);
@@ -725,6 +1244,16 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
         NewTeams(TeamSize::kFour, session == 1 ? 2 : 3);
         ASSERT_NO_FATAL_FAILURE(Deal(1, kDeals[session - 1]));
         const std::map<QString, QString> alone = Lists(1);
+        if (session == 1) {
+            const OutputParts cards =
+                LinkedTeamCards(window.state().Menus.commands, program.registry, program.Event().result);
+            EXPECT_EQ(cards.size(), 2u);
+            // The third team, which joins in session 2, is left aside: it played none of session 1.
+            OutputParts ofTheTwo = firstCards;
+            std::erase_if(ofTheTwo, [&cards](const auto& card) { return !cards.contains(card.first); });
+            const QStringList differences = TwinDifferences(cards, ofTheTwo, Unchanged());
+            EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+        }
         const std::map<QString, QString>& ours = event[session - 1];
         for (const auto& [name, list] : ours) {
             EXPECT_FALSE(list.contains(QLatin1Char('*')) || list.contains(QStringLiteral("short 3s doubled")))
