@@ -2031,6 +2031,25 @@ TEST_F(WirelessWindowTest, AMovementChangedWhileConnectedIsTheOneExpectedAndShow
     EXPECT_EQ(window.wirelessWindows().ProgressWindow()->pGrid->rowCount(), 5);
 }
 
+// A movement changed while the app plays: its event file is written again, so that its
+// tables play the new pairings.
+TEST_F(WirelessWindowTest, AMovementChangedWhileTheAppPlaysReachesItsEventFile)
+{
+    StartWithTheApp();
+    ASSERT_TRUE(session->Connected());
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    ASSERT_FALSE(app.read(QStringLiteral("tpInfo.xml")).contains("<table number=\"4\""));
+
+    Mitchell(4, 8);
+    cIntegerList sections;
+    sections.Add(1);
+    window.state().NotifyMovementChange(sections);
+    ASSERT_TRUE(session->Connected());
+    EXPECT_TRUE(app.read(QStringLiteral("tpInfo.xml")).contains("<table number=\"4\""));
+}
+
 // A card loaded from the Movement menu while connected: the results the tables sent are
 // taken in first, the director reviews the map with the poll timer off, and the database
 // takes the new movement.
