@@ -168,6 +168,7 @@ TEST_F(TrickpostDeviceTest, FilesWaitWhileTheDatabaseIsBusy)
     {
         DatabaseLocker locker(QStringLiteral(QM_LOCKER), eventPath(), true);
         ASSERT_TRUE(locker.locked());
+        cDatabase::ShortWait wait(link->Database(), 50);  // past the wait soon
         trickpost.PollDeviceAndResultFiles();
         for (const char* name : files)
             EXPECT_TRUE(app.exists(QLatin1StringView(name))) << name;
