@@ -101,8 +101,9 @@ void ScriptRun::TempFolder(const ZelString& text)
         reader_.SelectOutputFolder(installFolder_);
         return;
     }
+    // The folder the files go to on this system, not the package's own designation.
     ZelString line("Installing files to: ");
-    line.AppendString(text);
+    line.AppendString(installFolder_);
     Say(line, kWindow);
     if (RefuseLink(inventoryPath_))
         return;

@@ -389,7 +389,7 @@ void ScriptRun::PlantUninstallEntry()
     const qsizetype vn = title.indexOf(QStringLiteral(" vn "));
     const ZelString name(vn < 0 ? title : title.left(vn));
     ZelString line;
-    line.Format("Creating Windows uninstall information for package %s", name.Text());
+    line.Format("Creating uninstall information for package %s", name.Text());
     Say(line, kWindow | kLog);
     const ZelString program = RegistryField(block, 0, 0);
     const ZelString icon = RegistryField(block, 0, 1);

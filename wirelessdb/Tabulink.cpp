@@ -180,19 +180,27 @@ void Tabulink::PrimeDatabase()
 {
     const QString source = wdb::kEmptyDatabaseScriptName;
     const QString target = DatabaseFullPath();
-    const auto failure = [&](qint32 number, const QString& description) {
+    const QFileInfo info(target);
+    // A folder the file cannot be made in is the director's to mend, not the program's:
+    // the advice names it.
+    const QString advice = QStringLiteral("No file can be made in the folder ") + info.absolutePath()
+                           + QStringLiteral(
+                               ". Please choose a folder that exists and that you can write to, with Set "
+                               "Up on the Wireless menu.");
+    const auto failure = [&](qint32 number, const QString& description,
+                             const QString& then = QStringLiteral("Please ensure that this file is installed on your "
+                                                                  "computer.")) {
         return Error(wdb::kErrorNumber, QStringLiteral("Tabulink"),
                      QStringLiteral("Failed to copy empty database from ") + source + QStringLiteral(" to ") + target
                          + QStringLiteral("\n\nError ") + QString::number(number) + QStringLiteral(": ") + description
-                         + QStringLiteral("\n\nPlease ensure that this file is installed on your computer."));
+                         + QStringLiteral("\n\n") + then);
     };
 
-    const QFileInfo info(target);
     if (info.fileName().isEmpty())
         throw failure(err::BadFileNameOrNumber, StandardDescription(err::BadFileNameOrNumber));
     SharedFolder folder(info.absolutePath());
     if (!folder.isOpen())
-        throw failure(err::PathNotFound, StandardDescription(err::PathNotFound));
+        throw failure(err::PathNotFound, StandardDescription(err::PathNotFound), advice);
     const QString name = info.fileName();
 
     // The new file is built under a temporary name of its own beside the target, made
@@ -204,7 +212,7 @@ void Tabulink::PrimeDatabase()
     QByteArray identity;
     const QString temporary = wdb::CreateUniqueFile(folder, QStringLiteral(".") + name + u'.', &error, &identity);
     if (temporary.isEmpty())
-        throw failure(err::PathFileAccessError, QString::fromLocal8Bit(std::strerror(error)));
+        throw failure(err::PathFileAccessError, QString::fromLocal8Bit(std::strerror(error)), advice);
     const auto discard = [&] {
         folder.remove(temporary);
         folder.remove(temporary + QStringLiteral("-journal"));

@@ -80,7 +80,7 @@ void WirelessMenuCommands::mnuAddSessionBridgemate_Click()
 
 void WirelessMenuCommands::mnuWirelessSetup_Click()
 {
-    Windows().ShowConfiguration(state_.Wireless(), state_.program.wireless->FolderText());
+    Windows().ShowConfiguration(state_.Wireless(), state_.program.wireless->FolderText(), QString());
 }
 
 void WirelessMenuCommands::mnuWirelessCheck_Click()

@@ -651,6 +651,9 @@ private:
     QString MissingRefusal(const QString& message) const;
     cIntegerList CardRoundBoards(const TableRecord& table, int cardRound) const;
     bool SeatsMissing(const TableRecord& table, int slot) const;
+    // Whether a result of the table's round is in, by its seats as they were played
+    // (a competitor marked missing since included).
+    bool PlayedBeforeMissing(int table, int round, const ExpectedResults& expected) const;
     void AddSeatToCollection(CompetitorIDCollection& collection, int movementNo, bool ew) const;
     void RemoveSeatOccupant(CompetitorIDCollection& collection, int movementNo, bool ew) const;
     bool PlayIsMissing(const BoardPlay& play) const;

@@ -16,6 +16,8 @@ namespace qm {
 namespace {
 
 constexpr int kMostBoards = 72;
+// The longest Swiss match the wizard makes.
+constexpr int kLongestSwissMatch = 20;
 
 [[noreturn]] void NothingToShareAmong(const QString& what)
 {
@@ -255,15 +257,17 @@ cIntegerList cMovement::GetPossibleBoardCounts() const
         // Boards that circulate round the group: every set takes the same boards.
         multiples(SwissSetCount());
     } else if (swissFlags_ != 0) {
-        cIntegerList range;
+        // Every match length the wizard makes: from a board a table of the group, in
+        // threes with a triple table.
         if (tableGroupSize_ != TablesInPlay(true))
-            range.SetTo(QStringLiteral("%1-16").arg(tableGroupSize_));
+            for (int count = tableGroupSize_; count <= kLongestSwissMatch; ++count)
+                add(count);
         else if (usesSwissTriples())
-            range.SetTo(QStringLiteral("3,6,9,12,15"));
+            for (int count = 3; count <= kLongestSwissMatch; count += 3)
+                add(count);
         else
-            range.SetTo(QStringLiteral("1-16"));
-        for (qint16 count : range.items())
-            add(count);
+            for (int count = 1; count <= kLongestSwissMatch; ++count)
+                add(count);
     } else if (groups_.size() == 2 && IsTeamsWithoutMatchPlay()) {
         // The totals that sharing the boards between the two groups reaches.
         const int s1 = groups_[0].GroupSize();
@@ -305,7 +309,10 @@ BoardCountList cMovement::PopulateTotalBoardsList() const
         opponents = teams - 1;
     }
     if (groups_.size() < 2) {
-        const cIntegerList counts = GetPossibleBoardCounts();
+        cIntegerList counts = GetPossibleBoardCounts();
+        // A Swiss card shows the match length it holds, whichever made it.
+        if (swissFlags_ != 0 && current >= 1 && current <= kMostBoards)
+            counts.Add(static_cast<qint16>(current));
         const int target = counts.NearestTo(ToInt16(current, kMovementSource));
         for (qint16 count : counts.items()) {
             QString text;

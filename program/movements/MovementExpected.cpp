@@ -9,6 +9,7 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
 #include "program/scoring/ExpectedResult.h"
+#include "program/scoring/ModelLinks.h"
 #include "program/scoring/ScoringNeighbours.h"
 #include "platform/Error.h"
 
@@ -111,8 +112,13 @@ int cMovement::GetFirstIncompleteRoundAtTable(int table, const ExpectedResults& 
             seats.south = SAtTable(table, r, false);
             seats.west = WAtTable(table, r, false);
         }
-        if (seats.ns < 1 || seats.ew < 1 || (individual && (seats.south < 1 || seats.west < 1)))
+        if (seats.ns < 1 || seats.ew < 1 || (individual && (seats.south < 1 || seats.west < 1))) {
+            // A competitor marked missing once the round was under way: what was
+            // received says it was played, and its other boards are expected no more.
+            if (PlayedBeforeMissing(table, r, expected))
+                return r + 1;
             continue;
+        }
         seats = InSection(Competition(), sectionNo_, seats);
         bool received = false;
         bool outstanding = false;
@@ -130,6 +136,46 @@ int cMovement::GetFirstIncompleteRoundAtTable(int table, const ExpectedResults& 
             return outstanding ? r : r + 1;
     }
     return 1;
+}
+
+bool cMovement::PlayedBeforeMissing(int table, int round, const ExpectedResults& expected) const
+{
+    if (isSwissPairsTripleTable(table))
+        return false;
+    const bool individual = Competition().Individual();
+    const TableRecord& record = Table(table);
+    const int s = FirstSlotOfRound(round);
+    if (!record.NS.has(s) || !record.EW.has(s))
+        return false;
+    // The seats as they were played: the competitors the movement's numbers stand for,
+    // those marked missing since included.
+    WirelessExpectedSeats seats{CompetitorNoForSeat(record.NS.at(s), false, false),
+                                CompetitorNoForSeat(record.EW.at(s), true, false)};
+    if (individual) {
+        seats.south = record.South.has(s) ? CompetitorNoForSeat(record.South.at(s), false, false) : 0;
+        seats.west = record.West.has(s) ? CompetitorNoForSeat(record.West.at(s), true, false) : 0;
+    }
+    if (seats.ns < 1 || seats.ew < 1 || (individual && (seats.south < 1 || seats.west < 1)))
+        return false;
+    seats = InSection(Competition(), sectionNo_, seats);
+    const bool mitchell = RanksDirectionsApart();
+    cResult* results = context_.scoring ? context_.scoring->results : nullptr;
+    const cIntegerList boards = BoardsAtTable(table, round);
+    for (const qint16 board : boards.items()) {
+        cExpectedResult item;
+        item.Create(record.BoxNo, board, seats.ns, seats.ew, mitchell, individual, seats.south, seats.west, round);
+        const cExpectedResult* found = expected.Find(item.getKey());
+        if (found && found->Received)
+            return true;
+        // A list rebuilt since the competitor was marked no longer holds the round:
+        // the board's own lines tell.
+        if (const cBoard* held = results ? BoardIn(*results, board, record.BoxNo, sessionNo_, false) : nullptr) {
+            const ScoreLinePtr line = held->FindScoreObject(seats.ns, seats.ew, seats.south, seats.west);
+            if (held->FindScoreObjectIndex(line.get()) > 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 void cMovement::InitialiseRoundStatus()

@@ -1,5 +1,6 @@
 // The app's device and board files: table requests, players and results dropped into
-// the shared folder, read into the wireless database and deleted.
+// the shared folder, read into the wireless database and deleted once what they hold is
+// stored.
 #include "platform/Codec1252.h"
 #include "platform/Error.h"
 #include "platform/Interaction.h"
@@ -9,6 +10,7 @@
 #include "program/wireless/TrickpostHost.h"
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/TrickpostText.h"
+#include "wirelessdb/Database.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QDateTime>
@@ -115,6 +117,7 @@ void TrickpostInterface::Poll()
 
 void TrickpostInterface::PollDeviceAndResultFiles()
 {
+    databaseBusy_ = false;
     RenameOldTempFiles();
     PollAppFiles(QStringLiteral("tpDevice-*.txt"), true);
     PollAppFiles(QStringLiteral("tpBoard-*.txt"), false);
@@ -125,11 +128,17 @@ void TrickpostInterface::PollAppFiles(const QString& pattern, bool devices)
     // Links and other things that are not files are listed too, to be refused and logged.
     // A file claimed by a poll that was stopped before it finished is finished first:
     // taking a result again changes nothing.
+    // Once another program is found holding the database, the files left wait for the
+    // next poll rather than each wait out the lock.
     for (const QString& claimed : s_.folder->list(folder_, {pattern + kClaimedSuffix})) {
+        if (databaseBusy_)
+            return;
         WriteLogLine(QStringLiteral("Finishing claimed file ") + claimed);
         HandleAppFile(claimed.chopped(kClaimedSuffix.size()), PathOf(claimed), devices);
     }
     for (const QString& name : s_.folder->list(folder_, {pattern})) {
+        if (databaseBusy_)
+            return;
         if (!devices)
             WriteLogLine(QStringLiteral("Found result file ") + name);
         const QString claimed = ClaimAppFile(PathOf(name));
@@ -141,6 +150,7 @@ void TrickpostInterface::PollAppFiles(const QString& pattern, bool devices)
 void TrickpostInterface::HandleAppFile(const QString& name, const QString& claimed, bool device)
 {
     AppFile outcome = AppFile::kDone;
+    QString refusal;
     if (device) {
         const qsizetype dash = name.indexOf(u'-');
         const qsizetype dot = name.indexOf(u'.', dash + 1);
@@ -154,7 +164,7 @@ void TrickpostInterface::HandleAppFile(const QString& name, const QString& claim
         }
         outcome = ProcessDeviceFile(claimed, deviceID);
     } else {
-        outcome = ProcessResultFile(claimed);
+        outcome = ProcessResultFile(claimed, &refusal);
     }
     switch (outcome) {
     case AppFile::kDone:
@@ -163,9 +173,24 @@ void TrickpostInterface::HandleAppFile(const QString& name, const QString& claim
     case AppFile::kUnreadable:
         KeepUnreadable(PathOf(name), claimed);
         break;
+    case AppFile::kBusy: {
+        // Back under its own name for the next poll, unless the app has sent it again:
+        // then it is finished as a claimed file.
+        databaseBusy_ = true;
+        QString why;
+        s_.folder->renameNoReplace(claimed, PathOf(name), &why);
+        break;
+    }
     case AppFile::kSetAside:
         SetAside(PathOf(name), claimed);
         break;
+    case AppFile::kRefused: {
+        const QString kept = SetAside(PathOf(name), claimed);
+        ReportError(refusal + QStringLiteral(". Its file was renamed ")
+                        + QFileInfo(kept.isEmpty() ? PathOf(name) + QStringLiteral(".bad") : kept).fileName(),
+                    QString(), true);
+        break;
+    }
     }
 }
 
@@ -266,6 +291,8 @@ TrickpostInterface::AppFile TrickpostInterface::ProcessDeviceFile(const QString&
         WriteLogLine(QStringLiteral("Device file processed OK"));
     } catch (const Error& e) {
         WriteLogLine(QStringLiteral("Read fail on device file ") + path + QStringLiteral(": ") + e.description());
+        if (IsInUseError(e))
+            return AppFile::kBusy;
     }
     return AppFile::kDone;
 }
@@ -415,7 +442,23 @@ QString TrickpostInterface::TableLabel(qint16 section, qint16 table) const
     return QString::number(table);
 }
 
-TrickpostInterface::AppFile TrickpostInterface::ProcessResultFile(const QString& path)
+// What a board file of the app holds, as the audit file tells it.
+struct TrickpostInterface::AppResult {
+    qint16 section = 0;
+    qint16 table = 0;
+    qint16 round = 0;
+    qint16 board = 0;
+    qint16 ns = 0;
+    qint16 ew = 0;
+    QString contract;
+    QString declarer;
+    QString result;
+    QString lead;
+    bool awarded = false;
+    QString auditLine;
+};
+
+TrickpostInterface::AppFile TrickpostInterface::ProcessResultFile(const QString& path, QString* refusal)
 {
     WriteLogLine(QStringLiteral("Result file ") + path);
     QByteArray bytes;
@@ -423,13 +466,15 @@ TrickpostInterface::AppFile TrickpostInterface::ProcessResultFile(const QString&
     if (const std::optional<AppFile> unread =
             ReadAppFile(path, QStringLiteral("result"), kBoardFileLimit, &bytes, &overLimit))
         return *unread;
+    QString first;
+    QStringList fields;
     try {
         if (overLimit)
             throw Error(err::InputPastEndOfFile, kSource, QStringLiteral("File too large"));
         const QStringList lines = TrickpostAppLines(bytes);
-        const QString& first = TrickpostLineAt(lines, 0);
+        first = TrickpostLineAt(lines, 0);
         WriteLogLine(QStringLiteral("Data: ") + first);
-        const QStringList fields = lines.value(1).split(u':');
+        fields = lines.value(1).split(u':');
         if (lines.size() >= 2)
             WriteLogLine(QStringLiteral("Data: ") + lines.at(1));
         // A file cut short holds no result: it is kept for the director to see.
@@ -437,68 +482,109 @@ TrickpostInterface::AppFile TrickpostInterface::ProcessResultFile(const QString&
             WriteLogLine(QStringLiteral("Result file ") + path + QStringLiteral(" ignored - it holds no whole result"));
             return AppFile::kSetAside;
         }
-        StoreAppResult(first, fields);
-        WriteLogLine(QStringLiteral("Result file processed OK"));
     } catch (const Error& e) {
         WriteLogLine(QStringLiteral("Read fail on result file ") + path + QStringLiteral(": ") + e.description());
+        return AppFile::kSetAside;
     }
-    return AppFile::kDone;
+    return TakeAppResult(path, first, fields, refusal);
 }
 
-void TrickpostInterface::StoreAppResult(const QString& competitionID, const QStringList& fields)
+TrickpostInterface::AppFile TrickpostInterface::TakeAppResult(const QString& path, const QString& competitionID,
+                                                              const QStringList& fields, QString* refusal)
 {
-    const bool individual = s_.host->Event().competition.Individual();
-    const qint16 section = TrickpostInt16(fields.at(0));
-    const qint16 table = TrickpostInt16(fields.at(1));
-    const qint16 round = TrickpostInt16(fields.at(2));
-    const qint16 board = TrickpostInt16(fields.at(3));
-    const qint16 ns = TrickpostInt16(fields.at(4));
-    const qint16 ew = TrickpostInt16(fields.at(5));
-    const qint16 south = individual ? TrickpostInt16(fields.at(6)) : qint16(0);
-    const qint16 west = individual ? TrickpostInt16(fields.at(7)) : qint16(0);
-    QString contract = fields.at(8).toUpper();
-    QString declarer = fields.value(9).toUpper();
-    const QString result = fields.value(10);
-    const QString lead = fields.value(11);
-    const bool awarded = declarer.startsWith(u'A');
-
-    QString line = QString::number(section) + u',' + QString::number(board) + u','
-                   + s_.clock->now().toString(QStringLiteral("yyMMdd HHmmss")) + QStringLiteral(",T")
-                   + QString::number(table) + QStringLiteral(" R") + QString::number(round) + QStringLiteral(" Brd")
-                   + QString::number(board) + QStringLiteral(": N=") + QString::number(ns) + QStringLiteral(" E=")
-                   + QString::number(ew);
-    if (individual)
-        line += QStringLiteral(" S=") + QString::number(south) + QStringLiteral(" W=") + QString::number(west);
-    if (awarded) {
-        line += QStringLiteral(": Awarded ") + contract;
-    } else {
-        line += QStringLiteral(": ") + contract + QStringLiteral(" by ") + declarer + QStringLiteral(" made ") + result;
-        if (!lead.isEmpty())
-            line += QStringLiteral(" lead ") + lead;
+    AppResult read;
+    try {
+        read = ReadAppResult(fields);
+    } catch (const Error& e) {
+        // A field that does not read: kept for the director to see, as a file cut short.
+        WriteLogLine(QStringLiteral("Read fail on result file ") + path + QStringLiteral(": ") + e.description());
+        return AppFile::kSetAside;
     }
     if (competitionID != competitionID_) {
         WriteLogLine(QStringLiteral("Result file ignored - wrong competition ID"));
-        WriteLogLine(QStringLiteral("Ignored result was: ") + line);
-        return;
+        WriteLogLine(QStringLiteral("Ignored result was: ") + read.auditLine);
+        return AppFile::kDone;
     }
-    AppendAuditLine(line);
-    const qint16 declarerPair = (declarer == QStringLiteral("N") || declarer == QStringLiteral("S")) ? ns : ew;
+    // The file goes only once the database holds its result, and the audit file tells
+    // what was received once it is known whether it was stored.
+    try {
+        StoreAppResult(read);
+    } catch (const Error& e) {
+        if (IsInUseError(e)) {
+            WriteLogLine(QStringLiteral("Result file ") + path + QStringLiteral(" kept for the next poll: ")
+                         + e.description());
+            return AppFile::kBusy;
+        }
+        WriteLogLine(QStringLiteral("Read fail on result file ") + path + QStringLiteral(": ") + e.description());
+        AppendAuditLine(read.auditLine + QStringLiteral(" - NOT STORED"));
+        if (refusal)
+            *refusal = QStringLiteral("The result from table ") + TableLabel(read.section, read.table)
+                       + QStringLiteral(", round ") + QString::number(read.round) + QStringLiteral(", board ")
+                       + QString::number(read.board) + QStringLiteral(" was not stored: ") + e.description();
+        return AppFile::kRefused;
+    }
+    AppendAuditLine(read.auditLine);
+    WriteLogLine(QStringLiteral("Result file processed OK"));
+    return AppFile::kDone;
+}
+
+TrickpostInterface::AppResult TrickpostInterface::ReadAppResult(const QStringList& fields) const
+{
+    const bool individual = s_.host->Event().competition.Individual();
+    AppResult r;
+    r.section = TrickpostInt16(fields.at(0));
+    r.table = TrickpostInt16(fields.at(1));
+    r.round = TrickpostInt16(fields.at(2));
+    r.board = TrickpostInt16(fields.at(3));
+    r.ns = TrickpostInt16(fields.at(4));
+    r.ew = TrickpostInt16(fields.at(5));
+    const qint16 south = individual ? TrickpostInt16(fields.at(6)) : qint16(0);
+    const qint16 west = individual ? TrickpostInt16(fields.at(7)) : qint16(0);
+    r.contract = fields.at(8).toUpper();
+    r.declarer = fields.value(9).toUpper();
+    r.result = fields.value(10);
+    r.lead = fields.value(11);
+    r.awarded = r.declarer.startsWith(u'A');
+
+    QString& line = r.auditLine;
+    line = QString::number(r.section) + u',' + QString::number(r.board) + u','
+           + s_.clock->now().toString(QStringLiteral("yyMMdd HHmmss")) + QStringLiteral(",T") + QString::number(r.table)
+           + QStringLiteral(" R") + QString::number(r.round) + QStringLiteral(" Brd") + QString::number(r.board)
+           + QStringLiteral(": N=") + QString::number(r.ns) + QStringLiteral(" E=") + QString::number(r.ew);
+    if (individual)
+        line += QStringLiteral(" S=") + QString::number(south) + QStringLiteral(" W=") + QString::number(west);
+    if (r.awarded) {
+        line += QStringLiteral(": Awarded ") + r.contract;
+    } else {
+        line += QStringLiteral(": ") + r.contract + QStringLiteral(" by ") + r.declarer + QStringLiteral(" made ")
+                + r.result;
+        if (!r.lead.isEmpty())
+            line += QStringLiteral(" lead ") + r.lead;
+    }
+    return r;
+}
+
+void TrickpostInterface::StoreAppResult(const AppResult& r)
+{
+    const qint16 declarerPair = (r.declarer == QStringLiteral("N") || r.declarer == QStringLiteral("S")) ? r.ns : r.ew;
+    QString contract = r.contract;
+    QString declarer = r.declarer;
     if (options_.xForStar)
         contract.replace(u'*', u'x');
     Tabulink& link = GetBridgeMateObject();
     link.SetBridgepadCompatibilityMode(bridgepadCompatibility_);
-    if (awarded) {
+    if (r.awarded) {
         contract = QStringLiteral("A") + contract;
         declarer.clear();
     }
     // The app numbers its rounds on across the sessions, as the event file gave them; a
     // number no session has there is taken as a round of the session played.
     const cCompetition& competition = s_.host->Event().competition;
-    const auto played = trickpost::SessionOfAppRound(competition, section, table, round);
+    const auto played = trickpost::SessionOfAppRound(competition, r.section, r.table, r.round);
     const qint16 session = static_cast<qint16>(played ? played->first : PlayedSession());
-    const qint16 roundInSession = played ? static_cast<qint16>(played->second) : round;
-    link.SetResultEx(section, session, roundInSession, table, board, ns, ew, declarerPair, declarer, contract, result,
-                     lead);
+    const qint16 roundInSession = played ? static_cast<qint16>(played->second) : r.round;
+    link.SetResultEx(r.section, session, roundInSession, r.table, r.board, r.ns, r.ew, declarerPair, declarer, contract,
+                     r.result, r.lead);
 }
 
 void TrickpostInterface::SetTableLogOn(qint16 SectionNo, qint16 TableNo, const QString& OwnerID)

@@ -16,11 +16,6 @@ namespace qm {
 
 namespace {
 
-QString TrickpostAttribute(const QString& name, const QString& value)
-{
-    return name + QStringLiteral("=\"") + value + u'"';
-}
-
 QString TrickpostYesNo(bool value)
 {
     return value ? QStringLiteral("Y") : QStringLiteral("N");
@@ -124,40 +119,42 @@ void TrickpostInterface::WriteEventLines(TrickpostLines& out, const QDate& date)
                           : competition.SwissLastRound ? QStringLiteral("L")
                                                        : QStringLiteral("Y");
     out.line(QStringLiteral("<event ")
-             + QStringList{TrickpostAttribute(QStringLiteral("winapp"), HostID()),
-                           TrickpostAttribute(QStringLiteral("vn"), version_),
-                           TrickpostAttribute(QStringLiteral("ivn"),
-                                              impsHeadToHead ? QStringLiteral("3") : QStringLiteral("2")),
-                           TrickpostAttribute(QStringLiteral("type"), type),
-                           TrickpostAttribute(QStringLiteral("winners"), QString::number(WinnersCount())),
-                           TrickpostAttribute(QStringLiteral("scoring"), TrickpostScoringName(event.result)),
-                           TrickpostAttribute(QStringLiteral("swiss"), swiss),
-                           TrickpostAttribute(QStringLiteral("date"), date.toString(QStringLiteral("dd-MM-yyyy"))),
-                           TrickpostAttribute(QStringLiteral("compid"), competitionID_)}
+             + QStringList{trickpost::XmlAttribute(QStringLiteral("winapp"), HostID()),
+                           trickpost::XmlAttribute(QStringLiteral("vn"), version_),
+                           trickpost::XmlAttribute(QStringLiteral("ivn"),
+                                                   impsHeadToHead ? QStringLiteral("3") : QStringLiteral("2")),
+                           trickpost::XmlAttribute(QStringLiteral("type"), type),
+                           trickpost::XmlAttribute(QStringLiteral("winners"), QString::number(WinnersCount())),
+                           trickpost::XmlAttribute(QStringLiteral("scoring"), TrickpostScoringName(event.result)),
+                           trickpost::XmlAttribute(QStringLiteral("swiss"), swiss),
+                           trickpost::XmlAttribute(QStringLiteral("date"), date.toString(QStringLiteral("dd-MM-yyyy"))),
+                           trickpost::XmlAttribute(QStringLiteral("compid"), competitionID_)}
                    .join(u' ')
              + u'>');
     out.line(
-        1, QStringLiteral("<options ")
-               + QStringList{TrickpostAttribute(QStringLiteral("showresults"), TrickpostYesNo(options_.showResults)),
-                             TrickpostAttribute(QStringLiteral("inputlead"), TrickpostYesNo(options_.inputLead)),
-                             TrickpostAttribute(QStringLiteral("validatelead"), TrickpostYesNo(options_.validateLead)),
-                             TrickpostAttribute(QStringLiteral("showrankings"), TrickpostYesNo(options_.showRankings)),
-                             TrickpostAttribute(QStringLiteral("allownp"), TrickpostYesNo(!options_.noNotPlayed)),
-                             TrickpostAttribute(QStringLiteral("dirkey"), options_.directorKey)}
-                     .join(u' ')
-               + QStringLiteral("/>"));
+        1,
+        QStringLiteral("<options ")
+            + QStringList{trickpost::XmlAttribute(QStringLiteral("showresults"), TrickpostYesNo(options_.showResults)),
+                          trickpost::XmlAttribute(QStringLiteral("inputlead"), TrickpostYesNo(options_.inputLead)),
+                          trickpost::XmlAttribute(QStringLiteral("validatelead"),
+                                                  TrickpostYesNo(options_.validateLead)),
+                          trickpost::XmlAttribute(QStringLiteral("showrankings"),
+                                                  TrickpostYesNo(options_.showRankings)),
+                          trickpost::XmlAttribute(QStringLiteral("allownp"), TrickpostYesNo(!options_.noNotPlayed)),
+                          trickpost::XmlAttribute(QStringLiteral("dirkey"), options_.directorKey)}
+                  .join(u' ')
+            + QStringLiteral("/>"));
     const int session = PlayedSession();
     for (int section = 1; section <= competition.NumberOfSections(session); ++section) {
         const cMovement* movement = FullMovementOf(competition, section, session);
         if (!movement)
             continue;
         out.line(1, QStringLiteral("<movement ")
-                        + QStringList{TrickpostAttribute(QStringLiteral("section"), QString::number(section)),
-                                      TrickpostAttribute(QStringLiteral("name"),
-                                                         trickpost::XmlEscapeName(movement->MovementName())),
-                                      TrickpostAttribute(QStringLiteral("mitchell"), movement->ForcedMitchell()
-                                                                                         ? QStringLiteral("y")
-                                                                                         : QStringLiteral("n"))}
+                        + QStringList{trickpost::XmlAttribute(QStringLiteral("section"), QString::number(section)),
+                                      trickpost::XmlNameAttribute(QStringLiteral("name"), movement->MovementName()),
+                                      trickpost::XmlAttribute(QStringLiteral("mitchell"), movement->ForcedMitchell()
+                                                                                              ? QStringLiteral("y")
+                                                                                              : QStringLiteral("n"))}
                               .join(u' ')
                         + u'>');
         for (int table = 1; table <= movement->MaxTableNo(); ++table)
@@ -174,8 +171,8 @@ void TrickpostInterface::WriteEventTable(TrickpostLines& out, Tabulink& link, in
     const bool individual = competition.Individual();
     const bmTableOwnership owner = link.getTableOwnerObject(static_cast<qint16>(section), static_cast<qint16>(table));
     tableOwners_->push_back(owner.Clone());
-    out.line(2, QStringLiteral("<table ") + TrickpostAttribute(QStringLiteral("number"), QString::number(table)) + u' '
-                    + TrickpostAttribute(QStringLiteral("owner"), owner.Owner) + u'>');
+    out.line(2, QStringLiteral("<table ") + trickpost::XmlAttribute(QStringLiteral("number"), QString::number(table))
+                    + u' ' + trickpost::XmlAttribute(QStringLiteral("owner"), owner.Owner) + u'>');
     out.line(XmlElementIndented(3, QStringLiteral("nsmove"), movement.NSMovementInstructions(table)));
     out.line(XmlElementIndented(3, QStringLiteral("ewmove"), movement.EWMovementInstructions(table)));
     if (individual) {
@@ -198,11 +195,12 @@ void TrickpostInterface::WriteEventRounds(TrickpostLines& out, int table, cMovem
     for (int round = 1; round <= rounds; ++round) {
         const bool warn =
             options_.booWarning == 1 || (options_.booWarning != 0 && !played.usingSharedBoards(table, round));
-        out.line(
-            3, QStringLiteral("<round ")
-                   + TrickpostAttribute(QStringLiteral("number"), QString::number(firstRound - 1 + round)) + u' '
-                   + TrickpostAttribute(QStringLiteral("boowarning"), warn ? QStringLiteral("y") : QStringLiteral("n"))
-                   + u'>');
+        out.line(3, QStringLiteral("<round ")
+                        + trickpost::XmlAttribute(QStringLiteral("number"), QString::number(firstRound - 1 + round))
+                        + u' '
+                        + trickpost::XmlAttribute(QStringLiteral("boowarning"),
+                                                  warn ? QStringLiteral("y") : QStringLiteral("n"))
+                        + u'>');
         out.line(
             XmlElementIndented(4, QStringLiteral("ns"), QString::number(trickpost::AtTable(played, table, round, 1))));
         out.line(

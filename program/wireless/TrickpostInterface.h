@@ -100,11 +100,15 @@ public:
     void PollDeviceAndResultFiles();
     void RenameOldTempFiles();
     // What becomes of a file of the app once read: deleted (whatever befell it is
-    // logged), kept for a later poll when it could not be opened, or set aside as ".bad"
-    // when it was a link or not a regular file, or a board file holding no whole result.
-    enum class AppFile { kDone, kUnreadable, kSetAside };
+    // logged); kept for a later poll when it could not be opened (set aside at the
+    // fifth), or while another program holds the database busy (as long as it does:
+    // taking a file again changes nothing); set aside as ".bad" when it was a link or
+    // not a regular file, or a board file holding no result that reads; set aside and
+    // shown to the director when the database refused its result.
+    enum class AppFile { kDone, kUnreadable, kBusy, kSetAside, kRefused };
     AppFile ProcessDeviceFile(const QString& path, const QString& deviceID);
-    AppFile ProcessResultFile(const QString& path);
+    // refusal: for kRefused, what the director is told of the result not stored.
+    AppFile ProcessResultFile(const QString& path, QString* refusal = nullptr);
 
     // ---- the event file
     // Writes "tpInfo.xml" (the competition ID from the date and name); a failure is
@@ -217,7 +221,14 @@ private:
                                  const QString& deviceID);
     void AllocateTable(qint16 section, qint16 table, const QString& flags, const QString& deviceID);
     void ReleaseTable(const QString& deviceID, const QString& display);
-    void StoreAppResult(const QString& competitionID, const QStringList& fields);
+    // One result of a board file of the app: read from its fields (raises on a field
+    // that does not read), then stored (raises what the database raises).
+    struct AppResult;
+    AppResult ReadAppResult(const QStringList& fields) const;
+    void StoreAppResult(const AppResult& result);
+    // The result of a board file read: stored, or what becomes of the file.
+    AppFile TakeAppResult(const QString& path, const QString& competitionID, const QStringList& fields,
+                          QString* refusal);
     QString TableLabel(qint16 section, qint16 table) const;
     void RewriteEventFile();
     void DeleteOldAuditFiles();
@@ -258,6 +269,7 @@ private:
     std::optional<std::vector<bmTableOwnership>> tableOwners_;
     std::optional<std::vector<cDeviceTableEntry>> deviceNames_;
     QHash<QString, int> unreadable_;  // file name -> polls it could not be read
+    bool databaseBusy_ = false;       // this poll found the database held by another program
 };
 
 }  // namespace qm

@@ -20,17 +20,6 @@ namespace qm {
 
 namespace {
 
-QString TrickpostNamesAttribute(const QString& name, const QString& value)
-{
-    QString out;
-    out.reserve(name.size() + value.size() + 3);
-    out += name;
-    out += QLatin1String("=\"");
-    out += value;
-    out += u'"';
-    return out;
-}
-
 // A name escaped for the app, then once more as element content.
 QString TrickpostNameElement(int indent, const QString& tag, const QString& name, const QString& attributes)
 {
@@ -39,7 +28,7 @@ QString TrickpostNameElement(int indent, const QString& tag, const QString& name
 
 // A names file's member line, built in strings kept from one member to the next: a
 // national list holds tens of thousands. The same text as TrickpostNameElement with
-// TrickpostNamesAttribute's pairs.
+// trickpost::XmlAttribute's pairs.
 class TrickpostMemberLine {
 public:
     QStringView Build(const QString& name, std::initializer_list<std::pair<QLatin1StringView, QStringView>> attributes)
@@ -50,10 +39,7 @@ public:
         for (const auto& [attribute, value] : attributes) {
             if (!attributes_.isEmpty())
                 attributes_ += u' ';
-            attributes_ += attribute;
-            attributes_ += QLatin1String("=\"");
-            attributes_ += value;
-            attributes_ += u'"';
+            trickpost::AppendXmlAttribute(attributes_, attribute, value);
         }
         line_.resize(0);
         AppendXmlElement(line_, 1, u"member", name_, attributes_);
@@ -76,10 +62,11 @@ void TrickpostInterface::WriteNamesFiles(bool nationalListWanted, bool nationalL
         try {
             WriteExchangeFile(QStringLiteral("tpNames.xml"), [&](TrickpostLines& out) {
                 out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
-                out.line(
-                    QStringLiteral("<club ")
-                    + TrickpostNamesAttribute(QStringLiteral("name"), membership ? membership->ClubName() : QString())
-                    + u'>');
+                // The club's name as the app reads names, as the members' are.
+                out.line(QStringLiteral("<club ")
+                         + trickpost::XmlNameAttribute(QStringLiteral("name"),
+                                                       membership ? membership->ClubName() : QString())
+                         + u'>');
                 if (membership) {
                     TrickpostMemberLine element;
                     for (const MemberListing& member : membership->AllMembers(7))
@@ -133,12 +120,12 @@ void TrickpostInterface::WriteCompetitorsFile()
     try {
         WriteExchangeFile(QStringLiteral("tpComps.xml"), [&](TrickpostLines& out) {
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
-            out.line(QStringLiteral("<competitors ") + TrickpostNamesAttribute(QStringLiteral("compid"), competitionID_)
+            out.line(QStringLiteral("<competitors ") + trickpost::XmlAttribute(QStringLiteral("compid"), competitionID_)
                      + u'>');
             const int session = PlayedSession();
             for (int section = 1; section <= competition.NumberOfSections(session); ++section) {
                 out.line(1, QStringLiteral("<section ")
-                                + TrickpostNamesAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
+                                + trickpost::XmlAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
                 if (const cMovement* movement = FullMovementOf(competition, section, session)) {
                     const CompetitorIDCollection seated = movement->AllCompetitorsInMovement();
                     for (const cCompetitorID& id : seated.items())
@@ -163,18 +150,18 @@ void TrickpostInterface::WriteCompetitorLines(TrickpostLines& out, const cCompet
     // A competitor the results do not hold yet is written without names.
     const CompetitorPtr found = event.result.GetCompetitor(number, seated.EW());
     for (int p = 0; p < players; ++p) {
-        QStringList attributes{TrickpostNamesAttribute(QStringLiteral("number"), QString::number(number))};
+        QStringList attributes{trickpost::XmlAttribute(QStringLiteral("number"), QString::number(number))};
         if (event.competition.IsTeams())
-            attributes << TrickpostNamesAttribute(
+            attributes << trickpost::XmlAttribute(
                 QStringLiteral("team"), QString::number(trickpost::TeamContaining(event.competition, number)));
-        attributes << TrickpostNamesAttribute(QStringLiteral("p"), QString::number(p + 1));
+        attributes << trickpost::XmlAttribute(QStringLiteral("p"), QString::number(p + 1));
         const bool second = p == 1;
         const qint32 clubNo = !found ? -1 : second ? found->Player2ID() : found->Player1ID();
-        attributes << TrickpostNamesAttribute(QStringLiteral("clubno"), QString::number(clubNo));
-        attributes << TrickpostNamesAttribute(QStringLiteral("ebu"),
+        attributes << trickpost::XmlAttribute(QStringLiteral("clubno"), QString::number(clubNo));
+        attributes << trickpost::XmlAttribute(QStringLiteral("ebu"),
                                               found ? found->EBUNumber(second) : QStringLiteral("0"));
         if (forcedMitchell)
-            attributes << TrickpostNamesAttribute(QStringLiteral("ew"),
+            attributes << trickpost::XmlAttribute(QStringLiteral("ew"),
                                                   seated.EW() ? QStringLiteral("y") : QStringLiteral("n"));
         const QString name = !found ? QString() : second ? found->Player2Name : found->Player1Name;
         out.line(TrickpostNameElement(2, QStringLiteral("comp"), name, attributes.join(u' ')));
@@ -209,13 +196,13 @@ void TrickpostInterface::WriteHandsFile(const bmHandRecords& hands)
     try {
         WriteExchangeFile(QStringLiteral("tpHands.xml"), [&](TrickpostLines& out) {
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
-            out.line(QStringLiteral("<handrecords ") + TrickpostNamesAttribute(QStringLiteral("compid"), competitionID_)
+            out.line(QStringLiteral("<handrecords ") + trickpost::XmlAttribute(QStringLiteral("compid"), competitionID_)
                      + u'>');
             out.line(1, QStringLiteral("<hands box=\"1\">"));
             for (qint16 i = 1; i <= hands.numberOfBoards(); ++i) {
                 const bmDeal& deal = hands.Deal(i);
                 out.line(2, QStringLiteral("<board ")
-                                + TrickpostNamesAttribute(QStringLiteral("number"), QString::number(deal.BoardNumber))
+                                + trickpost::XmlAttribute(QStringLiteral("number"), QString::number(deal.BoardNumber))
                                 + u'>');
                 WriteHand(out, 3, QStringLiteral("north"), deal.NorthHand());
                 WriteHand(out, 3, QStringLiteral("south"), deal.SouthHand());
@@ -238,10 +225,11 @@ void TrickpostInterface::WriteHandsFile(const bmHandRecords& hands)
 void TrickpostInterface::WriteHand(TrickpostLines& out, int indent, const QString& seat, const bmHand& hand)
 {
     out.line(indent, u'<' + seat + u'>');
-    out.line(indent + 1, QStringLiteral("<spades>") + hand.SpadeHolding() + QStringLiteral("</spades>"));
-    out.line(indent + 1, QStringLiteral("<hearts>") + hand.HeartHolding() + QStringLiteral("</hearts>"));
-    out.line(indent + 1, QStringLiteral("<diamonds>") + hand.DiamondHolding() + QStringLiteral("</diamonds>"));
-    out.line(indent + 1, QStringLiteral("<clubs>") + hand.ClubHolding() + QStringLiteral("</clubs>"));
+    out.line(indent + 1, QStringLiteral("<spades>") + XmlEscape(hand.SpadeHolding()) + QStringLiteral("</spades>"));
+    out.line(indent + 1, QStringLiteral("<hearts>") + XmlEscape(hand.HeartHolding()) + QStringLiteral("</hearts>"));
+    out.line(indent + 1,
+             QStringLiteral("<diamonds>") + XmlEscape(hand.DiamondHolding()) + QStringLiteral("</diamonds>"));
+    out.line(indent + 1, QStringLiteral("<clubs>") + XmlEscape(hand.ClubHolding()) + QStringLiteral("</clubs>"));
     out.line(indent, QStringLiteral("</") + seat + u'>');
 }
 

@@ -17,11 +17,6 @@ namespace {
 
 const QString kStarWriteFailure = QStringLiteral("Write  fail on temporary file.\r\n\r\n");
 
-QString TrickpostResultsAttribute(const QString& name, const QString& value)
-{
-    return name + QStringLiteral("=\"") + value + u'"';
-}
-
 QString TrickpostLeadText(const cResultEntryData& line)
 {
     QString lead = line.LeadString().trimmed();
@@ -52,35 +47,34 @@ QString TrickpostInterface::ResultLine(const cResultEntryData& line) const
 {
     const cCompetition& competition = s_.host->Event().competition;
     const bool individual = competition.Individual();
-    QString text = QStringLiteral("<result ") + TrickpostResultsAttribute(QStringLiteral("ns"), line.OriginalNS)
-                   + QStringLiteral("  ") + TrickpostResultsAttribute(QStringLiteral("ew"), line.OriginalEW) + u' ';
+    QString text = QStringLiteral("<result ") + trickpost::XmlAttribute(QStringLiteral("ns"), line.OriginalNS)
+                   + QStringLiteral("  ") + trickpost::XmlAttribute(QStringLiteral("ew"), line.OriginalEW) + u' ';
     if (individual)
-        text += TrickpostResultsAttribute(QStringLiteral("south"), line.OriginalSouth) + u' '
-                + TrickpostResultsAttribute(QStringLiteral("west"), line.OriginalWest) + u' ';
+        text += trickpost::XmlAttribute(QStringLiteral("south"), line.OriginalSouth) + u' '
+                + trickpost::XmlAttribute(QStringLiteral("west"), line.OriginalWest) + u' ';
     if (competition.IsTeams())
         text +=
-            TrickpostResultsAttribute(QStringLiteral("nsteam"),
-                                      QString::number(trickpost::TeamContaining(competition, line.OriginalNS.toInt())))
+            trickpost::XmlAttribute(QStringLiteral("nsteam"),
+                                    QString::number(trickpost::TeamContaining(competition, line.OriginalNS.toInt())))
             + u' '
-            + TrickpostResultsAttribute(QStringLiteral("ewteam"), QString::number(trickpost::TeamContaining(
-                                                                      competition, line.OriginalEW.toInt())))
+            + trickpost::XmlAttribute(QStringLiteral("ewteam"),
+                                      QString::number(trickpost::TeamContaining(competition, line.OriginalEW.toInt())))
             + u' ';
     if (line.isAwarded()) {
         text += QStringLiteral("contract=\"Awarded\" ");
         static const char* const kSeats[] = {"awardns", "awardew", "awardsouth", "awardwest"};
         for (int seat = 1; seat <= (individual ? 4 : 2); ++seat)
-            text +=
-                TrickpostResultsAttribute(QLatin1StringView(kSeats[seat - 1]), AwardToString(line.Award(seat), false))
-                + u' ';
+            text += trickpost::XmlAttribute(QLatin1StringView(kSeats[seat - 1]), AwardToString(line.Award(seat), false))
+                    + u' ';
         return text + QStringLiteral("/>");
     }
-    text += TrickpostResultsAttribute(QStringLiteral("contract"), trickpost::ContractText(line.OriginalContract()));
+    text += trickpost::XmlAttribute(QStringLiteral("contract"), trickpost::ContractText(line.OriginalContract()));
     const QString lead = TrickpostLeadText(line);
     if (!lead.isEmpty())
-        text += u' ' + TrickpostResultsAttribute(QStringLiteral("lead"), lead);
+        text += u' ' + trickpost::XmlAttribute(QStringLiteral("lead"), lead);
     const QString nsScore = line.OriginalNSScore.trimmed();
     const QString score = nsScore.isEmpty() ? u'-' + line.OriginalEWScore.trimmed() : nsScore;
-    return text + u' ' + TrickpostResultsAttribute(QStringLiteral("score"), score) + QStringLiteral("/>");
+    return text + u' ' + trickpost::XmlAttribute(QStringLiteral("score"), score) + QStringLiteral("/>");
 }
 
 void TrickpostInterface::WriteBoardResultFile(cBoard& board)
@@ -91,8 +85,8 @@ void TrickpostInterface::WriteBoardResultFile(cBoard& board)
     const auto body = [&](TrickpostLines& out) {
         out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
         out.line(QStringLiteral("<board ")
-                 + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(board.boardNo)) + u' '
-                 + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_) + u'>');
+                 + trickpost::XmlAttribute(QStringLiteral("number"), QString::number(board.boardNo)) + u' '
+                 + trickpost::XmlAttribute(QStringLiteral("compid"), competitionID_) + u'>');
         for (const cResultEntryData& line : TrickpostIncludedLines(board))
             out.line(1, ResultLine(line));
         out.line(QStringLiteral("</board>"));
@@ -155,10 +149,10 @@ void TrickpostInterface::WriteRankingFile()
         for (const cRankingListStrings& record : list) {
             const QString names = trickpost::XmlEscapeName(record.Names);
             out.line(2, QStringLiteral("<rank ")
-                            + QStringList{TrickpostResultsAttribute(QStringLiteral("place"), record.Rank),
-                                          TrickpostResultsAttribute(QStringLiteral("comp"), record.CompetitorNo),
-                                          TrickpostResultsAttribute(QStringLiteral("score"), record.Score),
-                                          TrickpostResultsAttribute(QStringLiteral("names"), names)}
+                            + QStringList{trickpost::XmlAttribute(QStringLiteral("place"), record.Rank),
+                                          trickpost::XmlAttribute(QStringLiteral("comp"), record.CompetitorNo),
+                                          trickpost::XmlAttribute(QStringLiteral("score"), record.Score),
+                                          trickpost::XmlNameAttribute(QStringLiteral("names"), record.Names)}
                                   .join(u' ')
                             + QStringLiteral(" >"));
             out.line(names + QStringLiteral("</rank>"));
@@ -168,7 +162,7 @@ void TrickpostInterface::WriteRankingFile()
     try {
         WriteExchangeFile(QStringLiteral("tpRanking.xml"), [&](TrickpostLines& out) {
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
-            out.line(QStringLiteral("<rankings ") + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_)
+            out.line(QStringLiteral("<rankings ") + trickpost::XmlAttribute(QStringLiteral("compid"), competitionID_)
                      + QStringLiteral(" waitingfor = \"") + QString::number(toCome) + QStringLiteral("\" >"));
             writeList(out, QStringLiteral("ns"), *ns);
             if (ew)
@@ -206,11 +200,11 @@ void TrickpostInterface::WriteCompetitionStateFile(bool onlyIfChanged)
     try {
         WriteExchangeFile(QStringLiteral("tpCompState.xml"), [&](TrickpostLines& out) {
             out.line(QStringLiteral("<?xml version=\"1.0\"?>"));
-            out.line(QStringLiteral("<compstate ") + TrickpostResultsAttribute(QStringLiteral("compid"), competitionID_)
+            out.line(QStringLiteral("<compstate ") + trickpost::XmlAttribute(QStringLiteral("compid"), competitionID_)
                      + u'>');
             for (int section = 1; section <= competition.NumberOfSections(session); ++section) {
                 out.line(1, QStringLiteral("<section ")
-                                + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
+                                + trickpost::XmlAttribute(QStringLiteral("number"), QString::number(section)) + u'>');
                 if (const cMovement* movement = FullMovementOf(competition, section, session)) {
                     for (int table = 1; table <= movement->MaxTableNo(); ++table) {
                         int earlier = 0;
@@ -218,9 +212,9 @@ void TrickpostInterface::WriteCompetitionStateFile(bool onlyIfChanged)
                             if (const cMovement* played = FullMovementOf(competition, section, s))
                                 earlier += played->RoundsAtTable(table);
                         out.line(2, QStringLiteral("<table ")
-                                        + TrickpostResultsAttribute(QStringLiteral("number"), QString::number(table))
+                                        + trickpost::XmlAttribute(QStringLiteral("number"), QString::number(table))
                                         + u' '
-                                        + TrickpostResultsAttribute(
+                                        + trickpost::XmlAttribute(
                                             QStringLiteral("nextround"),
                                             QString::number(movement->GetFirstIncompleteRoundAtTable(table, expected)
                                                             + earlier))

@@ -109,6 +109,61 @@ void AppendXmlEscapedName(QString& out, QStringView text)
     }
 }
 
+namespace {
+
+// "&", "<", ">" and the double quote as entities.
+void AppendXmlAttributeValue(QString& out, QStringView value)
+{
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1StringView("&amp;");
+            break;
+        case u'<':
+            out += QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            out += QLatin1StringView("&gt;");
+            break;
+        case u'"':
+            out += QLatin1StringView("&quot;");
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+}  // namespace
+
+void AppendXmlAttribute(QString& out, QLatin1StringView name, QStringView value)
+{
+    out += name;
+    out += QLatin1StringView("=\"");
+    AppendXmlAttributeValue(out, value);
+    out += u'"';
+}
+
+QString XmlAttribute(const QString& name, QStringView value)
+{
+    QString out = name;
+    out += QLatin1StringView("=\"");
+    AppendXmlAttributeValue(out, value);
+    out += u'"';
+    return out;
+}
+
+QString XmlNameAttribute(const QString& name, const QString& text)
+{
+    QString out;
+    out.reserve(name.size() + text.size() + 8);
+    out += name;
+    out += QLatin1StringView("=\"");
+    AppendXmlEscapedName(out, text);
+    out += u'"';
+    return out;
+}
+
 QString ContractText(const QString& text)
 {
     QString out = text;

@@ -15,6 +15,15 @@ QString CompetitionID(const QDate& date, const QString& name);
 QString XmlEscapeName(const QString& text);
 // The same, appended to out.
 void AppendXmlEscapedName(QString& out, QStringView text);
+// An attribute of the exchange's XML: name="value", the value's "&", "<", ">" and
+// double quote as entities, so that whatever a name or a number typed holds the file
+// stays well formed.
+QString XmlAttribute(const QString& name, QStringView value);
+// The same, appended to out.
+void AppendXmlAttribute(QString& out, QLatin1StringView name, QStringView value);
+// An attribute holding a name as the app reads names: XmlEscapeName's text, which
+// needs no escaping more.
+QString XmlNameAttribute(const QString& name, const QString& text);
 // Blanks removed; unless it starts with "X" every "x" becomes "*" (a doubled contract).
 QString ContractText(const QString& text);
 // 1 "Release", 2 "Free", 3 "Beta", 4 "Development", else "Unknown".

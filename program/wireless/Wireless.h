@@ -70,8 +70,10 @@ public:
     virtual void CloseTrickpostError() {}
 
     // ---- The wireless commands
-    // The configuration dialog, modal; true when OK kept it.
-    virtual bool ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder) = 0;
+    // The configuration dialog, modal; true when OK kept it. reason, when given, says
+    // above the boxes why it was opened.
+    virtual bool ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder,
+                                   const QString& reason) = 0;
     // The tidy-up of folder, modal when it lists files; the names in protectedNames are
     // not offered.
     virtual void ShowTidy(SharedFolder& folder, const QSet<QString>& protectedNames) = 0;
@@ -98,7 +100,7 @@ public:
     }
     void Wait(int) override {}
     void ReviewAwards(int, int) override {}
-    bool ShowConfiguration(WirelessConfigurationStore&, const QString&) override { return false; }
+    bool ShowConfiguration(WirelessConfigurationStore&, const QString&, const QString&) override { return false; }
     void ShowTidy(SharedFolder&, const QSet<QString>&) override {}
     void ShowProgress(const WirelessProgress&) override {}
     void RefreshProgress() override {}

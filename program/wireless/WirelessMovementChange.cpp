@@ -97,13 +97,14 @@ void WirelessMovementChange::MovementSectionsChanged()
         else
             bm->UpdateMovementFromRoundEx(0, static_cast<qint16>(session), 1, 0);
     }
-    wireless_.WriteTrickpostInfoFile();
     MovementsWritten();
 }
 
 void WirelessMovementChange::MovementsWritten()
 {
-    // The results still to come and the progress window follow the tables' movements.
+    // The app's tables, the results still to come and the progress window follow the
+    // tables' movements.
+    wireless_.WriteTrickpostInfoFile();
     wireless_.RebuildExpectedResults();
     emit notifier_.wirelessMovementsWritten();
 }

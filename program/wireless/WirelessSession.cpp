@@ -230,7 +230,15 @@ bool WirelessSession::WirelessInterfaceConfigured()
         if (!folder.isEmpty() && SharedFolder::MakeFolder(folder))
             bm.SetDatabaseFolder(folder);
     }
-    return !folder.isEmpty() && QFileInfo(folder).isDir();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return true;
+    // A folder recorded and since removed (tidied away, a drive unmounted): Set Up opens
+    // on it, saying why; OK there makes the folder.
+    const QString reason = folder.isEmpty()
+                               ? QStringLiteral("No folder is set for the wireless files.")
+                               : QStringLiteral("The wireless folder ") + folder + QStringLiteral(" does not exist.");
+    TraceLine(reason);
+    return host_.Windows().ShowConfiguration(host_, FolderText(), reason);
 }
 
 bool WirelessSession::LocateServerProgram(QString& path, const QString& settingName, const QString& defaultPath)

@@ -104,7 +104,8 @@ TEST(ScriptFiles, TheInventoryListsWhatWasWrittenAndUpdatesReplaceOnlyOlderFiles
     ASSERT_TRUE(world.run(first));
     const QString data = world.apps(QStringLiteral("data.txt"));
     const QString tool = world.apps(QStringLiteral("bin/tool"));
-    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Installing files to: C:\\Apps")));
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Installing files to: ") + QFileInfo(data).path()))
+        << world.channel.lines.join(u'|').toStdString();
     EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Recreating file: ") + data));
     EXPECT_EQ(world.inventory(), QStringList({QStringLiteral("The following files were created when installing "
                                                              "Quillmark:"),

@@ -103,8 +103,7 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
                              {}});
     ASSERT_TRUE(world.run(script));
     const QString base = world.prefix + QStringLiteral("/share/uninstall/Quillmark");
-    EXPECT_TRUE(
-        world.channel.lines.contains(QStringLiteral("Creating Windows uninstall information for package Quillmark")));
+    EXPECT_TRUE(world.channel.lines.contains(QStringLiteral("Creating uninstall information for package Quillmark")));
     QFile ini(base + QStringLiteral(".ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll().toStdString(),

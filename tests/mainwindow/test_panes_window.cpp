@@ -102,6 +102,22 @@ TEST(ResultPanes, DragsStopAtTheLeastHeights)
     EXPECT_DOUBLE_EQ(p.panes.gridShare(), share);
 }
 
+// The gap under the board list gives or takes height from the grid and the positions
+// alike, as they share it; only the gap between them changes their share.
+TEST(ResultPanes, TheListsGapKeepsTheGridsShare)
+{
+    Panes p;
+    PaneSplitter* s = p.panes.splitter();
+    for (const int by : {150, -100}) {
+        const double share = p.panes.gridShare();
+        const int list = p.panes.boardList()->height();
+        s->moveSplitter(p.panes.gridView()->y() - s->handleWidth() + by, 1);
+        ASSERT_EQ(p.panes.boardList()->height(), list + by);
+        EXPECT_DOUBLE_EQ(p.panes.gridShare(), share) << by;
+        EXPECT_NEAR(p.panes.gridView()->height(), p.panes.positionsView()->height(), 1) << by;
+    }
+}
+
 TEST(ResultPanes, ListEventsReachTheCallbacks)
 {
     Panes p;

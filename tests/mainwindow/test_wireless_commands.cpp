@@ -36,6 +36,7 @@
 #include "program/wireless/TrickpostInterface.h"
 #include "program/wireless/windows/BridgemateOptionsWindow.h"
 #include "program/wireless/windows/Bm2OptionsWindow.h"
+#include "program/wireless/windows/ConfigureDBWindow.h"
 #include "program/wireless/windows/DoubtfulResultWindow.h"
 #include "program/wireless/windows/ForceLogoffWindow.h"
 #include "program/wireless/windows/ProgressWindow.h"
@@ -346,6 +347,41 @@ TEST_F(WirelessWindowTest, StartsAndEndsASessionFromTheMenusAndPollsOnTheTick)
     EXPECT_TRUE(Enabled("mnuWirelessStart"));
     EXPECT_FALSE(Enabled("mnuWirelessDisconnect"));
     EXPECT_TRUE(Enabled("mnuOpen"));
+}
+
+// A wireless folder recorded and since removed (tidied away, a drive unmounted): the
+// start opens Set Up on that folder, saying why; Cancel ends the start, OK makes the
+// folder and the start goes on.
+TEST_F(WirelessWindowTest, ARemovedWirelessFolderOpensSetUpOnItWithTheReason)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    const QString gone = t.root() + QStringLiteral("/removed/bws");
+    session->SetDatabaseFolder(gone);
+    ASSERT_FALSE(QFileInfo::exists(gone));
+    const QString reason = QStringLiteral("The wireless folder ") + gone + QStringLiteral(" does not exist.");
+    for (const bool ok : {false, true}) {
+        QString shownFolder;
+        QString shownReason;
+        t.dialogs.on<frmConfigureDB>("frmConfigureDB", [&](frmConfigureDB& dialog) {
+            shownFolder = dialog.dbFolder->text();
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->isVisibleTo(&dialog) && label->text().startsWith(QStringLiteral("The wireless folder")))
+                    shownReason = label->text();
+            (ok ? dialog.OK : dialog.Cancel)->click();
+            return dialog.result();
+        });
+        if (!ok)
+            t.prompter.expect("Cannot Start Wireless Scoring", "Wireless scoring interface not configured.",
+                              MsgAnswer::OK);
+        ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
+        Trigger("mnuWirelessStart");
+        EXPECT_EQ(shownFolder, gone) << ok;
+        EXPECT_EQ(shownReason, reason) << ok;
+        EXPECT_EQ(session->Connected(), ok);
+    }
+    EXPECT_TRUE(QFileInfo(gone).isDir());
+    EXPECT_EQ(QFileInfo(session->CurrentWirelessDatabase).path(), gone);
 }
 
 TEST_F(WirelessWindowTest, TheSuspiciousResultWindowAnswersYesWithRepeat)
@@ -1993,6 +2029,25 @@ TEST_F(WirelessWindowTest, AMovementChangedWhileConnectedIsTheOneExpectedAndShow
     EXPECT_EQ(grid.rows(), 5);
     EXPECT_EQ(grid.cell(4, 0).text, QStringLiteral("4"));
     EXPECT_EQ(window.wirelessWindows().ProgressWindow()->pGrid->rowCount(), 5);
+}
+
+// A movement changed while the app plays: its event file is written again, so that its
+// tables play the new pairings.
+TEST_F(WirelessWindowTest, AMovementChangedWhileTheAppPlaysReachesItsEventFile)
+{
+    StartWithTheApp();
+    ASSERT_TRUE(session->Connected());
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    ASSERT_FALSE(app.read(QStringLiteral("tpInfo.xml")).contains("<table number=\"4\""));
+
+    Mitchell(4, 8);
+    cIntegerList sections;
+    sections.Add(1);
+    window.state().NotifyMovementChange(sections);
+    ASSERT_TRUE(session->Connected());
+    EXPECT_TRUE(app.read(QStringLiteral("tpInfo.xml")).contains("<table number=\"4\""));
 }
 
 // A card loaded from the Movement menu while connected: the results the tables sent are

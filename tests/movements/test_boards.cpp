@@ -2,6 +2,8 @@
 // box, the board-range table, the counts offered and the texts of boards.
 #include "MovementFixture.h"
 
+#include "program/movements/WizardSettings.h"
+
 namespace qm {
 namespace {
 
@@ -276,10 +278,11 @@ TEST_F(BoardsTest, BoardCountsOffered)
         std::vector<int> counts;
     };
     const Case cases[] = {
-        {"Swiss triples", 5, 2, {3, 6, 9, 12, 15}},
-        {"plain Swiss", 1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-        {"Swiss table groups", 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-        {"Swiss table groups of 12", 5, 12, {12, 13, 14, 15, 16}},
+        // Every match length the wizard makes, up to 20 boards.
+        {"Swiss triples", 5, 2, {3, 6, 9, 12, 15, 18}},
+        {"plain Swiss", 1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"Swiss table groups", 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"Swiss table groups of 12", 5, 12, {12, 13, 14, 15, 16, 17, 18, 19, 20}},
     };
     for (const Case& c : cases) {
         cMovement& m = Make();
@@ -334,6 +337,35 @@ TEST_F(BoardsTest, APairsMovementWithTwoGroupsIsOfferedTheTotalsItReaches)
         m.SetTotalBoards(count);
         EXPECT_EQ(m.TotalBoards(), count);
     }
+}
+
+// The main window's match length of a Swiss card is the length the wizard gave it, up
+// to the longest it makes; a length no list offers (a card from elsewhere) still shows.
+TEST_F(BoardsTest, ASwissCardShowsTheMatchLengthItHolds)
+{
+    const struct {
+        bool triple;
+        int boards;
+    } cases[] = {{false, 18}, {false, 20}, {true, 18}};
+    for (const auto& c : cases) {
+        cMovement& m = Make();
+        WizardSettings swiss;
+        swiss.Choice = WizardChoice::SwissPairs;
+        swiss.Swiss = {.Tables = 3, .BoardsPerMatch = c.boards, .GroupSize = 3, .Triple = c.triple};
+        m.InitialiseFromWizard(1, swiss);
+        ASSERT_EQ(m.TotalBoards(), c.boards);
+        const BoardCountList list = m.PopulateTotalBoardsList();
+        ASSERT_GE(list.selected, 0) << c.boards;
+        EXPECT_EQ(list.items[size_t(list.selected)],
+                  (BoardCountItem{QStringLiteral("%1 boards").arg(c.boards), c.boards}))
+            << c.boards << (c.triple ? " with a triple" : "");
+    }
+    cMovement& card = *movement;
+    card.SetTotalBoards(24);
+    ASSERT_EQ(card.TotalBoards(), 24);
+    const BoardCountList list = card.PopulateTotalBoardsList();
+    ASSERT_GE(list.selected, 0);
+    EXPECT_EQ(list.items[size_t(list.selected)].data, 24);
 }
 
 TEST_F(BoardsTest, TotalBoardsList)

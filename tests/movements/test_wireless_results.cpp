@@ -227,6 +227,29 @@ TEST_F(WirelessResultsTest, FirstIncompleteRoundAtATable)
     EXPECT_EQ(empty->GetFirstIncompleteRoundAtTable(2, expected), 0);
 }
 
+// A round a table played stays played when its opponents are marked missing later,
+// whether the session's list is rebuilt for the change or kept: the results received
+// for it say so, not the seats as they now read.
+TEST_F(WirelessResultsTest, ARoundPlayedStaysPlayedWhenItsOpponentsGoMissing)
+{
+    cMovement& m = Howell();
+    const int ns = m.NSAtTable(2, 1, false);
+    const int ew = m.EWAtTable(2, 1, false);
+    const cIntegerList boards = m.BoardsAtTable(2, 1);
+    for (const qint16 board : boards.items())
+        Score(board, ns, ew);
+    m.GetExpectedResults(expected);
+    ASSERT_EQ(m.GetFirstIncompleteRoundAtTable(2, expected), 2);
+
+    m.MissingPlayer(ew, true, true);
+    ASSERT_EQ(m.EWAtTable(2, 1, false), 0);
+    EXPECT_EQ(m.GetFirstIncompleteRoundAtTable(2, expected), 2) << "the list kept";
+    ExpectedResults rebuilt;
+    desk.expected = &rebuilt;
+    m.GetExpectedResults(rebuilt);
+    EXPECT_EQ(m.GetFirstIncompleteRoundAtTable(2, rebuilt), 2) << "the list rebuilt";
+}
+
 // The three pairs of a Swiss triple table play the match in three parts, each part
 // two of them on a third of the boards: every part is expected and followed.
 TEST_F(WirelessResultsTest, EachPartAtASwissTripleTableIsExpected)

@@ -2,6 +2,7 @@
 // folder into a real wireless database, the answers written back, the club's device
 // names, and files that are hostile or cannot be read.
 #include "tests/wireless/TrickpostFixture.h"
+#include "tests/wirelessdb/DatabaseLocker.h"
 
 #include <gtest/gtest.h>
 
@@ -136,15 +137,55 @@ TEST_F(TrickpostDeviceTest, ResultsAreStoredAndAudited)
     EXPECT_EQ(rows[0].value(6).toString(), QString());
     for (const char* name : {"tpBoard-1.txt", "tpBoard-2.txt", "tpBoard-3.txt", "tpBoard-4.txt"})
         EXPECT_FALSE(app.exists(QLatin1StringView(name))) << name;
-    // The award without a second half reaches the database as "A+", which refuses it.
+    // The award without a second half reaches the database as "A+", which refuses it:
+    // its file is kept aside, as is the file cut short, and the director is told.
     EXPECT_TRUE(logged(QStringLiteral("Read fail on result file ")
                        + dir.filePath(QStringLiteral("tpBoard-3.txt.claimed"))
                        + QStringLiteral(": Illegal director award +")));
+    EXPECT_EQ(app.read(QStringLiteral("tpBoard-3.txt.bad")),
+              QByteArray("SpringPairs010225\r\n1:2:1:1:2:2:0:0:+:A::\r\n"));
+    EXPECT_TRUE(app.exists(QStringLiteral("tpBoard-4.txt.bad")));
+    EXPECT_EQ(host.shown,
+              QStringList{QStringLiteral("The result from table 2, round 1, board 1 was not stored: "
+                                         "Illegal director award +. Its file was renamed tpBoard-3.txt.bad")});
     const QStringList audit = QString::fromLatin1(FileBytes(trickpost.AuditFilePath())).split(QStringLiteral("\r\n"));
     ASSERT_GE(audit.size(), 4);
     EXPECT_EQ(audit[0], QStringLiteral("Section,Board,Received,Result"));
     EXPECT_EQ(audit[1], QStringLiteral("1,3,250201 193005,T2 R1 Brd3: N=2 E=2: 4SX by S made = lead 10S"));
     EXPECT_EQ(audit[2], QStringLiteral("1,2,250201 193005,T2 R1 Brd2: N=2 E=2: Awarded A+/A-"));
+    EXPECT_EQ(audit[3], QStringLiteral("1,1,250201 193005,T2 R1 Brd1: N=2 E=2: Awarded + - NOT STORED"));
+}
+
+// Another program holding the database past the wait (a server writing a batch) is a
+// passing state: a table request and the results wait in their files, unaudited, and
+// are taken at a later poll.
+TEST_F(TrickpostDeviceTest, FilesWaitWhileTheDatabaseIsBusy)
+{
+    app.requestTable(QStringLiteral("DEV1"), QStringLiteral("#1:3"));
+    app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4S:S:=:"));
+    app.sendResult(QStringLiteral("2"), QStringLiteral("1:2:1:2:2:2:0:0:3NT:N:+1:"));
+    const char* const files[] = {"tpDevice-DEV1.txt", "tpBoard-1.txt", "tpBoard-2.txt"};
+    {
+        DatabaseLocker locker(QStringLiteral(QM_LOCKER), eventPath(), true);
+        ASSERT_TRUE(locker.locked());
+        cDatabase::ShortWait wait(link->Database(), 50);  // past the wait soon
+        trickpost.PollDeviceAndResultFiles();
+        for (const char* name : files)
+            EXPECT_TRUE(app.exists(QLatin1StringView(name))) << name;
+        EXPECT_TRUE(host.shown.isEmpty());
+    }
+    EXPECT_TRUE(owner(3).isEmpty());
+    EXPECT_TRUE(received().isEmpty());
+    EXPECT_FALSE(QFile::exists(trickpost.AuditFilePath()));
+
+    trickpost.PollDeviceAndResultFiles();
+    EXPECT_EQ(owner(3), QStringLiteral("DEV1"));
+    EXPECT_EQ(received().size(), 2);
+    for (const char* name : files)
+        EXPECT_FALSE(app.exists(QLatin1StringView(name))) << name;
+    const QStringList audit = QString::fromLatin1(FileBytes(trickpost.AuditFilePath())).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(audit.size(), 4) << audit.join(u'|').toStdString();  // the heading, two lines, the last line's end
+    EXPECT_TRUE(host.shown.isEmpty());
 }
 
 TEST_F(TrickpostDeviceTest, AResultOfAnotherEventIsNotStored)

@@ -5,13 +5,18 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/names/SqliteMemberStore.h"
 #include "tests/support/MovementBuilder.h"
+#include "tests/support/QStringPrinter.h"
 #include "wirelessdb/HandRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
 
 namespace qm {
 namespace {
@@ -218,7 +223,7 @@ TEST_F(TrickpostNamesTest, NamesAreEscapedTwiceInElementContent)
     trickpost.WriteNamesFiles(true, false);
     EXPECT_EQ(bytes(QStringLiteral("tpNames.xml")),
               QByteArray("<?xml version=\"1.0\"?>\r\n"
-                         "<club name=\"Bath & District\">\r\n"
+                         "<club name=\"Bath &amp; District\">\r\n"
                          "\t<member number=\"12\" ebu=\"4411\">Bront&amp;euml; &amp;amp; Co</member>\r\n"
                          "\t<member number=\"13\" ebu=\"\">Ann &amp;lt;Lee&amp;gt; Zee</member>\r\n"
                          "\t<member number=\"14\" ebu=\"7788\">Zo&amp;euml; Zoo</member>\r\n"
@@ -234,6 +239,74 @@ TEST_F(TrickpostNamesTest, NamesAreEscapedTwiceInElementContent)
     QFile::remove(dir.filePath(QStringLiteral("tpNames.xml")));
     trickpost.WriteNamesFiles(false, false);
     EXPECT_FALSE(app.exists(QStringLiteral("tpNames.xml")));
+}
+
+// Whatever the names hold, every file written for the app reads back with an XML
+// parser: a club, a member and their national numbers, players, a movement, a pair, the
+// director's key and a table's owner another program wrote, each with "&", a double
+// quote and "<". Names keep the app's escaping within the XML text.
+TEST_F(TrickpostNamesTest, EveryFileReadsBackAsXmlWhateverTheNamesHold)
+{
+    const QString hostile = QStringLiteral("Bath & \"District\" <Club>");
+    seatTables(1);
+    host.membership.SetClubName(hostile);
+    host.membership.Add(12, QStringLiteral("Ann \"Q\" <Lee> & Co"), QStringLiteral("44&\"<11"));
+    host.movement().SetMovementName(hostile);
+    const CompetitorPtr pair = host.event.result.MakeSureCompetitorExists(1, false);
+    pair->Player1Name = hostile;
+    pair->SetEBUNumber(false, QStringLiteral("9<\"&9"));
+    pair->PairName = hostile;
+    pair->RankingRecord(-1).SetPosition(true, 1);
+    host.Ranked(RankingPool{pair});
+    Add(host.board(1), 1, 2, 420, "4S", kPlayed, "s10");
+    bmHandRecords hands;
+    hands.newBoard(1).NorthHand().SetSpadeHolding(QStringLiteral("AKQ"));
+    hands.WriteToDatabase(*link);
+    link->LogOnTableEx(1, 1, true, QStringLiteral("Pad \"1\" & <2>"));
+    trickpost.Initialise(QStringLiteral("3.2.1"));
+    trickpost.StartInterface(eventPath(), folder(), false, false);
+    trickpost.SetCompetitionID(host.main.date, host.event.competition.Name());
+    TrickpostEventOptions options;
+    options.inputLead = options.validateLead = true;
+    options.directorKey = QStringLiteral("1\"&<2");
+    trickpost.SetEventOptions(options);
+    trickpost.WriteSessionStartFiles(true);
+
+    // Each file whole, and the first value of each attribute and element text named.
+    std::map<QString, QString> read;
+    const QStringList files = QDir(folder()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    EXPECT_EQ(files.size(), 8) << files.join(u' ').toStdString();
+    for (const QString& name : files) {
+        QXmlStreamReader reader(bytes(name));
+        QString element;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                element = reader.name().toString();
+                for (const QXmlStreamAttribute& attribute : reader.attributes())
+                    read.try_emplace(name + u' ' + element + u'@' + attribute.name().toString(),
+                                     attribute.value().toString());
+            } else if (reader.isCharacters() && !reader.isWhitespace()) {
+                read.try_emplace(name + u' ' + element, reader.text().toString());
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << name.toStdString() << ": " << reader.errorString().toStdString()
+                                        << " at line " << reader.lineNumber();
+    }
+    const std::pair<const char*, QString> values[] = {
+        {"tpNames.xml club@name", hostile},
+        {"tpNames.xml member", QStringLiteral("Ann &quot;Q&quot;&lt;Lee&gt;&amp; Co")},  // as the list gives the name
+        {"tpNames.xml member@ebu", QStringLiteral("44&\"<11")},
+        {"tpEBUNames.xml member@ebu", QStringLiteral("44&\"<11")},
+        {"tpComps.xml comp", QStringLiteral("Bath &amp; &quot;District&quot; &lt;Club&gt;")},
+        {"tpComps.xml comp@ebu", QStringLiteral("9<\"&9")},
+        {"tpInfo.xml movement@name", hostile},
+        {"tpInfo.xml options@dirkey", QStringLiteral("1\"&<2")},
+        {"tpInfo.xml table@owner", QStringLiteral("Pad \"1\" & <2>")},
+        {"tpRanking.xml rank@names", hostile},
+    };
+    for (const auto& [where, value] : values)
+        EXPECT_EQ(read[QLatin1StringView(where)], value) << where;
 }
 
 // The national list from the text lists and from the club database, the same bytes:

@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ios>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -174,25 +177,61 @@ TEST_F(TabulinkTest, PathWithCharactersThatMeanSomethingElsewhere)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{PathFileName(odd)});
 }
 
-TEST_F(TabulinkTest, PrimeIntoAMissingFolderRaisesAndLeavesNothing)
+// A folder the database cannot be made in, missing or not writable, raises naming the
+// folder and asking for one that can be written, and leaves nothing behind. Run as root,
+// the unwritable folder is tried as "nobody".
+TEST_F(TabulinkTest, PrimeWhereNoFileCanBeMadeNamesTheFolderAndLeavesNothing)
 {
-    const QString target = at(QStringLiteral("absent/Event.bws"));
-    auto object = objectOn(target);
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    try {
-        object->PrimeDatabase();
-        ADD_FAILURE() << "no folder";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), -2147221504);
-        EXPECT_EQ(e.source(), QStringLiteral("Tabulink"));
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Failed to copy empty database from "
-                                                              "Empty Bridgemate Database.sql to ")
-                                               + target + QStringLiteral("\n\nError ")))
-            << e.description().toStdString();
-        EXPECT_TRUE(e.description().endsWith(
-            QStringLiteral("\n\nPlease ensure that this file is installed on your computer.")));
+    const QString readOnly = at(QStringLiteral("readonly"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    // The test's own folders open to all, the one asked for read only.
+    for (const QString& open : {QFileInfo(dir.path()).path(), dir.path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+    for (const QString& folder : {at(QStringLiteral("absent")), readOnly}) {
+        const QString target = folder + QStringLiteral("/Event.bws");
+        auto object = objectOn(target);
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        // User and group "nobody": with root's group the group's bits would decide.
+        struct AsNobody {
+            bool group = ::geteuid() == 0 && ::setegid(65534) == 0;
+            bool user = group && ::seteuid(65534) == 0;
+            ~AsNobody()
+            {
+                if (user)
+                    EXPECT_EQ(::seteuid(0), 0);
+                if (group)
+                    EXPECT_EQ(::setegid(0), 0);
+            }
+        };
+        std::optional<AsNobody> nobody;
+        if (folder == readOnly) {
+            nobody.emplace();
+            if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0) {
+                nobody.reset();
+                ADD_FAILURE() << "no folder this process cannot write";
+                continue;
+            }
+        }
+        try {
+            object->PrimeDatabase();
+            ADD_FAILURE() << folder.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), -2147221504);
+            EXPECT_EQ(e.source(), QStringLiteral("Tabulink"));
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Failed to copy empty database from "
+                                                                  "Empty Bridgemate Database.sql to ")
+                                                   + target + QStringLiteral("\n\nError ")))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral("\n\nNo file can be made in the folder ") + folder
+                                                 + QStringLiteral(". Please choose a folder that exists and that you "
+                                                                  "can write to, with Set Up on the Wireless menu.")))
+                << e.description().toStdString();
+        }
+        nobody.reset();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    ::chmod(QFile::encodeName(readOnly).constData(), 0755);
 }
 
 TEST_F(TabulinkTest, ReadyForPlay)

@@ -127,11 +127,12 @@ void MainWirelessWindows::CloseTrickpostError()
     errorExchange_ = nullptr;
 }
 
-bool MainWirelessWindows::ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder)
+bool MainWirelessWindows::ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder,
+                                            const QString& reason)
 {
     const FolderMap& folders = program_.app.folders();
     frmConfigureDB window(ui_, store, defaultFolder, BridgemateProServerPath(folders), BridgepadServerPath(folders),
-                          owner_);
+                          reason, owner_);
     return ui_.dialogs.run(window) == QDialog::Accepted && !window.Cancelled;
 }
 

@@ -39,7 +39,8 @@ public:
     void ReviewAwards(int, int) override {}
     void ShowTrickpostError(TrickpostInterface& trickpost, const QString& text) override;
     void CloseTrickpostError() override;
-    bool ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder) override;
+    bool ShowConfiguration(WirelessConfigurationStore& store, const QString& defaultFolder,
+                           const QString& reason) override;
     void ShowTidy(SharedFolder& folder, const QSet<QString>& protectedNames) override;
     void ShowProgress(const WirelessProgress& progress) override;
     void RefreshProgress() override;

@@ -649,7 +649,7 @@ std::vector<ProgramWindow> WirelessProgramWindows()
          [](UiContext& ui, ProgramContext&, QWidget* owner) {
              static FixedWirelessConfiguration store;
              return std::unique_ptr<QWidget>(
-                 std::make_unique<frmConfigureDB>(ui, store, QString(), QString(), QString(), owner));
+                 std::make_unique<frmConfigureDB>(ui, store, QString(), QString(), QString(), QString(), owner));
          }},
         {QStringLiteral("frmTidyFiles"), Opens::OverOwner,
          [](UiContext& ui, ProgramContext&, QWidget* owner) {

@@ -103,8 +103,16 @@ ResultPanes::ResultPanes(BoardListModel& boards, ScoreGridModel& grid, Positions
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 1);
 
-    connect(splitter_, &QSplitter::splitterMoved, this, [this](int, int) {
-        if (laying_ || !grid_->isVisible() || !positions_->isVisible())
+    connect(splitter_, &QSplitter::splitterMoved, this, [this](int, int index) {
+        if (laying_)
+            return;
+        // The gap under the board list gives or takes height from the grid and the
+        // positions as they share it; only the gap between them changes the share.
+        if (index != 2) {
+            Relayout();
+            return;
+        }
+        if (!grid_->isVisible() || !positions_->isVisible())
             return;
         const QList<int> sizes = splitter_->sizes();
         const int lower = sizes[1] + sizes[2];

@@ -27,13 +27,17 @@ QLabel* ConfigureDBWrappedLabel(const QString& text, QWidget* parent)
 }  // namespace
 
 frmConfigureDB::frmConfigureDB(const UiContext& ui, WirelessConfigurationStore& store, const QString& defaultFolder,
-                               const QString& defaultProPath, const QString& defaultPadPath, QWidget* parent)
+                               const QString& defaultProPath, const QString& defaultPadPath, const QString& reason,
+                               QWidget* parent)
     : QDialog(parent), ui_(ui), config_(store, defaultFolder), defaultProPath_(defaultProPath),
       defaultPadPath_(defaultPadPath)
 {
     setObjectName(QStringLiteral("frmConfigureDB"));
     setWindowTitle(QStringLiteral("Configure Wireless Scoring"));
 
+    Reason = ConfigureDBWrappedLabel(reason, this);
+    Reason->setStyleSheet(QStringLiteral("color: red"));
+    Reason->setVisible(!reason.isEmpty());
     dbFolder = new QLineEdit(this);
     SetFigureKind(*dbFolder, figurekind::kText);
     BrowseFolder = new QPushButton(QStringLiteral("Browse..."), this);
@@ -49,6 +53,7 @@ frmConfigureDB::frmConfigureDB(const UiContext& ui, WirelessConfigurationStore& 
         box->setMinimumWidth(360);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Reason);
     layout->addWidget(ConfigureDBWrappedLabel(
         QStringLiteral("Quillmark uses a communications file to exchange information with the wireless system.  A new "
                        "file is created automatically every time you start a new wireless session.  All you need to "

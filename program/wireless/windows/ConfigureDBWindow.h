@@ -21,12 +21,15 @@ class frmConfigureDB : public QDialog {
     Q_OBJECT
 public:
     // defaultFolder: offered when no folder is stored; the default server paths are
-    // proposed by the program choosers.
+    // proposed by the program choosers; reason, when given, says why the window opened
+    // (a start that found the folder gone).
     frmConfigureDB(const UiContext& ui, WirelessConfigurationStore& store, const QString& defaultFolder,
-                   const QString& defaultProPath, const QString& defaultPadPath, QWidget* parent = nullptr);
+                   const QString& defaultProPath, const QString& defaultPadPath, const QString& reason = QString(),
+                   QWidget* parent = nullptr);
 
     bool Cancelled = true;
 
+    QLabel* Reason;
     QLineEdit* dbFolder;
     QPushButton* BrowseFolder;
     QLineEdit* ServerApp;
