@@ -575,6 +575,7 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
     const int v = st.version;
     std::optional<BoardConflictAnswer::Choice> remembered;
     RestoredTexts texts;  // contracts and lead cards repeat from board to board
+    LineSlab slab;        // the boards' lines, a run of boards in one allocation
     for (;;) {
         // A board number below 1 ends the list; the session and box follow a board's number.
         BoardRecordKey key;
@@ -621,7 +622,7 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
                 return;
             }
             cBoard& target = BoardOf(*board);
-            target.Recover(in, keep, v, st.warnings, &texts, MergedLineCarry(e, st, place));
+            target.Recover(in, keep, v, st.warnings, &texts, MergedLineCarry(e, st, place), &slab);
             // Competitor numbers are never negative; the competitor list and the writer
             // rely on it.
             if (const auto bad = target.LineNamingNegativeNumber())

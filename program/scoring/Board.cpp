@@ -541,7 +541,8 @@ QString cBoard::GetLastContractEtc() const
 }
 
 cSectionsByBox::cSectionsByBox(const ScoringEnv& env, int session)
-    : session_(session), movementType_(env.competition->MovementType())
+    : competition_(env.competition), session_(session), movementType_(env.competition->MovementType()),
+      uniqueNumbers_(env.competition->UniqueNumbersAcrossSections())
 {
     const cCompetition& competition = *env.competition;
     const int sections = competition.NumberOfSections(static_cast<qint16>(session));
@@ -566,6 +567,27 @@ const std::vector<cSectionsByBox::Entry>& cSectionsByBox::SectionsOf(int box) co
     boxes_.emplace_back(box, std::move(entries));
     lastBox_ = boxes_.size() - 1;
     return boxes_.back().second;
+}
+
+int cSectionsByBox::SectionOf(const cScoreLine& line) const
+{
+    if (line.SessionNo != session_)
+        return line.Section();
+    if (!uniqueNumbers_)
+        return competition_->GetPlayersSection(line.NS(), session_);
+    return UniqueNumberSection(line.NS());
+}
+
+int cSectionsByBox::UniqueNumberSection(int number) const
+{
+    if (number < 0 || number > competition_->MaxCompetitorNo())
+        return competition_->GetPlayersSection(number, session_);
+    const auto at = static_cast<size_t>(number);
+    if (at >= uniqueSections_.size())
+        uniqueSections_.resize(at + 1, 0);
+    if (uniqueSections_[at] == 0)
+        uniqueSections_[at] = static_cast<qint16>(competition_->GetPlayersSection(number, session_));
+    return uniqueSections_[at];
 }
 
 bool cBoard::AllScoresPresent(int expectedScores) const
@@ -596,13 +618,14 @@ bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections
         return true;
     if (n == 1) {
         const cSectionsByBox::Entry& entry = *std::find_if(inBox.begin(), inBox.end(), expecting);
-        const auto have = std::count_if(lines_.begin(), lines_.end(),
-                                        [&](const ScoreLinePtr& line) { return line->Section() == entry.section; });
+        const auto have = std::count_if(lines_.begin(), lines_.end(), [&](const ScoreLinePtr& line) {
+            return sections.SectionOf(*line) == entry.section;
+        });
         return AllScoresPresentInSection(static_cast<int>(have), entry.movement);
     }
     std::vector<int> lines(static_cast<size_t>(sections.NumberOfSections()) + 1, 0);
     for (const ScoreLinePtr& line : lines_) {
-        const int section = line->Section();
+        const int section = sections.SectionOf(*line);
         if (section >= 1 && section <= sections.NumberOfSections())
             ++lines[static_cast<size_t>(section)];
     }
@@ -714,32 +737,55 @@ struct LineBlockAllocator {
 
 using LineBlock = std::vector<cScoreLine, LineBlockAllocator<cScoreLine>>;
 
+// Lines a slab makes room for at a time: 64 KB, a few boards of a large field.
+constexpr size_t kSlabLines = 256;
+
+// A board record's lines: made in place in block from first on, each sharing it.
+struct ReadBlock {
+    std::shared_ptr<LineBlock> block;
+    size_t first = 0;
+};
+
 // Reads the line count and the lines of a board record, all or nothing. The record's
-// lines are made in one allocation, which each of them shares.
-std::shared_ptr<LineBlock> ReadLines(const ScoringEnv& env, BinaryReader& in, int formatNumber, qint16 boardNo,
-                                     QStringList& warnings, RestoredTexts& texts)
+// lines are made in the slab's block while it has room for them all (it never grows,
+// so no line moves), else in a block of their own; a record that fails leaves its
+// lines unused in the block.
+ReadBlock ReadLines(const ScoringEnv& env, BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings,
+                    RestoredTexts& texts, std::shared_ptr<void>* slab)
 {
     const qint16 count = RestoreInteger(in);
     if (count < 0)
         throw Error::User(kBoardSource,
                           QStringLiteral("File format error - Board %1 has %2 results").arg(boardNo).arg(count));
     in.require(qint64(count) * 6);  // a line takes at least six bytes
-    auto block = std::make_shared<LineBlock>();
-    block->reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        block->emplace_back(env).Recover(in, formatNumber, boardNo, warnings, &texts);
-    return block;
+    const auto n = static_cast<size_t>(count);
+    std::shared_ptr<LineBlock> block = slab ? std::static_pointer_cast<LineBlock>(*slab) : nullptr;
+    if (!block || block->capacity() - block->size() < n) {
+        block = std::make_shared<LineBlock>();
+        block->reserve(slab ? std::max(n, kSlabLines) : n);
+        if (slab)
+            *slab = block;
+    }
+    const size_t first = block->size();
+    for (size_t i = 0; i < n; ++i)
+        block->emplace_back(env).RecoverFresh(in, formatNumber, boardNo, warnings, &texts);
+    return ReadBlock{std::move(block), first};
 }
 
 }  // namespace
 
+LineSlab::LineSlab() = default;
+LineSlab::~LineSlab() = default;
+
 void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings,
-                     RestoredTexts* texts, const std::function<void(cScoreLine&)>& adapt)
+                     RestoredTexts* texts, const std::function<void(cScoreLine&)>& adapt, LineSlab* slab)
 {
     QStringList newWarnings;
     RestoredTexts own;
-    const std::shared_ptr<LineBlock> lines =
-        ReadLines(*env_, in, formatNumber, boardNo, newWarnings, texts ? *texts : own);
+    const ReadBlock read =
+        ReadLines(*env_, in, formatNumber, boardNo, newWarnings, texts ? *texts : own, slab ? &slab->block_ : nullptr);
+    const std::shared_ptr<LineBlock>& lines = read.block;
+    const auto readLines = std::span<cScoreLine>(*lines).subspan(read.first);
     // Adding a line can still fail (an order of play with none after it): the board
     // then gets its old lines back.
     std::vector<ScoreLinePtr> oldLines = lines_;
@@ -752,13 +798,14 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
             scored_ = false;
             published_ = false;
         }
-        lines_.reserve(lines_.size() + lines->size());
-        for (cScoreLine& read : *lines) {
-            const ScoreLinePtr line(lines, &read);
+        lines_.reserve(lines_.size() + readLines.size());
+        for (cScoreLine& made : readLines) {
+            const ScoreLinePtr line(lines, &made);
             line->SessionNo = SessionNo;
             if (adapt)
                 adapt(*line);
-            ReleaseTurnedRoundLine(oldLines, *line);
+            if (!oldLines.empty())
+                ReleaseTurnedRoundLine(oldLines, *line);
             if (AddScoreLine(line))
                 continue;
             // A line naming one competitor twice clashes with no other line: it says so.
@@ -807,7 +854,7 @@ void cBoard::IgnoreResult(BinaryReader& in, int formatNumber) const
 {
     QStringList scratch;
     RestoredTexts texts;
-    ReadLines(*env_, in, formatNumber, boardNo, scratch, texts);
+    ReadLines(*env_, in, formatNumber, boardNo, scratch, texts, nullptr);
 }
 
 bool cBoard::AddScoreLine(const ScoreLinePtr& line)

@@ -28,6 +28,7 @@ namespace qm {
 class BinaryReader;
 struct cBoardRange;
 class BinaryWriter;
+class cCompetition;
 class cCompetitorMap;
 class MovementQueries;
 class CompetitionTeam;
@@ -59,6 +60,21 @@ struct BoardRecordKey {
     qint16 boxNo = 0;
 };
 
+// Room for the lines a file's board records are read into: the records of one file
+// share it, so a run of boards takes one allocation for its lines instead of one a
+// board. A board's lines keep their part of it.
+class LineSlab {
+public:
+    LineSlab();
+    ~LineSlab();
+    LineSlab(const LineSlab&) = delete;
+    LineSlab& operator=(const LineSlab&) = delete;
+
+private:
+    friend class cBoard;
+    std::shared_ptr<void> block_;  // the block being filled
+};
+
 // The sections whose movements hold boards in a box, with each movement's highest
 // board there, found for one session and kept for a walk over many boards: a board's
 // completeness check then asks only the sections that can play it. Each box is
@@ -77,10 +93,21 @@ public:
     // The competition's kind of movement when the set was made.
     MovementKind MovementType() const { return movementType_; }
     const std::vector<Entry>& SectionsOf(int box) const;
+    // The line's section, as cScoreLine::Section gives it: a walk over many lines asks
+    // the competition's numbering directly, and a competitor numbered across the
+    // sections is looked for among them once.
+    int SectionOf(const cScoreLine& line) const;
 
 private:
+    int UniqueNumberSection(int number) const;
+
+    const cCompetition* competition_;
     int session_;
     MovementKind movementType_;
+    bool uniqueNumbers_;
+    // By competitor number, under numbering across the sections: its section once
+    // found, 0 before.
+    mutable std::vector<qint16> uniqueSections_;
     std::vector<const MovementQueries*> movements_;  // by section from 1, at [section - 1]
     mutable std::vector<std::pair<int, std::vector<Entry>>> boxes_;
     mutable size_t lastBox_ = 0;  // boards come box by box: the box asked last is tried first
@@ -210,11 +237,12 @@ public:
     static BoardRecordKey RecoverKey(BinaryReader& in, int formatNumber);
     // Reads the line count and the lines. A damaged record raises and leaves the board
     // as it was; lines dropped because they clash with an earlier one are reported in
-    // warnings. texts, when given, is shared by the records of one file. adapt, when
-    // given, sees each line read before it is added; what it raises leaves the board as
-    // it was.
+    // warnings. texts and slab, when given, are shared by the records of one file.
+    // adapt, when given, sees each line read before it is added; what it raises leaves
+    // the board as it was.
     void Recover(BinaryReader& in, bool keepExistingScores, int formatNumber, QStringList& warnings,
-                 RestoredTexts* texts = nullptr, const std::function<void(cScoreLine&)>& adapt = {});
+                 RestoredTexts* texts = nullptr, const std::function<void(cScoreLine&)>& adapt = {},
+                 LineSlab* slab = nullptr);
     void IgnoreResult(BinaryReader& in, int formatNumber) const;
     // Adds a line read from a file; false when it clashes and was dropped.
     bool AddScoreLine(const ScoreLinePtr& line);
@@ -274,19 +302,23 @@ private:
     int PointsWidth(const TravellerSurface& surface, const cScoreLine& line, bool eastWest) const;
     std::array<bool, 4> PresentSides(const cScoreLine& line) const;
 
+    // Whether a seat that shares seat 1's field gets a copy of seat 1's table (turned
+    // round for the other side), or is left empty and reads seat 1's.
+    enum class FieldCopies { kMade, kNone };
     // The seats' tables of the lines in the section filter into tables, with the seats
     // that share seat 1's field marked in sameField; true when a split score was added.
     // A table of whole results is built in one go and knows each line's entry (the
     // line's place in lines_ is its tag).
     bool BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
-                              int sectionFilter) const;
+                              int sectionFilter, FieldCopies copies = FieldCopies::kMade) const;
     // The tables of the seats marked own, from the lines in the section filter. A seat
     // with a split score adds its results line by line, in the lines' order, so its
     // split frequencies sum as they always have; true when a split score was added.
     bool BuildOwnFields(std::array<cFrequencyTable, 4>& tables, const std::array<bool, 5>& own,
                         const std::array<bool, 5>& split, int sectionFilter) const;
     // The seat's points on line lineIndex (its place in lines_); a seat that shares
-    // seat 1's field takes its points from the line's entry in seat 1's table.
+    // seat 1's field takes its points from the line's entry in seat 1's table (built
+    // without copies).
     void ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex, int seat,
                              int top);
     // Each seat's mirror seat (North-South's is East-West's), by seat from 1.

@@ -87,7 +87,11 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
     lastTop_ = top;
     lastSectionFilter_ = sectionFilter;
     std::array<cFrequencyTable, 4>& tables = BoardScoringTables();
-    ContainsWeightedScores = BuildFrequencyTables(tables, sameField_, top, sectionFilter);
+    // Match points read a shared field's points from seat 1's table; the IMP methods
+    // ask each seat's table for its mean or median.
+    const bool matchPoints = scoringMethod != ScoringMethod::kImps && scoringMethod != ScoringMethod::kAggregate;
+    ContainsWeightedScores = BuildFrequencyTables(tables, sameField_, top, sectionFilter,
+                                                  matchPoints ? FieldCopies::kNone : FieldCopies::kMade);
     if (scoringMethod == ScoringMethod::kImps)
         return ScoreBoardIMPs(top, sectionFilter);
     if (scoringMethod == ScoringMethod::kAggregate)
@@ -123,7 +127,7 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
             const auto s = static_cast<size_t>(seat);
             if (entry >= 0 && fromFirst[s] && line.Award(seat) == award::kPlayed) {
                 line.SetResultType(seat, award::kPlayed);
-                line.SetCompetitorScore(seat, tables[s - 1].PointsAt(entry, turned[s]));
+                line.SetCompetitorScore(seat, tables[0].FieldPointsAt(entry, turned[s]));
             } else {
                 ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
             }
@@ -157,15 +161,15 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
         line.SetCompetitorScore(seat, 0);
         break;
     case kKindBridgeScore: {
-        // A seat with seat 1's field holds the same entries as seat 1, turned round
-        // for the other side: it takes the line's entry in seat 1's table. A table
-        // built in one go knows its lines' entries; any other looks the score up.
+        // A seat with seat 1's field takes the line's entry in seat 1's table and its
+        // points there, turned round for the other side. A table built in one go
+        // knows its lines' entries; any other looks the score up.
         const bool shared = seat == 1 || sameField_[static_cast<size_t>(seat)];
         const cFrequencyTable& field = shared ? tables[0] : table;
         int entry = field.EntryOfTag(lineIndex);
         if (entry < 0)
             entry = field.EntryIndex(line.NSScore());
-        line.SetCompetitorScore(seat, table.PointsAt(entry, table.NorthOrSouth != field.NorthOrSouth));
+        line.SetCompetitorScore(seat, field.FieldPointsAt(entry, table.NorthOrSouth != field.NorthOrSouth));
         break;
     }
     case kKindAssigned:
@@ -197,7 +201,7 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
 }
 
 bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::array<bool, 5>& sameField, int top,
-                                  int sectionFilter) const
+                                  int sectionFilter, FieldCopies copies) const
 {
     const int seats = env_->MaxSeatNo();
     const bool acbl = env_->competition->ACBLPairsScoring;
@@ -211,7 +215,8 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
     }
     // A seat whose every line gives it a bridge score exactly when it gives seat 1 one,
     // and no split score, has seat 1's field (turned round for East-West): it is
-    // copied rather than built again. Seat 1's whole results are gathered on the way.
+    // copied, or read from seat 1's table, rather than built again. Seat 1's whole
+    // results are gathered on the way.
     sameField.fill(false);
     for (int seat = 2; seat <= seats; ++seat)
         sameField[static_cast<size_t>(seat)] = true;
@@ -253,10 +258,20 @@ bool cBoard::BuildFrequencyTables(std::array<cFrequencyTable, 4>& tables, std::a
     else
         tables[0].BuildFromGathered(lineCount);
     const bool weighted = rebuilt && BuildOwnFields(tables, own, split, sectionFilter);
+    // Without copies, seat 1's table keeps the points of its field turned round for
+    // the seats of the other side that share it.
+    bool turned = false;
+    for (int seat = 2; seat <= seats; ++seat) {
+        const auto s = static_cast<size_t>(seat);
+        if (!sameField[s])
+            continue;
+        if (copies == FieldCopies::kMade)
+            tables[s - 1].TakeFieldOf(tables[0]);
+        else
+            turned = turned || tables[s - 1].NorthOrSouth != tables[0].NorthOrSouth;
+    }
+    tables[0].ScoreTable(top, turned);
     for (int seat = 2; seat <= seats; ++seat)
-        if (sameField[static_cast<size_t>(seat)])
-            tables[static_cast<size_t>(seat - 1)].TakeFieldOf(tables[0]);
-    for (int seat = 1; seat <= seats; ++seat)
         tables[static_cast<size_t>(seat - 1)].ScoreTable(top);
     return weighted;
 }

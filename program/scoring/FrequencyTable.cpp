@@ -102,30 +102,38 @@ void cFrequencyTable::BuildFromGathered(int tagCount)
         InsertionSort(gathered_.data(), gatheredCount_);
     else
         RadixSortByScore(gathered_.data(), gatheredCount_, spare_);
-    entries_.clear();
-    scores_.clear();
+    // A run at most a result: the entries are written in place and cut to the runs.
+    const size_t n = gatheredCount_;
+    entries_.resize(n);
+    scores_.resize(n);
     taggedCount_ = static_cast<size_t>(tagCount);
     if (tagEntries_.size() < taggedCount_)
         tagEntries_.resize(taggedCount_);
     std::fill_n(tagEntries_.begin(), taggedCount_, -1);
     const quint64* keys = gathered_.data();
+    Entry* entries = entries_.data();
+    qint16* scores = scores_.data();
     int* tagged = tagEntries_.data();
-    int last = -1;  // the entry of the run so far
-    for (size_t g = 0; g < gatheredCount_; ++g) {
+    size_t runs = 0;
+    for (size_t g = 0; g < n; ++g) {
         const quint64 key = keys[g];
         const auto s = static_cast<qint16>(static_cast<quint16>(key >> 32) ^ kScoreOffset);
-        if (last < 0 || scores_.back() != s) {
-            entries_.push_back(Entry{s, 1, 0});
-            scores_.push_back(s);
-            ++last;
+        if (runs == 0 || scores[runs - 1] != s) {
+            entries[runs] = Entry{s, 1, 0};
+            scores[runs] = s;
+            ++runs;
         } else {
-            entries_.back().frequency += 1;
+            entries[runs - 1].frequency += 1;
         }
         const auto tag = static_cast<quint32>(key);
-        if (tag >= taggedCount_)
+        if (tag >= taggedCount_) {
+            Clear();
             throw Error::Runtime(err::SubscriptOutOfRange, kFrequencyTableSource);
-        tagged[tag] = last;
+        }
+        tagged[tag] = static_cast<int>(runs - 1);
     }
+    entries_.resize(runs);
+    scores_.resize(runs);
     gatheredCount_ = 0;
 }
 
@@ -153,31 +161,61 @@ void cFrequencyTable::TakeFieldOf(const cFrequencyTable& other)
     }
 }
 
-void cFrequencyTable::ScoreTable(int top)
+namespace {
+
+// The match points of a field's n entries, the frequency of the k-th from the bottom
+// given by frequencyAt(k) and its points written to pointsAt(k).
+template <class FrequencyAt, class PointsAt>
+void ScoreField(size_t n, int top, bool acblScale, FrequencyAt frequencyAt, PointsAt pointsAt)
 {
-    if (entries_.empty())
-        return;
-    const double k = ACBLScale ? 2 : 1;
+    const double k = acblScale ? 2 : 1;
     double c = -1;
-    for (Entry& e : entries_) {
-        c += e.frequency;
-        e.points = c / k;
-        c += e.frequency;
+    for (size_t i = 0; i < n; ++i) {
+        const double frequency = frequencyAt(i);
+        c += frequency;
+        pointsAt(i) = c / k;
+        c += frequency;
     }
     const double d = c - 1;
     if (d < 2) {
-        for (Entry& e : entries_)
-            e.points = top / 2.0;
+        for (size_t i = 0; i < n; ++i)
+            pointsAt(i) = top / 2.0;
         return;
     }
     const double natural = d / k;
     if (natural >= top)
         return;
     // Neuberg: scaled as if the field had held as many results as the top assumes.
-    const double expected = ACBLScale ? top + 1 : top / 2.0 + 1;
-    const double actual = ACBLScale ? natural + 1 : natural / 2.0 + 1;
-    for (Entry& e : entries_)
-        e.points = (k * e.points * expected + (expected - actual)) / (k * actual);
+    const double expected = acblScale ? top + 1 : top / 2.0 + 1;
+    const double actual = acblScale ? natural + 1 : natural / 2.0 + 1;
+    for (size_t i = 0; i < n; ++i) {
+        double& points = pointsAt(i);
+        points = (k * points * expected + (expected - actual)) / (k * actual);
+    }
+}
+
+}  // namespace
+
+void cFrequencyTable::ScoreTable(int top, bool turned)
+{
+    const size_t n = entries_.size();
+    if (n == 0)
+        return;
+    Entry* entries = entries_.data();
+    ScoreField(
+        n, top, ACBLScale, [entries](size_t i) { return entries[i].frequency; },
+        [entries](size_t i) -> double& { return entries[i].points; });
+    if (!turned)
+        return;
+    // Turned round, the field's lowest entry is this table's highest; a score that
+    // cannot be turned round is refused as TakeFieldOf refuses it.
+    ToInt16(-qint32(entries_.front().score), kFrequencyTableSource);
+    turnedPoints_.resize(n);
+    double* points = turnedPoints_.data();
+    const size_t last = n - 1;
+    ScoreField(
+        n, top, ACBLScale, [entries, last](size_t i) { return entries[last - i].frequency; },
+        [points, last](size_t i) -> double& { return points[last - i]; });
 }
 
 double cFrequencyTable::ScoreFor(qint16 score) const

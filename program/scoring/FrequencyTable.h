@@ -59,8 +59,12 @@ public:
     // Takes the other table's field in place of its own: the same results, turned
     // round when the other table is of the opposite side. Points come with ScoreTable.
     void TakeFieldOf(const cFrequencyTable& other);
-    // Fills every entry's points for the top; nothing on an empty table.
-    void ScoreTable(int top);
+    // Fills every entry's points for the top; nothing on an empty table. With turned,
+    // the points of the same field turned round (the other side's) are kept too, as
+    // ScoreTable gives them to a table that took this one's field turned round: a
+    // seat of the other side that shares the field reads them here instead of having
+    // a copy of its own.
+    void ScoreTable(int top, bool turned = false);
     // Raises "Score not found" when the score is not in the table.
     double ScoreFor(qint16 score) const;
     // Where the score is among the entries, from 0; raises "Score not found" like
@@ -73,6 +77,13 @@ public:
     {
         const size_t i = static_cast<size_t>(index);
         return entries_[mirrored ? entries_.size() - 1 - i : i].points;
+    }
+    // The points of the entry at that index; turned, the points the same result earns
+    // in this table's field turned round (kept by ScoreTable(top, true)).
+    double FieldPointsAt(int index, bool turned) const
+    {
+        const size_t i = static_cast<size_t>(index);
+        return turned ? turnedPoints_[i] : entries_[i].points;
     }
     // 0 when the score is not in the table.
     double FrequencyFor(qint16 score) const;
@@ -108,6 +119,9 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<qint16> scores_;  // the entries' scores again, side by side for searching
+    // By entry: its result's points in the field turned round, from the last
+    // ScoreTable(top, true).
+    std::vector<double> turnedPoints_;
     // Results gathered for BuildFromGathered, each as one sortable key: the score
     // (offset to count from 0) above the tag. The first gatheredCount_ are in use; the
     // space stays from one build to the next.

@@ -129,7 +129,7 @@ int cScoreLine::Section() const
 bool cScoreLine::AllSameSection() const
 {
     const cCompetition& competition = *env_->competition;
-    const int section = Section();
+    const int section = competition.GetPlayersSection(ns_, SessionNo);
     if (competition.GetPlayersSection(EW, SessionNo) != section)
         return false;
     if (competition.Individual())
@@ -321,53 +321,62 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
                          RestoredTexts* texts)
 {
     cScoreLine line(*env_);
+    QStringList newWarnings;
+    line.RecoverFresh(in, formatNumber, boardNo, newWarnings, texts);
+    *this = std::move(line);
+    warnings << newWarnings;
+}
+
+void cScoreLine::RecoverFresh(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings,
+                              RestoredTexts* texts)
+{
     const bool individual = env_->competition->Individual();
     const bool split = SplitNumbering();
     const int maxSeat = MaxSeat();
 
-    line.ns_ = RestoreInteger(in);
-    line.EW = RestoreInteger(in);
+    ns_ = RestoreInteger(in);
+    EW = RestoreInteger(in);
     if (formatNumber < 12)
-        SplitThousandFlag(line.EW, split);
+        SplitThousandFlag(EW, split);
     if (individual) {
-        line.SouthPlayer = RestoreInteger(in);
-        line.WestPlayer = RestoreInteger(in);
+        SouthPlayer = RestoreInteger(in);
+        WestPlayer = RestoreInteger(in);
         if (formatNumber < 12)
-            SplitThousandFlag(line.WestPlayer, split);
+            SplitThousandFlag(WestPlayer, split);
     }
-    line.nsScore_ = RestoreInteger(in);
+    nsScore_ = RestoreInteger(in);
     if (formatNumber >= 1)
-        line.ContractEtc = texts ? texts->Restore(in) : RestoreString(in);
+        ContractEtc = texts ? texts->Restore(in) : RestoreString(in);
     if (formatNumber >= 16)
-        line.LeadCard = texts ? texts->Restore(in) : RestoreString(in);
+        LeadCard = texts ? texts->Restore(in) : RestoreString(in);
 
     bool codesStored = true;
     if (formatNumber < 4) {
-        switch (line.nsScore_) {
+        switch (nsScore_) {
         case -9:
-            line.nsScore_ = nsscore::kNotPlayedToo;
+            nsScore_ = nsscore::kNotPlayedToo;
             break;
         case -3:
-            line.nsScore_ = nsscore::kNotPlayed;
+            nsScore_ = nsscore::kNotPlayed;
             break;
         case -2:
-            line.nsScore_ = nsscore::kAwarded;
+            nsScore_ = nsscore::kAwarded;
             break;
         case -1:
-            line.awards_.fill(static_cast<qint16>(award::kPercentZero + 50));
-            line.nsScore_ = nsscore::kAwarded;
+            awards_.fill(static_cast<qint16>(award::kPercentZero + 50));
+            nsScore_ = nsscore::kAwarded;
             codesStored = false;
             break;
         default:
             break;
         }
     }
-    if (IsNotPlayedScore(line.nsScore_)) {
-        line.nsScore_ = nsscore::kNotPlayed;
-        line.awards_.fill(award::kDidNotPlay);
-    } else if (line.nsScore_ == nsscore::kAwarded && codesStored) {
+    if (IsNotPlayedScore(nsScore_)) {
+        nsScore_ = nsscore::kNotPlayed;
+        awards_.fill(award::kDidNotPlay);
+    } else if (nsScore_ == nsscore::kAwarded && codesStored) {
         for (int seat = 1; seat <= 4; ++seat) {
-            qint16& code = line.awards_[SeatIndex(seat)];
+            qint16& code = awards_[SeatIndex(seat)];
             if (seat > maxSeat) {
                 code = award::kDidNotPlay;
                 continue;
@@ -378,15 +387,14 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
         }
     }
     if (formatNumber >= 2)
-        line.OrderOfPlay = in.readI32();
+        OrderOfPlay = in.readI32();
 
     // Only an award names weighted scores: any other line has no sets to read.
-    const bool awarded = line.nsScore_ == nsscore::kAwarded;
+    const bool awarded = nsScore_ == nsscore::kAwarded;
     if (awarded)
-        line.RefreshWeightedScoreSets(maxSeat);
-    QStringList newWarnings;
+        RefreshWeightedScoreSets(maxSeat);
     for (int index = 1; awarded && index <= 4; ++index) {
-        auto& set = line.weighted_[static_cast<size_t>(index - 1)];
+        auto& set = weighted_[static_cast<size_t>(index - 1)];
         if (!set)
             continue;
         if (formatNumber < 8)
@@ -396,19 +404,16 @@ void cScoreLine::Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QSt
         set->Recover(in, formatNumber);
         set->boardNo = boardNo;
         if (!set->Complete()) {
-            newWarnings << QStringLiteral("Incomplete weighted scores on board %1 have been replaced with averages")
-                               .arg(boardNo);
+            warnings << QStringLiteral("Incomplete weighted scores on board %1 have been replaced with averages")
+                            .arg(boardNo);
             const qint16 code = WeightedScoreIndexToPPV(index);
-            for (qint16& seatCode : line.awards_)
+            for (qint16& seatCode : awards_)
                 if (seatCode == code)
                     seatCode = award::kAverage;
         }
     }
     if (awarded)
-        line.RefreshWeightedScoreSets(maxSeat);
-
-    *this = std::move(line);
-    warnings << newWarnings;
+        RefreshWeightedScoreSets(maxSeat);
 }
 
 // ---- Results export --------------------------------------------------------

@@ -179,6 +179,11 @@ public:
     // before them.
     void Recover(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings,
                  RestoredTexts* texts = nullptr);
+    // The same into a line just made, in place: a file's many lines are not each read
+    // aside and moved. On a failure the line is left part read, and the warnings part
+    // given.
+    void RecoverFresh(BinaryReader& in, int formatNumber, qint16 boardNo, QStringList& warnings,
+                      RestoredTexts* texts = nullptr);
     // Appends the TRAVELLER_LINE element (CR LF line ends) to out.
     void OutputP2PTravellerInfo(QString& out, int section, int boxNo, int boardNo, const QString& indent,
                                 const QString& teamDirection) const;

@@ -407,6 +407,36 @@ TEST_F(ResultsFileTest, PlainPairsEventWritesReadsAndWritesTheSameBytesInEveryVe
     }
 }
 
+// A large field's lines are read into room shared by many boards: boards of uneven
+// sizes, more lines than one share holds, each board's lines read back whole and
+// where they were, the file written again the same.
+TEST_F(ResultsFileTest, AFieldOfManyBoardsReadsBackLineForLine)
+{
+    auto build = [this](EventModel& e) {
+        AddSessions(e, {1});
+        for (int b = 1; b <= 60; ++b) {
+            cBoard& board = BoardOf(*e.result.Board(b, 0, 1, true));
+            for (int table = 1; table <= 3 + b % 8; ++table)
+                Line(board, table, 20 + (table + b) % 11, static_cast<qint16>(10 * (b + table)),
+                     QStringLiteral("%1S= N").arg(table % 7 + 1));
+        }
+    };
+    build(Event());
+    const QByteArray first = Write(kResultsFileVersion);
+    program.NewEvent();
+    ASSERT_TRUE(Read(first));
+    for (int b = 1; b <= 60; ++b) {
+        const cBoard& board = BoardOf(*Event().result.Board(b, 0, 1, false));
+        ASSERT_EQ(board.ScoreLines(), 3 + b % 8) << "board " << b;
+        for (int table = 1; table <= board.ScoreLines(); ++table) {
+            const cScoreLine& line = *board.ScoreLine(table);
+            EXPECT_EQ(line.NS(), table) << "board " << b;
+            EXPECT_EQ(line.NSScore(), 10 * (b + table)) << "board " << b;
+        }
+    }
+    EXPECT_EQ(Write(kResultsFileVersion), first);
+}
+
 TEST_F(ResultsFileTest, TeamsEventsWriteReadAndWriteTheSameBytesInEveryVersion)
 {
     for (const TeamsShape shape :

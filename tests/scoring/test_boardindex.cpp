@@ -164,6 +164,28 @@ TEST_F(BoardIndexTest, AllScoresPresentAsksOnlyTheSectionsWhoseMovementsHoldTheB
     EXPECT_TRUE(MakeBoard(6, 2).AllScoresPresent(0, sections));
 }
 
+// The same with pairs numbered across the sections: a walk looks each number's
+// section up once and answers as the board asked alone does.
+TEST_F(BoardIndexTest, AllScoresPresentFindsTheSectionsOfPairsNumberedAcrossThem)
+{
+    competition.SetUniqueNumbersAcrossSections(true);
+    competition.SetNumberOfSections(1, 2);
+    Seat(1, 1, {FakeSeating{1, 1, 1, 2, 1, 8}, FakeSeating{2, 1, 3, 4, 1, 8}}, 1);
+    Seat(2, 1, {FakeSeating{1, 1, 11, 12, 1, 4}, FakeSeating{2, 1, 13, 14, 1, 4}}, 2);
+
+    cBoard& inBox2 = *BoardIn(results, 1, 2, 1, false);
+    Add(inBox2, 11, 12, 100);
+    Add(inBox2, 1, 2, 100);  // a section 1 line does not make up section 2's
+    const cSectionsByBox sections(env, 1);
+    for (bool walk : {false, true}) {
+        auto present = [&](const cBoard& b) { return walk ? b.AllScoresPresent(0, sections) : b.AllScoresPresent(0); };
+        EXPECT_FALSE(present(inBox2)) << walk;
+        Add(inBox2, 13, 14, 100);
+        EXPECT_TRUE(present(inBox2)) << walk;
+        inBox2.DeleteScoreFor(13, false);
+    }
+}
+
 // Section 1 plays boards 1-8 in box 1 and section 2 boards 4-6 in box 3, where no
 // board has been made: a box's missing boards start at the first board of the
 // sections that play it, not at another box's.

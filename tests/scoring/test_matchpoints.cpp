@@ -134,6 +134,49 @@ TEST(FrequencyTable, TheOneAndAHalfScaleHalvesThePointsAndFactorsOnItsOwnTop)
                "top 3 on three results");
 }
 
+// A field gathered line by line, as scoring builds seat 1's table, keeps the points of
+// the field turned round: each line's entry gives East-West exactly what a table of
+// East-West's own gives it, so a seat of the other side needs no table of its own.
+TEST(FrequencyTable, AGatheredFieldGivesBothSidesTheirOwnTablesPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> scores;
+        int top;
+        bool acbl;
+    };
+    std::vector<int> large;  // more results than are sorted one by one
+    for (int i = 0; i < 50; ++i)
+        large.push_back((i * 37) % 11 * 30 - 100);
+    const std::vector<Case> cases{
+        {"ties on a session top of 12", {420, 420, 450, 400, -50, 170}, 12, false},
+        {"natural top", {420, 420, 450, 400, -50, 170}, 10, false},
+        {"one and a half scale, top 3", {420, 170, -50}, 3, true},
+        {"one result", {420}, 12, false},
+        {"fifty results", large, 98, false},
+        {"fifty results on a higher top", large, 120, false},
+        {"two results after fifty", {-50, 620}, 2, false},
+    };
+    cFrequencyTable gathered;  // one table for every case, as scoring keeps it
+    for (const Case& c : cases) {
+        gathered.ACBLScale = c.acbl;
+        for (size_t i = 0; i < c.scores.size(); ++i)
+            gathered.Gather(static_cast<qint16>(c.scores[i]), static_cast<int>(i));
+        gathered.BuildFromGathered(static_cast<int>(c.scores.size()));
+        gathered.ScoreTable(c.top, true);
+        const cFrequencyTable northSouth = Table(c.scores, true, c.top, c.acbl);
+        const cFrequencyTable eastWest = Table(c.scores, false, c.top, c.acbl);
+        EXPECT_EQ(gathered.EntryCount(), northSouth.EntryCount()) << c.name;
+        for (size_t i = 0; i < c.scores.size(); ++i) {
+            const auto score = static_cast<qint16>(c.scores[i]);
+            const int entry = gathered.EntryOfTag(static_cast<int>(i));
+            ASSERT_EQ(entry, gathered.EntryIndex(score)) << c.name << " line " << i;
+            EXPECT_EQ(gathered.FieldPointsAt(entry, false), northSouth.ScoreFor(score)) << c.name << " line " << i;
+            EXPECT_EQ(gathered.FieldPointsAt(entry, true), eastWest.ScoreFor(score)) << c.name << " line " << i;
+        }
+    }
+}
+
 TEST(FrequencyTable, AnEastWestTableHoldsTheNegatedScoresAscending)
 {
     cFrequencyTable table = Table({100, -50, 100}, false, 4);
