@@ -226,8 +226,9 @@ bool cCompetition::ValidMasterPointsIn(int session, int section) const
         return false;
     }
     const cSessionInfo& target = GetSession(session);
+    // A section the session does not have has no master points in it.
     if (section != 0)
-        return target.Section(section).MPsValid;
+        return section >= 1 && section <= target.NumberOfSections() && target.Section(section).MPsValid;
     for (int k = 1; k <= target.NumberOfSections(); ++k)
         if (target.Section(k).MPsValid)
             return true;

@@ -70,6 +70,8 @@ struct SessionData {
     // when nothing else holds them: a rescore allocates no records.
     RankingDataPtr SpareCumulativeRanking;
     RankingDataPtr SpareSessionRanking;
+    // Teams: the opposing team met on each board; its negative when the board was
+    // drawn against it but none of its tables played it; 0 for none.
     std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
     // Teams matches of the session, keyed by the opposing team's number key.
     MatchResultCollection MatchResults;
@@ -289,7 +291,8 @@ public:
     // The boards of the session played against the team.
     cIntegerList BoardsPlayedAgainstTeam(int team, int session) const;
     // Rebuilds the current session's match results from the boards' opponents and
-    // IMPs (made whole, halves to even).
+    // IMPs (made whole, halves to even). A match of which no board was played by both
+    // teams (a withdrawn team's, its lines typed not played) is no match.
     void DoFinalTeamsScoring();
     // IMPs won and lost in the matches of the session's ranking (-1: the event).
     double TeamIMPPlus(int session);

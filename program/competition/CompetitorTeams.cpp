@@ -7,9 +7,13 @@
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Keys.h"
+#include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Text.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace qm {
 
@@ -38,9 +42,11 @@ void cCompetitor::DoFinalTeamsScoring()
 {
     SessionData& d = Current();
     d.MatchResults.clear();
+    cIntegerList played;  // the opposing teams of boards played
     for (int b = 1; b <= d.BoardCount(); ++b) {
-        const qint16 opponent = d.BoardOpponents[static_cast<size_t>(b)];
-        if (opponent <= 0)
+        const qint16 drawn = d.BoardOpponents[static_cast<size_t>(b)];
+        const qint16 opponent = static_cast<qint16>(std::abs(drawn));
+        if (opponent == 0)
             continue;
         const QString key = NumberKey(opponent, 0);
         MatchResultPtr* found = d.MatchResults.find(key);
@@ -58,7 +64,16 @@ void cCompetitor::DoFinalTeamsScoring()
             d.MatchResults.add(key, match);
         }
         match->AddIMP(RoundToInt16(d.BoardScores[static_cast<size_t>(b)], kCompetitorTeamsSource));
+        // Played by both teams: at this table and at one of theirs.
+        if (drawn > 0 && ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+            played.Add(opponent);
     }
+    std::vector<qint16> unplayed;
+    for (const MatchResultPtr& match : d.MatchResults)
+        if (!played.Contains(match->OpposingTeam))
+            unplayed.push_back(match->OpposingTeam);
+    for (const qint16 team : unplayed)
+        d.MatchResults.remove(NumberKey(team, 0));
 }
 
 namespace {

@@ -186,6 +186,9 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
     const int n = own->MatchResults->size();
     bool threesome = false;
     bool shortThreesome = false;
+    // A match of which no board was played by both teams is none: a team of a
+    // three-team round whose third team did not play meets one opponent, and plays a
+    // match of two.
     if (matchPlay && n == 2) {
         threesomeTeams.Add(teamNo_);
         threesome = true;

@@ -270,6 +270,34 @@ bool EcatsExport::WriteFiles(const EcatsSettings& settings, bool& minorErrors)
     return true;
 }
 
+QStringList EcatsExport::NamesInOtherLetters(const EcatsSettings& s) const
+{
+    QStringList named;
+    const auto check = [&named](const QString& text) {
+        const QString line = text + QStringLiteral(" as ") + cp1252::Readable(text);
+        if (!cp1252::Fits(text) && !named.contains(line))
+            named << line;
+    };
+    for (const QString* text : {&s.club, &s.town, &s.county, &s.country, &s.contact, &s.eventName})
+        check(*text);
+    for (const CompetitorPtr& c : sources_.event->result.GetCompetitorSet(1, 0, 0, -1, false))
+        for (const QString& name :
+             {c->Name(false, false, true), c->IndividualFullName(false), c->IndividualFullName(true)})
+            check(name);
+    return named;
+}
+
+void EcatsExport::WarnOfNamesInOtherLetters(const EcatsSettings& settings) const
+{
+    const QStringList named = NamesInOtherLetters(settings);
+    if (named.isEmpty())
+        return;
+    sources_.prompter->warn(QStringLiteral("Names written in other letters"),
+                            QStringLiteral("The eCats files hold only the letters of Windows-1252. These names "
+                                           "have others and were written in the nearest letters it has:")
+                                + kEcatsCrLf + kEcatsCrLf + named.join(kEcatsCrLf));
+}
+
 void EcatsExport::Mail(const EcatsSettings& settings)
 {
     Prompter& prompter = *sources_.prompter;
@@ -336,6 +364,7 @@ void EcatsExport::mnuExportEcats_Click()
     bool minorErrors = false;
     if (!WriteFiles(settings, minorErrors))
         return;
+    WarnOfNamesInOtherLetters(settings);
     if (minorErrors) {
         const MsgAnswer answer = sources_.prompter->ask(
             QStringLiteral("Results Export Created with Minor Errors."),

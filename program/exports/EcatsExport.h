@@ -87,6 +87,11 @@ private:
     bool OfferToCreateFolder(const QString& folder);
     bool WriteFiles(const EcatsSettings& settings, bool& minorErrors);
     void Mail(const EcatsSettings& settings);
+    // The names and club details the files hold in other letters than typed, each as
+    // "typed as written", in the order of the files.
+    QStringList NamesInOtherLetters(const EcatsSettings& settings) const;
+    // Tells the director of them when there are any.
+    void WarnOfNamesInOtherLetters(const EcatsSettings& settings) const;
     // The board count behind an award's percentages.
     int Top() const;
 

@@ -270,6 +270,10 @@ void P2PReport::WriteParticipants(int session, int section, const QString& inden
     for (const CompetitorPtr& competitor : set) {
         if ((session != -1 || chosen != section) && section != 0 && competitor->SectionNo(sectionSession) != section)
             continue;
+        // A pair numbered in a section this session does not have (one a later session
+        // added) played no part in it.
+        if (session != -1 && competitor->SectionNo(session) > c.NumberOfSections(static_cast<qint16>(session)))
+            continue;
         RankingDataPtr ranking;
         if (session != -1)
             ranking = competitor->RankingScore(session);

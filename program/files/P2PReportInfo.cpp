@@ -195,8 +195,10 @@ void P2PReportInfo::Initialise(const P2PInfoSources& sources, bool reportMode, b
         QString shortKind;
         const QString description = DescribeEvent(competition, shortKind);
         if (TrimBlanks(title).isEmpty() || !optionsConfirmed) {
-            fields.description = description;
-            title = shortKind;
+            // The event's own name says which event it was; its kind when it has none.
+            const QString name = TrimBlanks(competition.Name());
+            fields.description = name.isEmpty() ? description : name;
+            title = name.isEmpty() ? shortKind : name;
         }
         if (!optionsConfirmed) {
             SetRateable(competition.IsRateable);
@@ -269,7 +271,10 @@ QString P2PReportInfo::ImpliedFileName() const
                 initials += organisation[i];
         organisation = initials;
     }
-    QString name = organisation + u'_' + date_.toString(QStringLiteral("yyMMdd")) + u'_' + title;
+    QString name = date_.toString(QStringLiteral("yyMMdd")) + u'_' + title;
+    // A name is not begun with a separator while the organisation is not yet given.
+    if (!organisation.isEmpty())
+        name = organisation + u'_' + name;
     // The name must stay one file in the report folder.
     for (QChar& ch : name)
         if (ch == u'/' || ch == u'\\' || ch.unicode() < 0x20 || ch.unicode() == 0x7F)

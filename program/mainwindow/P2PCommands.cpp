@@ -2,6 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/Error.h"
+#include "platform/Interaction.h"
 #include "program/exports/P2PReport.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Paths.h"
@@ -187,8 +188,16 @@ bool P2PCommands::ExportP2PReport(bool silent, const QString& resultsFile, bool 
         const bool complete = numbers.Initialise(NumberSources(), info.Rateable(), true);
         reviewed = (silent && complete) || windows_.ShowPlayerNumbers(numbers);
     }
-    if (!reviewed)
+    if (!reviewed) {
+        // The numbers window offers Cancel for a report without membership numbers; the
+        // director is told that it ended the export instead.
+        if (!silent)
+            program.app.prompter().ask(QStringLiteral("P2P Report Not Written"),
+                                       QStringLiteral("The P2P report was not written: the players' membership "
+                                                      "numbers window was cancelled."),
+                                       MsgIcon::Information, MsgButtons::OK);
         return false;
+    }
     bool folderCreationFailed = false;
     if (silent && !PrepareAutoFolder(resultsFile, folderCreationFailed))
         return false;

@@ -200,9 +200,13 @@ void ReportCommands::WritePagesOutput(bool teams, bool movementCards, OutputTarg
     cReport report(event.result, event.competition, sources, &options);
     report.UseBoards(event.env, *event.scoreText);
     std::vector<CompetitorPtr> competitors;
-    for (const CompetitorPtr& c : event.result.GetCompetitorSet(movementCards ? 0 : 1, 0, event.result.SectionFilter,
-                                                                event.result.CurrentSession(), false))
-        competitors.push_back(c);
+    const int session = event.result.CurrentSession();
+    for (const CompetitorPtr& c :
+         event.result.GetCompetitorSet(movementCards ? 0 : 1, 0, event.result.SectionFilter, session, false))
+        // A pair of a section this session does not have (one a later session added)
+        // has no card of it.
+        if (!movementCards || c->SectionNo(session) <= event.competition.NumberOfSections(static_cast<qint16>(session)))
+            competitors.push_back(c);
     if (movementCards) {
         report.DoMovementReport(target.folder, competitors, {});
     } else if (teams) {

@@ -304,9 +304,17 @@ BoardCountList cMovement::PopulateTotalBoardsList() const
     BoardCountList list;
     int teams = 1;
     int opponents = 0;
+    // The sets the boards are dealt into, each played by some of the teams: a plain
+    // round robin has as many as teams, each team missing one; the four-team layout and
+    // a Thurner have one a round, which every team plays.
+    int shares = 1;
     if (IsTeamsWithoutMatchPlay()) {
         teams = RoundRobinTeamCount();
         opponents = teams - 1;
+        int sets = 0;
+        for (const cBoardSetGroup& group : groups_)
+            sets += group.GroupSize();
+        shares = sets >= 1 && sets < teams ? sets : teams;
     }
     if (groups_.size() < 2) {
         cIntegerList counts = GetPossibleBoardCounts();
@@ -320,7 +328,7 @@ BoardCountList cMovement::PopulateTotalBoardsList() const
                 text = CountText(count, QStringLiteral("board"), QStringLiteral("boards"), true);
             else
                 text = QStringLiteral("%1/%2 brds")
-                           .arg(RoundToInt16(double(count) / teams, kMovementSource) * opponents)
+                           .arg(RoundToInt16(double(count) / shares, kMovementSource) * std::min(shares, opponents))
                            .arg(count);
             if (count == target)
                 list.selected = static_cast<int>(list.items.size());

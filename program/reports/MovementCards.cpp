@@ -113,8 +113,10 @@ void cReport::MovementCard(int i, const cCompetitor& competitor, const MovementC
     const int session = result_.CurrentSession();
     int section = 0, number = 0;
     competition_.SplitOutSectionAndNumber(competitor.SectionAndNumber, session, section, number);
-    const MovementPtr& view = competition_.GetMovement(section, session);
-    const auto* movement = dynamic_cast<const cMovement*>(view.get());
+    // A pair numbered in a section this session does not have has no movement in it.
+    const cMovement* movement = nullptr;
+    if (section >= 1 && section <= competition_.NumberOfSections(static_cast<qint16>(session)))
+        movement = dynamic_cast<const cMovement*>(competition_.GetMovement(section, session).get());
     if (!movement)
         throw Error(kUserError, QStringLiteral("cReport"),
                     QStringLiteral("There is no movement for ") + word + competitor.IDString(0));

@@ -163,31 +163,69 @@ int PrintCode::PrintNotes(int y, int top, int lineHeight, const QString& heading
     SetPrinterFontSize(kNotesPoints);
     const int indent = Measures().PrintLeftMargin + kNotesIndent;
     const int numberEdge = RoundTwips(surface_.TextWidth(QStringLiteral("888)")) + indent);
+    const int textX = numberEdge + kNoteGap;
+    const double width = surface_.PrintableWidth() - Measures().PrintRightMargin - textX;
     bool needsPage = y + 2 * lineHeight > bottom;
+    bool headed = false;
     for (int i = 1; i <= count; ++i) {
-        if (needsPage) {
-            surface_.NewPage();
-            PrintPageHeading(heading);
-            y = top;
-            SetPrinterFontSize(kNotesPoints);
-        }
-        if (i == 1 || needsPage) {
-            surface_.SetBold(true);
+        const QStringList lines = WrapToWidth(settings_.Notes[i - 1], width);
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (needsPage) {
+                surface_.NewPage();
+                PrintPageHeading(heading);
+                y = top;
+                SetPrinterFontSize(kNotesPoints);
+            }
+            if (!headed || needsPage) {
+                surface_.SetBold(true);
+                surface_.SetCurrentY(y);
+                surface_.SetCurrentX(indent);
+                surface_.Print(QStringLiteral("Notes:"));
+                y += lineHeight;
+                headed = true;
+            }
+            surface_.SetBold(false);
+            if (k == 0)
+                PrintRightAligned(numberEdge, y, QStringLiteral("%1)").arg(i));
+            surface_.SetCurrentX(textX);
             surface_.SetCurrentY(y);
-            surface_.SetCurrentX(indent);
-            surface_.Print(QStringLiteral("Notes:"));
+            surface_.Print(lines[k]);
             y += lineHeight;
+            needsPage = y + lineHeight > bottom;
         }
-        surface_.SetBold(false);
-        PrintRightAligned(numberEdge, y, QStringLiteral("%1)").arg(i));
-        surface_.SetCurrentX(numberEdge + kNoteGap);
-        surface_.SetCurrentY(y);
-        surface_.Print(settings_.Notes[i - 1]);
-        y += lineHeight;
-        needsPage = y + lineHeight > bottom;
     }
     SetPrinterFontSize(kNotesPoints);
     return y;
+}
+
+QStringList PrintCode::WrapToWidth(const QString& text, double width) const
+{
+    QStringList lines;
+    QString line;
+    const auto fits = [&](const QString& candidate) { return surface_.TextWidth(candidate) <= width; };
+    if (fits(text))
+        return {text};
+    for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        // A word wider than the line alone is cut where it meets the edge.
+        while (word.size() > 1 && !fits(word)) {
+            qsizetype cut = word.size() - 1;
+            while (cut > 1 && !fits(word.left(cut)))
+                --cut;
+            lines << word.left(cut);
+            word = word.mid(cut);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
 }
 
 }  // namespace qm

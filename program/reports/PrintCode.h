@@ -10,6 +10,7 @@
 #include "program/scoring/TravellerSurface.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -47,8 +48,12 @@ public:
     int AddNote(const QString& text) override;
     int NotesCount() const { return static_cast<int>(settings_.Notes.size()); }
     // "Notes:" and the numbered notes from y, starting a page (with its heading, the
-    // body then from top) when the block would pass bottom. Returns the y below.
+    // body then from top) when the block would pass bottom. A note wider than the page
+    // goes on over further lines under its first. Returns the y below.
     int PrintNotes(int y, int top, int lineHeight, const QString& heading, int bottom);
+    // The text in lines no wider than width in the current font, broken at blanks (a
+    // word wider than that alone, within it).
+    QStringList WrapToWidth(const QString& text, double width) const;
 
     int SmallFontOffset() const override { return settings_.SmallFontDrop; }
     double TextWidth(const QString& text) const override { return surface_.TextWidth(text); }

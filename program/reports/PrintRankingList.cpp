@@ -369,7 +369,7 @@ int PrintedResults::PrintOneRankingList(int y, bool overall, int pool)
     if (layout.rules)
         code_.DrawHorizontalRule(layout.x0, layout.rightEnd, y + lineHeight - kPrintRankingListRule,
                                  kPrintRankingListRule);
-    return PrintAdjustmentNotes(y + lineHeight, bottom, lineHeight, layout.session, layout.overall);
+    return PrintAdjustmentNotes(y + lineHeight, bottom, lineHeight, layout.session, layout.overall, pool);
 }
 
 void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout& layout, int& lastPosition,
@@ -476,17 +476,33 @@ void PrintedResults::DrawTieBrace(int y, int ties, const RankingLayout& layout)
     }
 }
 
-int PrintedResults::PrintAdjustmentNotes(int y, int bottom, int lineHeight, int session, bool cumulative)
+int PrintedResults::PrintAdjustmentNotes(int y, int bottom, int lineHeight, int session, bool cumulative, int pool)
 {
     code_.ClearNotes();
     if (const cAdjustments* adjustments = sources_.adjustments)
         for (int i = 1; i <= adjustments->Count(); ++i)
             if (adjustments->AppliedOK(i) && adjustments->InListOf(i, session, cumulative)) {
+                // Each side's list notes its own pairs; a pair in neither goes under the first.
+                if (pool == 1 || pool == 2) {
+                    const cAdjustmentDetails* adjustment = adjustments->Adjustment(i);
+                    if (adjustment && InEastWestList(*adjustment, session, cumulative) != (pool == 2))
+                        continue;
+                }
                 const QString reason = adjustments->Reason(i);
                 if (!reason.isEmpty())
                     code_.AddNote(reason);
             }
     return code_.PrintNotes(y, bodyTop_, lineHeight, heading_, bottom);
+}
+
+bool PrintedResults::InEastWestList(const cAdjustmentDetails& adjustment, int session, bool overall) const
+{
+    const std::shared_ptr<RankingPool> list = sources_.result.RankingList(session, overall, true, true);
+    if (!list)
+        return false;
+    return std::any_of(list->begin(), list->end(), [&](const CompetitorPtr& c) {
+        return c->SectionAndNumber == adjustment.SectionAndNumber && c->IsEW == adjustment.IsEW;
+    });
 }
 
 }  // namespace qm

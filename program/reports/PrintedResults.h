@@ -16,6 +16,7 @@
 
 namespace qm {
 
+class cAdjustmentDetails;
 class cAdjustments;
 class cBoard;
 class cCompetition;
@@ -162,8 +163,11 @@ private:
     void FitNamesToPage(RankingLayout& layout) const;
     void PrintRankingRow(int y, cCompetitor& c, const RankingLayout& layout, int& lastPosition, int& nameIndent);
     void DrawTieBrace(int y, int ties, const RankingLayout& layout);
-    // The notes of the adjustments among the figures of the session's list.
-    int PrintAdjustmentNotes(int y, int bottom, int lineHeight, int session, bool cumulative);
+    // The notes of the adjustments among the figures of the session's list; under
+    // one side's list of an event ranked by direction (pool 1 or 2), that side's alone.
+    int PrintAdjustmentNotes(int y, int bottom, int lineHeight, int session, bool cumulative, int pool = 3);
+    // The adjustment concerns a competitor of the East-West list of the session.
+    bool InEastWestList(const cAdjustmentDetails& adjustment, int session, bool overall) const;
 
     PrintCode& code_;
     PrintSurface& surface_;

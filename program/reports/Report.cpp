@@ -24,12 +24,24 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kProgramTitle = QStringLiteral("Quillmark");
 
-// The text for a text file: letters the code page lacks written as base letters
-// ("Lodz" for "\u0141\u00f3d\u017a", "Ivan" for "\u0418\u0432\u0430\u043d"). A
-// word so written may take more characters than its letters ("Shch" for one) or fewer:
-// the next gap of two spaces or more on its line gives or takes the difference (one
-// space always stays), so the columns after a name keep their places.
-QByteArray EncodeText(const QString& text)
+// The characters a word takes on a line of fixed-width text: an accent or other mark
+// drawn over the letter before it takes none, nor does the second half of a pair.
+qsizetype DrawnWidth(const QString& word)
+{
+    qsizetype width = 0;
+    for (const QChar ch : word) {
+        const QChar::Category category = ch.category();
+        if (!ch.isLowSurrogate() && category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
+            ++width;
+    }
+    return width;
+}
+
+// The text laid out again for the widths its words are drawn in: a word that takes
+// fewer characters on the line than it has (a letter and its separate accent) is made
+// good by the next gap of two spaces or more on its line (one space always stays), so
+// the columns after a name keep their places.
+QString Realigned(const QString& text)
 {
     QString out;
     out.reserve(text.size());
@@ -54,13 +66,23 @@ QByteArray EncodeText(const QString& text)
             while (end < text.size() && text[end] != u' ' && text[end] != u'\r' && text[end] != u'\n')
                 ++end;
             const QString word = text.mid(i, end - i);
-            const QString readable = cp1252::Readable(word);
-            owed += readable.size() - word.size();
-            out += readable;
+            owed += DrawnWidth(word) - word.size();
+            out += word;
         }
         i = end;
     }
-    return cp1252::Encode(out);
+    return out;
+}
+
+// The bytes of a text file: Windows-1252 when every character has a byte there;
+// otherwise UTF-8 after its byte-order mark, so that a name in any script reaches the
+// file as it was typed (Windows-1252 would have it in question marks or in other
+// letters).
+QByteArray EncodeText(const QString& text)
+{
+    if (cp1252::Fits(text))
+        return cp1252::Encode(text);
+    return QByteArrayLiteral("\xef\xbb\xbf") + Realigned(text).toUtf8();
 }
 
 }  // namespace

@@ -333,7 +333,8 @@ private:
     // The comparisons of one seat of line lineIndex with the tables where its team sat
     // the other way against the same opposing team. seatTeams is SeatTeams();
     // mixedReported holds the teams already reported for meeting different opponents
-    // on this board.
+    // on this board. The opposing team comes back negative when none of its tables
+    // played the board (their lines typed not played).
     void CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double& differenceTotal, double& impTotal,
                            qint16& opposingTeam, qint16& directDifference,
                            const std::vector<const CompetitionTeam*>& seatTeams, std::set<int>& mixedReported);

@@ -531,6 +531,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
             // Reported at that team's own seats.
         }
     }
+    bool met = false;  // a table of the opposing team that played the board
     for (int j = 1; j <= ScoreLines(); ++j) {
         if (j == lineIndex)
             continue;
@@ -564,6 +565,7 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
                                    40);
             continue;
         }
+        met = met || other.ContainsResults();
         if (ScoreKind(PercentToAverageCode(other.Award(opposite))) != kKindBridgeScore)
             continue;
         const qint16 difference = ToInt16(qint32(ownScore) - qint32(other.NSScore()) * sign, kBoardScoringSource);
@@ -572,6 +574,10 @@ void cBoard::CheckTeamsOnBoard(int lineIndex, int seat, qint16 ownScore, double&
         if (directPair != 0 && other.PlayerInSeat(directSeat) == directPair)
             directDifference = difference;
     }
+    // The opposing team's tables all typed not played: the board was drawn against
+    // them but not played, which the negative number says.
+    if (!met)
+        opposingTeam = static_cast<qint16>(-opposingTeam);
 }
 
 // ---- Aggregate --------------------------------------------------------------------------

@@ -157,9 +157,16 @@ void TeamWizardState::FillBoardsPerMatch(int teams)
     // A round robin plays a set against each other team; a match a set a round.
     const int step = std::max(RoundRobin ? teams - 1 : RoundsPerMatch, 1);
     const int first = step == 1 && !LongThreesomes ? 2 : step;
+    // The four-team layout and a Thurner have a set for each round, which every team
+    // plays: each team plays all the boards in circulation.
+    const bool sharedSets = RoundRobin && (teams == 4 || IsThurner());
     BoardsList.clear();
     for (int b = first; b <= kTeamWizardMostBoards; b += step) {
-        if (RoundRobin) {
+        if (sharedSets) {
+            BoardsList.push_back(
+                {QString::number(b) + QStringLiteral(" (") + QString::number(b) + QStringLiteral(" in circulation)"),
+                 b});
+        } else if (RoundRobin) {
             const int circulating = RoundToInt16(static_cast<double>(b) / step + b);
             BoardsList.push_back({QString::number(b) + QStringLiteral(" (from ") + QString::number(circulating)
                                       + QStringLiteral(" in circulation)"),

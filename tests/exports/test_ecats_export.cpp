@@ -323,15 +323,25 @@ TEST_F(EcatsTest, TheOutputWritesTheWindowsFilesFromTheStoredSettings)
 }
 
 // Names and the club's settings with letters the code page lacks are written in their
-// base letters; those it has stay as they are.
+// base letters, and a warning names each of them; those it has stay as they are.
 TEST_F(EcatsTest, LettersTheCodePageLacksAreWrittenAsTheirBaseLetters)
 {
     Howell(0);
     Event().result.MakeSureCompetitorExists(1, false)->Player1Name = QStringLiteral("\u0141ucja \u0141ak");
     Event().result.MakeSureCompetitorExists(1, false)->Player2Name = QStringLiteral("Zo\u00eb \u0130nce");
     host.values.town = QStringLiteral("\u0141\u00f3d\u017a");
+    t.prompter.expect(QStringLiteral("Names written in other letters"), MsgAnswer::OK);
     t.prompter.expect(QStringLiteral("Results Exported OK"), MsgAnswer::OK);
     Run();
+    QString warning;
+    for (const Message& m : t.prompter.asked())
+        if (m.title == QStringLiteral("Names written in other letters"))
+            warning = m.text;
+    for (const QString& named :
+         {QStringLiteral("\u0141ucja \u0141ak as Lucja Lak"), QStringLiteral("Zo\u00eb \u0130nce as Zo\u00eb Ince"),
+          QStringLiteral("\u0141\u00f3d\u017a as Lodz")})
+        EXPECT_TRUE(warning.contains(named)) << warning.toStdString();
+    EXPECT_FALSE(warning.contains(QStringLiteral("Howell"))) << warning.toStdString();
     const QByteArray pairs = File("p.txt");
     EXPECT_TRUE(pairs.contains("\"Lucja Lak\"")) << pairs.toStdString();
     EXPECT_TRUE(pairs.contains("Zo\xeb Ince")) << pairs.toStdString();

@@ -3,8 +3,14 @@
 // auto folder, a folder that cannot be made.
 #include "tests/exports/P2PFixture.h"
 #include "tests/mainwindow/MainFixture.h"
+#include "tests/support/RecordingPrintSurface.h"
 
+#include "platform/Error.h"
 #include "platform/ui/DialogRunner.h"
+#include "program/competition/Competition.h"
+#include "program/foundation/windows/AnomaliesWindow.h"
+#include "program/mainwindow/MenuModel.h"
+#include "program/reports/OutputSink.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Registry.h"
 #include "program/mainwindow/FileCommands.h"
@@ -14,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace qm {
 namespace {
@@ -122,6 +130,9 @@ TEST_F(P2PExportTest, ACancelledQuestionOrWindowWritesNothing)
             t.prompter.expect(QStringLiteral("Output filtered results?"), MsgAnswer::Cancel);
         OnInfo(c.infoOK, Path("never.xml"));
         OnNumbers(false);
+        if (c.runs.size() == 2)
+            t.prompter.expect(QStringLiteral("P2P Report Not Written"), QStringLiteral("was not written"),
+                              MsgAnswer::OK);
         Export();
         t.prompter.verifyDone();
         EXPECT_EQ(Runs(before), c.runs);
@@ -181,6 +192,74 @@ TEST_F(P2PExportTest, AnAutoFolderThatCannotBeMade)
                       MsgAnswer::OK);
     EXPECT_EQ(Slave().ExportP2PReport(Path("Club.prs")), "");
     EXPECT_TRUE(Slave().ExportCancelled());
+}
+
+// A results file whose third session has a second section the first two lack: each
+// session's block of the report lists the pairs of that session's sections, and every
+// other output of the event is made from it too.
+TEST_F(P2PExportTest, ALaterSessionsExtraSectionStaysOutOfTheEarlierSessions)
+{
+    const QString results = Path("rich.prs");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_RESULTS_SAMPLES "/rich-v38"), results));
+    // This machine has no calculator for the file's master points, nor the file's
+    // wireless scoring; what scoring notes is accepted.
+    t.prompter.expect(QStringLiteral("Unsupported Master Point Type"), MsgAnswer::OK);
+    t.prompter.expect(QStringLiteral("Resume wireless scoring?"), MsgAnswer::No);
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+    ASSERT_TRUE(window.state().Commands().OpenResultsFile(results));
+    const cCompetition& c = Event().competition;
+    ASSERT_EQ(c.NumberOfSections(1), 1);
+    ASSERT_GT(c.MaxSectionNo(), 1);
+
+    const QString file = Path("rich.xml");
+    OnInfo(true, file);
+    OnNumbers(true);
+    t.prompter.expect(QStringLiteral("P2P Report Exported OK"), file, MsgAnswer::OK);
+    Export();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(written.readAll());
+    static const QRegularExpression session(QStringLiteral("<SESSION SESSION_ID=\"(\\d+)\">(.*?)</SESSION>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression pair(QStringLiteral("<PAIR_NUMBER>(\\w+)</PAIR_NUMBER>"));
+    int sessions = 0;
+    for (const QRegularExpressionMatch& block : session.globalMatch(text)) {
+        const int s = block.captured(1).toInt();
+        ++sessions;
+        for (const QRegularExpressionMatch& number : pair.globalMatch(block.captured(2))) {
+            const QString id = number.captured(1);
+            bool found = false;
+            for (const CompetitorPtr& competitor : Event().result.GetCompetitorSet(0, 0, 0, -1, false))
+                if (competitor->IDString(0) == id) {
+                    found = true;
+                    EXPECT_LE(competitor->SectionNo(s), c.NumberOfSections(s))
+                        << "pair " << id.toStdString() << " in session " << s;
+                }
+            EXPECT_TRUE(found) << id.toStdString();
+        }
+    }
+    EXPECT_EQ(sessions, c.NumberOfSessions()) << text.toStdString();
+
+    // Every output the event makes, with each session shown: a refusal says why in
+    // words of its own (no results in a session, a format the eCats files do not take),
+    // never a run-time error.
+    t.prompter.expect(QStringLiteral("Handicapping not available"), MsgAnswer::OK);
+    const CommandRegistry& commands = window.state().Menus.commands;
+    for (int s = 1; s <= c.NumberOfSessions(); ++s) {
+        window.state().mnuSessionSelect_Click(s);
+        for (const QString& item : commands.ItemsWithOutput()) {
+            SCOPED_TRACE(item.toStdString() + ", session " + std::to_string(s));
+            QTemporaryDir folder;
+            StringHtmlSink sink;
+            RecordingPrintSurface print;
+            OutputTarget target{sink, print, folder.path()};
+            try {
+                (*commands.Output(item))(target);
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), kUserError) << e.description().toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

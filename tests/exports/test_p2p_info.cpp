@@ -75,6 +75,9 @@ TEST_F(P2PInfoTest, DescribesTheEventByItsKindAndScoring)
              e.result.SetScoring(ScoringMethod::kAggregate);
          },
          "Handicapped Aggregate Pairs", "AggregatePairs", "PAIRS"},
+        // An event with a name is proposed by it.
+        {"named", [](EventModel& e) { e.competition.SetName(QStringLiteral("Spring Cup")); }, "Spring Cup",
+         "Spring Cup", "PAIRS"},
     };
     for (const DescriptionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +139,7 @@ TEST_F(P2PInfoTest, FileNamesFollowOrganisationDateAndTitle)
         {"Anytown BC", "Pairs", "Anytown BC_120305_Pairs.xml"},
         {"Anytown", "A/B", "Anytown_120305_A-B.xml"},
         {"Anytown", "A\\B\tC", "Anytown_120305_A-B-C.xml"},
+        {"", "Pairs", "120305_Pairs.xml"},  // no organisation yet: no separator before the date
     };
     fresh.Initialise(Sources(), true, false, QString(), false);
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +41,18 @@ protected:
 };
 
 }  // namespace
+
+// Enter presses Post On Web while the files can be posted, and "No.  Don't post" when
+// they cannot (no file chosen): it never does nothing.
+TEST_F(UploadWindowTest, EnterPressesTheButtonThatCanAct)
+{
+    EXPECT_TRUE(Button("Upload")->isDefault());
+    window.findChild<QListWidget*>(QStringLiteral("FileList"))->clearSelection();
+    ASSERT_FALSE(Button("Upload")->isEnabled());
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+}
 
 TEST_F(UploadWindowTest, PostOnWebSendsTheFilesAndOkThenSavesAndCloses)
 {

@@ -207,7 +207,8 @@ protected:
     }
 
     // Each match of `session` worked out from the stored lines: the two tables of a
-    // match compared board by board, keyed by its teams, lower-numbered first.
+    // match compared board by board, keyed by its teams, lower-numbered first. A match
+    // of which no board was played at both tables is none.
     struct Match {
         int imps = 0;  // for the lower-numbered team
         int boards = 0;
@@ -220,6 +221,8 @@ protected:
             std::map<std::pair<int, int>, int> nsScore;  // (NS team, EW team) -> North-South score
             for (int i = 1; i <= board->ScoreLines(); ++i) {
                 const ScoreLinePtr line = board->ScoreLine(i);
+                if (!line->ContainsResults())
+                    continue;  // a table that did not play the board
                 nsScore[{TeamOf(line->PlayerInSeat(1)), TeamOf(line->PlayerInSeat(2))}] = line->NSScore();
             }
             for (const auto& [teams, score] : nsScore) {

@@ -156,10 +156,15 @@ protected:
         CompetitorPtr c = Event().result.MakeSureCompetitorExists(pair, false);
         c->PairName = name;
     }
+    // A file that opens with the UTF-8 byte-order mark is read as UTF-8, any other as
+    // Windows-1252 (read as Latin-1).
     QString Read(const QString& path) const
     {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray bytes = f.readAll();
+        return bytes.startsWith("\xef\xbb\xbf") ? QString::fromUtf8(bytes.mid(3)) : QString::fromLatin1(bytes);
     }
     QByteArray Bytes(const QString& path) const
     {
@@ -610,54 +615,73 @@ TEST_F(ReportsTest, TheTextReportsNumbersStandUnderTheirHeadingsAndTheGridsScore
     }
 }
 
-TEST_F(ReportsTest, ALetterTheTextFileCannotHoldIsWrittenAsItsBaseLetter)
+TEST_F(ReportsTest, ANameWindows1252CannotHoldMakesTheTextReportUtf8)
 {
     TypeResults();
-    // A word with such a letter is written in base letters throughout; a word the
-    // code page holds keeps its accents.
-    Name(1, QStringLiteral("\u0141\u00f3d\u017a & Krak\u00f3w"));
-    // Cyrillic and Greek in Latin letters.
-    Name(2, QStringLiteral("\u0418\u0432\u0430\u043d & \u0395\u03bb\u03bb\u03ac\u03b4\u03b1"));
-    const QString text = HtmlAndTextReports().second;
-    EXPECT_TRUE(text.contains(QStringLiteral("Lodz & Krak\u00f3w"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Ivan & Ellada"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(u'?')) << text.toStdString();
+    struct Case {
+        const char* script;
+        QString name;
+    };
+    const Case cases[] = {
+        {"Polish", QStringLiteral("\u0141\u00f3d\u017a & Krak\u00f3w")},
+        {"Cyrillic and Greek", QStringLiteral("\u0418\u0432\u0430\u043d & \u0395\u03bb\u03bb\u03ac\u03b4\u03b1")},
+        {"Georgian", QStringLiteral("\u10d2\u10d8\u10dd\u10e0\u10d2\u10d8 & \u10dc\u10d8\u10dc\u10dd")},
+        {"Armenian", QStringLiteral("\u0531\u0580\u0561\u0574 & \u0531\u0576\u056b")},
+        {"Hebrew", QStringLiteral("\u05d3\u05d5\u05d3 & \u05e8\u05d7\u05dc")},
+    };
+    const QString file = t.root() + "/Club.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Name(1, c.name);
+        const QString text = HtmlAndTextReports().second;
+        EXPECT_TRUE(Bytes(file).startsWith("\xef\xbb\xbf"));
+        EXPECT_TRUE(text.contains(c.name)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'?')) << text.toStdString();
+    }
+    // Names the code page holds keep the file in it, accents and all.
+    Name(1, QStringLiteral("Zo\u00eb & Kraus"));
+    HtmlAndTextReports();
+    EXPECT_FALSE(Bytes(file).startsWith("\xef\xbb\xbf"));
+    EXPECT_TRUE(Bytes(file).contains("Zo\xeb & Kraus"));
 }
 
-// A name written in more base letters than it has letters ("Shch" for one) keeps the
-// figures after it where a name of as many plain letters puts them; so does one written
-// in fewer (a letter and its separate accent, one letter in the file).
-TEST_F(ReportsTest, ANameWrittenInOtherLettersKeepsItsLinesFiguresInTheirColumns)
+// A name drawn in fewer columns than it has characters (a letter and its separate
+// accent, drawn as one) keeps the figures after it where a name of as many characters
+// puts them: the line is as wide drawn.
+TEST_F(ReportsTest, ANameOfCombiningAccentsKeepsItsLinesFiguresInTheirColumns)
 {
     TypeResults();
-    const auto lineOf = [this](const QString& name, const QString& written) {
+    const auto lineOf = [this](const QString& name) {
         Name(1, name);
         for (const QString& line : HtmlAndTextReports().second.split(QStringLiteral("\r\n")))
-            if (line.contains(written))
+            if (line.contains(name))
                 return line;
         return QString();
     };
     const struct {
         QString name;
-        QString written;
-        QString plain;  // as many letters, each written as itself
+        QString plain;  // as many characters, each drawn
     } names[] = {
-        {QStringLiteral("\u0416\u0443\u043a\u043e\u0432 & Fghij"), QStringLiteral("Zhukov & Fghij"),
-         QStringLiteral("Abcde & Fghij")},
-        {QStringLiteral("\u0429\u0443\u043a\u0438\u043d & Fghij"), QStringLiteral("Shchukin & Fghij"),
-         QStringLiteral("Abcde & Fghij")},
-        {QStringLiteral("Abcde\u0301 & Fghij"), QStringLiteral("Abcde & Fghij"), QStringLiteral("Abcdef & Fghij")},
+        {QStringLiteral("\u0429\u0443\u043a\u0438\u043d & Fghij"), QStringLiteral("Abcde & Fghij")},
+        {QStringLiteral("Abcd\u0435\u0301 & Fghij"), QStringLiteral("Abcdef & Fghij")},
+    };
+    // The characters a line takes drawn: an accent over the letter before takes none.
+    const auto drawn = [](const QString& text) {
+        qsizetype width = 0;
+        for (const QChar ch : text)
+            width += ch.category() == QChar::Mark_NonSpacing ? 0 : 1;
+        return width;
     };
     for (const auto& n : names) {
-        SCOPED_TRACE(n.written.toStdString());
-        const QString plain = lineOf(n.plain, n.plain);
-        const QString line = lineOf(n.name, n.written);
+        SCOPED_TRACE(n.plain.toStdString());
+        const QString plain = lineOf(n.plain);
+        const QString line = lineOf(n.name);
         ASSERT_FALSE(plain.isEmpty());
         ASSERT_FALSE(line.isEmpty());
         // Past the names, the same figures at the same places.
-        EXPECT_EQ(line.mid(line.indexOf(n.written) + n.written.size()).trimmed(),
+        EXPECT_EQ(line.mid(line.indexOf(n.name) + n.name.size()).trimmed(),
                   plain.mid(plain.indexOf(n.plain) + n.plain.size()).trimmed());
-        EXPECT_EQ(line.size(), plain.size()) << line.toStdString() << "\n" << plain.toStdString();
+        EXPECT_EQ(drawn(line), drawn(plain)) << line.toStdString() << "\n" << plain.toStdString();
     }
 }
 

@@ -48,6 +48,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -147,6 +148,30 @@ protected:
         for (int r = 0; r < model->rowCount(); ++r)
             lines << model->index(r, 0).data().toString();
         return lines;
+    }
+
+    // The line typed as not played (an N), as the entry window stores it.
+    static void TypeNotPlayed(cBoard& board, int i)
+    {
+        static constexpr std::array<qint16, 4> kNotPlayed{award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay,
+                                                          award::kDidNotPlay};
+        const ScoreLinePtr line = board.ScoreLine(i);
+        ASSERT_EQ(board.ReplaceScoreLineNo(i, line->NS(), line->EW, nsscore::kNotPlayed, QStringLiteral("Not Played"),
+                                           kNotPlayed, line->SouthPlayer, line->WestPlayer, QString()),
+                  boardcode::kStored);
+    }
+
+    // The teams' own reports, every team's page written into the test's folder.
+    void WriteTeamPages()
+    {
+        t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
+            d.DestFolder->setText(t.root());
+            d.SelectAll->click();
+            d.OK->click();
+            return d.result();
+        });
+        t.prompter.expect("Teams Report Completed", MsgAnswer::No);
+        Trigger("mnuTeamResult");
     }
 
     // Export > Result to HTML into `path`; the page written.
@@ -346,14 +371,7 @@ TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
     EXPECT_FALSE(printed.contains(QStringLiteral("Results for EW pairs"))) << printed.toStdString();
 
     // Each team's own report ends on the same score.
-    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&](frmChooseTeam& d) {
-        d.DestFolder->setText(t.root());
-        d.SelectAll->click();
-        d.OK->click();
-        return d.result();
-    });
-    t.prompter.expect("Teams Report Completed", MsgAnswer::No);
-    Trigger("mnuTeamResult");
+    WriteTeamPages();
     for (const auto& [team, vps] : expected) {
         const QString page = QString::fromUtf8(ReadWholeFile(t.root() + QStringLiteral("/Team%1.htm").arg(team)));
         EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Final Score:.*<b>%1</b></td></tr>").arg(vps))))
@@ -411,6 +429,120 @@ TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
         EXPECT_FALSE(name.isEmpty()) << team;
         EXPECT_TRUE(shownAfter.contains(name)) << name.toStdString() << "\n" << shownAfter.toStdString();
     }
+}
+
+// A round robin of six in which team 6 withdraws after its first two matches, the
+// tables of its later ones typed as not played: those matches score nothing for
+// either side (no victory points, no draw), in the ranking and on the team's page.
+TEST_F(TeamsEvening, AWithdrawnTeamsUnplayedMatchesAreNoMatches)
+{
+    t.files.answer(QString());  // "Select movement file": not saved
+    NewTeams(TeamSize::kFour, 6, [](frmTeamWizard& wizard) { QTest::mouseClick(wizard.oRoundRobin, Qt::LeftButton); });
+    ASSERT_EQ(Competition().NumberOfTeams(1, 1), 6);
+    CreateTestResults(20121215);
+    constexpr qint32 kRankTeamsOnVps = 1 << 28;
+    SetTypeOptions(program.registry, CompType{BasicScoring::kTeamsImps, false}, kRankTeamsOnVps, kRankTeamsOnVps);
+    std::vector<int> met;  // team 6's opponents, in board order
+    ForEachBoard(1, [&](cBoard* board) {
+        for (int i = 1; i <= board->ScoreLines(); ++i) {
+            const ScoreLinePtr line = board->ScoreLine(i);
+            const int ns = TeamOf(line->PlayerInSeat(1));
+            const int ew = TeamOf(line->PlayerInSeat(2));
+            if (ns != 6 && ew != 6)
+                continue;
+            const int opponent = ns == 6 ? ew : ns;
+            if (std::find(met.begin(), met.end(), opponent) == met.end())
+                met.push_back(opponent);
+            if (met.size() > 2 && opponent != met[0] && opponent != met[1])
+                TypeNotPlayed(*board, i);
+        }
+    });
+    ASSERT_EQ(met.size(), 5u);
+    Score();
+
+    const auto matches = ExpectedMatches(1);
+    const std::map<int, int> expected = ExpectedVictoryPoints();
+    int won = 0;
+    int drawn = 0;
+    for (const auto& [teams, match] : matches)
+        if (teams.second == 6) {
+            won += match.imps < 0 ? 1 : 0;
+            drawn += match.imps == 0 ? 1 : 0;
+        }
+    ASSERT_EQ(matches.size(), 12u) << "fifteen matches, three not played";
+    const CompetitorPtr scorer = Competition().Team(6)->ScoringMember(1);
+    ASSERT_TRUE(scorer);
+    EXPECT_EQ(scorer->WonDrawn(1), QStringLiteral("%1/%2").arg(won).arg(drawn));
+    for (const int team : {met[2], met[3], met[4]}) {
+        EXPECT_FALSE(Competition().Team(6)->GetMatchResult(1, team)) << "6 v " << team;
+        EXPECT_FALSE(Competition().Team(team)->GetMatchResult(1, 6)) << team << " v 6";
+    }
+    for (const auto& [team, vps] : expected)
+        EXPECT_EQ(Competition().Team(team)->GetSessionScore(1, true)->TotalVP(0), vps) << "team " << team;
+
+    // Each team's page adds its matches up to the score it ends on.
+    WriteTeamPages();
+    static const QRegularExpression matchTotal(
+        QStringLiteral("Match Total</b></td><td[^>]*><b>\\d+</b></td><td[^>]*><b>\\d+</b></td><td[^>]*><b>(\\d+)</b>"));
+    for (const int team : {6, met[2]}) {
+        const QString page = QString::fromUtf8(ReadWholeFile(t.root() + QStringLiteral("/Team%1.htm").arg(team)));
+        int sum = 0;
+        for (const QRegularExpressionMatch& row : matchTotal.globalMatch(page))
+            sum += row.captured(1).toInt();
+        EXPECT_EQ(sum, expected.at(team)) << "team " << team << "\n" << page.toStdString();
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Final Score:.*<b>%1</b></td></tr>").arg(sum))))
+            << "team " << team << "\n"
+            << page.toStdString();
+    }
+}
+
+// Five teams of eight, one of the three-team round withdrawn before play, its tables
+// typed as not played: it has no match, nor has either other team against it (no
+// victory points, no draw); the match the other two played stands, and the two teams
+// outside the round play theirs as before.
+TEST_F(TeamsEvening, AThreeTeamRoundWithoutOneOfItsTeamsHasNoMatchAgainstIt)
+{
+    NewTeams(TeamSize::kEight, 5, BoardsUpTo(36));
+    RankOnVictoryPoints();
+    CreateTestResults(20121215);
+    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [](AnomaliesWindow&) { return int(QDialog::Accepted); });
+    Score();
+    std::vector<int> round;  // the three-team round's teams
+    for (const TeamPtr& team : Competition().AllTeams)
+        if (team->GetSessionScore(1, false)->MatchResults->size() == 2)
+            round.push_back(team->TeamNo());
+    ASSERT_EQ(round.size(), 3u);
+    const int gone = round[0];
+    ForEachBoard(1, [&](cBoard* board) {
+        for (int i = 1; i <= board->ScoreLines(); ++i) {
+            const ScoreLinePtr line = board->ScoreLine(i);
+            if (TeamOf(line->PlayerInSeat(1)) == gone || TeamOf(line->PlayerInSeat(2)) == gone)
+                TypeNotPlayed(*board, i);
+        }
+    });
+    Score();
+
+    EXPECT_EQ(Competition().Team(gone)->GetSessionScore(1, false)->MatchResults->size(), 0);
+    EXPECT_EQ(Competition().Team(gone)->ScoringMember(1)->WonDrawn(1), QStringLiteral("0/0"));
+    EXPECT_EQ(Competition().Team(gone)->GetSessionScore(1, true)->TotalVP(0), 0);
+    for (const int team : {round[1], round[2]}) {
+        EXPECT_EQ(Competition().Team(team)->GetSessionScore(1, false)->MatchResults->size(), 1) << "team " << team;
+        EXPECT_FALSE(Competition().Team(team)->GetMatchResult(1, gone)) << "team " << team;
+    }
+    const MatchResultPtr played = Competition().Team(round[1])->GetMatchResult(1, round[2]);
+    const MatchResultPtr back = Competition().Team(round[2])->GetMatchResult(1, round[1]);
+    ASSERT_TRUE(played && back);
+    EXPECT_EQ(played->TotalIMP(), -back->TotalIMP());
+    std::vector<int> others;
+    for (const TeamPtr& team : Competition().AllTeams)
+        if (std::find(round.begin(), round.end(), team->TeamNo()) == round.end())
+            others.push_back(team->TeamNo());
+    ASSERT_EQ(others.size(), 2u);
+    const MatchResultPtr result = Competition().Team(others[0])->GetMatchResult(1, others[1]);
+    const MatchResultPtr theirs = Competition().Team(others[1])->GetMatchResult(1, others[0]);
+    ASSERT_TRUE(result && theirs);
+    EXPECT_FALSE(result->Threesome);
+    EXPECT_EQ(result->VPScore + theirs->VPScore, 20);
 }
 
 // Teams of eight: a team's match is all four of its pairs together, and Won/Drawn
@@ -817,23 +949,30 @@ struct RefusedItem {
     const char* says;
 };
 
-// Movement > Wizard over a round robin made from the menus offers the event's own
-// boards: a Thurner and the four-team layout, which share a set a round and so hold
-// fewer boards than the draw counts in circulation, as a plain round robin does.
-TEST_F(TeamsEvening, TheWizardOpenedAgainOffersTheEventsOwnBoards)
+// The wizard's entries for a round robin say what each team plays and what is in
+// circulation, as the movement built plays it: a plain round robin plays a set against
+// each other team of more sets than that; a Thurner and the four-team layout share
+// every set among all the teams. Movement > Wizard over the event offers its own boards.
+TEST_F(TeamsEvening, TheWizardsBoardsAreThoseEachTeamPlays)
 {
     const struct {
         const char* name;
         int teams;
         bool thurner;
         const char* boards;
+        int plays;  // the boards each team plays, counted from test results (0: not played out)
     } cases[] = {
-        {"a round robin of eight", 8, false, "21 (from 24 in circulation)"},
-        {"a Thurner of eight", 8, true, "21 (from 24 in circulation)"},
-        {"four teams", 4, false, "6 (from 8 in circulation)"},
+        {"a round robin of eight", 8, false, "21 (from 24 in circulation)", 0},
+        {"a Thurner of eight", 8, true, "21 (21 in circulation)", 0},
+        {"a Thurner of six", 6, true, "25 (25 in circulation)", 25},
+        {"four teams", 4, false, "12 (12 in circulation)", 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (program.Event().result.GotSomeScores()) {  // the last case's results are dropped
+            t.prompter.expect("Quillmark: New Result", MsgAnswer::No);
+            t.prompter.expect("Keep competitor names?", MsgAnswer::No);
+        }
         const QString boards = QString::fromLatin1(c.boards);
         t.files.answer(QString());  // the movement not saved as a card
         NewTeams(TeamSize::kFour, c.teams, [&](frmTeamWizard& wizard) {
@@ -845,6 +984,18 @@ TEST_F(TeamsEvening, TheWizardOpenedAgainOffersTheEventsOwnBoards)
         const auto* made = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
         ASSERT_NE(made, nullptr);
         ASSERT_EQ(made->MovementName().contains(QStringLiteral("Thurner")), c.thurner);
+        if (c.plays > 0) {
+            CreateTestResults(20121215);
+            std::map<int, std::set<int>> played;
+            ForEachBoard(1, [&](cBoard* board) {
+                for (int i = 1; i <= board->ScoreLines(); ++i)
+                    for (const int seat : {1, 2})
+                        played[TeamOf(board->ScoreLine(i)->PlayerInSeat(seat))].insert(board->boardNo);
+            });
+            ASSERT_EQ(played.size(), static_cast<size_t>(c.teams));
+            for (const auto& [team, set] : played)
+                EXPECT_EQ(static_cast<int>(set.size()), c.plays) << "team " << team;
+        }
 
         QString offered;
         t.dialogs.on<frmTeamWizard>("frmTeamWizard", [&offered](frmTeamWizard& wizard) {

@@ -368,6 +368,21 @@ TEST_F(BoardsTest, ASwissCardShowsTheMatchLengthItHolds)
     EXPECT_EQ(list.items[size_t(list.selected)].data, 24);
 }
 
+// A Thurner of six deals its boards into five sets, one a round, and every team plays
+// them all: the header says each team plays every board.
+TEST_F(BoardsTest, TotalBoardsListOfAThurnerCountsEveryBoardForEachTeam)
+{
+    cMovement& m = Teams(2, 6, false);
+    MovementBuilder b(m);
+    for (int t = 1; t <= 6; ++t)
+        b.Slot(t, {.set = t == 6 ? 1 : t});
+    m.BuildBoardSetGroups(15);
+    const BoardCountList list = m.PopulateTotalBoardsList();
+    ASSERT_GE(list.items.size(), 6u);  // 5, 10, 15 ...
+    EXPECT_EQ(list.items[2], (BoardCountItem{"15/15 brds", 15}));
+    EXPECT_EQ(list.items[5], (BoardCountItem{"30/30 brds", 30}));
+}
+
 TEST_F(BoardsTest, TotalBoardsList)
 {
     cMovement& m = Teams(2, 4, false);

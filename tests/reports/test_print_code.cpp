@@ -138,6 +138,42 @@ TEST_F(PrintCodeTest, NotesNearTheBottomStartAPageWithTheHeading)
     EXPECT_EQ(other.PageCount(), 1);
 }
 
+// A note wider than the page wraps at its words, each further line under the note's
+// first; a line that meets the bottom goes on over the page.
+TEST_F(PrintCodeTest, ALongNoteWrapsUnderItsTextAndOverThePage)
+{
+    constexpr int kBottom = 14424;
+    const QString note = QStringLiteral(
+        "Pair 7 arrived twenty minutes after the start, delaying the first round for every table, and having "
+        "been warned twice before this season the director fined the pair one match point in this session alone.");
+    ASSERT_GT(note.size(), 180);
+    code.AddNote(QStringLiteral("short"));
+    code.AddNote(note);
+    const int y = kBottom - 3 * 240;  // "Notes:", the short note and one line of the long one fit
+    const int end = code.PrintNotes(y, 1036, 240, QStringLiteral("Heading"), kBottom);
+
+    const double right = surface.PrintableWidth() - settings.measurements.PrintRightMargin;
+    QStringList words;
+    std::vector<RecordingPrintSurface::Op> lines;
+    for (const auto& op : surface.Texts())
+        if (op.text != QStringLiteral("Heading") && op.text != QStringLiteral("Notes:") && !op.text.endsWith(u')')
+            && op.text != QStringLiteral("short"))
+            lines.push_back(op);
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.text.toStdString());
+        EXPECT_EQ(line.x, 952);
+        EXPECT_LE(surface.RightOf(line), right);
+        words << line.text.split(u' ', Qt::SkipEmptyParts);
+    }
+    EXPECT_EQ(words.join(u' '), note);
+    EXPECT_EQ(lines.front().page, 1);
+    EXPECT_EQ(lines.front().y, kBottom - 240);
+    EXPECT_EQ(lines.back().page, 2);
+    EXPECT_EQ(surface.All(QStringLiteral("2)")).size(), 1u) << "the number once, on its first line";
+    EXPECT_EQ(end, lines.back().y + 240);
+}
+
 TEST_F(PrintCodeTest, APageBeginsAtItsFirstDrawingInTheOrientationThenSet)
 {
     surface.NewPage();

@@ -228,7 +228,7 @@ TEST_F(PrintPdfTest, TheDocumentHasTheSurfacesPagesAndItsTexts)
     EXPECT_TRUE(text.contains(QStringLiteral("Notes:")));
     EXPECT_TRUE(text.contains(QStringLiteral("Slow play"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Board 24")));
-    // Each field's list has the notes of every adjustment.
+    // The note of a North-South pair's adjustment stands under the North-South list alone.
     EXPECT_EQ(RankingLines(text), QStringLiteral("Results for NS pairs\n"
                                                  "Position Pair Score Boards Percentage Names\n"
                                                  "1st 1 32 24 66.6667%\n"
@@ -238,9 +238,7 @@ TEST_F(PrintPdfTest, TheDocumentHasTheSurfacesPagesAndItsTexts)
                                                  "Results for EW pairs\n"
                                                  "Position Pair Score Boards Percentage Names\n"
                                                  "1st 4 32 24 66.6667%\n"
-                                                 "2nd 3 16 24 33.3333%\n"
-                                                 "Notes:\n"
-                                                 "1) Pair 1 awarded 1 point: Slow play."))
+                                                 "2nd 3 16 24 33.3333%"))
         << RankingLines(text).toStdString();
 }
 

@@ -186,21 +186,24 @@ TEST_F(PrintedRankingTest, ATwoFieldEventPrintsBothListsEachWithItsNotes)
     result.SetMitchell(true);
     cAdjustments adjustments(result);
     adjustments.AddOrUpdate(1, 0, *result.GetCompetitor(1, false), false, 0, 1, 1, QStringLiteral("Slow play"));
+    adjustments.AddOrUpdate(2, 0, *result.GetCompetitor(102, true), false, 0, 1, -1, QStringLiteral("Late"));
     const PrintSources sources{result, env, &adjustments, masterPointLevel, boardReports, weighted};
     PrintedResults printed(code, sources, Choices(), QStringLiteral("Arial"));
     printed.Measure();
     printed.PrintRankingList(1036, true, 3);
 
+    // Each note under the list of the pair it concerns, once.
+    const QString north = adjustments.Reason(1);
+    const QString east = adjustments.Reason(2);
+    ASSERT_FALSE(north.isEmpty());
+    ASSERT_FALSE(east.isEmpty());
     QStringList order;
     for (const auto& op : surface.Texts())
         if (op.text.startsWith(QStringLiteral("Results for")) || op.text == QStringLiteral("Notes:")
-            || op.text.startsWith(QStringLiteral("Name ")))
+            || op.text.startsWith(QStringLiteral("Name ")) || op.text == north || op.text == east)
             order << op.text;
-    EXPECT_EQ(order, (QStringList{"Results for NS pairs", "Name 1", "Name 2", "Name 3",
-                                  "Notes:", "Results for EW pairs", "Name 101", "Name 102", "Notes:"}));
-    const QString reason = adjustments.Reason(1);
-    ASSERT_FALSE(reason.isEmpty());
-    EXPECT_EQ(surface.All(reason).size(), 2u);
+    EXPECT_EQ(order, (QStringList{"Results for NS pairs", "Name 1", "Name 2", "Name 3", "Notes:", north,
+                                  "Results for EW pairs", "Name 101", "Name 102", "Notes:", east}));
     EXPECT_EQ(surface.Find(QStringLiteral("Results for NS pairs"))->x, 1152);
 }
 

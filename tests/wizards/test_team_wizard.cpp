@@ -116,17 +116,34 @@ TEST_F(TeamWizardTest, TicksChangeTheRoundsAndTheBoardsOffered)
 
 TEST_F(TeamWizardTest, RoundRobinOffersBoardsInCirculationAndKeepsTheChoice)
 {
-    TeamWizardState& w = Open(2, 4);
-    w.SelectFormat(true);
-    EXPECT_EQ(w.BoardsPrompt, "Total boards played by each team:");
-    ASSERT_GE(w.BoardsList.size(), 2u);
-    EXPECT_EQ(w.BoardsList[0].text, "3 (from 4 in circulation)");
-    EXPECT_EQ(w.BoardsList[1].text, "6 (from 8 in circulation)");
-    w.ChooseBoards(1);
-    EXPECT_EQ(w.Draw.BoardsPerMatch, 8);
-    w.SetThurner(false);  // refills the list
-    EXPECT_EQ(w.BoardsChosen, 1);
-    EXPECT_EQ(w.Draw.BoardsPerMatch, 8);
+    // A plain round robin plays a set against each other team, of more sets than that;
+    // the four-team layout and a Thurner share every set among all the teams.
+    const struct {
+        int teams;
+        bool thurner;
+        const char* first;
+        const char* second;
+        int secondValue;
+    } cases[] = {
+        {5, false, "4 (from 5 in circulation)", "8 (from 10 in circulation)", 10},
+        {4, false, "3 (3 in circulation)", "6 (6 in circulation)", 6},
+        {6, true, "5 (5 in circulation)", "10 (10 in circulation)", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        TeamWizardState& w = Open(2, c.teams);
+        w.SelectFormat(true);
+        w.SetThurner(c.thurner);
+        EXPECT_EQ(w.BoardsPrompt, "Total boards played by each team:");
+        ASSERT_GE(w.BoardsList.size(), 2u);
+        EXPECT_EQ(w.BoardsList[0].text, c.first);
+        EXPECT_EQ(w.BoardsList[1].text, c.second);
+        w.ChooseBoards(1);
+        EXPECT_EQ(w.Draw.BoardsPerMatch, c.secondValue);
+        w.SetThurner(c.thurner);  // refills the list
+        EXPECT_EQ(w.BoardsChosen, 1);
+        EXPECT_EQ(w.Draw.BoardsPerMatch, c.secondValue);
+    }
 }
 
 TEST_F(TeamWizardTest, ThurnerNeedsSixTeamsAOrSixAndTwo)

@@ -241,6 +241,10 @@ void frmUpload::ShowState()
     EnableOrSayWhy(*cancel_, c.CancelEnabled   ? QString()
                              : c.UploadEnabled ? QStringLiteral("The files have been posted: close with OK.")
                                                : QString::fromLatin1(greyed::kNotWhilePosting));
+    // Enter presses the button that can act: Post while the files can go, otherwise
+    // "No.  Don't post" (a disabled default would leave Enter doing nothing).
+    upload_->setDefault(c.UploadEnabled);
+    cancel_->setDefault(!c.UploadEnabled && c.CancelEnabled);
     cancelUpload_->setVisible(c.CancelUploadShown);
     whyNoPost_->setVisible(!c.CancelUploadShown);
     whyNoPost_->setText(c.WhyNoPost);
