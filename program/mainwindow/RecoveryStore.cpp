@@ -621,7 +621,6 @@ void RecoveryStore::SetAsideLastRun()
             clean_ << there;
             continue;
         }
-
         // Another home writing to the same folder may have put its own file under the
         // name since (having set this one aside): that is not the last run's evening.
         if (QFileInfo(w.file).isFile() && (!w.identity.Known() || IsWhatWasWritten(w)))
@@ -920,10 +919,13 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     entry->superseded = false;
     if (!contents.unsaved)
         RemoveCopy(*entry);
-    // Each auto-save holds the whole event: the earlier ones of this run hold nothing more.
+    // Each auto-save holds the whole event: the earlier ones of this run hold nothing more,
+    // nor do their copies.
     for (Written& w : written_)
-        if (!SameName(w.file, path))
+        if (!SameName(w.file, path)) {
             w.superseded = true;
+            RemoveCopy(w);
+        }
     if (open_)
         WriteRecord();
     registry_.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);

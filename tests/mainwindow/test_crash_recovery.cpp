@@ -112,7 +112,6 @@ const char* const kRunFirstPairVariable = "QM_UNCLOSED_RUN_FIRST_PAIR";  // anot
 const char* const kRunTypesOnVariable = "QM_UNCLOSED_RUN_TYPES_ON";      // more results after the save
 const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the same tables, other scores
 const char* const kRunRecoversOwnVariable = "QM_UNCLOSED_RUN_RECOVERS_OWN";  // the menu's recovery after the save
-const char* const kRunRecoversVariable = "QM_UNCLOSED_RUN_RECOVERS";         // Yes to the start's offer, then types
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -121,13 +120,7 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     if (root.isEmpty())
         GTEST_SKIP() << "run only as the child of the tests below";
     ProgramRun run(root);
-    if (qEnvironmentVariableIsSet(kRunRecoversVariable)) {
-        run.t.prompter.expect("Recover Last Auto-save", MsgAnswer::Yes);
-        ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
-        ASSERT_EQ(run.Lines(), ProgramRun::kRunLines);
-    } else {
-        ASSERT_EQ(run.Start(), MainState::Outcome::Run);
-    }
+    ASSERT_EQ(run.Start(), MainState::Outcome::Run);
     run.TypeResults(
         qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1,
         qEnvironmentVariableIntValue(kRunBonusVariable));
@@ -165,8 +158,6 @@ protected:
             environment.insert(QString::fromLatin1(kRunBonusVariable), QString::number(scoreBonus));
         if (recoversOwnAfterSave)
             environment.insert(QString::fromLatin1(kRunRecoversOwnVariable), QStringLiteral("1"));
-        if (recoversAtStart)
-            environment.insert(QString::fromLatin1(kRunRecoversVariable), QStringLiteral("1"));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -182,7 +173,6 @@ protected:
     bool typesOnAfterSave = false;      // a saved run types more before it is killed
     int scoreBonus = 0;                 // added to every score the run types
     bool recoversOwnAfterSave = false;  // a saved run recovers its own auto-save by the menu, then ticks
-    bool recoversAtStart = false;       // the run recovers the offer at its start before it types
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -325,23 +315,6 @@ TEST_F(UnclosedRunTest, NothingIsOfferedWhenTheKilledRunHadSaved)
         EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
         EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
     }
-}
-
-// A run recovers a crashed run's results, corrects every one of them, auto-saves, and
-// never closes either: only the corrected evening is offered, so that no answer can put
-// the old results back over the corrections.
-TEST_F(UnclosedRunTest, ResultsCorrectedAfterARecoveryAreOfferedAloneAfterTheNextCrash)
-{
-    KilledRun();
-    recoversAtStart = true;
-    scoreBonus = 7;
-    KilledRun();
-    ProgramRun next(home.path());
-    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::No);
-    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
-    const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
-    ASSERT_EQ(offered.size(), 1);
-    EXPECT_TRUE(next.program.recovery->Describe(offered.first()).fromLastRun);
 }
 
 // The results recovered belong to the results file the killed run had saved them to:

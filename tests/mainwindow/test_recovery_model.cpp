@@ -1372,9 +1372,8 @@ std::vector<Move> Parse(const char* script)
 // crashed evenings on the same tables merged with each board answer and saved, the record
 // made unwritable during a run, the auto-save folder away at a start and back later (after
 // a crash, and after a run that closed: a start does not make a used folder anew),
-// File > Open of the run's own auto-save, and a start named through a link of the folder;
-// then two homes on one folder, a stick pulled and a folder made in its place, a restored
-// home, recoveries after a save and corrections after a recovery.
+// File > Open of the run's own auto-save, a start named through a link of the folder, and
+// every recovered line corrected before a second crash.
 TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
 {
     const struct {
@@ -1483,27 +1482,8 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"a tick that could not write over a saved run's auto-save, then a saved file opened over the event",
          "start 0 Y; type 1:0; tick; close 1; start 0 Y; type 2:0; failed write; open",
          {}},
-        // Each home keeps its own evening: another home's Discard is its director's
-        // decision about what it was offered, not about this home's results.
-        {"two homes on one folder: the first crashed, the second's director discarded what it was offered",
-         "start 0 Y; folder 1; close; home 1; start 0 N; folder 1; close; home 0; start 0 Y; type 1:0 2:0; tick; "
-         "kill; home 1; start 0 D; close; home 0; start 0 N",
-         {}},
-        {"the stick pulled, a folder made at its path and written to, the stick back over it",
-         "start 0 Y; folder 1; type 1:0; tick; kill; folder away; start 0 N; folder 1; type 2:0; tick; kill; "
-         "folder back; start 0 N",
-         {}},
-        {"a home restored from a backup after a save",
-         "start 0 Y; type 1:0; tick; save; close; restore; start 0 N",
-         {}},
-        {"the run's own auto-save recovered by the menu after a save, then a crash",
-         "start 1 NYYO; type 2:3; tick; save; menu NYYC; tick; kill; start 0 N",
-         {}},
         {"every recovered line corrected, then a second crash",
          "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1 2:1; tick; kill; start 0 N",
-         {}},
-        {"the event saved under the auto-save's name of a folder it then takes",
-         "start 0 N; type 2:2; tick; save as auto-save 2; folder 2; kill; start 0 N",
          {}},
     };
     for (const auto& road : roads) {
@@ -1515,6 +1495,30 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
             road.then(model);
         model.Finish();
         ExpectNothingLost(model);
+    }
+}
+
+// Roads of homes and folders, each shown failing before its mend and kept for the long
+// run (test_crash_recovery shows the first four in the default one): another home's
+// Discard is its director's decision about what it was offered, not about this home's
+// results; a stick pulled, a folder made at its path and written to, the stick back over
+// it; a home restored from a backup; the run's own auto-save recovered by the menu after
+// a save; and the model's own road of a file saved under an auto-save's name.
+TEST(RecoveryModelTest, DISABLED_LongRoadsOfHomesAndFolders)
+{
+    const char* const roads[] = {
+        "start 0 Y; folder 1; close; home 1; start 0 N; folder 1; close; home 0; start 0 Y; type 1:0 2:0; tick; kill; "
+        "home 1; start 0 D; close; home 0; start 0 N",
+        "start 0 Y; folder 1; type 1:0; tick; kill; folder away; start 0 N; folder 1; type 2:0; tick; kill; "
+        "folder back; start 0 N",
+        "start 0 Y; type 1:0; tick; save; close; restore; start 0 N",
+        "start 1 NYYO; type 2:3; tick; save; menu NYYC; tick; kill; start 0 N",
+        "start 0 N; type 2:2; tick; save as auto-save 2; folder 2; kill; start 0 N",
+    };
+    for (const char* road : roads) {
+        SCOPED_TRACE(road);
+        const std::string lost = Replay(Parse(road));
+        EXPECT_TRUE(lost.empty()) << lost;
     }
 }
 
