@@ -740,6 +740,31 @@ TEST_F(UnclosedRunTest, AStickPulledAndAFolderMadeAtItsPathLosesNeitherEvening)
     EXPECT_NE(evenings.front(), evenings.back());
 }
 
+// The stick is pulled while a run goes: the auto-save fails and says the home's own copy
+// goes on, and it does, holding every result typed after the failure.
+TEST_F(UnclosedRunTest, APulledStickStopsTheAutosaveButNotTheHomesOwnCopy)
+{
+    const QString stick = QDir(home.path()).filePath(QStringLiteral("stick"));
+    QDir().mkpath(stick);
+    UseAutosaveFolder(home.path(), stick);
+    ProgramRun run(home.path());
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    run.TypeResults();
+    ASSERT_TRUE(QDir().rename(stick, stick + QStringLiteral(" away")));
+    run.t.prompter.expect("Autosave Error", QStringLiteral("goes on keeping its own copy"), MsgAnswer::No);
+    run.TypeResults(ProgramRun::kRunBoards + 1);
+    EXPECT_FALSE(run.state.AutosaveEnabled);
+    StoreResultLine(run.program.Event(), 1, 30, 40, 100);
+    run.state.SetFileChanged();
+    run.state.Commands().TimerTick();
+    const QStringList copy =
+        FilesIn(FolderMap::UnderRoot(home.path()).path(Folder::Recovery), QStringLiteral("Autosave copy *.pairs"));
+    ASSERT_EQ(copy.size(), 1);
+    const std::optional<ResultLines> kept = LinesOfFile(run.program, copy.first());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, LinesOfEvent(run.program.Event()));
+}
+
 // A home restored from a backup (or copied to a new disc) whose last run closed after an
 // auto-save and a save: the auto-save holds the bytes the record knows clean, under a new
 // inode and time, and is not offered.

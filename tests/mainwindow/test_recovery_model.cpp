@@ -357,8 +357,9 @@ struct ChildRun {
                + " pending:" + (state.ResultsChangedSinceAutosave ? "1" : "0")
                + " unsaved:" + (state.ResultsChangedSinceSave ? "1" : "0") + " unreached:" + (unreached ? "1" : "0")
                + " autosaving:" + (state.AutosaveEnabled && program.recovery->Held() ? "1" : "0")
-               + " folder:" + QUrl::toPercentEncoding(state.AutosavePath) + " discarded:" + LinesText(discarded)
-               + " offered:" + offered.join(QLatin1Char('|')).toUtf8() + "\n";
+               + " folder:" + QUrl::toPercentEncoding(state.AutosavePath)
+               + " file:" + QUrl::toPercentEncoding(state.HasResultsFileName ? state.ResultsFileName : QString())
+               + " discarded:" + LinesText(discarded) + " offered:" + offered.join(QLatin1Char('|')).toUtf8() + "\n";
     }
 
     AtomicFileStore fileStore_;
@@ -423,6 +424,7 @@ struct Report {
     bool unreached = false;
     bool autosaving = false;  // auto-save on, as the window shows it
     QString folder;           // the auto-save folder the run has taken
+    QString file;             // the event's results file, once it has one
     Lines discarded;
     QStringList offered;
 };
@@ -448,6 +450,8 @@ Report ParseReport(const QByteArray& text)
             r.autosaving = value == "1";
         else if (name == "folder")
             r.folder = QUrl::fromPercentEncoding(value);
+        else if (name == "file")
+            r.file = QUrl::fromPercentEncoding(value);
         else if (name == "discarded")
             r.discarded = ParseLines(value);
     }
@@ -553,8 +557,8 @@ public:
         case Move::SaveAsAutosave: {
             QDir().mkpath(FolderOf(m.n));
             const Report r = Step("saveas " + AutosaveOf(m.n).toUtf8());
-            // A results file saved under an auto-save's name is saved.
-            if (r.running && !r.unsaved && HoldsAll(LinesInFile(AutosaveOf(m.n)), r.lines))
+            // A results file saved under an auto-save's name is saved (the save was not refused).
+            if (r.running && QDir::cleanPath(r.file) == QDir::cleanPath(AutosaveOf(m.n)))
                 directorsFiles_[cur_] << AutosaveOf(m.n);
             return;
         }
