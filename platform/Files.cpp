@@ -31,12 +31,12 @@ void WriteFileAtomically(const QString& path, const QByteArray& data)
 namespace {
 
 // A temporary file beside name in the folder, made new; its name is set, or -1 with errno.
-int CreateBeside(int folder, const QByteArray& name, QByteArray& temporary)
+int CreateBeside(int folder, const QByteArray& name, QByteArray& temporary, unsigned mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = name + ".tmp" + QByteArray::number(QRandomGenerator::system()->generate(), 36);
         const int fd =
-            ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -65,14 +65,15 @@ bool WriteAllTo(int fd, const QByteArray& data)
 
 }  // namespace
 
-void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data)
+void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data,
+                           unsigned newMode)
 {
     const QByteArray target = QFile::encodeName(name);
     if (target.isEmpty() || target.contains('/') || target == "." || target == "..")
         throw Error(err::PathFileAccessError, kWriter,
                     QStringLiteral("Cannot write the file %1: not a plain name in its folder").arg(path));
     QByteArray temporary;
-    const int fd = CreateBeside(folder, target, temporary);
+    const int fd = CreateBeside(folder, target, temporary, newMode);
     if (fd < 0)
         throw Error(
             err::PathFileAccessError, kWriter,

@@ -24,7 +24,9 @@ void WriteFileAtomically(const QString& path, const QByteArray& data);
 // The same for a file named relative to an open folder's descriptor (name: one plain
 // component); the temporary file lies beside it in that folder, and the file keeps the
 // mode of the one it replaces. path names the file in the Error.
-void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data);
+// newMode: the mode of a file made new (less the umask).
+void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data,
+                           unsigned newMode = 0666);
 
 // Where whole files go. The program writes them atomically; a test puts a store
 // that fails part-way in the way.

@@ -125,6 +125,7 @@ FolderMap FolderMap::FromEnvironment(const QProcessEnvironment& env)
     map.set(Folder::ProgramFiles, prefix.isEmpty() ? InstallPrefix() : Clean(prefix));
 
     map.set(Folder::Diagnostics, stateHome + QStringLiteral("/quillmark/diagnostics"));
+    map.set(Folder::Recovery, stateHome + QStringLiteral("/quillmark/recovery"));
     map.set(Folder::UserConfig, configHome + QStringLiteral("/quillmark"));
     map.set(Folder::XdgDataHome, dataHome);
     map.set(Folder::XdgConfigHome, configHome);
@@ -141,6 +142,7 @@ FolderMap FolderMap::UnderRoot(const QString& root)
     map.set(Folder::CommonAppData, r + QStringLiteral("/machine"));
     map.set(Folder::ProgramFiles, r + QStringLiteral("/prefix"));
     map.set(Folder::Diagnostics, r + QStringLiteral("/state/diagnostics"));
+    map.set(Folder::Recovery, r + QStringLiteral("/state/recovery"));
     map.set(Folder::UserConfig, r + QStringLiteral("/config"));
     map.set(Folder::XdgDataHome, r + QStringLiteral("/xdg/data"));
     map.set(Folder::XdgConfigHome, r + QStringLiteral("/xdg/config"));

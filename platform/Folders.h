@@ -14,6 +14,7 @@ enum class Folder {
     CommonAppData,    // machine-wide program data (holds Pellmont/Settings.xml); 35
     ProgramFiles,     // the install prefix; 38
     Diagnostics,      // the diagnostics folder (trace file), under the XDG state folder
+    Recovery,         // this home's own copies of unsaved results, under the XDG state folder
     BridgeDocuments,  // documents/Bridge
     UserConfig,       // the per-user settings store
     MachineConfig,    // the machine-wide settings store
@@ -48,7 +49,7 @@ public:
     bool EnsureDataFolder(const QString& folder) const;
 
 private:
-    QString paths_[11];
+    QString paths_[static_cast<int>(Folder::XdgConfigHome) + 1];
 };
 
 // Where the installs into prefix keep their uninstall entries (<name>.ini, <name>.sh).

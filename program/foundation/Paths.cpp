@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -135,13 +138,28 @@ void CreateHierarchy(const QString& path, bool skipNetworkPaths, bool localOnly)
                                       .arg(path));
     }
 
+    // A level that cannot be made is passed over (one above may be a mount point the
+    // user cannot write); the folder not made at the end is an error, with the system's
+    // reason for the first level that failed.
+    int failure = 0;
+    QString failed;
     while (scan < p.size()) {
         const qsizetype slash = p.indexOf(u'/', scan);
         if (slash < 0)
             break;
-        QDir().mkdir(p.left(slash));  // an existing or uncreatable level is passed over
+        const QString level = p.left(slash);
+        if (!QFileInfo(level).isDir() && ::mkdir(QFile::encodeName(level).constData(), 0777) != 0 && errno != EEXIST
+            && failure == 0) {
+            failure = errno;
+            failed = level;
+        }
         scan = slash + 1;
     }
+    if (!QFileInfo(p).isDir())
+        throw Error(err::PathNotFound, source,
+                    QStringLiteral("Cannot make the folder %1: %2")
+                        .arg(failed.isEmpty() ? path : failed,
+                             QString::fromLocal8Bit(std::strerror(failure != 0 ? failure : ENOTDIR))));
 }
 
 namespace {

@@ -40,7 +40,9 @@ bool FolderExists(const QString& path);
 // Creates every missing folder of an absolute path ("/" first; a path beginning "//" or
 // "\\" is a network path). Raises a user error (source "CreateHierarchy") for a relative
 // path, or for a network path when localOnly is set; with skipNetworkPaths a network
-// path is left alone. Folders that exist or cannot be created are passed over.
+// path is left alone. Levels that exist or cannot be created are passed over; a folder
+// not there at the end raises (PathNotFound), with the system's reason for the first
+// level that could not be made.
 void CreateHierarchy(const QString& path, bool skipNetworkPaths = true, bool localOnly = false);
 
 // Before a report or export is written: true when the caller may write the file at path.

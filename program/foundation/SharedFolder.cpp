@@ -1,5 +1,6 @@
 #include "program/foundation/SharedFolder.h"
 
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "program/foundation/Paths.h"
 #include "program/foundation/Trace.h"
@@ -145,7 +146,11 @@ bool SharedFolder::MakeFolder(const QString& path)
 bool SharedFolder::MakeNamedFolder(const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
-    CreateHierarchy(FolderOf(clean));
+    try {
+        CreateHierarchy(FolderOf(clean));
+    } catch (const Error&) {
+        // The folder below is not made either: MakeFolder says so.
+    }
     return MakeFolder(clean);
 }
 

@@ -35,6 +35,17 @@ QString OfferDescription(const RecoveryStore::Kept& kept)
     return text;
 }
 
+// What Discard does to a kept file, as the questions say it: "they are no longer offered ...".
+QString DiscardedNote(const RecoveryStore::Kept& kept)
+{
+    if (kept.another)
+        return QStringLiteral("they are no longer offered to you; the file stays as it is for the one who left it.");
+    return QStringLiteral("they are no longer offered, and the file stays on disc as ")
+           + RecoveryStore::DatedName(QFileInfo(kept.file).absolutePath(), QStringLiteral("Autosave discarded "),
+                                      kept.saved, 1)
+           + QLatin1Char('.');
+}
+
 }  // namespace
 
 QStringList MainFileCommands::UnrecoveredAutosaves() const
@@ -56,10 +67,18 @@ void MainFileCommands::DropRepeatedOffers()
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i] || lines[i]->empty())
             continue;
-        // Of two that hold the same lines, the one offered first stays.
+        // Of two that hold the same lines, the one offered first stays. A kept file read
+        // whole into the run that then never closed goes when that run's auto-save holds
+        // its lines or the corrections made to them.
+        const RecoveryStore::Kept& offer = offers.at(static_cast<qsizetype>(i));
         for (size_t j = 0; j < lines.size(); ++j) {
-            if (j == i || dropped[j] || !lines[j] || !HoldsAll(*lines[j], *lines[i])
-                || (*lines[j] == *lines[i] && j > i))
+            if (j == i || dropped[j] || !lines[j])
+                continue;
+            const RecoveryStore::Kept& later = offers.at(static_cast<qsizetype>(j));
+            const bool holds = HoldsAll(*lines[j], *lines[i]) && !(*lines[j] == *lines[i] && j > i);
+            const bool corrected =
+                offer.takenIn && later.fromLastRun && !later.another && HoldsAllOrReplaced(*lines[j], *lines[i]);
+            if (!holds && !corrected)
                 continue;
             if (const std::optional<QString> as = store.Discard(offers.at(static_cast<qsizetype>(i)).file)) {
                 TraceLine(QStringLiteral("Auto-save whose results another kept auto-save holds discarded as ") + *as);
@@ -78,11 +97,11 @@ bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOff
     const QString saved = OfferDescription(kept);
     if (offer == RecoveryOffer::AtStart) {
         const QString opening =
-            kept.fromLastRun
+            kept.another ? QStringLiteral("An auto-save ") + saved
+                               + QStringLiteral(" was left by another user of this folder. It")
+            : kept.fromLastRun
                 ? QStringLiteral("Quillmark did not close normally. Its auto-save ") + saved
                 : QStringLiteral("An earlier run of Quillmark left an auto-save ") + saved + QStringLiteral(". It");
-        const QString discarded = RecoveryStore::DatedName(QFileInfo(file).absolutePath(),
-                                                           QStringLiteral("Autosave discarded "), kept.saved, 1);
         const MsgAnswer answer = prompter.ask(
             QStringLiteral("Recover Last Auto-save"),
             opening + QStringLiteral(" holds results that were not saved to a results file. They are kept in:\n\n")
@@ -94,31 +113,38 @@ bool MainFileCommands::OfferUnrecoveredAutosave(const QString& file, RecoveryOff
             MsgIcon::Question, MsgButtons::YesNoDiscard);
         if (answer == MsgAnswer::Discard
             && prompter.ask(QStringLiteral("Discard Auto-save"),
-                            QStringLiteral("Discard the results kept in:\n\n") + file
-                                + QStringLiteral("\n\nThey are no longer offered, and the file stays on disc as ")
-                                + discarded + QStringLiteral("."),
+                            QStringLiteral("Discard the results kept in:\n\n") + file + QStringLiteral("\n\nT")
+                                + DiscardedNote(kept).mid(1),
                             MsgIcon::Question, MsgButtons::YesNo, 2)
                    == MsgAnswer::Yes)
             DiscardKept(file);
-        return answer == MsgAnswer::Yes && RecoverAutosaveFile(file, true);
+        return answer == MsgAnswer::Yes && RecoverKept(file);
     }
-    const QString discarded =
-        RecoveryStore::DatedName(QFileInfo(file).absolutePath(), QStringLiteral("Autosave discarded "), kept.saved, 1);
     const MsgAnswer answer = prompter.ask(
         QStringLiteral("Recover Last Auto-save"),
         QStringLiteral("An auto-save ") + saved
-            + QStringLiteral(" holds results of a run of Quillmark that did not close normally; they were not saved "
-                             "to a results file:\n\n")
-            + file
-            + QStringLiteral("\n\nYes recovers them now.\n\nNo discards them: they are no longer offered, and the "
-                             "file stays on disc as ")
-            + discarded + QStringLiteral(".\n\nCancel keeps them, to be offered again."),
+            + (kept.another ? QStringLiteral(", left by another user of this folder, holds results of a run of "
+                                             "Quillmark that did not close normally; they were not saved to a "
+                                             "results file:\n\n")
+                            : QStringLiteral(" holds results of a run of Quillmark that did not close normally; they "
+                                             "were not saved to a results file:\n\n"))
+            + file + QStringLiteral("\n\nYes recovers them now.\n\nNo discards them: ") + DiscardedNote(kept)
+            + QStringLiteral("\n\nCancel keeps them, to be offered again."),
         MsgIcon::Question, MsgButtons::YesNoCancel, 3);
     if (answer == MsgAnswer::Yes)
-        return RecoverAutosaveFile(file, true);
+        return RecoverKept(file);
     if (answer == MsgAnswer::No)
         DiscardKept(file);
     return false;
+}
+
+bool MainFileCommands::RecoverKept(const QString& file)
+{
+    if (!state_.CanLoadNewResults())
+        return false;
+    // Another home's evening is recovered from a copy of this home's own: the file stays
+    // for the one who left it.
+    return RecoverAutosaveFile(state_.program.recovery->Adopt(file), true);
 }
 
 void MainFileCommands::DiscardKept(const QString& file)

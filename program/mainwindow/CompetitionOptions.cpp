@@ -436,6 +436,8 @@ void CompetitionOptions::Press(const QString& name)
 
 void CompetitionOptions::CreateAutosaveFolder()
 {
+    if (!main_.MayMakeAutosaveFolder(controls_[QStringLiteral("tbAutoSave")].text))
+        return;
     try {
         CreateHierarchy(controls_[QStringLiteral("tbAutoSave")].text);
     } catch (const Error& e) {

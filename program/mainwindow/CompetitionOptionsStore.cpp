@@ -76,7 +76,7 @@ bool CompetitionOptions::AskBeforeStoring()
                                            MsgButtons::YesNoCancel);
     if (answer == MsgAnswer::Cancel)
         return false;
-    if (answer != MsgAnswer::Yes) {
+    if (answer != MsgAnswer::Yes || !main_.MayMakeAutosaveFolder(folder)) {
         autoSave.checked = false;
         return true;
     }
@@ -248,11 +248,14 @@ std::optional<CompetitionOptions::ChosenMethod> CompetitionOptions::ChosenScorin
 void CompetitionOptions::StoreFolders()
 {
     main_.AutosaveEnabled = controls_[QStringLiteral("cbAutoSave")].checked;
-    main_.AutosavePath = controls_[QStringLiteral("tbAutoSave")].text;
-    if (!main_.AutosavePath.isEmpty()) {
-        SetUser(main_, "Autosave Folder", main_.AutosavePath);
-        main_.program.recovery->UseFolder(main_.AutosavePath);
-    }
+    // A folder that is not there (it could not be made, or was not to be) is not stored:
+    // the run and the next start keep the folder they had.
+    const QString folder = controls_[QStringLiteral("tbAutoSave")].text;
+    if (!FolderExists(folder))
+        return;
+    main_.AutosavePath = folder;
+    SetUser(main_, "Autosave Folder", folder);
+    main_.program.recovery->UseFolder(folder);
 }
 
 void CompetitionOptions::StoreStartup()

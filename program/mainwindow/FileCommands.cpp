@@ -340,7 +340,9 @@ RecoveryStore::Contents MainFileCommands::AutosaveContents() const
     contents.event = event.competition.Name();
     for (const BoardPtr& board : *event.result.AllBoards)
         contents.results += board->ScoreLines(0);
-    contents.unsaved = state_.ResultsChangedSinceSave && !event.result.IsEmpty(true);
+    contents.unsaved =
+        state_.ResultsChangedSinceSave && !event.result.IsEmpty(true)
+        && !(savedLines_ && QFileInfo(savedFile_).isFile() && HoldsAll(*savedLines_, LinesOfEvent(event)));
     if (state_.HasResultsFileName)
         contents.resultsFile = state_.ResultsFileName;
     else if (!recoveredResultsFile_.isEmpty() && state_.ResultsFileName == recoveredResultsFile_)
@@ -378,6 +380,9 @@ void MainFileCommands::NameBeforePosting()
 
 void MainFileCommands::KeepOrRemoveRecovered(const QString& savedFile)
 {
+    // The event as it was just written whole to the file.
+    savedLines_ = LinesOfEvent(state_.program.Event());
+    savedFile_ = savedFile;
     // A kept file goes only when the file as saved on the disc holds every one of its lines.
     std::optional<std::optional<ResultLines>> saved;
     state_.program.recovery->NoteSaved(savedFile, [&](const QString& kept, bool replacedCount) {
@@ -1088,6 +1093,8 @@ void MainFileCommands::TimerTick()
     }
     if (autosave && state_.ResultsChangedSinceAutosave && state_.AutosaveEnabled && !busy.Busy())
         Autosave(first);
+    else if (autosave && state_.ResultsChangedSinceAutosave && !state_.AutosaveEnabled && !busy.Busy())
+        KeepCopyAfterFailure();
     if (first) {
         TraceLine(QStringLiteral("Exit timer code"));
         state_.FirstTimerTick = false;
@@ -1107,12 +1114,15 @@ void MainFileCommands::Autosave(bool traced)
             if (traced)
                 TraceLine(QStringLiteral("Doing auto save"));
             DoSave(path, false, SaveKind::Automatic);
+            failedAutosave_.clear();
             if (traced)
                 TraceLine(QStringLiteral("Autosave OK"));
             return;
         } catch (const Error& e) {
-            if (!ReviewAutosaveFolder(path, e))
+            if (!ReviewAutosaveFolder(path, e)) {
+                failedAutosave_ = path;
                 return;
+            }
         }
     }
 }
@@ -1125,6 +1135,11 @@ bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& fa
         QStringLiteral("Autosave Error"),
         QStringLiteral("Autosave file name: ") + path + kFileCommandsBlankLine + failure.description()
             + kFileCommandsBlankLine
+            + (state_.program.recovery->KeepsCopyOf(path)
+                   ? QStringLiteral("Quillmark goes on keeping its own copy of the results not saved on this "
+                                    "computer until they are saved.")
+                         + kFileCommandsBlankLine
+                   : QString())
             + QStringLiteral("Would you like to review the Autosave folder setting (otherwise Autosave will be "
                              "disabled)?"),
         MsgIcon::Question, MsgButtons::YesNo);
@@ -1132,6 +1147,18 @@ bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& fa
         return false;
     SetAutosavePath();
     return state_.AutosaveEnabled;
+}
+
+void MainFileCommands::KeepCopyAfterFailure()
+{
+    if (failedAutosave_.isEmpty())
+        return;
+    try {
+        const QByteArray bytes = WriteResultsFile(state_.program.Event(), kResultsFileVersion, Services());
+        state_.program.recovery->KeepCopy(failedAutosave_, bytes, AutosaveContents(), state_.program.app.clock().now());
+    } catch (const Error& e) {
+        TraceLine(QStringLiteral("Copy of the results not kept: ") + e.description());
+    }
 }
 
 QString MainFileCommands::OwnFileIsAutosave(const QString& path)
@@ -1156,6 +1183,16 @@ void MainFileCommands::SetAutosavePath()
             QStringLiteral("Auto-save Path"),
             OwnFileIsAutosave(autosave) + QStringLiteral(".\n\nChoose another folder for the auto-save."));
         return;
+    }
+    if (state_.program.recovery->Vanished(folder)) {
+        if (!state_.MayMakeAutosaveFolder(folder))
+            return;
+        try {
+            CreateHierarchy(folder);
+        } catch (const Error& e) {
+            state_.program.app.prompter().warn(QStringLiteral("Unable to create auto-save folder"), e.description());
+            return;
+        }
     }
     state_.AutosavePath = folder;
     state_.program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), folder);

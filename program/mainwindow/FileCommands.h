@@ -14,6 +14,7 @@
 #include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFileNeighbours.h"
 #include "program/mainwindow/RecoveryStore.h"
+#include "program/mainwindow/ResultLines.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -258,8 +259,12 @@ private:
     bool SaveBeforeRecovering(const QString& file);
     // Renames a kept auto-save as discarded (discarded, its new name), or says it could not.
     void DiscardKept(const QString& file);
+    // Recovers a kept file (another home's through a copy of this home's own).
+    bool RecoverKept(const QString& file);
     // The question after a failed autosave; true when a new folder was chosen.
     bool ReviewAutosaveFolder(const QString& path, const Error& failure);
+    // While auto-save is off after a failed write, the home's own copy of the results goes on.
+    void KeepCopyAfterFailure();
     // The slave folder when slave copies are on for this competition; "" otherwise.
     QString SlaveFolder() const;
     bool ReportsWanted() const;
@@ -273,6 +278,12 @@ private:
     // The results file a recovered event's auto-save was made from: proposed for its
     // save, and recorded with its auto-saves while it is still the name proposed.
     QString recoveredResultsFile_;
+    // The lines of the results file this run last saved, as read back, and its name: an
+    // event holding only those holds nothing unsaved, whatever brought it back (a
+    // recovery of the run's own auto-save after the save).
+    std::optional<ResultLines> savedLines_;
+    QString savedFile_;
+    QString failedAutosave_;  // the auto-save whose write failed, while auto-save is off
 };
 
 }  // namespace qm

@@ -268,6 +268,13 @@ void MainState::AfterShown()
                                  "not be offered back when it next starts. Save the results to a results file "
                                  "as you go."),
             MsgIcon::Exclamation);
+    if (const QString copyProblem = program.recovery->CopyProblem(); !copyProblem.isEmpty())
+        program.app.prompter().ask(
+            QStringLiteral("Results Copy Not Kept"),
+            QStringLiteral("Quillmark cannot keep its own copy of unsaved results in:\n\n")
+                + program.app.folders().path(Folder::Recovery) + QStringLiteral("\n\n") + copyProblem
+                + QStringLiteral("\n\nThe auto-save is then the only copy of results not saved to a results file."),
+            MsgIcon::Exclamation);
     for (const QString& folder : program.recovery->Unreachable())
         program.app.prompter().ask(
             QStringLiteral("Auto-save Not Reached"),
@@ -281,6 +288,14 @@ void MainState::AfterShown()
                                         "with File > Set Auto-save Path to switch it on.")
                        : QString()),
             MsgIcon::Exclamation);
+    for (const QString& folder : program.recovery->ReplacedFolders())
+        program.app.prompter().ask(
+            QStringLiteral("Auto-save Folder Changed"),
+            QStringLiteral("The auto-save folder:\n\n") + folder
+                + QStringLiteral("\n\nis not the folder Quillmark last auto-saved to at that place (a disc put back "
+                                 "over a folder made in its place, or a folder made while the disc was away). "
+                                 "Results kept in either are offered."),
+            MsgIcon::Information);
     Commands().DropRepeatedOffers();
     for (const RecoveryStore::Kept& kept : program.recovery->Offers())
         Commands().OfferUnrecoveredAutosave(kept.file, MainFileCommands::RecoveryOffer::AtStart);
@@ -409,6 +424,20 @@ void MainState::SettleFolders(ProgramFilesWarningView& owner)
         }
         app.prompter().ask(QStringLiteral("Default Folders Reset"), text, MsgIcon::Information);
     }
+}
+
+bool MainState::MayMakeAutosaveFolder(const QString& folder)
+{
+    if (!program.recovery->Vanished(folder))
+        return true;
+    return program.app.prompter().ask(
+               QStringLiteral("Auto-save Folder Away"),
+               QStringLiteral("The folder ") + folder
+                   + QStringLiteral(" was on a disc that is not there now: results kept there are offered when it "
+                                    "is back. Auto-save to ")
+                   + folder + QStringLiteral(" instead?"),
+               MsgIcon::Question, MsgButtons::YesNo, 2)
+           == MsgAnswer::Yes;
 }
 
 void MainState::CreateAutosaveFolder()

@@ -156,6 +156,10 @@ public:
     // What start-up says and asks once the window is up: a settings folder that cannot
     // be written, then each auto-save set aside after a run that never closed.
     void AfterShown();
+    // Whether a folder may be made at the path of an auto-save folder used before: yes
+    // when that folder is there or was never used; when it is away (a stick pulled), the
+    // director is asked, since the folder made would hide it when it is back.
+    bool MayMakeAutosaveFolder(const QString& folder);
 
     // The window is about to close: true when it may.
     bool QueryClose();

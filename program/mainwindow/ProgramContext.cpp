@@ -10,7 +10,8 @@ ProgramContext::ProgramContext(AppContext& application)
     : app(application), trace(application.folders(), application.clock()),
       registry(application.folders(), application.settings(), &trace),
       recovery(std::make_unique<RecoveryStore>(registry, application.folders().path(Folder::UserConfig),
-                                               application.folders().path(Folder::BridgeDocuments)))
+                                               application.folders().path(Folder::BridgeDocuments),
+                                               application.folders().path(Folder::Recovery)))
 {
     app.prompter().failureLog = &tracedFailures_;
     app.prompter().helpViewer = &help;

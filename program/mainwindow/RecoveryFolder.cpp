@@ -38,6 +38,21 @@ RecoveryFolder RecoveryFolder::Of(const QString& file)
     return RecoveryFolder(QFileInfo(file).absolutePath());
 }
 
+RecoveryFolder RecoveryFolder::MakePrivate(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    QDir().mkpath(QFileInfo(clean).absolutePath());
+    ::mkdir(QFile::encodeName(clean).constData(), 0700);
+    const int fd = ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+            ::fchmod(fd, 0700);
+        ::close(fd);
+    }
+    return RecoveryFolder(clean);
+}
+
 QString RecoveryFolder::NameOf(const QString& file)
 {
     return QFileInfo(file).fileName();
@@ -145,6 +160,15 @@ void RecoveryFolder::Write(const QString& name, const QByteArray& bytes, FileSto
         throw Error(err::PathFileAccessError, kSource,
                     QStringLiteral("Cannot write the file %1: %2").arg(path, ErrorText(openError_)));
     store.WriteWholeAt(fd_, name, path, bytes);
+}
+
+void RecoveryFolder::WritePrivate(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = QDir(path_).filePath(name);
+    if (fd_ < 0)
+        throw Error(err::PathFileAccessError, kSource,
+                    QStringLiteral("Cannot write the file %1: %2").arg(path, ErrorText(openError_)));
+    WriteFileAtomicallyAt(fd_, name, path, bytes, 0600);
 }
 
 int RecoveryFolder::OpenLock(const QString& name) const

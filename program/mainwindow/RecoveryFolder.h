@@ -26,6 +26,8 @@ public:
     explicit RecoveryFolder(const QString& folder);
     // The folder a file's path names.
     static RecoveryFolder Of(const QString& file);
+    // A folder of the user's alone (0700), made when missing with its parents.
+    static RecoveryFolder MakePrivate(const QString& folder);
     // A file's name in its folder.
     static QString NameOf(const QString& file);
     ~RecoveryFolder();
@@ -52,6 +54,8 @@ public:
     // atomic writer; raises when it was not written.
     void Write(const QString& name, const QByteArray& bytes) const;
     void Write(const QString& name, const QByteArray& bytes, FileStore& store) const;
+    // Writes the file whole and atomically, readable by the user alone (0600).
+    void WritePrivate(const QString& name, const QByteArray& bytes) const;
     // Opens (made when missing) a file to lock, never through a link; -1 when it cannot.
     int OpenLock(const QString& name) const;
 

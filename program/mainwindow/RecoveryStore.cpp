@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -39,7 +40,10 @@ const QString kUnrecoveredPrefix = QStringLiteral("Autosave unrecovered ");
 const QString kDiscardedPrefix = QStringLiteral("Autosave discarded ");
 const QString kAutosavePrefix = QStringLiteral("Autosave");
 const QString kAutosaveSuffix = QStringLiteral(".pairs");
+const QString kCopyPrefix = QStringLiteral("Autosave copy ");
+const QString kMarkName = QStringLiteral(".quillmark-folder");
 const QString kFoldersSetting = QStringLiteral("Autosave Folders");
+constexpr qsizetype kOwnSumsKept = 200;
 const QString kSource = QStringLiteral("RecoveryStore");
 constexpr qint64 kRecordLimit = 1024 * 1024;
 
@@ -274,8 +278,10 @@ bool RecoveryStore::StillRunning(const Holder& holder)
     return holder.bootId == BootId() && holder.startTicks == stat.startTicks;
 }
 
-RecoveryStore::RecoveryStore(Registry& registry, const QString& settingsFolder, const QString& recordFolder)
-    : registry_(registry), settingsFolder_(settingsFolder), recordFolder_(recordFolder)
+RecoveryStore::RecoveryStore(Registry& registry, const QString& settingsFolder, const QString& recordFolder,
+                             const QString& copiesFolder)
+    : registry_(registry), settingsFolder_(settingsFolder), recordFolder_(recordFolder),
+      copiesFolder_(copiesFolder.isEmpty() ? QString() : QDir::cleanPath(copiesFolder))
 {}
 
 RecoveryStore::~RecoveryStore()
@@ -290,6 +296,7 @@ void RecoveryStore::Close()
         // A run that closed normally was asked about its results: a later run may
         // write over its auto-saves.
         for (Written w : written_) {
+            RemoveCopy(w);
             w.contents.unsaved = false;
             EraseNamed(clean_, w.file);
             clean_ << w;
@@ -363,7 +370,14 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
         return Start::Refused;
     }
     open_ = true;
+    runId_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+    if (!copiesFolder_.isEmpty()) {
+        RecoveryFolder::MakePrivate(copiesFolder_);
+        if (::access(QFile::encodeName(copiesFolder_).constData(), W_OK | X_OK) != 0)
+            copyProblem_ = ErrnoText(errno);
+    }
     const bool crashed = !lastRunClosed_;
+    FindReplacedFolders();
     RetryUnreachable();
     RetryLeftInPlace();
     if (crashed)
@@ -383,6 +397,9 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
     // to be clean is set aside.
     SetAsideUnknown();
     DiscardOwnClean(cleanSums);
+    for (const Written& w : lastRun_)
+        if (w.identity.Known())
+            ownSums_ << w.identity.sum;
     lastRun_.clear();
     lastRunClosed_ = false;
     WriteRecord();
@@ -418,6 +435,7 @@ void RecoveryStore::ReadRecord()
         w.superseded = o.value(QStringLiteral("superseded")).toBool(false);
         w.identity = IdentityFromJson(o.value(QStringLiteral("identity")).toObject());
         w.replaces = IdentityFromJson(o.value(QStringLiteral("replaces")).toObject());
+        w.copy = o.value(QStringLiteral("copy")).toString();
         return w;
     };
     for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray())
@@ -434,10 +452,22 @@ void RecoveryStore::ReadRecord()
         k.results = o.value(QStringLiteral("results")).toInt(-1);
         k.resultsFile = o.value(QStringLiteral("resultsFile")).toString();
         k.saved = QDateTime::fromString(o.value(QStringLiteral("saved")).toString(), Qt::ISODate);
+        k.another = o.value(QStringLiteral("another")).toBool(false);
+        k.takenIn = o.value(QStringLiteral("takenIn")).toBool(false);
         // One in a folder away stays kept until the folder is back.
-        if (AutosaveName(k.file) && (QFileInfo(k.file).isFile() || !FolderReached(k.file)))
+        if (AutosaveName(k.file) && (QFileInfo(k.file).isFile() || !FolderReached(k.file))) {
             kept_ << k;
+            if (const QString twin = o.value(QStringLiteral("twin")).toString(); AutosaveName(twin))
+                twins_[k.file] = twin;
+        }
     }
+    const QJsonObject marks = record.value(QStringLiteral("marks")).toObject();
+    for (auto mark = marks.begin(); mark != marks.end(); ++mark)
+        marks_[mark.key()] = mark.value().toString();
+    for (const QJsonValue& value : record.value(QStringLiteral("hidden")).toArray())
+        hidden_.insert(value.toString().toLatin1());
+    for (const QJsonValue& value : record.value(QStringLiteral("sums")).toArray())
+        ownSums_ << value.toString().toLatin1();
     for (const QJsonValue& value : record.value(QStringLiteral("folders")).toArray())
         if (!value.toString().isEmpty() && !folders_.contains(value.toString()))
             folders_ << value.toString();
@@ -462,6 +492,8 @@ void RecoveryStore::WriteRecord()
             o.insert(QStringLiteral("identity"), IdentityJson(w.identity));
         if (w.replaces.Known())
             o.insert(QStringLiteral("replaces"), IdentityJson(w.replaces));
+        if (!w.copy.isEmpty())
+            o.insert(QStringLiteral("copy"), w.copy);
         return o;
     };
     QJsonArray autosaves;
@@ -482,8 +514,23 @@ void RecoveryStore::WriteRecord()
         o.insert(QStringLiteral("results"), k.results);
         o.insert(QStringLiteral("resultsFile"), k.resultsFile);
         o.insert(QStringLiteral("saved"), k.saved.toString(Qt::ISODate));
+        if (k.another)
+            o.insert(QStringLiteral("another"), true);
+        if (takenIn_.count(PlainPath(k.file)) != 0)
+            o.insert(QStringLiteral("takenIn"), true);
+        if (const auto twin = twins_.find(k.file); twin != twins_.end())
+            o.insert(QStringLiteral("twin"), twin->second);
         kept.append(o);
     }
+    QJsonArray hidden;
+    for (const QByteArray& sum : hidden_)
+        hidden.append(QString::fromLatin1(sum));
+    QStringList sums;
+    for (const QByteArray& sum : ownSums_)
+        sums << QString::fromLatin1(sum);
+    for (const QByteArray& sum : sums_)
+        sums << QString::fromLatin1(sum);
+    sums.removeDuplicates();
     QJsonObject record;
     record.insert(QStringLiteral("run"), run);
     record.insert(QStringLiteral("autosaves"), autosaves);
@@ -491,6 +538,13 @@ void RecoveryStore::WriteRecord()
     record.insert(QStringLiteral("unreachable"), unreachable);
     record.insert(QStringLiteral("folders"), QJsonArray::fromStringList(folders_));
     record.insert(QStringLiteral("directorsFiles"), QJsonArray::fromStringList(directorsFiles_));
+    record.insert(QStringLiteral("hidden"), hidden);
+    QJsonObject marks;
+    for (const auto& [folder, mark] : marks_)
+        marks.insert(folder, mark);
+    record.insert(QStringLiteral("marks"), marks);
+    record.insert(QStringLiteral("sums"),
+                  QJsonArray::fromStringList(sums.mid(std::max<qsizetype>(0, sums.size() - kOwnSumsKept))));
     try {
         QDir().mkpath(recordFolder_);
         RecoveryFolder(recordFolder_).Write(kRecordName, QJsonDocument(record).toJson(QJsonDocument::Indented));
@@ -530,7 +584,8 @@ std::optional<QString> RecoveryStore::RenameFree(const QString& file, const QStr
 bool RecoveryStore::SetAside(const QString& file, const Written* known, bool fromLastRun)
 {
     const QDateTime saved = ModifiedTime(file);
-    Kept k{QString(), saved, QString(), -1, fromLastRun, QString()};
+    // A file no record of this home names: another home's (or this one's, its record lost).
+    Kept k{QString(), saved, QString(), -1, fromLastRun, QString(), known == nullptr, false};
     if (known) {
         k.event = known->contents.event;
         k.results = known->contents.results;
@@ -551,6 +606,10 @@ void RecoveryStore::SetAsideLastRun()
 {
     for (const Written& w : lastRun_) {
         if (!w.contents.unsaved || w.superseded)
+            continue;
+        // This home's own copy is offered, whatever became of the folder's file (the copy
+        // is written first: a run killed before the folder's write has its results there).
+        if (KeepOwnCopy(w, true))
             continue;
         // Killed before its write was made: the file there is the one it was to replace,
         // which held nothing owed.
@@ -610,7 +669,7 @@ void RecoveryStore::TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool cras
             if (owed && readsWhole(file)) {
                 const QDateTime saved = ModifiedTime(file);
                 if (const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved)) {
-                    Kept k{*aside, saved, QString(), -1, crashed, QString()};
+                    Kept k{*aside, saved, QString(), -1, crashed, QString(), known == lastRun_.end(), false};
                     if (known != lastRun_.end()) {
                         k.event = known->contents.event;
                         k.resultsFile = known->contents.resultsFile;
@@ -657,8 +716,14 @@ QStringList RecoveryStore::Unreachable() const
 
 bool RecoveryStore::KnownClean(const QString& path) const
 {
+    // By its bytes: a home restored from a backup, or copied to a new disc, has new inodes.
     return std::any_of(clean_.begin(), clean_.end(),
-                       [&](const Written& w) { return SameName(w.file, path) && IsWhatWasWritten(w); });
+                       [&](const Written& w) { return SameName(w.file, path) && HoldsBytes(path, w.identity); });
+}
+
+bool RecoveryStore::HoldsBytes(const QString& path, const Identity& id)
+{
+    return id.Known() && StatOfFile(path).size == id.size && SumOfFile(path) == id.sum;
 }
 
 RecoveryStore::Identity RecoveryStore::IdentityOf(const QString& path)
@@ -785,6 +850,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         throw Error(err::PermissionDenied, kSource,
                     QStringLiteral("The file %1 holds results of an earlier run, kept for recovery").arg(path));
     UseFolder(QFileInfo(path).absolutePath());
+    MarkFolder(QFileInfo(path).absolutePath());
     auto entry =
         std::find_if(written_.begin(), written_.end(), [&](const Written& w) { return SameName(w.file, path); });
     // Only the file this run wrote there is written over: another's (another home using
@@ -799,7 +865,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         added = entry == written_.end();
         before = added ? Written{} : *entry;
         if (added) {
-            written_ << Written{path, contents, now, false, {}, {}};
+            written_ << Written{path, QString(), contents, now, false, {}, {}};
             entry = written_.end() - 1;
         }
         entry->contents.unsaved = true;
@@ -807,6 +873,8 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         // What is there now holds nothing owed (anything else was set aside above): should
         // the run end before the write, the next start knows it from the results coming.
         entry->replaces = QFileInfo(path).isFile() ? IdentityOf(path) : Identity{};
+        if (entry->copy.isEmpty() && !copiesFolder_.isEmpty())
+            entry->copy = NewCopyName();
         WriteRecord();
         if (!recordProblem_.isEmpty()) {
             if (added)
@@ -819,11 +887,14 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
                             .arg(recordProblem_));
         }
     }
+    // The home's own copy first: a folder that fails (a stick pulled) does not stop it.
+    const bool copied = contents.unsaved && open_ && entry != written_.end() && WriteCopy(*entry, bytes);
     try {
         RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
     } catch (const Error&) {
-        // Nothing was written: the record says again what it said before the write.
-        if (before && (NeverWritten(*entry) || (!entry->replaces.Known() && !QFileInfo::exists(path)))) {
+        // Nothing was written: the record says again what it said before the write (unless
+        // the copy holds the results now).
+        if (before && !copied && (NeverWritten(*entry) || (!entry->replaces.Known() && !QFileInfo::exists(path)))) {
             if (added)
                 written_.removeLast();
             else
@@ -834,7 +905,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     }
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
-        written_ << Written{path, contents, now, false, {}, {}};
+        written_ << Written{path, QString(), contents, now, false, {}, {}};
         entry = written_.end() - 1;
     }
     // The checksum is of the bytes written: another home's write in between is not taken
@@ -846,10 +917,15 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     entry->contents = contents;
     entry->saved = now;
     entry->superseded = false;
-    // Each auto-save holds the whole event: the earlier ones of this run hold nothing more.
+    if (!contents.unsaved)
+        RemoveCopy(*entry);
+    // Each auto-save holds the whole event: the earlier ones of this run hold nothing more,
+    // nor do their copies.
     for (Written& w : written_)
-        if (!SameName(w.file, path))
+        if (!SameName(w.file, path)) {
             w.superseded = true;
+            RemoveCopy(w);
+        }
     if (open_)
         WriteRecord();
     registry_.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
@@ -857,16 +933,18 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
 
 void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedHolds)
 {
-    for (Written& w : written_)
+    // The save wrote the whole event: this run's auto-saves, and their copies, hold
+    // nothing it does not.
+    for (Written& w : written_) {
         w.contents.unsaved = false;
+        RemoveCopy(w);
+    }
     if (AutosaveName(savedFile) && !DirectorsFile(savedFile))
         directorsFiles_ << PlainPath(savedFile);
-    // This run's own auto-saves that another home set aside, now saved.
-    if (!sums_.empty())
-        for (const Kept& k : Offers())
-            if (recovered_.count(PlainPath(k.file)) == 0 && sums_.count(SumOfFile(k.file)) != 0
-                && savedHolds(k.file, false) && Removed(k.file))
-                EraseNamed(kept_, k.file);
+    // This home's own auto-saves that another home set aside, now saved.
+    for (const QString& file : OwnSetAside())
+        if (recovered_.count(PlainPath(file)) == 0 && savedHolds(file, false) && Removed(file))
+            EraseNamed(kept_, file);
     const std::set<QString> recovered = recovered_;
     for (const QString& file : recovered) {
         // Only a file whose every line the saved file holds goes, or whose lines that it
@@ -877,6 +955,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
             continue;
         }
         if (Removed(file)) {
+            RemoveTwin(file);
             EraseNamed(kept_, file);
             recovered_.erase(file);
             takenIn_.erase(file);
@@ -904,16 +983,25 @@ void RecoveryStore::NoteReplaced(const QString& fileRead)
     takenIn_.clear();
     recovered_.clear();
     // The auto-save of the results replaced is kept as an earlier run's would be.
+    QStringList keptByCopy;
     for (const Written& w : written_) {
-        if (!w.contents.unsaved || w.superseded || !QFileInfo(w.file).isFile() || SameName(w.file, fileRead))
+        if (!w.contents.unsaved || w.superseded || SameName(w.file, fileRead))
+            continue;
+        if (KeepOwnCopy(w, false)) {
+            keptByCopy << w.file;
+            continue;
+        }
+        if (!QFileInfo(w.file).isFile())
             continue;
         const QDateTime saved = ModifiedTime(w.file);
         const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, saved);
         if (aside)
-            kept_ << Kept{*aside, saved, w.contents.event, w.contents.results, false, w.contents.resultsFile};
+            kept_ << Kept{*aside, saved, w.contents.event, w.contents.results, false, w.contents.resultsFile,
+                          false,  false};
     }
     written_.erase(
-        std::remove_if(written_.begin(), written_.end(), [](const Written& w) { return !QFileInfo(w.file).isFile(); }),
+        std::remove_if(written_.begin(), written_.end(),
+                       [&](const Written& w) { return !QFileInfo(w.file).isFile() || keptByCopy.contains(w.file); }),
         written_.end());
     if (open_)
         WriteRecord();
@@ -943,7 +1031,7 @@ bool RecoveryStore::HoldsUnsaved() const
 
 bool RecoveryStore::Protected(const QString& path) const
 {
-    if (IsKept(path))
+    if (IsKept(path) || InCopies(path))
         return true;
     for (const Written& w : written_)
         if (SameName(w.file, path))
@@ -966,8 +1054,9 @@ RecoveryStore::Kept RecoveryStore::Describe(const QString& file) const
             return k;
     for (const Written& w : written_)
         if (SameName(w.file, file))
-            return Kept{file, w.saved, w.contents.event, w.contents.results, false, w.contents.resultsFile};
-    return Kept{file, ModifiedTime(file), QString(), -1, false, QString()};
+            return Kept{file,  w.saved, w.contents.event, w.contents.results, false, w.contents.resultsFile,
+                        false, false};
+    return Kept{file, ModifiedTime(file), QString(), -1, false, QString(), !InCopies(file), false};
 }
 
 QList<RecoveryStore::Kept> RecoveryStore::Offers() const
@@ -976,18 +1065,40 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
     for (const Kept& k : kept_)
         if (QFileInfo(k.file).isFile())
             files << PlainPath(k.file);
-    for (const QString& folder : Folders()) {
+    QStringList folders = Folders();
+    if (!copiesFolder_.isEmpty())
+        folders << copiesFolder_;
+    for (const QString& folder : folders) {
         const QDir dir(folder);
         for (const QString& name : RecoveryFolder(folder).List(kUnrecoveredPrefix, kAutosaveSuffix))
             files << PlainPath(dir.filePath(name));
     }
     files.removeDuplicates();
+    std::set<QString> twins;
+    for (const auto& [copy, twin] : twins_)
+        twins.insert(PlainPath(twin));
+    const std::set<QByteArray> own = OwnSums();
     QList<Kept> offers;
-    for (const QString& file : files)
-        if (takenIn_.count(file) == 0)
-            offers << Describe(file);
-    // The last run's first, whatever the clock said when the others were written.
+    for (const QString& file : files) {
+        if (takenIn_.count(file) != 0 || twins.count(file) != 0)
+            continue;
+        const Kept k = Describe(file);
+        // Another home's file holding what this home wrote is this home's evening, offered
+        // from its own copy; one this home discarded is not offered here again.
+        if (k.another) {
+            const QByteArray sum = SumOfFile(file);
+            if (own.count(sum) != 0 || hidden_.count(sum) != 0)
+                continue;
+        }
+        offers << k;
+    }
+    // This home's own first, the last run's before them, whatever the clock said when the
+    // others were written; another home's after them, never ordered by its clock.
     std::stable_sort(offers.begin(), offers.end(), [](const Kept& a, const Kept& b) {
+        if (a.another != b.another)
+            return b.another;
+        if (a.another)
+            return false;
         return a.fromLastRun != b.fromLastRun ? a.fromLastRun : a.saved > b.saved;
     });
     return offers;
@@ -1006,8 +1117,22 @@ void RecoveryStore::TakenIn(const QString& file, const HoldsFile& eventHolds)
 std::optional<QString> RecoveryStore::Discard(const QString& file)
 {
     const Kept k = Describe(file);
+    if (k.another) {
+        // Another home's evening: this home no longer offers it, and the file stays for its own.
+        const QByteArray sum = SumOfFile(file);
+        if (sum.isEmpty())
+            return std::nullopt;
+        hidden_.insert(sum);
+        takenIn_.erase(PlainPath(file));
+        recovered_.erase(PlainPath(file));
+        EraseNamed(kept_, file);
+        if (open_)
+            WriteRecord();
+        return file;
+    }
     const std::optional<QString> discarded = RenameFree(file, kDiscardedPrefix, k.saved);
     if (discarded) {
+        DiscardTwin(file, k.saved);
         takenIn_.erase(PlainPath(file));
         recovered_.erase(PlainPath(file));
         kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Kept& o) { return SameName(o.file, file); }),
@@ -1032,6 +1157,217 @@ QString RecoveryStore::KeptFileFor(const QString& named) const
     if (info.fileName().startsWith(kUnrecoveredPrefix) && info.fileName().endsWith(kAutosaveSuffix))
         return PlainPath(named);
     return QString();
+}
+
+QString RecoveryStore::Adopt(const QString& file)
+{
+    const Kept k = Describe(file);
+    if (!k.another || copiesFolder_.isEmpty())
+        return file;
+    QByteArray bytes;
+    try {
+        bytes = RecoveryFolder::Of(file).Read(RecoveryFolder::NameOf(file), 64 * 1024 * 1024);
+    } catch (const Error&) {
+        return file;
+    }
+    const RecoveryFolder copies = RecoveryFolder::MakePrivate(copiesFolder_);
+    struct stat st {};
+    QString copy;
+    for (int n = 1; n < 1000 && copy.isEmpty(); ++n)
+        if (const QString name = DatedName(copiesFolder_, kUnrecoveredPrefix, k.saved, n);
+            !copies.Stat(RecoveryFolder::NameOf(name), st))
+            copy = name;
+    try {
+        if (copy.isEmpty())
+            return file;
+        copies.WritePrivate(RecoveryFolder::NameOf(copy), bytes);
+    } catch (const Error&) {
+        return file;
+    }
+    hidden_.insert(SumOf(bytes));
+    EraseNamed(kept_, file);
+    kept_ << Kept{copy, k.saved, k.event, k.results, false, k.resultsFile, false, false};
+    if (open_)
+        WriteRecord();
+    return copy;
+}
+
+QString RecoveryStore::MarkOf(const QString& folder)
+{
+    try {
+        const RecoveryFolder disc(folder);
+        struct stat st {};
+        if (!disc.Stat(kMarkName, st) || !S_ISREG(st.st_mode))
+            return QString();
+        return QString::fromLatin1(disc.Read(kMarkName, 256)).trimmed();
+    } catch (const Error&) {
+        return QString();
+    }
+}
+
+void RecoveryStore::MarkFolder(const QString& folder)
+{
+    const QString key = PlainPath(folder);
+    QString mark = MarkOf(folder);
+    if (mark.isEmpty()) {
+        mark = QString::number(QRandomGenerator::system()->generate64(), 16)
+               + QString::number(QRandomGenerator::system()->generate64(), 16);
+        try {
+            RecoveryFolder(folder).Write(kMarkName, mark.toLatin1() + '\n');
+        } catch (const Error&) {
+            return;  // a folder that takes no mark takes no auto-save either: the write says why
+        }
+    }
+    if (marks_[key] != mark) {
+        marks_[key] = mark;
+        if (open_)
+            WriteRecord();
+    }
+}
+
+void RecoveryStore::FindReplacedFolders()
+{
+    for (const auto& [folder, mark] : marks_)
+        if (!mark.isEmpty() && QFileInfo(folder).isDir() && MarkOf(folder) != mark)
+            replacedFolders_ << folder;
+}
+
+QString RecoveryStore::NewCopyName()
+{
+    return QDir(copiesFolder_)
+        .filePath(kCopyPrefix + runId_ + QLatin1Char('-') + QString::number(++copies_) + kAutosaveSuffix);
+}
+
+bool RecoveryStore::KeepCopy(const QString& path, const QByteArray& bytes, const Contents& contents,
+                             const QDateTime& now)
+{
+    const auto entry =
+        std::find_if(written_.begin(), written_.end(), [&](const Written& w) { return SameName(w.file, path); });
+    if (!open_ || entry == written_.end() || entry->copy.isEmpty() || !entry->contents.unsaved || !contents.unsaved)
+        return false;
+    if (SumOf(bytes) == copySum_)
+        return true;
+    if (!WriteCopy(*entry, bytes))
+        return false;
+    entry->contents = contents;
+    entry->saved = now;
+    entry->superseded = false;
+    WriteRecord();
+    return true;
+}
+
+bool RecoveryStore::KeepsCopyOf(const QString& path) const
+{
+    return copyProblem_.isEmpty() && std::any_of(written_.begin(), written_.end(), [&](const Written& w) {
+               return SameName(w.file, path) && !w.copy.isEmpty() && QFileInfo(w.copy).isFile();
+           });
+}
+
+bool RecoveryStore::WriteCopy(const Written& w, const QByteArray& bytes)
+{
+    if (w.copy.isEmpty())
+        return false;
+    try {
+        RecoveryFolder::MakePrivate(copiesFolder_).WritePrivate(RecoveryFolder::NameOf(w.copy), bytes);
+        copyProblem_.clear();
+        copySum_ = SumOf(bytes);
+        return true;
+    } catch (const Error& e) {
+        copyProblem_ = e.description();
+        return false;
+    }
+}
+
+void RecoveryStore::RemoveCopy(Written& w)
+{
+    if (w.copy.isEmpty() || !InCopies(w.copy))
+        return;
+    if (RecoveryFolder(copiesFolder_).Remove(RecoveryFolder::NameOf(w.copy)) == 0)
+        w.copy.clear();
+}
+
+bool RecoveryStore::InCopies(const QString& path) const
+{
+    return !copiesFolder_.isEmpty() && PlainPath(QFileInfo(path).absolutePath()) == copiesFolder_;
+}
+
+bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
+{
+    if (w.copy.isEmpty() || !InCopies(w.copy) || !QFileInfo(w.copy).isFile())
+        return false;
+    const QDateTime saved = w.saved.isValid() ? w.saved : ModifiedTime(w.copy);
+    const std::optional<QString> copy = RenameFree(w.copy, kUnrecoveredPrefix, saved);
+    if (!copy)
+        return false;
+    kept_ << Kept{*copy, saved, w.contents.event, w.contents.results, fromLastRun, w.contents.resultsFile,
+                  false, false};
+    setAsideFrom_ << w.file << *copy;
+    EraseNamed(unreachable_, w.file);
+    // The folder's file, where it still holds what this home wrote there, goes aside beside
+    // the copy (a stick carried to another computer is offered there) and follows it here.
+    if (QFileInfo(w.file).isFile() && HoldsBytes(w.file, w.identity)) {
+        if (const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, ModifiedTime(w.file))) {
+            twins_[*copy] = *aside;
+        } else {
+            // Left where it is, it holds nothing the copy does not: written over as clean.
+            Written clean = w;
+            clean.contents.unsaved = false;
+            EraseNamed(clean_, w.file);
+            clean_ << clean;
+        }
+    }
+    return true;
+}
+
+std::set<QByteArray> RecoveryStore::OwnSums() const
+{
+    std::set<QByteArray> sums(sums_.begin(), sums_.end());
+    sums.insert(ownSums_.begin(), ownSums_.end());
+    for (const QList<Written>* list : {&written_, &clean_, &lastRun_, &unreachable_})
+        for (const Written& w : *list)
+            if (w.identity.Known())
+                sums.insert(w.identity.sum);
+    for (const Kept& k : kept_)
+        if (!k.another)
+            if (const QByteArray sum = SumOfFile(k.file); !sum.isEmpty())
+                sums.insert(sum);
+    return sums;
+}
+
+QStringList RecoveryStore::OwnSetAside() const
+{
+    const std::set<QByteArray> own = OwnSums();
+    QStringList files;
+    for (const QString& folder : Folders()) {
+        const QDir dir(folder);
+        for (const QString& name : RecoveryFolder(folder).List(kUnrecoveredPrefix, kAutosaveSuffix)) {
+            const QString file = dir.filePath(name);
+            const bool ours = std::any_of(kept_.begin(), kept_.end(),
+                                          [&](const Kept& k) { return !k.another && SameName(k.file, file); });
+            if (!ours && own.count(SumOfFile(file)) != 0)
+                files << file;
+        }
+    }
+    return files;
+}
+
+void RecoveryStore::RemoveTwin(const QString& kept)
+{
+    const auto twin = twins_.find(PlainPath(kept));
+    if (twin == twins_.end())
+        return;
+    Removed(twin->second);
+    twins_.erase(twin);
+}
+
+void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)
+{
+    const auto twin = twins_.find(PlainPath(kept));
+    if (twin == twins_.end())
+        return;
+    if (QFileInfo(twin->second).isFile())
+        RenameFree(twin->second, kDiscardedPrefix, when);
+    twins_.erase(twin);
 }
 
 void RecoveryStore::Release()

@@ -30,6 +30,17 @@
 // earlier runs known to hold nothing unsaved), the auto-saves of a run that never
 // closed whose folders could not be reached, every auto-save folder used, and what each
 // set-aside file holds.
+//
+// A home keeps its own evening. Beside each auto-save holding unsaved results, the store
+// keeps a copy in the home's own copies folder (private to the user, never shared): one
+// per auto-save name and event, written at each tick, removed once a saved file holds
+// its lines. After a run that never closed, what the start offers is that copy, whatever
+// became of the auto-save folder (another home set the file aside or discarded it, a
+// stick was pulled and a folder made at its path). The copies are named after the run
+// that writes them, so two machines sharing one network home never write over each
+// other's. A file another home left in an auto-save folder is still set aside before
+// this home writes its own there, and offered as that home's: recovering it takes a copy
+// and leaves the file; discarding it hides it from this home only.
 
 #include <QDateTime>
 #include <QList>
@@ -38,6 +49,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -69,6 +81,8 @@ public:
         int results = -1;          // score lines; -1 when not known
         bool fromLastRun = false;  // set aside at this start, from the run before
         QString resultsFile;       // the results file its event was saved to; "" when none
+        bool another = false;      // left by another home using the folder: offered here, not this home's
+        bool takenIn = false;      // read whole into the event of the run that last wrote the record
     };
     // What an auto-save holds, as the tick tells the store.
     struct Contents {
@@ -78,8 +92,10 @@ public:
         QString resultsFile;   // the event's own results file; "" when it has none
     };
 
-    // settingsFolder names the home (the lock); recordFolder keeps the record.
-    RecoveryStore(Registry& registry, const QString& settingsFolder, const QString& recordFolder);
+    // settingsFolder names the home (the lock); recordFolder keeps the record; copiesFolder
+    // keeps the home's own copies of unsaved results ("": none kept).
+    RecoveryStore(Registry& registry, const QString& settingsFolder, const QString& recordFolder,
+                  const QString& copiesFolder = QString());
     // A normal end: the record says this run closed, and the lock goes.
     ~RecoveryStore();
     RecoveryStore(const RecoveryStore&) = delete;
@@ -119,6 +135,11 @@ public:
     // out, a network folder away). A start does not make it anew: the real one, back,
     // would be hidden under the one made, or would find a file where it goes.
     bool Vanished(const QString& folder) const;
+    // The auto-save folders found at this start that are not the folder last used at their
+    // path (a disc put back over a folder made in its place, or the other way round): an
+    // auto-save folder is known by the mark the store leaves in it, not by its path nor
+    // its device (a stick gets a new one at each mount). Results kept in either are offered.
+    QStringList ReplacedFolders() const { return replacedFolders_; }
     // Writes this run's auto-save. Raises when it was not written; a file kept for
     // recovery is never the target.
     void WriteAutosave(const QString& path, const QByteArray& bytes, const Contents& contents, FileStore& store,
@@ -166,8 +187,21 @@ public:
     // start could not reach (a stick taken out, a network folder away); without a
     // record to read, every folder used that it cannot reach.
     QStringList Unreachable() const;
-    // Renames a kept file as discarded; the new name, nullopt when it could not be.
+    // Renames a kept file of this home as discarded (another home's is only no longer
+    // offered here, and keeps its name); the name it has now, nullopt when it could not be.
     std::optional<QString> Discard(const QString& file);
+    // Another home's file, about to be recovered: this home's own copy of it, kept and
+    // offered as this home's from now on, and the file no longer offered here. The file
+    // itself when it is this home's, or no copy can be made.
+    QString Adopt(const QString& file);
+    // Why the last copy of unsaved results could not be written, or the copies folder
+    // cannot be written at the start ("" when it can).
+    QString CopyProblem() const { return copyProblem_; }
+    // The auto-save at path could not be written (its folder away, a stick pulled): this
+    // home's own copy of its results goes on being written. False when there is none.
+    bool KeepCopy(const QString& path, const QByteArray& bytes, const Contents& contents, const QDateTime& now);
+    // This home keeps a copy of the auto-save at path's unsaved results.
+    bool KeepsCopyOf(const QString& path) const;
     // A file named at start-up that is a kept file, or the auto-save this start set
     // aside: the kept file; "" otherwise.
     QString KeptFileFor(const QString& named) const;
@@ -191,6 +225,7 @@ public:
 private:
     struct Written {
         QString file;
+        QString copy;  // this home's own copy of it, while it holds unsaved results
         Contents contents;
         QDateTime saved;
         bool superseded = false;  // a later auto-save of this run holds its results
@@ -199,6 +234,30 @@ private:
         // nothing owed. While the disc still holds it, the write never happened.
         Identity replaces;
     };
+    // A new name for a copy, this run's own.
+    QString NewCopyName();
+    // Writes the entry's copy; false when it could not be (why in copyProblem_).
+    bool WriteCopy(const Written& w, const QByteArray& bytes);
+    void RemoveCopy(Written& w);
+    // Keeps w's results as this home's own from its copy: the copy set aside is what is
+    // offered, and the auto-save, where it still holds what was written, goes aside beside
+    // it and follows it. False when w has no copy.
+    bool KeepOwnCopy(const Written& w, bool fromLastRun);
+    // The checksums of what this home wrote and keeps: a file holding one is its own.
+    std::set<QByteArray> OwnSums() const;
+    // Files in the auto-save folders set aside (by any home) that hold what this home wrote.
+    QStringList OwnSetAside() const;
+    // A kept file's twin in its auto-save folder goes with it: removed, or renamed as discarded.
+    void RemoveTwin(const QString& kept);
+    void DiscardTwin(const QString& kept, const QDateTime& when);
+    bool InCopies(const QString& path) const;
+    // The mark of an auto-save folder: "" when it has none (or is not there).
+    static QString MarkOf(const QString& folder);
+    // Leaves a mark in the folder when it has none, and records the one it has.
+    void MarkFolder(const QString& folder);
+    void FindReplacedFolders();
+    // The file at path holds the bytes id describes, wherever it is on the disc.
+    static bool HoldsBytes(const QString& path, const Identity& id);
     // The file at w.file is the one w describes, by what is on the disc.
     static bool IsWhatWasWritten(const Written& w);
     // The file at path is the one id describes.
@@ -239,6 +298,16 @@ private:
     Registry& registry_;
     QString settingsFolder_;
     QString recordFolder_;
+    QString copiesFolder_;
+    QString runId_;  // names this run's copies
+    int copies_ = 0;
+    QString copyProblem_;
+    QByteArray copySum_;                // the checksum of the last copy written
+    std::map<QString, QString> twins_;  // a kept copy and the auto-save set aside beside it
+    std::map<QString, QString> marks_;  // each auto-save folder used, and its mark when last written
+    QStringList replacedFolders_;
+    std::set<QByteArray> hidden_;  // other homes' files no longer offered here, by checksum
+    QList<QByteArray> ownSums_;    // checksums of earlier runs' auto-saves, the newest last
     int socket_ = -1;
     int lockFile_ = -1;
     bool open_ = false;

@@ -135,10 +135,18 @@ TEST_F(FileSystemTest, CreateHierarchyMakesEveryLevel)
     EXPECT_TRUE(FolderExists(at("A/B/D")));
 }
 
-TEST_F(FileSystemTest, CreateHierarchyPassesOverLevelsItCannotCreate)
+// A level that cannot be made (a file stands there) leaves the folder unmade: that is
+// an error with the system's reason, never a silent return.
+TEST_F(FileSystemTest, CreateHierarchyThatCannotMakeTheFolderSaysWhy)
 {
     makeFile(at("blocker"));
-    EXPECT_NO_THROW(CreateHierarchy(at("blocker/sub")));
+    try {
+        CreateHierarchy(at("blocker/sub/deeper"));
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.source(), "CreateHierarchy");
+        EXPECT_EQ(e.description(), QStringLiteral("Cannot make the folder %1: Not a directory").arg(at("blocker/sub")));
+    }
     EXPECT_FALSE(FolderExists(at("blocker/sub")));
 }
 

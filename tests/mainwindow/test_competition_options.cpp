@@ -477,6 +477,28 @@ TEST_F(OptionsTest, TheAutosaveFolderMadeByOKServesThisRunAndTheNext)
     EXPECT_EQ(User(QStringLiteral("Autosave Folder")), folder);
 }
 
+// A folder that cannot be made (a file stands where one of its levels goes): Create
+// Folder says the system's reason, and OK, told the same, leaves auto-save off and keeps
+// the folder it had rather than storing one that is not there.
+TEST_F(OptionsTest, AnAutosaveFolderThatCannotBeMadeSaysWhyAndIsNotStored)
+{
+    WriteTextFile(t.root() + QStringLiteral("/blocker"), "not a folder");
+    const QString folder = t.root() + QStringLiteral("/blocker/auto");
+    const QString before = state.AutosavePath;
+    Opened();
+    C(QStringLiteral("cbAutoSave")).checked = true;
+    Options().SetText(QStringLiteral("tbAutoSave"), folder);
+    t.prompter.expect({"Unable to auto save folder", "Not a directory", MsgAnswer::OK});
+    Widget<QAbstractButton>(QStringLiteral("CreateAs"))->click();
+    t.prompter.verifyDone();
+    t.prompter.expect({"Autosave folder not found", "Autosave folder does not exist.  Create it?", MsgAnswer::Yes});
+    t.prompter.expect({"Unable to create auto-save folder", "Not a directory", MsgAnswer::OK});
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_FALSE(state.AutosaveEnabled);
+    EXPECT_EQ(state.AutosavePath, before);
+    EXPECT_NE(User(QStringLiteral("Autosave Folder")), folder);
+}
+
 TEST_F(OptionsTest, OnlyAnAbsoluteMissingP2PFolderIsOffered)
 {
     Opened();

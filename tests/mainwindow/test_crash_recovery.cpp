@@ -34,7 +34,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace qm {
@@ -109,6 +111,7 @@ const char* const kRunSavesVariable = "QM_UNCLOSED_RUN_SAVES";           // the 
 const char* const kRunFirstPairVariable = "QM_UNCLOSED_RUN_FIRST_PAIR";  // another evening's results
 const char* const kRunTypesOnVariable = "QM_UNCLOSED_RUN_TYPES_ON";      // more results after the save
 const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the same tables, other scores
+const char* const kRunRecoversOwnVariable = "QM_UNCLOSED_RUN_RECOVERS_OWN";  // the menu's recovery after the save
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -124,6 +127,11 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
         run.SaveAs(QDir(root).filePath(QStringLiteral("evening.prs")));
         ASSERT_FALSE(run.state.ResultsChangedSinceSave);
+        if (qEnvironmentVariableIsSet(kRunRecoversOwnVariable)) {
+            run.t.prompter.expect("Results already exist", MsgAnswer::Yes);
+            ASSERT_TRUE(run.state.Commands().RecoverLastAutosave());
+            run.state.Commands().TimerTick();
+        }
         if (qEnvironmentVariableIsSet(kRunTypesOnVariable)) {
             run.TypeResults(ProgramRun::kRunBoards + 1);
             ASSERT_TRUE(run.state.ResultsChangedSinceSave);
@@ -148,6 +156,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunTypesOnVariable), QStringLiteral("1"));
         if (scoreBonus != 0)
             environment.insert(QString::fromLatin1(kRunBonusVariable), QString::number(scoreBonus));
+        if (recoversOwnAfterSave)
+            environment.insert(QString::fromLatin1(kRunRecoversOwnVariable), QStringLiteral("1"));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -160,8 +170,9 @@ protected:
     QString SettingsFolder() const { return FolderMap::UnderRoot(home.path()).path(Folder::UserConfig); }
     static constexpr const char* kQuestion = "Recover Last Auto-save";
     ScratchFolder home;
-    bool typesOnAfterSave = false;  // a saved run types more before it is killed
-    int scoreBonus = 0;             // added to every score the run types
+    bool typesOnAfterSave = false;      // a saved run types more before it is killed
+    int scoreBonus = 0;                 // added to every score the run types
+    bool recoversOwnAfterSave = false;  // a saved run recovers its own auto-save by the menu, then ticks
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -290,12 +301,20 @@ TEST_F(UnclosedRunTest, NothingIsOfferedWhenNothingWasLost)
     EXPECT_TRUE(afterClose.program.Event().result.IsEmpty(true));
 }
 
+// Also when, after its save, the run read its own auto-save back by the menu (the same
+// lines, saved) and ticked again.
 TEST_F(UnclosedRunTest, NothingIsOfferedWhenTheKilledRunHadSaved)
 {
-    KilledRun(true);
-    ProgramRun next(home.path());
-    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
-    EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
+    for (const bool recoversOwn : {false, true}) {
+        SCOPED_TRACE(recoversOwn ? "its own auto-save recovered after the save" : "saved");
+        QTemporaryDir root;
+        recoversOwnAfterSave = recoversOwn;
+        KilledRun(true, root.path());
+        ProgramRun next(root.path());
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_TRUE(next.program.Event().result.IsEmpty(true));
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
+    }
 }
 
 // The results recovered belong to the results file the killed run had saved them to:
@@ -561,9 +580,10 @@ TEST_F(UnclosedRunTest, WithoutItsRecordNoAutosaveIsClaimed)
 }
 
 // The auto-save folder of a crashed run is away at the next start (a stick taken out):
-// the start says where the results are, makes no empty folder in its place and keeps
-// them in its record; with the folder back, the start after offers them.
-TEST_F(UnclosedRunTest, ACrashedRunsResultsInAFolderAwayAreOfferedOnceItIsBack)
+// the start says so, makes no empty folder in its place, and offers the results from the
+// home's own copy at once and at each start until they are recovered; with the folder
+// back, its file (what the copy holds) is not offered again.
+TEST_F(UnclosedRunTest, ACrashedRunsResultsInAFolderAwayAreOfferedFromTheHomesOwnCopy)
 {
     const QString stick = QDir(home.path()).filePath(QStringLiteral("stick"));
     const QString away = QDir(home.path()).filePath(QStringLiteral("stick away"));
@@ -579,6 +599,7 @@ TEST_F(UnclosedRunTest, ACrashedRunsResultsInAFolderAwayAreOfferedOnceItIsBack)
     {
         ProgramRun next(home.path());
         next.t.prompter.expect("Auto-save Not Reached", stick, MsgAnswer::OK);
+        next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::No);
         ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
         EXPECT_FALSE(next.state.AutosaveEnabled);
         EXPECT_FALSE(QFileInfo::exists(stick));
@@ -586,13 +607,186 @@ TEST_F(UnclosedRunTest, ACrashedRunsResultsInAFolderAwayAreOfferedOnceItIsBack)
     {
         ProgramRun stillAway(home.path());
         stillAway.t.prompter.expect("Auto-save Not Reached", stick, MsgAnswer::OK);
+        stillAway.t.prompter.expect(kQuestion, QStringLiteral("An earlier run"), MsgAnswer::No);
         ASSERT_EQ(stillAway.StartShown(), MainState::Outcome::Run);
     }
     ASSERT_TRUE(QDir().rename(away, stick));
     ProgramRun back(home.path());
-    back.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    back.t.prompter.expect(kQuestion, QStringLiteral("An earlier run"), MsgAnswer::Yes);
     ASSERT_EQ(back.StartShown(), MainState::Outcome::Run);
     EXPECT_EQ(back.Lines(), ProgramRun::kRunLines);
+    EXPECT_TRUE(back.state.Commands().UnrecoveredAutosaves().isEmpty());
+}
+
+// ---- Homes sharing an auto-save folder, and the folder itself changing ----
+
+// The home at root auto-saves to folder from now on.
+void UseAutosaveFolder(const QString& root, const QString& folder)
+{
+    ProgramRun run(root);
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    run.t.folders.answer(folder);
+    run.state.Commands().SetAutosavePath();
+    ASSERT_EQ(run.state.AutosavePath, folder);
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+QStringList FilesIn(const QString& folder, const QString& pattern)
+{
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList({pattern}, QDir::Files))
+        files << QDir(folder).filePath(name);
+    return files;
+}
+
+// Two homes (two users, or two laptops) auto-save to one folder, and a run of the first
+// never closes. The second home's start offers that evening as another's: recovering it
+// takes a copy and leaves the file; Discard hides it from the second home only. Either
+// way the first home's next start offers its evening, from its own copy, kept private.
+TEST_F(UnclosedRunTest, EachHomeKeepsItsOwnEveningWhateverAnotherHomeSharingTheFolderAnswers)
+{
+    for (const MsgAnswer answer : {MsgAnswer::Discard, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "recovered by the other home" : "discarded by the other home");
+        QTemporaryDir root;
+        const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
+        const QString first = QDir(root.path()).filePath(QStringLiteral("first"));
+        const QString second = QDir(root.path()).filePath(QStringLiteral("second"));
+        QDir().mkpath(shared);
+        UseAutosaveFolder(first, shared);
+        UseAutosaveFolder(second, shared);
+        KilledRun(false, first);
+        const QString copies = FolderMap::UnderRoot(first).path(Folder::Recovery);
+        const QStringList copy = FilesIn(copies, QStringLiteral("Autosave copy *.pairs"));
+        ASSERT_EQ(copy.size(), 1);
+        EXPECT_EQ(ModeOf(copies), 0700u);
+        EXPECT_EQ(ModeOf(copy.first()), 0600u);
+        {
+            ProgramRun other(second);
+            other.t.prompter.expect(kQuestion, QStringLiteral("was left by another user of this folder"), answer);
+            if (answer == MsgAnswer::Discard)
+                other.t.prompter.expect("Discard Auto-save", QStringLiteral("stays as it is for the one who left it"),
+                                        MsgAnswer::Yes);
+            ASSERT_EQ(other.StartShown(), MainState::Outcome::Run);
+            EXPECT_EQ(other.Lines(), answer == MsgAnswer::Yes ? ProgramRun::kRunLines : 0);
+            // The file stays in the folder, holding the first home's evening.
+            ASSERT_EQ(FilesIn(shared, QStringLiteral("Autosave unrecovered *.pairs")).size(), 1);
+            EXPECT_TRUE(FilesIn(shared, QStringLiteral("Autosave discarded *.pairs")).isEmpty());
+            if (answer == MsgAnswer::Yes) {
+                other.t.prompter.expect("Quillmark Closing Down", MsgAnswer::No);
+                ASSERT_TRUE(other.state.QueryClose());
+            }
+        }
+        {
+            ProgramRun otherAgain(second);
+            ASSERT_EQ(otherAgain.StartShown(), MainState::Outcome::Run);
+        }
+        ProgramRun own(first);
+        own.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+        ASSERT_EQ(own.StartShown(), MainState::Outcome::Run);
+        EXPECT_EQ(own.Lines(), ProgramRun::kRunLines);
+        EXPECT_TRUE(own.state.Commands().UnrecoveredAutosaves().isEmpty());
+    }
+}
+
+// The auto-save folder is a stick; a run never closes; the stick is pulled, a folder is
+// made at its path (Set Auto-save Path says what that does), a second evening is
+// auto-saved there and that run never closes either; the stick goes back over the
+// folder made. The start says the folder is another, and offers both evenings whole.
+TEST_F(UnclosedRunTest, AStickPulledAndAFolderMadeAtItsPathLosesNeitherEvening)
+{
+    const QString stick = QDir(home.path()).filePath(QStringLiteral("stick"));
+    const QString away = QDir(home.path()).filePath(QStringLiteral("stick away"));
+    const QString made = QDir(home.path()).filePath(QStringLiteral("made"));
+    QDir().mkpath(stick);
+    UseAutosaveFolder(home.path(), stick);
+    KilledRun();
+    ASSERT_TRUE(QDir().rename(stick, away));
+    {
+        ProgramRun next(home.path());
+        next.t.prompter.expect("Auto-save Not Reached", stick, MsgAnswer::OK);
+        next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        next.t.folders.answer(stick);
+        next.t.prompter.expect("Auto-save Folder Away",
+                               QStringLiteral("The folder %1 was on a disc that is not there now: results kept there "
+                                              "are offered when it is back. Auto-save to %1 instead?")
+                                   .arg(stick),
+                               MsgAnswer::Yes);
+        next.state.Commands().SetAutosavePath();
+        EXPECT_TRUE(QFileInfo(stick).isDir());
+        EXPECT_TRUE(next.state.AutosaveEnabled);
+    }
+    KilledRun(false, QString(), 21);
+    ASSERT_TRUE(QDir().rename(stick, made));
+    ASSERT_TRUE(QDir().rename(away, stick));
+    ProgramRun back(home.path());
+    back.t.prompter.expect("Auto-save Folder Changed", stick, MsgAnswer::OK);
+    back.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::No);
+    back.t.prompter.expect(kQuestion, QStringLiteral("An earlier run"), MsgAnswer::No);
+    ASSERT_EQ(back.StartShown(), MainState::Outcome::Run);
+    std::vector<ResultLines> evenings;
+    for (const QString& file : back.state.Commands().UnrecoveredAutosaves()) {
+        const std::optional<ResultLines> lines = LinesOfFile(back.program, file);
+        ASSERT_TRUE(lines.has_value()) << file.toStdString();
+        EXPECT_EQ(lines->size(), static_cast<size_t>(ProgramRun::kRunLines)) << file.toStdString();
+        evenings.push_back(*lines);
+    }
+    ASSERT_EQ(evenings.size(), 2u);
+    EXPECT_NE(evenings.front(), evenings.back());
+}
+
+// The stick is pulled while a run goes: the auto-save fails and says the home's own copy
+// goes on, and it does, holding every result typed after the failure.
+TEST_F(UnclosedRunTest, APulledStickStopsTheAutosaveButNotTheHomesOwnCopy)
+{
+    const QString stick = QDir(home.path()).filePath(QStringLiteral("stick"));
+    QDir().mkpath(stick);
+    UseAutosaveFolder(home.path(), stick);
+    ProgramRun run(home.path());
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    run.TypeResults();
+    ASSERT_TRUE(QDir().rename(stick, stick + QStringLiteral(" away")));
+    run.t.prompter.expect("Autosave Error", QStringLiteral("goes on keeping its own copy"), MsgAnswer::No);
+    run.TypeResults(ProgramRun::kRunBoards + 1);
+    EXPECT_FALSE(run.state.AutosaveEnabled);
+    StoreResultLine(run.program.Event(), 1, 30, 40, 100);
+    run.state.SetFileChanged();
+    run.state.Commands().TimerTick();
+    const QStringList copy =
+        FilesIn(FolderMap::UnderRoot(home.path()).path(Folder::Recovery), QStringLiteral("Autosave copy *.pairs"));
+    ASSERT_EQ(copy.size(), 1);
+    const std::optional<ResultLines> kept = LinesOfFile(run.program, copy.first());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, LinesOfEvent(run.program.Event()));
+}
+
+// A home restored from a backup (or copied to a new disc) whose last run closed after an
+// auto-save and a save: the auto-save holds the bytes the record knows clean, under a new
+// inode and time, and is not offered.
+TEST_F(UnclosedRunTest, ARestoredHomeDoesNotOfferItsCleanAutosave)
+{
+    {
+        ProgramRun run(home.path());
+        ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+        run.TypeResults();
+        run.SaveAs(QDir(home.path()).filePath(QStringLiteral("evening.prs")));
+        ASSERT_FALSE(run.state.ResultsChangedSinceSave);
+    }
+    const QString autosave = QDir(FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments))
+                                 .filePath(QStringLiteral("Autosave.pairs"));
+    const QByteArray bytes = FileBytes(autosave);
+    ASSERT_FALSE(bytes.isEmpty());
+    WriteTextFile(autosave + QStringLiteral(".restored"), bytes);
+    ASSERT_TRUE(QFile::remove(autosave));
+    ASSERT_TRUE(QFile::rename(autosave + QStringLiteral(".restored"), autosave));
+    ProgramRun restored(home.path());
+    ASSERT_EQ(restored.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(restored.state.Commands().UnrecoveredAutosaves().isEmpty());
 }
 
 // An auto-save folder a run used, away at a later start after that run closed: the start

@@ -31,7 +31,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QProcess>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -355,6 +357,8 @@ struct ChildRun {
                + " pending:" + (state.ResultsChangedSinceAutosave ? "1" : "0")
                + " unsaved:" + (state.ResultsChangedSinceSave ? "1" : "0") + " unreached:" + (unreached ? "1" : "0")
                + " autosaving:" + (state.AutosaveEnabled && program.recovery->Held() ? "1" : "0")
+               + " folder:" + QUrl::toPercentEncoding(state.AutosavePath)
+               + " file:" + QUrl::toPercentEncoding(state.HasResultsFileName ? state.ResultsFileName : QString())
                + " discarded:" + LinesText(discarded) + " offered:" + offered.join(QLatin1Char('|')).toUtf8() + "\n";
     }
 
@@ -419,6 +423,8 @@ struct Report {
     bool unsaved = false;
     bool unreached = false;
     bool autosaving = false;  // auto-save on, as the window shows it
+    QString folder;           // the auto-save folder the run has taken
+    QString file;             // the event's results file, once it has one
     Lines discarded;
     QStringList offered;
 };
@@ -442,6 +448,10 @@ Report ParseReport(const QByteArray& text)
             r.unreached = value == "1";
         else if (name == "autosaving")
             r.autosaving = value == "1";
+        else if (name == "folder")
+            r.folder = QUrl::fromPercentEncoding(value);
+        else if (name == "file")
+            r.file = QUrl::fromPercentEncoding(value);
         else if (name == "discarded")
             r.discarded = ParseLines(value);
     }
@@ -488,6 +498,7 @@ struct Move {
         ReadOnly,       // the second auto-save folder made read-only
         Writable,       // and writable again
         Session,        // n: the session the director turns to (its own auto-save)
+        Restore,        // every file of the homes and folders restored from a backup: new inodes and times
     };
     Kind kind;
     int n = 0;
@@ -543,19 +554,25 @@ public:
             return Open();
         case Move::OpenAutosave:
             return OpenAutosave(m.n);
-        case Move::SaveAsAutosave:
+        case Move::SaveAsAutosave: {
             QDir().mkpath(FolderOf(m.n));
-            Step("saveas " + AutosaveOf(m.n).toUtf8());
+            const Report r = Step("saveas " + AutosaveOf(m.n).toUtf8());
+            // A results file saved under an auto-save's name is saved (the save was not refused).
+            if (r.running && QDir::cleanPath(r.file) == QDir::cleanPath(AutosaveOf(m.n)))
+                directorsFiles_[cur_] << AutosaveOf(m.n);
             return;
+        }
         case Move::Kill:
             return Kill();
         case Move::Menu:
             return Recovering("menu " + m.text);
-        case Move::Folder:
-            if (Live())
+        case Move::Folder: {
+            // Only a folder the program took is one it looks in.
+            const Report r = Step((m.text == "options" ? "options " : "folder ") + FolderOf(m.n).toUtf8());
+            if (r.running && QDir::cleanPath(r.folder) == QDir::cleanPath(FolderOf(m.n)))
                 used_[cur_].insert(m.n);
-            Step((m.text == "options" ? "options " : "folder ") + FolderOf(m.n).toUtf8());
             return;
+        }
         case Move::Off:
             Step("off");
             return;
@@ -618,12 +635,18 @@ public:
         case Move::Session:
             Step("session " + QByteArray::number(m.n));
             return;
-        case Move::LoseAutosaves:
-            for (const QString& folder : autosaveFolders_)
+        case Move::Restore:
+            return RestoreEverything();
+        case Move::LoseAutosaves: {
+            QStringList folders = autosaveFolders_;
+            for (const QString& home : homes_)
+                folders << FolderMap::UnderRoot(home).path(Folder::Recovery);
+            for (const QString& folder : folders)
                 for (const QString& file : FilesIn(QDir(folder), QStringLiteral("Autosave*.pairs")))
                     QFile::remove(file);
             Check("lose auto-saves");
             return;
+        }
         }
     }
 
@@ -644,9 +667,10 @@ public:
         recovered_.insert(r.lines.begin(), r.lines.end());
         // Discarded by the answer to an offer.
         for (const QByteArray& line : r.discarded)
-            owed_.erase(line);
-        // Every result owed is in a saved file, in the event, or in a file offered; or,
-        // when the start said so, in a folder it cannot reach.
+            owed_[cur_].erase(line);
+        // Every result the home owes is in a saved file, in the event, or in a file
+        // offered; or, when the start said so, in a folder it cannot reach. Another home's
+        // results are that home's to offer.
         Lines held = SavedLines();
         held.insert(events_[cur_].begin(), events_[cur_].end());
         for (const QString& offered : r.offered) {
@@ -655,15 +679,12 @@ public:
         }
         if (r.unreached)
             AddAutosaves(QDir(away_), held);
-        // What the other home's runs hold where this one does not look is that home's to
-        // offer.
-        AddAutosaves(QDir(cur_ == 0 ? secondDocuments_ : autosaveFolders_.at(0)), held);
         for (int folder = 1; folder < 3; ++folder)
             if (used_[cur_].count(folder) == 0)
                 AddAutosaves(QDir(autosaveFolders_.at(folder)), held);
         if (cur_ == 1 || used_[0].count(1) == 0)
             AddAutosaves(QDir(away_), held);
-        ExpectHeld(held, "at the start");
+        ExpectHeld(held, "at the start", cur_);
         ExpectNothingSavedOffered(r.offered);
     }
     void SecondStart()
@@ -681,7 +702,7 @@ public:
         // A line typed over is the director's to replace.
         for (const QByteArray& line : before)
             if (r.running && r.lines.count(line) == 0) {
-                owed_.erase(line);
+                owed_[cur_].erase(line);
                 if (recovered_.count(line) != 0)
                     corrected_.insert(line);
             }
@@ -692,7 +713,7 @@ public:
         // Also when the tick wrote nothing while the window says auto-save is on: the
         // director was told nothing of the results being in no file.
         if (r.running && (!r.pending || r.autosaving))
-            owed_.insert(r.lines.begin(), r.lines.end());
+            owed_[cur_].insert(r.lines.begin(), r.lines.end());
     }
     void Save() { Step("save " + (SavedName() + QStringLiteral("%1.prs").arg(++saves_)).toUtf8()); }
     // New or a close without saving: the event's results are discarded by the answer.
@@ -703,7 +724,7 @@ public:
     }
     void Open()
     {
-        const QStringList saved = SavedFiles();
+        const QStringList saved = PrsFiles();
         if (!saved.isEmpty())
             Recovering("open " + saved.at(static_cast<qsizetype>(moves_.size()) % saved.size()).toUtf8());
     }
@@ -733,7 +754,7 @@ public:
         }
         for (const QByteArray& line : before)
             if (r.lines.count(line) == 0 && kept.count(line) == 0)
-                owed_.erase(line);
+                owed_[cur_].erase(line);
         for (const QByteArray& line : r.lines)
             if (before.count(line) == 0)
                 recovered_.insert(line);
@@ -777,6 +798,32 @@ public:
         }
         QDir().rename(away_, folder);
     }
+    // A backup of every home and folder restored, between runs: each file the same bytes
+    // and time, under a new inode.
+    void RestoreEverything()
+    {
+        if (lives_[0] || lives_[1])
+            return;
+        QDirIterator files(home_.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            QFile in(file);
+            if (!in.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = in.readAll();
+            const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
+            in.close();
+            const QString copy = file + QStringLiteral(".restoring");
+            QFile out(copy);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                continue;  // a folder read-only now is restored as it is
+            const bool written = out.write(bytes) == bytes.size() && out.flush();
+            out.setFileTime(modified, QFileDevice::FileModificationTime);
+            out.close();
+            if (!written || ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) != 0)
+                QFile::remove(copy);
+        }
+    }
     void StartNamed(int which, const QByteArray& offers)
     {
         QString file;
@@ -784,7 +831,7 @@ public:
         if (cur_ == 1 && which > 2)
             which = 0;
         if (which == 1) {
-            const QStringList saved = SavedFiles();
+            const QStringList saved = PrsFiles();
             file = saved.isEmpty() ? QString() : saved.first();
         } else if (which >= 2 && which <= 4) {
             file = AutosaveOf(which - 2);
@@ -801,7 +848,7 @@ public:
     const Lines& Event() const { return events_[cur_]; }
     // Auto-save on after the last step, as the window shows it.
     bool Autosaving() const { return autosaving_; }
-    const Lines& Owed() const { return owed_; }
+    const Lines& Owed() const { return owed_[cur_]; }
     QString AutosaveOf(int folder) const { return QDir(FolderOf(folder)).filePath("Autosave.pairs"); }
     // An auto-save folder by its number: 0 is the home's own default.
     QString FolderOf(int folder) const
@@ -820,10 +867,10 @@ public:
         if (!Live()) {
             static const Move::Kind between[] = {Move::DeleteSettings, Move::RestoreSettings, Move::BlockRecord,
                                                  Move::UnblockRecord,  Move::FolderAway,      Move::FolderBack,
-                                                 Move::ReadOnly,       Move::Writable};
-            if (const int roll = Roll(16); roll < 8)
+                                                 Move::ReadOnly,       Move::Writable,        Move::Restore};
+            if (const int roll = Roll(17); roll < 9)
                 return {between[roll], 0, {}};
-            else if (roll < 10)
+            else if (roll < 11)
                 return {Move::Home, 1 - cur_, {}};
             return {Move::Start, Roll(3) == 0 ? 0 : Roll(7), RandomAnswers("YOND")};
         }
@@ -947,7 +994,31 @@ private:
             files << dir.filePath(name);
         return files;
     }
-    QStringList SavedFiles() const { return FilesIn(QDir(home_.path()), QStringLiteral("*.prs")); }
+    QStringList PrsFiles() const { return FilesIn(QDir(home_.path()), QStringLiteral("*.prs")); }
+    // Every results file saved, also under an auto-save's name.
+    QStringList SavedFiles() const
+    {
+        QStringList files = PrsFiles();
+        for (const QStringList& directors : directorsFiles_)
+            for (const QString& file : directors)
+                if (QFileInfo(file).isFile() && !files.contains(file))
+                    files << file;
+        return files;
+    }
+    // The files the home's director saved (the current home's by default).
+    QStringList SavedFilesOfHome(int home = -1) const
+    {
+        if (home < 0)
+            home = cur_;
+        QStringList files;
+        for (const QString& file : FilesIn(QDir(home_.path()), QStringLiteral("*.prs")))
+            if (QFileInfo(file).fileName().startsWith(QStringLiteral("saved 1-")) == (home == 1))
+                files << file;
+        for (const QString& file : directorsFiles_[home])
+            if (QFileInfo(file).isFile())
+                files << file;
+        return files;
+    }
     // How the files the director of the current home saves begin.
     QString SavedName() const { return Under(cur_ == 0 ? QStringLiteral("saved ") : QStringLiteral("saved 1-")); }
     QStringList KeptFiles() const
@@ -1011,10 +1082,10 @@ private:
         autosaving_ = r.autosaving;
         // Discarded by an answer at an offer, or at New or the close.
         for (const QByteArray& line : r.discarded)
-            owed_.erase(line);
+            owed_[cur_].erase(line);
         if (!r.died)
             for (const QByteArray& line : discarding)
-                owed_.erase(line);
+                owed_[cur_].erase(line);
         if (!r.running) {
             Live()->waitForFinished(30000);
             Live().reset();
@@ -1063,7 +1134,33 @@ private:
         AddAutosaves(QDir(away_), held);
         for (const QString& hidden : hidden_)
             AddAutosaves(QDir(hidden), held);
-        ExpectHeld(held, step);
+        for (const QString& home : homes_)
+            AddAutosaves(QDir(FolderMap::UnderRoot(home).path(Folder::Recovery)), held);
+        ExpectHeld(held, step, -1);
+        ExpectEachHomeHoldsItsOwn(step);
+    }
+
+    // What the next start of each home would offer: every result it owes is in its live
+    // event, in a file its director saved, or in its own copies, whatever became of the
+    // auto-save folders and of the other home's answers.
+    void ExpectEachHomeHoldsItsOwn(const QByteArray& step)
+    {
+        if (recordBlocked_)
+            return;
+        for (int home = 0; home < 2; ++home) {
+            Lines held;
+            if (lives_[home])
+                held = events_[home];
+            for (const QString& file : SavedFilesOfHome(home)) {
+                const Lines& in = Cached(file);
+                held.insert(in.begin(), in.end());
+            }
+            AddAutosaves(QDir(FolderMap::UnderRoot(homes_.at(static_cast<qsizetype>(home))).path(Folder::Recovery)),
+                         held);
+            for (const QByteArray& line : owed_[home])
+                if (held.count(line) == 0 && lost_.empty())
+                    lost_ = "home " + std::to_string(home) + " keeps no copy of a result it owes " + step.toStdString();
+        }
     }
 
     // No start offers what the home's director saved: a file whose every line a file
@@ -1074,11 +1171,10 @@ private:
         if (recordBlocked_)
             return;
         Lines saved;
-        for (const QString& file : SavedFiles())
-            if (QFileInfo(file).fileName().startsWith(QStringLiteral("saved 1-")) == (cur_ == 1)) {
-                const Lines& in = Cached(file);
-                saved.insert(in.begin(), in.end());
-            }
+        for (const QString& file : SavedFilesOfHome()) {
+            const Lines& in = Cached(file);
+            saved.insert(in.begin(), in.end());
+        }
         std::set<QByteArray> places;
         for (const QByteArray& line : saved)
             places.insert(PlaceOf(line));
@@ -1089,26 +1185,38 @@ private:
             });
             if (all && lost_.empty())
                 lost_ = "a start offered " + file.toStdString() + ", every line of which the director saved";
-            // Nor the same results twice.
-            for (const QString& other : offered)
-                if (other != file && !in.empty() && HoldsAll(Cached(other), in) && lost_.empty())
+            // Nor the same results twice, nor results beside their corrections.
+            for (const QString& other : offered) {
+                if (other == file || in.empty() || !lost_.empty())
+                    continue;
+                const Lines& there = Cached(other);
+                const bool corrections = std::all_of(in.begin(), in.end(), [&](const QByteArray& line) {
+                    return there.count(line) != 0 || corrected_.count(line) != 0;
+                });
+                if (HoldsAll(there, in) || (corrections && HoldsAllOrReplaced(there, in)))
                     lost_ = "a start offered the results of " + file.toStdString() + " twice";
+            }
         }
     }
 
-    void ExpectHeld(const Lines& held, const QByteArray& when)
+    // The lines the home owes (-1: either home) are all held.
+    void ExpectHeld(const Lines& held, const QByteArray& when, int home)
     {
         Lines lost;
-        for (const QByteArray& line : owed_)
-            if (held.count(line) == 0)
-                lost.insert(line);
+        for (int h = 0; h < 2; ++h)
+            if (home < 0 || h == home)
+                for (const QByteArray& line : owed_[h])
+                    if (held.count(line) == 0)
+                        lost.insert(line);
         if (qEnvironmentVariableIsSet("QM_MODEL_DEBUG"))
-            std::fprintf(stderr, "%s: owed %s lost %s event %s\n", when.constData(), LinesText(owed_).constData(),
+            std::fprintf(stderr, "%s: owed %s lost %s event %s\n", when.constData(), LinesText(owed_[cur_]).constData(),
                          LinesText(lost).constData(), LinesText(events_[cur_]).constData());
         if (!lost.empty() && lost_.empty())
-            lost_ = std::to_string(lost.size()) + " result lines lost " + when.toStdString();
+            lost_ = std::to_string(lost.size()) + " result lines lost " + when.toStdString()
+                    + (home >= 0 ? " of home " + std::to_string(home) : std::string());
         for (const QByteArray& line : lost)
-            owed_.erase(line);  // told once
+            for (Lines& owed : owed_)
+                owed.erase(line);  // told once
     }
 
     std::mt19937 rng_;
@@ -1130,7 +1238,8 @@ private:
     Lines corrected_;        // recovered lines the director typed over
     bool autosaving_ = false;
     bool recordBlocked_ = false;
-    Lines owed_;  // in a completed auto-save, not discarded
+    Lines owed_[2];                  // each home's: in a completed auto-save of its runs, not discarded by its director
+    QStringList directorsFiles_[2];  // results files each home's director saved under an auto-save's name
     std::map<QString, Lines> cache_;
     QByteArray answers_;  // the answers the runs give, as the last "answers" step set them
     int nextId_ = 1;
@@ -1170,8 +1279,9 @@ const char* const kMoveNames[] = {"start",
                                   "home",
                                   "read only",
                                   "writable",
-                                  "session"};
-static_assert(std::size(kMoveNames) == Move::Session + 1, "a name for every step");
+                                  "session",
+                                  "restore"};
+static_assert(std::size(kMoveNames) == Move::Restore + 1, "a name for every step");
 
 QString Describe(const Move& m)
 {
@@ -1266,7 +1376,8 @@ std::vector<Move> Parse(const char* script)
 // crashed evenings on the same tables merged with each board answer and saved, the record
 // made unwritable during a run, the auto-save folder away at a start and back later (after
 // a crash, and after a run that closed: a start does not make a used folder anew),
-// File > Open of the run's own auto-save, and a start named through a link of the folder.
+// File > Open of the run's own auto-save, a start named through a link of the folder, and
+// every recovered line corrected before a second crash.
 TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
 {
     const struct {
@@ -1375,6 +1486,9 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"a tick that could not write over a saved run's auto-save, then a saved file opened over the event",
          "start 0 Y; type 1:0; tick; close 1; start 0 Y; type 2:0; failed write; open",
          {}},
+        {"every recovered line corrected, then a second crash",
+         "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1 2:1; tick; kill; start 0 N",
+         {}},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.what);
@@ -1385,6 +1499,30 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
             road.then(model);
         model.Finish();
         ExpectNothingLost(model);
+    }
+}
+
+// Roads of homes and folders, each shown failing before its mend and kept for the long
+// run (test_crash_recovery shows the first four in the default one): another home's
+// Discard is its director's decision about what it was offered, not about this home's
+// results; a stick pulled, a folder made at its path and written to, the stick back over
+// it; a home restored from a backup; the run's own auto-save recovered by the menu after
+// a save; and the model's own road of a file saved under an auto-save's name.
+TEST(RecoveryModelTest, DISABLED_LongRoadsOfHomesAndFolders)
+{
+    const char* const roads[] = {
+        "start 0 Y; folder 1; close; home 1; start 0 N; folder 1; close; home 0; start 0 Y; type 1:0 2:0; tick; kill; "
+        "home 1; start 0 D; close; home 0; start 0 N",
+        "start 0 Y; folder 1; type 1:0; tick; kill; folder away; start 0 N; folder 1; type 2:0; tick; kill; "
+        "folder back; start 0 N",
+        "start 0 Y; type 1:0; tick; save; close; restore; start 0 N",
+        "start 1 NYYO; type 2:3; tick; save; menu NYYC; tick; kill; start 0 N",
+        "start 0 N; type 2:2; tick; save as auto-save 2; folder 2; kill; start 0 N",
+    };
+    for (const char* road : roads) {
+        SCOPED_TRACE(road);
+        const std::string lost = Replay(Parse(road));
+        EXPECT_TRUE(lost.empty()) << lost;
     }
 }
 

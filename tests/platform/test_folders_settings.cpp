@@ -40,6 +40,7 @@ constexpr FolderCase kEveryFolder[] = {
     {Folder::CommonAppData, "machine"},
     {Folder::ProgramFiles, "prefix"},
     {Folder::Diagnostics, "state/diagnostics"},
+    {Folder::Recovery, "state/recovery"},
     {Folder::BridgeDocuments, "documents/Bridge"},
     {Folder::UserConfig, "config"},
     {Folder::MachineConfig, "machine/registry"},
@@ -129,6 +130,7 @@ TEST_F(FolderMapFromXdg, FallsBackToTheUsualFoldersUnderHome)
     EXPECT_EQ(m.path(Folder::CommonAppData), home + QStringLiteral("/.local/share/quillmark/machine"));
     EXPECT_EQ(m.path(Folder::MachineConfig), home + QStringLiteral("/.local/share/quillmark/machine/registry"));
     EXPECT_EQ(m.path(Folder::Diagnostics), home + QStringLiteral("/.local/state/quillmark/diagnostics"));
+    EXPECT_EQ(m.path(Folder::Recovery), home + QStringLiteral("/.local/state/quillmark/recovery"));
     EXPECT_EQ(m.path(Folder::UserConfig), home + QStringLiteral("/.config/quillmark"));
     EXPECT_EQ(m.path(Folder::XdgDataHome), home + QStringLiteral("/.local/share"));
     EXPECT_EQ(m.path(Folder::XdgConfigHome), home + QStringLiteral("/.config"));
