@@ -3,11 +3,13 @@
 compiler turns into a call (a table of cases, each planted alone in a source of the
 folder its rule polices) is compiled into a scratch object with the tree's compiler and
 Qt's headers, and the check, reading the real table, must fail naming that object, the
-symbol and the rule. A call made in a helper of the shared code is named at the helper's
-caller; a source that may only read fails at any open by name of its own, whatever the
-mode. The same call in the object the table allows, a call of the folder's gateway, a
-read through the read-only file, a stored number read back and a number read from text
-in model code, pass; an allowed source built in a unity batch fails, and so
+symbol and the rule. A call made in a helper of the shared code (the foundation, the
+models, the string library, the platform) is named at the helper's caller, with the
+chain down to the call, unless the caller's allowance names that helper; a place's own
+file is allowed only the calls its allowance names; a source that may only read fails at
+any open by name of its own, whatever the mode. The same call in the object the table
+allows, a call of the folder's gateway, a read through the read-only file, a stored
+number read back and a number read from text in model code, pass; an allowed source built in a unity batch fails, and so
 does a batch mixing a source a rule names with one it does not police.
 Ways no symbol shows are not planted here: a key-dropping event filter and a box that
 writes its own text are tried by the key-keeping sweep and scripts/check-typed-figures,
@@ -32,6 +34,10 @@ BASE = "wirelessdb/Planted"
 MAIN = "program/mainwindow/Planted"
 WINDOW = "program/mainwindow/windows/Planted"
 TREE = "installer/Planted"
+
+# The movement's save of a file the director named, as the movement commands call it.
+MOVEMENT = ("namespace qm { class Prompter; class cMovement { public: "
+            "void SaveAsMovementFile(const QString& name, Prompter& prompter) const; }; }\n")
 
 # (source planted, its code, the rule that must name it, a piece of the symbol named)
 CASES = [
@@ -142,6 +148,38 @@ CASES = [
     (MAIN + "FilesRemove.cpp", "#include <QString>\nnamespace qm { bool PlantedDrop(const QString&); }\n"
      "bool Plant(const QString& p) { return qm::PlantedDrop(p); }",
      "recovery-files", "qm::PlantedDrop"),
+    # The same for a helper of the program's other shared code (files, hands, scoring,
+    # movements, the string library): named at the caller down to the call. The movement
+    # commands may save a movement file through the one function their allowance names
+    # (ADMITTED below), and no other.
+    (FOLDER + "ExtrasRemove.cpp", "#include <QString>\nnamespace qm { bool PlantedDropExtras(const QString&); }\n"
+     "bool Plant(const QString& p) { return qm::PlantedDropExtras(p); }",
+     "shared-folder", "which calls QFile::remove"),
+    (MAIN + "HandsStream.cpp", "#include <QString>\nnamespace qm { void PlantedWriteHands(const QString&); }\n"
+     "void Plant(const QString& p) { qm::PlantedWriteHands(p); }",
+     "recovery-files", "which calls std::basic_ofstream"),
+    (FOLDER + "ScoresRemove.cpp", "#include <QString>\nnamespace qm { void PlantedClearScores(const QString&); }\n"
+     "void Plant(const QString& p) { qm::PlantedClearScores(p); }",
+     "shared-folder", "which calls std::filesystem::remove"),
+    ("program/mainwindow/MovementCommands.cpp", "#include <QString>\n" + MOVEMENT +
+     "namespace qm { bool PlantedSaveMovement(const QString&); }\n"
+     "bool Plant(const qm::cMovement& m, const QString& p, qm::Prompter& prompter) "
+     "{ m.SaveAsMovementFile(p, prompter); return qm::PlantedSaveMovement(p); }",
+     "recovery-files", "which calls QSaveFile::QSaveFile"),
+    # The file commands may save through the file store themselves, but a chain of that
+    # set is admitted only by its helper's name.
+    ("program/mainwindow/FileCommands.cpp", "#include <QString>\n"
+     "namespace qm { void PlantedKeepCopy(const QString&); }\nvoid Plant(const QString& p) { qm::PlantedKeepCopy(p); }",
+     "recovery-files", "which calls qm::WriteFileAtomically"),
+    (FOLDER + "StringlibOpen.cpp", "namespace zel { bool PlantedOpenText(const char*); }\n"
+     "bool Plant(const char* p) { return zel::PlantedOpenText(p); }",
+     "shared-folder", "which calls fopen"),
+    # A place's own file allowed the calls it names, and only those: a removal by path
+    # added beside its open relative to the folder's descriptor.
+    ("wirelessdb/FolderVfs.cpp", "#include <fcntl.h>\n#include <unistd.h>\n"
+     "int Plant(int folder, const char* name) { const int fd = ::openat(folder, name, O_PATH | O_NOFOLLOW); "
+     "return fd >= 0 ? ::close(fd) : ::unlink(name); }",
+     "shared-folder", "calls unlink ("),
     # A program run where the folder or the recovery files are, or its output sent there.
     (FOLDER + "ProcessRm.cpp", "#include <QProcess>\n"
      "int Plant(const QString& p) { return QProcess::execute(QStringLiteral(\"rm\"), {p}); }",
@@ -207,6 +245,14 @@ CASES = [
      "users-tree", "QDir::mkpath"),
 ]
 
+# Calls a planted object above makes that its allowance names, so they must not be named
+# with the rest: the movement's save of a file the director named and the folder's file
+# layer's open relative to its folder.
+ADMITTED = [
+    ("program/mainwindow/MovementCommands.cpp", "SaveAsMovementFile"),
+    ("wirelessdb/FolderVfs.cpp", "openat"),
+]
+
 # The shared code's helpers the plants above call: each compiled as its own object, as the
 # build compiles it, and named by none of the rules.
 HELPERS = [
@@ -218,12 +264,30 @@ HELPERS = [
      "namespace qm { int PlantedNumber(const QString& t) { return t.toInt(); } }"),
     ("selectors/SelectorSupport.cpp", "#include <QString>\n"
      "namespace qm { double PlantedLeading(const QString& t) { return t.toDouble(); } }"),
+    ("program/files/PlantedExtras.cpp", "#include <QFile>\n"
+     "namespace qm { bool PlantedDropExtras(const QString& p) { return QFile::remove(p); } }"),
+    ("program/files/PlantedCopies.cpp", "#include \"platform/Files.h\"\n"
+     "namespace qm { void PlantedKeepCopy(const QString& p) "
+     "{ WriteFileAtomically(p + \".bak\", QByteArray(\"x\")); } }"),
+    ("program/hands/PlantedHandFile.cpp", "#include <QString>\n#include <fstream>\n"
+     "namespace qm { void PlantedWriteHands(const QString& p) { std::ofstream out(p.toStdString()); out << 1; } }"),
+    ("program/scoring/PlantedScores.cpp", "#include <QString>\n#include <filesystem>\n"
+     "namespace qm { void PlantedClearScores(const QString& p) { std::filesystem::remove(p.toStdString()); } }"),
+    ("program/movements/PlantedMovementSave.cpp", "#include <QSaveFile>\n#include \"platform/Files.h\"\n" + MOVEMENT +
+     "namespace qm {\nbool PlantedSaveMovement(const QString& p) { QSaveFile f(p); return f.open(QIODevice::WriteOnly) "
+     "&& f.commit(); }\n"
+     "void cMovement::SaveAsMovementFile(const QString& p, Prompter&) const "
+     "{ WriteFileAtomically(p, QByteArray(\"card\")); }\n}"),
+    ("stringlib/PlantedText.cpp", "#include <cstdio>\n"
+     "namespace zel { bool PlantedOpenText(const char* p) { std::FILE* f = std::fopen(p, \"w\"); "
+     "return f && std::fclose(f) == 0; } }"),
 ]
 
 # Sources that must pass: the same calls in the object the table allows them, and a
 # number read from stored text in model code.
 CLEAN = [
-    ("program/foundation/SharedFolder.cpp", "#include <QFile>\nvoid Plant(const QString& a) { QFile::remove(a); }"),
+    ("program/foundation/SharedFolder.cpp", "#include <fcntl.h>\n#include <unistd.h>\n"
+     "int Plant(int folder, const char* name) { return ::unlinkat(folder, name, 0); }"),
     ("program/names/PlantedModel.cpp", "#include <QString>\nint Plant(const QString& t) { return t.toInt(); }"),
     # A call of the gateway, which works relative to the folder's descriptor, and a read
     # through the read-only file.
@@ -243,8 +307,8 @@ CLEAN = [
 
 # Every header the plants include, compiled once (a plant alone then compiles in a fraction
 # of the time its headers take).
-HEADERS = ["QDir", "QFile", "QFileInfo", "QImage", "QInputDialog", "QIntValidator", "QLineEdit", "QProcess", "QSettings",
-           "QSpinBox", "QSqlDatabase", "QTableWidgetItem", "QTextDocument", "QTextDocumentWriter", "QValidator", "charconv", "cstdio", "cstdlib",
+HEADERS = ["QDir", "QFile", "QFileInfo", "QImage", "QInputDialog", "QIntValidator", "QLineEdit", "QProcess", "QSaveFile",
+           "QSettings", "QSpinBox", "QSqlDatabase", "QTableWidgetItem", "QTextDocument", "QTextDocumentWriter", "QValidator", "charconv", "cstdio", "cstdlib",
            "fcntl.h", "filesystem", "fstream", "string", "sqlite3.h", "sys/syscall.h", "unistd.h"]
 OWN_HEADERS = ["platform/Files.h", "program/foundation/FigureReaders.h", "platform/ReadOnlyFile.h", "platform/StoredValues.h", "program/foundation/Paths.h",
                "program/foundation/SharedFolder.h", "program/foundation/Trace.h", "program/mainwindow/RecoveryFolder.h", "program/names/Membership.h",
@@ -333,6 +397,10 @@ def main(argv):
                      if block.startswith("%s.o (%s) breaks rule %s:" % (path, path, rule))]
             if not named or not any(symbol in line for line in named[0].splitlines()[1:] if "calls" in line):
                 failures.append("%s: %s was not named under rule %s" % (path, symbol, rule))
+        for path, symbol in ADMITTED:
+            named = [block for block in said.split("check-symbols: ") if block.startswith("%s.o (" % path)]
+            if any(symbol in line for block in named for line in block.splitlines()[1:] if "calls" in line):
+                failures.append("%s: %s, which its allowance names, was named" % (path, symbol))
         for path, _ in HELPERS + CLEAN:
             if "%s.o (" % path in said:
                 failures.append("%s, which the table allows, was named" % path)
