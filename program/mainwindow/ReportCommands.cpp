@@ -199,14 +199,14 @@ void ReportCommands::WritePagesOutput(bool teams, bool movementCards, OutputTarg
     OutputReportSources sources(sources_, target.text);
     cReport report(event.result, event.competition, sources, &options);
     report.UseBoards(event.env, *event.scoreText);
-    std::vector<CompetitorPtr> competitors;
     const int session = event.result.CurrentSession();
-    for (const CompetitorPtr& c :
-         event.result.GetCompetitorSet(movementCards ? 0 : 1, 0, event.result.SectionFilter, session, false))
-        // A pair of a section this session does not have (one a later session added)
-        // has no card of it.
-        if (!movementCards || c->SectionNo(session) <= event.competition.NumberOfSections(static_cast<qint16>(session)))
-            competitors.push_back(c);
+    // Movement cards are those of the session shown: the pairs its movements seat, as
+    // the chooser offers them; a pair seated only in another session has no card here.
+    const CompetitorSet set = movementCards
+                                  ? event.result.CompSetFromIDSet(
+                                      event.competition.CompetitorsInMovement(session, event.result.SectionFilter))
+                                  : event.result.GetCompetitorSet(1, 0, event.result.SectionFilter, session, false);
+    const std::vector<CompetitorPtr>& competitors = set.items();
     if (movementCards) {
         report.DoMovementReport(target.folder, competitors, {});
     } else if (teams) {

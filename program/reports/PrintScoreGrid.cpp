@@ -43,7 +43,9 @@ PrintedResults::GridLayout PrintedResults::MeasureGrid(const std::vector<int>& b
     const cResult& result = sources_.result;
     GridLayout grid;
     grid.boards = boards;
-    grid.competitors = CompetitorsToPrint(0);
+    // The rows are the competitors who played in the session shown: a pair of another
+    // session (one of a section this session does not have) has no row of dashes here.
+    grid.competitors = result.GetCompetitorSet(1, 0, result.SectionFilter, result.CurrentSession(), false).items();
     grid.numberHeading = result.competition().Individual() ? QStringLiteral("Plyr") : QStringLiteral("Pair");
     const auto width = [this](const QString& text) { return surface_.TextWidth(text); };
 

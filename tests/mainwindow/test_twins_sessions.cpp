@@ -861,6 +861,24 @@ TEST_F(TwinSessions, DISABLED_ALaterSessionSplitInTwo)
         {{.name = "a later session split in two", .sections = 1, .tablesPlaying = false, .laterSections = 2}});
 }
 
+// The second session split into two sections, section B's pairs seated only there:
+// the movement cards of each session are those of the pairs its movements seat, a
+// card a pair, and ask for no movement of a section the session does not have.
+TEST_F(TwinSessions, MovementCardsAreThoseOfThePairsTheSessionShownSeats)
+{
+    BuildTwins(1, 132, true, 0, 2);
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "session " << shown << " shown");
+        state.mnuSessionSelect_Click(shown);
+        const OutputParts cards = WriteOutput(state.Menus.commands, QStringLiteral("mnuExportPersonalMovement"));
+        EXPECT_EQ(cards.count(QStringLiteral("raised")), 0u) << cards.at(QStringLiteral("raised")).toStdString();
+        const auto page = cards.find(QStringLiteral("Pair  Movements.htm"));
+        ASSERT_NE(page, cards.end());
+        // Seven tables of a Mitchell in each section: fourteen pairs a section.
+        EXPECT_EQ(page->second.count(QStringLiteral("<h1")), shown == 1 ? 14 : 28);
+    }
+}
+
 // Swiss pairs of six tables over three sessions, each played from its own deal: with
 // each session shown, the whole event's figures of the score cards, the return and the
 // document the results service gets are the sums of each session's data alone (total,

@@ -236,6 +236,42 @@ TEST_F(PrintedResultsTest, GridCellsShowDashesAndShrinkWideScores)
     EXPECT_TRUE(empty.ops.empty());
 }
 
+// The second session is split into two sections; section B's pairs play only there.
+// Each session's grid has a row for each pair of that session and no other: with the
+// first shown, no row of section B (one of dashes, as it played none of its boards).
+TEST_F(PrintedResultsTest, AGridListsOnlyThePairsOfTheSessionShown)
+{
+    competition.SetUniqueNumbersAcrossSections(false);
+    AddSession();
+    competition.MakeSureSectionExists(2, 2);
+    const auto score = [](int ns, int ew, int board) -> std::optional<qint16> {
+        return static_cast<qint16>(((ns * 7 + ew * 3 + board) % 5) * 10 + 100);
+    };
+    Play(*Seat(1, 1, 3, 1, 0), 1, 1, score);
+    for (const int section : {1, 2})
+        Play(*Seat(2, section, 3, 1, 0), 2, section, score);
+    result.SetCurrentSession(2);
+    ASSERT_TRUE(Driver().ScoreUp());
+    QStringList sectionB;
+    for (const CompetitorPtr& c : result.GetCompetitorSet(1, 0, 2, 2, false))
+        sectionB << c->IDString(0);
+    ASSERT_EQ(sectionB.size(), 6);
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE(shown);
+        result.SetCurrentSession(shown);
+        surface.ops.clear();
+        auto printed = Printed();
+        printed->Measure();
+        printed->PrintScoreGrid(1036);
+        QStringList texts;
+        for (const auto& op : surface.Texts())
+            texts << op.text;
+        for (const QString& id : sectionB)
+            EXPECT_EQ(texts.contains(id), shown == 2) << id.toStdString() << "\n" << texts.join(u' ').toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("-"))) << texts.join(u' ').toStdString();
+    }
+}
+
 TEST_F(PrintedResultsTest, WideGridScoresKeepOffTheRulesAndTheirNeighbours)
 {
     // "10.5833" and the like at four decimals.
