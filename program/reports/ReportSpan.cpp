@@ -34,7 +34,7 @@ QString ReportSpan::AfterBoards(const cCompetition& competition) const
     if (sessions <= 1)
         return QString();
     if (IsWholeEvent(competition))
-        return QStringLiteral(", all ") + Sessions(sessions);
+        return sessions == 2 ? QStringLiteral(", both sessions") : QStringLiteral(", all ") + Sessions(sessions);
     return QStringLiteral(" after ") + Sessions(LastSession(competition));
 }
 

@@ -22,7 +22,7 @@ public:
     int LastSession(const cCompetition& competition) const;
     bool IsWholeEvent(const cCompetition& competition) const;
     // What follows a count of boards: " after 2 sessions" while a later session is to
-    // come, ", all 3 sessions" for the whole event of several; nothing in an event of
+    // come, ", both sessions" or ", all 3 sessions" for the whole event of several; nothing in an event of
     // one session.
     QString AfterBoards(const cCompetition& competition) const;
     // The heading of a ranking of several sessions, "Ranking after 2 sessions"; empty

@@ -72,7 +72,7 @@ TEST_F(ReportSpans, TheCardsAPageLinksCoverThePagesSpan)
     const OutputParts alone = cards(2);
     ASSERT_EQ(twoOfThree.size(), 12u);
     const TwinMapping span = [](const QString& text) {
-        return QString(text).replace(QStringLiteral(", all 2 sessions."), QStringLiteral(" after 2 sessions."));
+        return QString(text).replace(QStringLiteral(", both sessions."), QStringLiteral(" after 2 sessions."));
     };
     const QStringList differences = TwinDifferences(alone, twoOfThree, span);
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
@@ -80,7 +80,7 @@ TEST_F(ReportSpans, TheCardsAPageLinksCoverThePagesSpan)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards after 2 sessions\\."))))
             << name.toStdString();
     for (const auto& [name, text] : alone)
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards, all 2 sessions\\."))))
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards, both sessions\\."))))
             << name.toStdString();
 }
 

@@ -996,12 +996,20 @@ TEST_F(ReportsTest, TheBusyPointerShowsWhileAReportIsWrittenAndIsPutBackOnEveryW
     t.prompter.verifyDone();
     EXPECT_EQ(windows.busy, 0);
 
-    // A file that cannot be written, in a folder that cannot be made (a file stands
-    // where it would go): put back.
+    // A folder that cannot be made (a file stands where it would go): said, with the
+    // system's reason, before anything is written.
     const QString nowhere = old + "/sub/r.txt";
     t.files.answer(nowhere);
     t.prompter.expect("Folder not found", "does not exist.  Would you like to create it?", MsgAnswer::Yes);
-    t.prompter.expect("File Open Error", "Failed to open file " + nowhere, MsgAnswer::OK);
+    t.prompter.expect("Failed to create folder", "Not a directory", MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    t.prompter.verifyDone();
+    EXPECT_EQ(windows.busy, 0);
+
+    // A file that cannot be written (a name longer than the file system takes): put back.
+    const QString unopened = t.root() + "/" + QString(300, u'r') + ".txt";
+    t.files.answer(unopened);
+    t.prompter.expect("Failed to produce report", "File name too long", MsgAnswer::OK);
     commands.mnuReportResult_Click();
     t.prompter.verifyDone();
     EXPECT_GE(windows.busyShown, 2);

@@ -447,9 +447,10 @@ protected:
     static std::map<QString, SpanFigures> Figures(const QString& name, const QString& text)
     {
         std::map<QString, SpanFigures> figures;
-        static const QRegularExpression card(QStringLiteral(
-            "Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards(?:, all \\d+ sessions| after \\d+ "
-            "sessions?)?\\.  Final percentage: ([-0-9.]+)%"));
+        static const QRegularExpression card(
+            QStringLiteral("Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards(?:, all \\d+ sessions|, both "
+                           "sessions| after \\d+ "
+                           "sessions?)?\\.  Final percentage: ([-0-9.]+)%"));
         if (const QRegularExpressionMatch m = card.match(text); m.hasMatch())
             figures[name] = {m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toInt(), QString()};
         // A printed standings' row: the pair, its score, boards and percentage, a line each.

@@ -218,10 +218,10 @@ TEST_F(ScoreCardTest, AnAwardShowsTheKindAndPointsOfItsOwnSession)
     }
 }
 
-// A card covers the whole event whichever session is shown: pair 1 tops every board of
-// the first session (24 of 24) and scores nothing in the second (0 of 24), so its
-// total, percentage and possible total are 24, 50 % and 48, with handicap 55 %, with
-// either session shown.
+// A card covers the whole event whichever session is shown, and says so: pair 1 tops
+// every board of the first session (24 of 24) and scores nothing in the second (0 of
+// 24), so its total, percentage and possible total are 24, 50 % and 48, with handicap
+// 55 %, with either session shown.
 TEST_F(ScoreCardTest, WithAnEarlierSessionShownTheCardKeepsTheWholeEventsFigures)
 {
     AddSession();
@@ -240,8 +240,8 @@ TEST_F(ScoreCardTest, WithAnEarlierSessionShownTheCardKeepsTheWholeEventsFigures
         const QStringList lines = Card(1);
         EXPECT_EQ(lines.filter(QStringLiteral("<td align=\"right\">24</td><td align=\"center\">50.00%</td>")).size(), 1)
             << lines.join('\n').toStdString();
-        const qsizetype closing =
-            lines.indexOf(QStringLiteral("<p>Scored 24 of a possible 48 off 12 boards.  Final percentage: 50.00%"));
+        const qsizetype closing = lines.indexOf(
+            QStringLiteral("<p>Scored 24 of a possible 48 off 12 boards, both sessions.  Final percentage: 50.00%"));
         ASSERT_GE(closing, 0) << lines.join('\n').toStdString();
         EXPECT_EQ(lines[closing + 1], QStringLiteral(" = 55.00% with handicap."));
     }
