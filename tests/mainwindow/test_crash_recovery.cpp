@@ -112,6 +112,9 @@ const char* const kRunFirstPairVariable = "QM_UNCLOSED_RUN_FIRST_PAIR";  // anot
 const char* const kRunTypesOnVariable = "QM_UNCLOSED_RUN_TYPES_ON";      // more results after the save
 const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the same tables, other scores
 const char* const kRunRecoversOwnVariable = "QM_UNCLOSED_RUN_RECOVERS_OWN";  // the menu's recovery after the save
+const char* const kRunRoundsVariable = "QM_UNCLOSED_RUN_ROUNDS";  // more rounds, each when a line comes on stdin
+// Each round of an evening typed in rounds seats new pairs on the same boards.
+constexpr int kRoundPairStride = 20;
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -119,11 +122,11 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     const QString root = qEnvironmentVariable(kRunRootVariable);
     if (root.isEmpty())
         GTEST_SKIP() << "run only as the child of the tests below";
+    const int firstPair =
+        qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1;
     ProgramRun run(root);
     ASSERT_EQ(run.Start(), MainState::Outcome::Run);
-    run.TypeResults(
-        qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1,
-        qEnvironmentVariableIntValue(kRunBonusVariable));
+    run.TypeResults(firstPair, qEnvironmentVariableIntValue(kRunBonusVariable));
     if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
         run.SaveAs(QDir(root).filePath(QStringLiteral("evening.prs")));
         ASSERT_FALSE(run.state.ResultsChangedSinceSave);
@@ -138,6 +141,14 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
         }
     }
     std::printf("typed\n");
+    // An evening typed in rounds: the parent says when, so that another run can tick between.
+    for (int round = 1; round < qEnvironmentVariableIntValue(kRunRoundsVariable); ++round) {
+        std::fflush(stdout);
+        char go[8];
+        ASSERT_NE(std::fgets(go, sizeof go, stdin), nullptr);
+        run.TypeResults(firstPair + round * kRoundPairStride, qEnvironmentVariableIntValue(kRunBonusVariable));
+        std::printf("typed\n");
+    }
     WaitToBeKilled();
 }
 
@@ -158,6 +169,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunBonusVariable), QString::number(scoreBonus));
         if (recoversOwnAfterSave)
             environment.insert(QString::fromLatin1(kRunRecoversOwnVariable), QStringLiteral("1"));
+        if (rounds > 1)
+            environment.insert(QString::fromLatin1(kRunRoundsVariable), QString::number(rounds));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -167,12 +180,22 @@ protected:
         StartRun(child, saved, root, firstPair);
         KillChild(child);
     }
+    // The child types its next round and ticks; it has once this returns.
+    static void NextRound(QProcess& child)
+    {
+        ASSERT_EQ(child.write("\n"), 1);
+        QByteArray output;
+        while (!output.contains("typed\n") && child.waitForReadyRead(60000))
+            output += child.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("typed\n")) << output.toStdString();
+    }
     QString SettingsFolder() const { return FolderMap::UnderRoot(home.path()).path(Folder::UserConfig); }
     static constexpr const char* kQuestion = "Recover Last Auto-save";
     ScratchFolder home;
     bool typesOnAfterSave = false;      // a saved run types more before it is killed
     int scoreBonus = 0;                 // added to every score the run types
     bool recoversOwnAfterSave = false;  // a saved run recovers its own auto-save by the menu, then ticks
+    int rounds = 1;                     // the run types its evening in this many rounds, each with a tick
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -690,6 +713,57 @@ TEST_F(UnclosedRunTest, EachHomeKeepsItsOwnEveningWhateverAnotherHomeSharingTheF
         ASSERT_EQ(own.StartShown(), MainState::Outcome::Run);
         EXPECT_EQ(own.Lines(), ProgramRun::kRunLines);
         EXPECT_TRUE(own.state.Commands().UnrecoveredAutosaves().isEmpty());
+    }
+}
+
+// Two homes auto-save to one folder at once, each typing its evening in rounds and
+// ticking in turn, so each tick sets the other's live auto-save aside; then both runs
+// die. Whichever home starts next is offered its own evening once, as its own and
+// before any of the other's, never the look-alike snapshots of it the other home set
+// aside; the other's evening is offered once, as another's. Yes restores the home's
+// own results exactly.
+TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
+{
+    rounds = 3;
+    const int firstPairs[] = {1, 5};  // with the stride, no pair of one evening is in the other
+    std::vector<ResultLines> evenings;
+    for (const int firstPair : firstPairs) {
+        // The evening as typed, in a home of its own that nothing else touches.
+        QTemporaryDir apart;
+        ProgramRun typed(apart.path());
+        ASSERT_EQ(typed.Start(), MainState::Outcome::Run);
+        for (int round = 0; round < rounds; ++round)
+            typed.TypeResults(firstPair + round * kRoundPairStride);
+        evenings.push_back(LinesOfEvent(typed.program.Event()));
+        ASSERT_EQ(evenings.back().size(), static_cast<size_t>(rounds * ProgramRun::kRunLines));
+    }
+    for (const int starting : {0, 1}) {
+        SCOPED_TRACE(starting == 0 ? "the first home starts" : "the second home starts");
+        QTemporaryDir root;
+        const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
+        QDir().mkpath(shared);
+        const QString homes[] = {QDir(root.path()).filePath(QStringLiteral("first")),
+                                 QDir(root.path()).filePath(QStringLiteral("second"))};
+        for (const QString& home : homes)
+            UseAutosaveFolder(home, shared);
+        {
+            QProcess runs[2];
+            for (int i = 0; i < 2; ++i)
+                StartRun(runs[i], false, homes[i], firstPairs[i]);
+            for (int round = 1; round < rounds; ++round)
+                for (QProcess& run : runs)
+                    NextRound(run);
+            ASSERT_GE(FilesIn(shared, QStringLiteral("Autosave unrecovered *.pairs")).size(), 2)
+                << "the writer did not change";
+            for (QProcess& run : runs)
+                KillChild(run);
+        }
+        ProgramRun next(homes[starting]);
+        next.t.prompter.expect(kQuestion, QStringLiteral("Quillmark did not close normally. Its auto-save "),
+                               MsgAnswer::Yes);
+        next.t.prompter.expect(kQuestion, QStringLiteral("was left by another user of this folder"), MsgAnswer::No);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_EQ(LinesOfEvent(next.program.Event()), evenings[static_cast<size_t>(starting)]);
     }
 }
 
