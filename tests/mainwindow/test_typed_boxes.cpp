@@ -1,7 +1,7 @@
 // Every box a director types into, in every window the program opens (ProgramWindows),
 // over a pairs, a teams and an individual event and a forced Mitchell, empty and
-// populated, and a Swiss pairs event in its second session (PopulatedWalk.h), and as an
-// action leaves a window: line edits, spin
+// populated, and a Swiss pairs event in its second session (PopulatedWalk.h), as an
+// action leaves a window, and as a command or a button opens it (CommandWalk.h): line edits, spin
 // boxes, editable combo boxes, text boxes and item views whose cells can be edited.
 // Each must name the kind of text it takes (its "figureKind" property: a figure's kind
 // of FigureReaders.h, or "text" for names, titles, paths and comments), so that a new
