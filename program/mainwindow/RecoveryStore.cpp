@@ -403,7 +403,7 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
     lastRun_.clear();
     lastRunClosed_ = false;
     // When the start changed nothing the record tells but the run holding the home,
-    // the record may wait for WriteOwedRecord: the socket holds the home meanwhile, and
+    // the record may wait for WriteOwedRecord: the lock holds the home meanwhile, and
     // a run that ends before it leaves nothing the record read does not already say.
     QJsonObject record = RecordJson();
     QJsonObject onDisc = recordOnDisc_;

@@ -615,6 +615,8 @@ bool MainWindow::StartUp(const QStringList& arguments)
     // Once the window has painted, with the event loop running: its questions stand over
     // it, and what start-up leaves for then does not hold up the window's first paint.
     awaitingFirstPaint_ = true;
+    if (isVisible())
+        update();
     return true;
 }
 
