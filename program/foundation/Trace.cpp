@@ -169,14 +169,11 @@ void Trace::RestartTraceFile() const
     const QString trace = filePath();
     if (!FileExists(trace))
         return;
-    try {
-        DeleteOldFiles(folder_, kArchivePattern, kArchiveDays, clock_.now());
-    } catch (const Error&) {
-    }
 
     const QDate written = QFileInfo(trace).lastModified().date();
     const QString archive =
         JoinPath(folder_, QString(kArchivePattern).replace(u'*', DateText(written, QStringLiteral("ddMMyyyy"))));
+    archived_ = archive;
     if (!FileExists(archive)) {
         QFile::rename(trace, archive);
         return;
@@ -187,7 +184,19 @@ void Trace::RestartTraceFile() const
         QFile::remove(trace);
 }
 
-void DeleteOldFiles(const QString& folder, const QString& pattern, int days, const QDateTime& now)
+void Trace::RemoveOldArchives() const
+{
+    if (!archived_)
+        return;
+    const QString kept = QFileInfo(*archived_).fileName();
+    archived_.reset();
+    try {
+        DeleteOldFiles(folder_, kArchivePattern, kArchiveDays, clock_.now(), kept);
+    } catch (const Error&) {
+    }
+}
+
+void DeleteOldFiles(const QString& folder, const QString& pattern, int days, const QDateTime& now, const QString& kept)
 {
     const QDateTime cutoff = now.addDays(-days);
     const QDir dir(folder);
@@ -198,7 +207,7 @@ void DeleteOldFiles(const QString& folder, const QString& pattern, int days, con
         if (!modified.isValid())
             throw Error(err::PathFileAccessError, QStringLiteral("DeleteOldFiles"),
                         QStringLiteral("Cannot read the date of %1").arg(info.filePath()));
-        if (modified < cutoff)
+        if (modified < cutoff && info.fileName() != kept)
             old << JoinPath(folder, info.fileName());
     }
     for (const QString& path : old)

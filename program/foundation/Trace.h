@@ -15,6 +15,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <optional>
+
 namespace qm {
 
 class Clock;
@@ -39,9 +41,11 @@ public:
     // Once at start-up, before any other line of the run: the previous trace becomes
     // "Quillmark Archive ddmmyyyy.txt" by its last-modified date, or is appended to that
     // archive after an empty line and "Trace file restarted" when it already exists.
-    // Archives last modified more than 14 days ago are deleted first. The old trace is
-    // deleted only once it has been copied completely.
+    // The old trace is deleted only once it has been copied completely.
     void RestartTraceFile() const;
+    // After a restart that archived a trace, once start-up is done: the archives last
+    // modified more than 14 days ago are deleted, all but the one the restart wrote.
+    void RemoveOldArchives() const;
 
 private:
     // The clock's second since 1970: cheap to ask for every line.
@@ -67,11 +71,13 @@ private:
     mutable qint64 lineTimeSecond_ = 0;  // since 1970, of lineTime_
     mutable bool lineTimeValid_ = false;
     mutable QString lineTime_;
+    mutable std::optional<QString> archived_;  // the archive the last restart wrote, until tidied
 };
 
 // Deletes the plain files of folder matching the wildcard pattern whose last-modified
-// time lies more than days x 24 hours before now. Failures to delete are ignored; a
-// file that cannot be examined raises (before anything is deleted).
-void DeleteOldFiles(const QString& folder, const QString& pattern, int days, const QDateTime& now);
+// time lies more than days x 24 hours before now, except the one named kept. Failures to
+// delete are ignored; a file that cannot be examined raises (before anything is deleted).
+void DeleteOldFiles(const QString& folder, const QString& pattern, int days, const QDateTime& now,
+                    const QString& kept = QString());
 
 }  // namespace qm

@@ -248,6 +248,9 @@ void MainState::MakeProgramServices()
 
 void MainState::AfterShown()
 {
+    // What start-up left to be written and tidied once the window is up.
+    program.recovery->WriteOwedRecord();
+    program.trace.RemoveOldArchives();
     if (!settingsProblem_.isEmpty()) {
         program.app.prompter().ask(
             QStringLiteral("Settings Not Kept"),

@@ -153,8 +153,10 @@ public:
     // named on the command line could not be read).
     // Close also when another run of the program holds the run lock (it says so).
     Outcome StartUp(const QStringList& arguments, ProgramFilesWarningView& owner);
-    // What start-up says and asks once the window is up: a settings folder that cannot
-    // be written, then each auto-save set aside after a run that never closed.
+    // What start-up writes, tidies, says and asks once the window is up: the recovery
+    // record's entry of this run when the start left it owed, the trace's old archives,
+    // a settings folder that cannot be written, then each auto-save set aside after a
+    // run that never closed.
     void AfterShown();
     // Whether a folder may be made at the path of an auto-save folder used before: yes
     // when that folder is there or was never used; when it is away (a stick pulled), the

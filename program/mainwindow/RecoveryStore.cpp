@@ -402,8 +402,24 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
             ownSums_ << w.identity.sum;
     lastRun_.clear();
     lastRunClosed_ = false;
-    WriteRecord();
+    // When the start changed nothing the record tells but the run holding the home,
+    // the record may wait for WriteOwedRecord: the lock holds the home meanwhile, and
+    // a run that ends before it leaves nothing the record read does not already say.
+    QJsonObject record = RecordJson();
+    QJsonObject onDisc = recordOnDisc_;
+    recordOnDisc_ = QJsonObject();
+    record.remove(QStringLiteral("run"));
+    onDisc.remove(QStringLiteral("run"));
+    recordOwed_ = true;
+    if (crashed || !recordRead_ || record != onDisc)
+        WriteRecord();
     return crashed ? Start::AfterCrash : Start::Fresh;
+}
+
+void RecoveryStore::WriteOwedRecord()
+{
+    if (recordOwed_ && open_)
+        WriteRecord();
 }
 
 void RecoveryStore::ReadRecord()
@@ -420,6 +436,7 @@ void RecoveryStore::ReadRecord()
         // A record that cannot be read names no files; the kept ones are still found
         // by their names.
     }
+    recordOnDisc_ = record;
     const QJsonObject run = record.value(QStringLiteral("run")).toObject();
     other_ = HolderOf(run);
     lastRunClosed_ = run.isEmpty() || run.value(QStringLiteral("closed")).toBool(false);
@@ -483,6 +500,19 @@ void RecoveryStore::ReadRecord()
 
 void RecoveryStore::WriteRecord()
 {
+    recordOwed_ = false;
+    const QJsonObject record = RecordJson();
+    try {
+        QDir().mkpath(recordFolder_);
+        RecoveryFolder(recordFolder_).Write(kRecordName, QJsonDocument(record).toJson(QJsonDocument::Indented));
+        recordProblem_.clear();
+    } catch (const Error& e) {
+        recordProblem_ = e.description();
+    }
+}
+
+QJsonObject RecoveryStore::RecordJson() const
+{
     QJsonObject run = HolderJson(me_);
     run.insert(QStringLiteral("closed"), lastRunClosed_);
     const auto json = [](const Written& w) {
@@ -545,13 +575,7 @@ void RecoveryStore::WriteRecord()
     record.insert(QStringLiteral("marks"), marks);
     record.insert(QStringLiteral("sums"),
                   QJsonArray::fromStringList(sums.mid(std::max<qsizetype>(0, sums.size() - kOwnSumsKept))));
-    try {
-        QDir().mkpath(recordFolder_);
-        RecoveryFolder(recordFolder_).Write(kRecordName, QJsonDocument(record).toJson(QJsonDocument::Indented));
-        recordProblem_.clear();
-    } catch (const Error& e) {
-        recordProblem_ = e.description();
-    }
+    return record;
 }
 
 QString RecoveryStore::SettingsProblem() const

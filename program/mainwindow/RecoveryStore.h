@@ -43,6 +43,7 @@
 // and leaves the file; discarding it hides it from this home only.
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,7 +115,12 @@ public:
     // The temporary file of an auto-save's write that never finished (where the system
     // names it) is set aside too when readsWhole reads it and the record does not know
     // it to hold nothing owed, and removed otherwise; without readsWhole it is left.
+    // The record is written at once after a run that never closed, or when the start
+    // set anything aside; otherwise only this run's entry is owed (WriteOwedRecord).
     Start Open(const QDateTime& now, const ReadsWhole& readsWhole = {});
+    // Writes the record when Open left it owed (once the window is up); any other write
+    // of the record pays it too.
+    void WriteOwedRecord();
     bool Held() const { return socket_ >= 0 || lockFile_ >= 0; }
     // The run ends normally: the record says so, and the lock goes.
     void Close();
@@ -269,6 +275,7 @@ private:
     bool TakeLockFile();
     void ReadRecord();
     void WriteRecord();
+    QJsonObject RecordJson() const;
     void SetAsideLastRun();
     // A file this run has not written, at the path it is about to write: set aside
     // unless the record knows it holds nothing unsaved; raises when it stays.
@@ -326,7 +333,9 @@ private:
     QStringList directorsFiles_;   // results files saved under an auto-save's name
     QStringList setAsideFrom_;     // the auto-saves this start set aside, by their old names
     QString recordProblem_;
-    bool recordRead_ = false;  // a record was read at this start
+    bool recordRead_ = false;   // a record was read at this start
+    QJsonObject recordOnDisc_;  // as read at this start, until Open compares it
+    bool recordOwed_ = false;   // Open left this run's entry unwritten
 };
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -212,20 +213,34 @@ TEST_F(TraceTest, TraceIsKeptWhenItsArchiveCannotBeWritten)
     EXPECT_EQ(read("Quillmark.txt"), QByteArray("11:00:00: second\r\n"));
 }
 
-TEST_F(TraceTest, RestartDeletesOnlyMatchingArchivesOlderThanFourteenDays)
+// The restart only archives; the tidy-up once start-up is done deletes the matching
+// archives older than fourteen days, but never the one the restart has just written
+// (a trace last written three weeks ago is archived under its own date), and nothing
+// when no restart archived a trace.
+TEST_F(TraceTest, TidyUpDeletesOnlyMatchingArchivesOlderThanFourteenDays)
 {
     QDir().mkpath(folder);
     const QDateTime now = clock.now();
-    write("Quillmark.txt", "line\r\n", now.addSecs(-3600));
+    write("Quillmark.txt", "line\r\n", now.addDays(-20));
     write("Quillmark Archive 28112026.txt", "a\r\n", now.addDays(-14).addSecs(-60));
     write("Quillmark Archive 29112026.txt", "b\r\n", now.addDays(-14).addSecs(3600));
     write("Other Archive 01012020.txt", "c\r\n", now.addYears(-6));
     write("Quillmark Archive notes.doc", "d\r\n", now.addYears(-6));
     write("Quillmark.txt.bak", "e\r\n", now.addYears(-6));
+    const QStringList others{"Other Archive 01012020.txt", "Quillmark Archive 23112026.txt"};
+    const QStringList rest{"Quillmark Archive 29112026.txt", "Quillmark Archive notes.doc", "Quillmark.txt.bak"};
     trace.RestartTraceFile();
-    EXPECT_EQ(files(),
-              (QStringList{"Other Archive 01012020.txt", "Quillmark Archive 13122026.txt",
-                           "Quillmark Archive 29112026.txt", "Quillmark Archive notes.doc", "Quillmark.txt.bak"}));
+    EXPECT_EQ(files(), others + QStringList{"Quillmark Archive 28112026.txt"} + rest);
+    trace.RemoveOldArchives();
+    EXPECT_EQ(files(), others + rest);
+    EXPECT_EQ(read("Quillmark Archive 23112026.txt"), QByteArray("line\r\n"));
+
+    // A second tidy-up, or one after a restart that found no trace, deletes nothing.
+    write("Quillmark Archive 01012020.txt", "ancient\r\n", now.addYears(-6));
+    trace.RemoveOldArchives();
+    trace.RestartTraceFile();
+    trace.RemoveOldArchives();
+    EXPECT_TRUE(QFileInfo::exists(at("Quillmark Archive 01012020.txt")));
 }
 
 }  // namespace

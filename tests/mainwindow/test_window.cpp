@@ -5,6 +5,7 @@
 #include "MainFixture.h"
 
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/RecoveryStore.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,11 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,6 +297,59 @@ TEST_F(WindowTest, TheRecoveryQuestionComesOnceTheWindowIsUp)
     while (t.prompter.asked().empty() && !asked.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(visible);
+}
+
+QByteArray BytesOnDisc(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteDatedFile(const QString& path, const QDateTime& modified)
+{
+    WriteTextFile(path, "10:00:00: a line\r\n");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+// After a run that closed, start-up leaves two things until the window has painted: the
+// recovery record's entry of this run (the record says this run holds the home, not
+// closed), and the deletion of the trace's archives older than fourteen days (never the
+// one this start wrote).
+TEST_F(WindowTest, StartUpWritesTheRecordAndTidiesTheTraceOnceTheWindowHasPainted)
+{
+    const FolderMap& folders = t.app->folders();
+    const QString saves = t.root() + "/saves";
+    ASSERT_TRUE(QDir().mkpath(saves));
+    program.registry.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave Folder"), saves);
+    {
+        RecoveryStore earlier(program.registry, folders.path(Folder::UserConfig), folders.path(Folder::BridgeDocuments),
+                              folders.path(Folder::Recovery));
+        ASSERT_EQ(earlier.Open(t.clock.now()), RecoveryStore::Start::Fresh);
+        earlier.UseFolder(saves);
+    }
+    const QString record = folders.path(Folder::BridgeDocuments) + "/.quillmark-recovery";
+    const QByteArray closed = BytesOnDisc(record);
+    ASSERT_FALSE(closed.isEmpty());
+    const QDir diagnostics(program.trace.folder());
+    ASSERT_TRUE(QDir().mkpath(diagnostics.path()));
+    const QString ancient = diagnostics.filePath("Quillmark Archive 01012012.txt");
+    WriteDatedFile(ancient, t.clock.now().addDays(-64));
+    WriteDatedFile(diagnostics.filePath("Quillmark.txt"), t.clock.now().addDays(-20));
+
+    ASSERT_TRUE(window.StartUp({}));
+    EXPECT_EQ(BytesOnDisc(record), closed);
+    EXPECT_TRUE(QFileInfo::exists(ancient));
+    window.show();
+    QDeadlineTimer deadline(10000);
+    while ((BytesOnDisc(record) == closed || QFileInfo::exists(ancient)) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QJsonObject run = QJsonDocument::fromJson(BytesOnDisc(record)).object().value("run").toObject();
+    EXPECT_FALSE(run.value("closed").toBool(true));
+    EXPECT_EQ(run.value("pid").toInteger(), QCoreApplication::applicationPid());
+    EXPECT_FALSE(QFileInfo::exists(ancient));
+    EXPECT_EQ(BytesOnDisc(diagnostics.filePath("Quillmark Archive 14022012.txt")), "10:00:00: a line\r\n");
 }
 
 class FailingFileStore : public FileStore {

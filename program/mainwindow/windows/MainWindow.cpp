@@ -595,8 +595,8 @@ bool MainWindow::StartUp(const QStringList& arguments)
     MainState::Outcome outcome = MainState::Outcome::Close;
     ProgramFilesWarningPrompt warning(ui_.dialogs, this);
     const bool ran = command(QStringLiteral("Quillmark"), [&] { outcome = state_.StartUp(arguments, warning); });
-    Refresh();
     if (!ran || outcome == MainState::Outcome::Close) {
+        Refresh();
         close();
         return false;
     }
@@ -610,13 +610,24 @@ bool MainWindow::StartUp(const QStringList& arguments)
         else
             mainPanes_->views.RefreshResultPanes(false);
     });
+    // One refresh for the whole start: what the state's start-up and the panes left.
     Refresh();
-    // Once the window is up, with the event loop running: its questions stand over it.
+    // Once the window has painted, with the event loop running: its questions stand over
+    // it, and what start-up leaves for then does not hold up the window's first paint.
+    awaitingFirstPaint_ = true;
+    if (isVisible())
+        update();
+    return true;
+}
+
+void MainWindow::FirstPainted()
+{
+    awaitingFirstPaint_ = false;
+    // The paint pass in progress finishes, and reaches the screen, first.
     QTimer::singleShot(0, this, [this] {
         command(QStringLiteral("Quillmark"), [this] { state_.AfterShown(); });
         Refresh();
     });
-    return true;
 }
 
 QAction* MainWindow::action(const QString& name) const
@@ -755,6 +766,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (awaitingFirstPaint_ && event->type() == QEvent::Paint) {
+        auto* painted = qobject_cast<QWidget*>(watched);
+        if (painted && painted->window() == this)
+            FirstPainted();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease
         && event->type() != QEvent::ShortcutOverride)
         return false;

@@ -69,7 +69,8 @@ public:
 
     // Runs the start-up with the command line (the arguments after the program's
     // name). False when the program is to end at once; the window has then been
-    // closed.
+    // closed. What start-up says and asks once the window is up comes after the
+    // window's first paint.
     bool StartUp(const QStringList& arguments);
 
     // Shows the state again: caption, menus, header.
@@ -142,6 +143,9 @@ private:
     // command that types a whole evening's results changes the file once a line.
     void RefreshSoon();
     void ShowMainWindow();
+    // The window's first paint after start-up: what start-up left for then follows once
+    // the paint is done.
+    void FirstPainted();
     // The entry window and its calculator go (hidden now, deleted once back in the loop).
     void DropResultEntry();
 
@@ -179,6 +183,7 @@ private:
     ResultPanes* resultPanes_ = nullptr;
     PaneVisibility shownPanes_;
     bool refreshPending_ = false;
+    bool awaitingFirstPaint_ = false;  // start-up's remainder waits for the first paint
     frmAskBPS* askBps_ = nullptr;
     // The entry window and its Score Calculator, with the score texts of the event
     // they were built over (expired once that event is gone).
