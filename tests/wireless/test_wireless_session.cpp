@@ -39,12 +39,11 @@ TEST_F(WirelessSessionTest, NamesTheDatabaseAfterTheDateWithTheFirstFreeSuffix)
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012.bws"));
     // Whatever stands under a name takes it, a link to nothing or a FIFO as much as a file.
     const QString plain = Folder() + QStringLiteral("/Mar 7, 2012.bws");
-    ASSERT_TRUE(QFile::link(Folder() + QStringLiteral("/nowhere"), plain));
+    PlantName(Planted::kDanglingLink, plain, t.root() + QStringLiteral("/nowhere"), {});
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
-    QFile::remove(plain);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(plain).constData(), 0660), 0);
+    PlantName(Planted::kFifo, plain, {}, {});
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
-    QFile::remove(plain);
+    Unplant(plain);
     TouchFile(Folder() + QStringLiteral("/Mar 7, 2012.bws"));
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
     for (char letter = 'A'; letter <= 'Z'; ++letter)
