@@ -49,8 +49,13 @@ TEST_F(WirelessSessionTest, NamesTheDatabaseAfterTheDateWithTheFirstFreeSuffix)
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         TouchFile(Folder() + QStringLiteral("/Mar 7, 2012 ") + QLatin1Char(letter) + QStringLiteral(".bws"));
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A1.bws"));
+    // One call a name (the program runs traced): an empty file made in the folder.
+    const SharedFolder folder(Folder());
     for (int n = 1; n <= 9974; ++n)
-        TouchFile(Folder() + QStringLiteral("/Mar 7, 2012 A") + QString::number(n) + QStringLiteral(".bws"));
+        ASSERT_EQ(
+            ::mknodat(folder.descriptor(), QFile::encodeName(QStringLiteral("Mar 7, 2012 A%1.bws").arg(n)).constData(),
+                      S_IFREG | 0660, 0),
+            0);
     // Every name taken: refused rather than priming over the last one.
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), std::nullopt);
 }
