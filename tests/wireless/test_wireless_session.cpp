@@ -21,8 +21,8 @@
 namespace qm {
 namespace {
 
-// An empty file, made through its folder's gateway as a peer's would be: a traced run
-// (trace_wireless_session) takes a file of the folder named by a path for the program's.
+// An empty file, made through its folder's gateway as a peer's would be: the traced run
+// takes a file of the folder named by a path for the program's.
 void TouchFile(const QString& path)
 {
     SharedFolder folder(SharedFolder::FolderOf(path));
