@@ -46,6 +46,8 @@
 #include "tests/support/FakeMovementHost.h"
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeTrickpostApp.h"
+#include "tests/support/PlantedNames.h"
+#include "wirelessdb/FolderVfs.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QAction>
@@ -677,8 +679,8 @@ TEST_F(WirelessWindowTest, UnlockingAnAppTableNamesTheDeviceAndTellsIt)
     Mitchell(3, 6);
     ChooseSystems(&WirelessSystemBox::oNoBridgemate, true);
     QDir().mkpath(window.state().program.wireless->FolderText());
-    WriteTextFile(window.state().program.wireless->FolderText() + QStringLiteral("/AndroidDeviceList.txt"),
-                  "0718=Blue tablet\r\n");
+    ASSERT_TRUE(PutFileBytes(window.state().program.wireless->FolderText() + QStringLiteral("/AndroidDeviceList.txt"),
+                             "0718=Blue tablet\r\n"));
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     session->Link().LogOnTableEx(1, 2, true, QStringLiteral("DEV0718"));
@@ -1078,7 +1080,7 @@ TEST_F(WirelessWindowTest, MenusAndCaptionsFollowTheConnection)
     // The date's own name is taken: the session's database is " A".
     const QString folder = window.state().program.wireless->FolderText();
     QDir().mkpath(folder);
-    WriteTextFile(QDir(folder).filePath(QStringLiteral("Mar 7, 2012.bws")), QByteArray());
+    ASSERT_TRUE(PutFileBytes(QDir(folder).filePath(QStringLiteral("Mar 7, 2012.bws")), QByteArray()));
     EXPECT_FALSE(Enabled("mnuWirelessReconnect"));
     EXPECT_FALSE(Enabled("mnuAddSessionBridgemate"));
 
@@ -1286,7 +1288,7 @@ TEST_F(WirelessWindowTest, ConnectingToAnotherSetCancelledKeepsTheDatabaseAndCap
 
     // Chosen: that file is connected to.
     const QString other = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Other.bws"));
-    ASSERT_TRUE(QFile::copy(db, other));
+    ASSERT_TRUE(PutFileBytes(other, FileBytes(db), true));
     t.files.answer(other);
     ChooseSystem(&WirelessSystemBox::oBridgemate2);
     Trigger("mnuWirelessConnect");
@@ -1385,7 +1387,7 @@ TEST_F(WirelessWindowTest, TheSwissLastRoundQuestionIsAskedOncePerSessionCount)
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
     const QString three = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Three rounds.bws"));
-    ASSERT_TRUE(QFile::copy(session->CurrentWirelessDatabase, three));
+    ASSERT_TRUE(PutFileBytes(three, FileBytes(session->CurrentWirelessDatabase), true));
 
     // The fourth round: asked once; No leaves the round open.
     c.MakeSureSectionExists(4, 1);
@@ -1510,7 +1512,7 @@ TEST_F(ResumeTest, ConnectingToAPathTheServersCannotTakeIsRefusedBeforeAnyLaunch
     const QString db = StartedAndDisconnected();
     running.started.clear();
     const QString odd = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Odd] name.bws"));
-    ASSERT_TRUE(QFile::copy(db, odd));
+    ASSERT_TRUE(PutFileBytes(odd, FileBytes(db), true));
     t.files.answer(odd);
     ChooseSystem(&WirelessSystemBox::oBridgemate2);
     t.prompter.expect(QStringLiteral("Cannot connect to wireless system"),
@@ -1543,7 +1545,7 @@ TEST_F(WirelessWindowTest, ResumingOverTheStandInServer)
     // A results file that names another database: the director is asked to close the
     // server first; Cancel leaves the session unconnected.
     const QString other = QDir(session->DatabaseFolder()).filePath(QStringLiteral("Other.bws"));
-    ASSERT_TRUE(QFile::copy(db, other));
+    ASSERT_TRUE(PutFileBytes(other, FileBytes(db), true));
     MainReaderHost& reader = window.state().Commands().host;
     emit window.state().program.notifier.wirelessDatabaseRead(other);
     window.Refresh();
@@ -1946,8 +1948,9 @@ TEST_F(WirelessWindowTest, NamesTypedWhileConnectedReachTheDatabase)
     ASSERT_EQ(pair->Player1Name, QStringLiteral("Ann Visitor"));
     QStringList seen;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("names-check"));
-        db.setDatabaseName(session->CurrentWirelessDatabase);
+        // Through the folder's gateway, as the program opens it.
+        const wdb::GatewayName gateway(session->CurrentWirelessDatabase);
+        QSqlDatabase db = wdb::AddConnection(QStringLiteral("names-check"), gateway.path(), QString(), true);
         ASSERT_TRUE(db.open());
         QSqlQuery rows(db);
         ASSERT_TRUE(

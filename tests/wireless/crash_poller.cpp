@@ -30,6 +30,7 @@
 #include "program/movements/WizardSettings.h"
 #include "program/wireless/WirelessResume.h"
 #include "tests/wireless/WirelessSessionFixture.h"
+#include "wirelessdb/FolderVfs.h"
 #include "wirelessdb/Tabulink.h"
 
 #include <QCoreApplication>
@@ -266,9 +267,10 @@ private:
         const QString name = QStringLiteral("crash_poller_count");
         int count = -1;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(session_->ConnectedDatabase());
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000;QSQLITE_OPEN_READONLY"));
+            // Through the shared folder's gateway, as the session's own connection.
+            const wdb::GatewayName gateway(session_->ConnectedDatabase());
+            QSqlDatabase db =
+                wdb::AddConnection(name, gateway.path(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"), true);
             if (db.open()) {
                 QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM ReceivedData WHERE Processed1 = 0"), db);
                 if (q.next())

@@ -206,7 +206,7 @@ TEST_F(BoardResultsTest, EveryLineGoesInWhenAConnectionIsMadeAndFailuresAreOnlyT
     board.MakeSureAllScoresInBws();
     EXPECT_EQ(written().size(), 1);
 
-    ASSERT_TRUE(QFile::remove(eventPath()));
+    ASSERT_TRUE(Unplant(eventPath()));
     EXPECT_EQ(add(board, 2, 450, QStringLiteral("4S+1 N")), boardcode::kStored);
     EXPECT_EQ(traceLines().filter(QStringLiteral("Error trying to make sure score is in Bws: ")).size(), 1);
 }

@@ -14,6 +14,7 @@
 #include "program/wireless/WirelessFileTidy.h"
 #include "program/wireless/windows/TidyFilesWindow.h"
 #include "tests/support/PlantedNames.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/wireless/WirelessSessionFixture.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 #include "wirelessdb/Tabulink.h"
@@ -171,8 +172,7 @@ protected:
     std::map<QString, mode_t> listing() const
     {
         std::map<QString, mode_t> names;
-        for (const QString& name :
-             QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        for (const QString& name : NamesIn(Folder()))
             names[name] = PlantedMode(QDir(Folder()).filePath(name)) & S_IFMT;
         return names;
     }
@@ -182,24 +182,18 @@ protected:
     {
         session->Link().SetResultEx(1, 1, 1, 1, static_cast<qint16>(board), 1, 4, 0, QStringLiteral("N"),
                                     QStringLiteral("3NT"), QStringLiteral("="), QStringLiteral("H7"));
-        QFile app(QDir(Folder()).filePath(QStringLiteral("tpBoard-%1.txt").arg(board)));
-        if (app.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            app.write("OtherEvent010101\r\n1:2:1:3:2:2:0:0:4S:S:=:\r\n");
-            written_.insert(QFileInfo(app.fileName()).fileName());
-        }
-        app.close();
+        const QString app = QStringLiteral("tpBoard-%1.txt").arg(board);
+        if (PutFileBytes(QDir(Folder()).filePath(app), "OtherEvent010101\r\n1:2:1:3:2:2:0:0:4S:S:=:\r\n", true))
+            written_.insert(app);
         // Seatmock's results of a table: its pairs seated, no score.
         SeatmockResultsFile seated;
         seated.section = 1;
         seated.table = static_cast<qint16>(board);
         seated.ns = static_cast<qint16>(board);
         seated.ew = static_cast<qint16>(board + 3);
-        QFile results(QDir(Folder()).filePath(QStringLiteral("Mar 7, 2012_1_%1.skResults").arg(board)));
-        if (results.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            results.write(SeatmockResultsBytes(seated));
-            written_.insert(QFileInfo(results.fileName()).fileName());
-        }
-        results.close();
+        const QString results = QStringLiteral("Mar 7, 2012_1_%1.skResults").arg(board);
+        if (PutFileBytes(QDir(Folder()).filePath(results), SeatmockResultsBytes(seated), true))
+            written_.insert(results);
         host.RunTimerTick();
     }
     // Tools' tidy-up window as the director uses it: a click on the newest file's line
@@ -250,8 +244,8 @@ protected:
                 blocked = true;
                 for (const auto& [name, mode] : listing())
                     if (S_ISFIFO(mode)) {
-                        const int fd =
-                            ::open(QFile::encodeName(QDir(Folder()).filePath(name)).constData(), O_WRONLY | O_NONBLOCK);
+                        const InFolder at(QDir(Folder()).filePath(name));
+                        const int fd = ::openat(at.fd(), at.name(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
                         if (fd >= 0)
                             ::close(fd);
                     }
@@ -380,7 +374,10 @@ protected:
     // opens it anew.
     void emptyFolder()
     {
-        QDir(Folder()).removeRecursively();
+        {
+            const InFolder at(Folder());
+            ScratchFolder::RemoveTree(at.fd(), at.name());
+        }
         QDir().mkpath(Folder());
         forgetRecorded();
         written_.clear();
@@ -515,24 +512,26 @@ TEST_F(FolderPlantTest, PlantsBetweenTwoTicksAndFromALoopAreNeverFollowedNorWait
         const QByteArray nowhere = QFile::encodeName(missing);
         while (!started && !stop)
             std::this_thread::yield();
+        const SharedFolder folder(Folder());
+        const int fd = folder.descriptor();
         for (int n = 0; !stop && n < 30; ++n)
             for (const QString& name : names) {
-                const QByteArray path = QFile::encodeName(QDir(Folder()).filePath(name));
+                const QByteArray path = QFile::encodeName(name);
                 switch (n % 5) {
                 case 0:
-                    ::mkfifo(path.constData(), 0660);
+                    ::mkfifoat(fd, path.constData(), 0660);
                     break;
                 case 1:
-                    ::symlink(link.constData(), path.constData());
+                    ::symlinkat(link.constData(), fd, path.constData());
                     break;
                 case 2:
-                    ::symlink(nowhere.constData(), path.constData());
+                    ::symlinkat(nowhere.constData(), fd, path.constData());
                     break;
                 case 3:
-                    ::link(link.constData(), path.constData());
+                    ::linkat(AT_FDCWD, link.constData(), fd, path.constData(), 0);
                     break;
                 default:
-                    ::mkdir(path.constData(), 0770);
+                    ::mkdirat(fd, path.constData(), 0770);
                 }
             }
     });
@@ -578,11 +577,8 @@ TEST_F(FolderPlantTest, NoFreeNameToKeepAPlantUnderLeavesEverythingAndTheSession
     QStringList taken{info + QStringLiteral(".bad"), info + QStringLiteral(".bad.4242")};
     for (int n = 1; n <= kSetAsideNumberedNames; ++n)
         taken << info + QStringLiteral(".bad.%1").arg(n);
-    for (const QString& kept : taken) {
-        QFile file(kept);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QFile::encodeName(kept));
-    }
+    for (const QString& kept : taken)
+        ASSERT_TRUE(PutFileBytes(kept, QFile::encodeName(kept)));
     SharedFolder::SetNumberSource([] { return quint64{4242}; });
     const std::string what = "no free name for a link under tpInfo.xml";
     runGuarded([&] { runSession(); }, what);
@@ -596,7 +592,7 @@ TEST_F(FolderPlantTest, NoFreeNameToKeepAPlantUnderLeavesEverythingAndTheSession
     EXPECT_TRUE(AnyLineEndsWith(tracedSinceEmptied(),
                                 QStringLiteral("File tpInfo.xml in ") + Folder() + QStringLiteral(" refused: ") + why));
     QString logs;
-    for (const QString& log : QDir(Folder()).entryList({QStringLiteral("tpLog*"), QStringLiteral("tpTickLog*")}))
+    for (const QString& log : SharedFolder(Folder()).list({QStringLiteral("tpLog*"), QStringLiteral("tpTickLog*")}))
         logs += QString::fromLatin1(FileBytes(QDir(Folder()).filePath(log)));
     EXPECT_TRUE(logs.contains(QStringLiteral("Failed to rename temporary file as tpInfo.xml: ") + why))
         << logs.toStdString();

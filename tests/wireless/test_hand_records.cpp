@@ -15,7 +15,7 @@ class HandRecordLinkTest : public WirelessTest {};
 
 TEST_F(HandRecordLinkTest, AHandFileWrittenThroughTheRecordsReadsBackTheSame)
 {
-    const QString pbn = at(QStringLiteral("deals.pbn"));
+    const QString pbn = home.filePath(QStringLiteral("deals.pbn"));
     {
         QFile file(pbn);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -57,7 +57,7 @@ class HandRecordFaultTest : public WirelessTest, public ::testing::WithParamInte
 
 TEST_P(HandRecordFaultTest, NamesTheFileAndTheReason)
 {
-    const QString path = at(QString::fromLatin1(GetParam().file));
+    const QString path = home.filePath(QString::fromLatin1(GetParam().file));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -7,6 +7,7 @@
 // tick that changed the event, before the autosave; after so many commits), so the
 // moments are chosen, not timed.
 #include "tests/support/TestContext.h"
+#include "wirelessdb/FolderVfs.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,9 @@ protected:
         ASSERT_TRUE(note.open(QIODevice::ReadOnly));
         const QString name = QStringLiteral("crash_check");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(QString::fromUtf8(note.readAll()));
+            // Through the shared folder's gateway, as the program opens it.
+            const wdb::GatewayName gateway(QString::fromUtf8(note.readAll()));
+            QSqlDatabase db = wdb::AddConnection(name, gateway.path(), QString(), false);
             ASSERT_TRUE(db.open());
             QSqlQuery check(QStringLiteral("PRAGMA integrity_check"), db);
             ASSERT_TRUE(check.next());

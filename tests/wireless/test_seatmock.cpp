@@ -330,9 +330,7 @@ protected:
     QString Put(const QString& name, const QByteArray& bytes)
     {
         const QString path = at(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        EXPECT_TRUE(PutFileBytes(path, bytes));
         return path;
     }
 
@@ -347,7 +345,7 @@ protected:
                 continue;
             }
             read << Described(*file.contents);
-            EXPECT_TRUE(QFile::remove(file.path)) << "left for its reader to delete";
+            EXPECT_TRUE(Unplant(file.path)) << "left for its reader to delete";
         }
         return read;
     }
@@ -390,7 +388,7 @@ TEST_F(SeatmockResultsTest, HeaderFormsAndRecords)
         ASSERT_TRUE(read && read->contents) << c.what;
         EXPECT_EQ(read->path, path) << c.what;
         EXPECT_EQ(Described(*read->contents), c.described) << c.what;
-        EXPECT_TRUE(QFile::exists(path)) << c.what << ": its reader deletes it";
+        EXPECT_TRUE(NameExists(path)) << c.what << ": its reader deletes it";
     }
 }
 
@@ -414,7 +412,7 @@ TEST_F(SeatmockResultsTest, PollReadsOnlyTheDatesFilesOfKnownTables)
     Put(QStringLiteral("Mar 7, 2012_1_4.skResults"), bytes);
     EXPECT_EQ(Poll(), QStringList{"s1 t4 0v0 v1 [0 0 0 0]: b1 4v8 P []"});
     for (const QString& path : kept)
-        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        EXPECT_TRUE(NameExists(path)) << path.toStdString();
     EXPECT_EQ(Poll(), QStringList());
     EXPECT_TRUE(putAside.empty());
 }
@@ -436,7 +434,7 @@ TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
         const QString path = Put(QStringLiteral("Mar 7, 2012_1_2.skResults"), c.bytes);
         for (int poll = 1; poll < kSeatmockFailedPollLimit; ++poll) {
             EXPECT_EQ(Poll(), QStringList()) << c.what << ": nothing handed on from a file not read whole";
-            EXPECT_TRUE(QFile::exists(path)) << c.what << ": kept for the next poll";
+            EXPECT_TRUE(NameExists(path)) << c.what << ": kept for the next poll";
         }
         EXPECT_TRUE(putAside.empty()) << c.what;
         EXPECT_EQ(Poll(), QStringList()) << c.what;
@@ -447,9 +445,8 @@ TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
             path + QStringLiteral(".bad") + (&c == cases ? QString() : QStringLiteral(".%1").arg(&c - cases));
         EXPECT_EQ(putAside[0].badPath, keptAs) << c.what;
         EXPECT_FALSE(putAside[0].reason.isEmpty()) << c.what;
-        EXPECT_FALSE(QFile::exists(path)) << c.what;
-        QFile kept(keptAs);
-        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == c.bytes) << c.what;
+        EXPECT_FALSE(NameExists(path)) << c.what;
+        EXPECT_EQ(FileBytes(keptAs), c.bytes) << c.what;
         EXPECT_EQ(Poll(), QStringList()) << c.what;
         EXPECT_EQ(putAside.size(), 1u) << c.what << ": handed back once";
     }
@@ -478,18 +475,20 @@ TEST_F(SeatmockResultsTest, UnreadableFilesWaitThenArePutAsideOnce)
     EXPECT_EQ(Poll(), QStringList());
     Put(QStringLiteral("Mar 7, 2012_1_3.skResults"), header + SeatmockBytes("0200 0100 0500 0100 50 0000"));
     EXPECT_EQ(Poll(), QStringList{"s1 t2 1v5 v1 [0 0 0 0]: b2 1v5 P []"});
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(NameExists(path));
 }
 
 // The stand-in's Seatmock role writes what its script says, and the poll reads it.
 TEST_F(SeatmockResultsTest, StandInWritesTheScriptsResultsForThePoll)
 {
-    const QString script = Put(QStringLiteral("script.txt"),
-                               "wait 3\n"
-                               "seatmock-members 1 2 1001 1002 0 2001\n"
-                               "seatmock 1 2 1 5 5 3NTN= HK\n"
-                               "seatmock 1 2 1 5 6 P\n"
-                               "seatmock 1 3 2 6 7 4SE+\n");
+    // The script lies outside the shared folder, as a director's would.
+    const QString script = home.filePath(QStringLiteral("script.txt"));
+    ASSERT_TRUE(PutFileBytes(script,
+                             "wait 3\n"
+                             "seatmock-members 1 2 1001 1002 0 2001\n"
+                             "seatmock 1 2 1 5 5 3NTN= HK\n"
+                             "seatmock 1 2 1 5 6 P\n"
+                             "seatmock 1 3 2 6 7 4SE+\n"));
     qputenv("QUILLMARK_WIRELESS_SCRIPT", QFile::encodeName(script));
     EXPECT_EQ(RunSeatmockRole({dir.path()}), 2) << "no movement file yet";
 
@@ -498,14 +497,14 @@ TEST_F(SeatmockResultsTest, StandInWritesTheScriptsResultsForThePoll)
     movement.roundCount = 1;
     ASSERT_EQ(WriteSeatmockInfoFile(at(QStringLiteral("Mar 7, 2012")), movement), QString());
     EXPECT_EQ(RunSeatmockRole({QStringLiteral("Seatmock"), dir.path()}), 0);
-    EXPECT_TRUE(QFile::exists(at(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
+    EXPECT_TRUE(NameExists(at(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
     const QStringList read = Poll();
     ASSERT_EQ(read.size(), 2);
     EXPECT_TRUE(read[0].startsWith("s1 t2 1v5 v2 [1001 1002 0 2001]: b5 1v5 3NTN= [HK] b6 1v5 P []"))
         << read[0].toStdString();
     EXPECT_TRUE(read[1].startsWith("s1 t3 2v6 v2 [0 0 0 0]: b7 2v6 4SE+ []")) << read[1].toStdString();
 
-    Put(QStringLiteral("script.txt"), "seatmock 1 2 one 5 5 P\n");
+    ASSERT_TRUE(PutFileBytes(script, "seatmock 1 2 one 5 5 P\n"));
     EXPECT_EQ(RunSeatmockRole({dir.path()}), 2);
     EXPECT_EQ(Poll(), QStringList());
 }
@@ -528,12 +527,7 @@ protected:
         ASSERT_TRUE(session->Connected());
     }
     QString At(const QString& name) const { return QDir(Folder()).filePath(name); }
-    void Put(const QString& name, const QByteArray& bytes)
-    {
-        QFile results(At(name));
-        ASSERT_TRUE(results.open(QIODevice::WriteOnly));
-        results.write(bytes);
-    }
+    void Put(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(PutFileBytes(At(name), bytes)); }
     bool Read() { return files.ReadSeatmockResults(session->Link(), Folder()); }
 
     SeatmockFiles files{host, *session, t.prompter};
@@ -542,9 +536,7 @@ protected:
 TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
 {
     files.WriteSeatmockInfo(session->Link(), Folder(), QStringLiteral("Mar 7, 2012"));
-    QFile info(At(QStringLiteral("Mar 7, 2012.skInf")));
-    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadSeatmockInfo(info.readAll()).tableRounds.size(), 9u);
+    EXPECT_EQ(ReadSeatmockInfo(FileBytes(At(QStringLiteral("Mar 7, 2012.skInf")))).tableRounds.size(), 9u);
 
     SeatmockResultsFile file;
     file.section = 1;
@@ -570,8 +562,8 @@ TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
     EXPECT_EQ(ew->Player2Name, QString());
     ASSERT_TRUE(event->result.Board(3, 0, 1, false));
     EXPECT_EQ(BoardOf(*event->result.Board(3, 0, 1, false)).ScoreLine(1)->NSScore(), 140);
-    EXPECT_FALSE(QFile::exists(At(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
-    EXPECT_TRUE(QFile::exists(At(QStringLiteral("Mar 7, 2012_1_4.skResults")))) << "section 1 has 3 tables";
+    EXPECT_FALSE(NameExists(At(QStringLiteral("Mar 7, 2012_1_2.skResults"))));
+    EXPECT_TRUE(NameExists(At(QStringLiteral("Mar 7, 2012_1_4.skResults")))) << "section 1 has 3 tables";
 
     // A file whose one result the event refuses takes nothing in, said so, and goes.
     SeatmockResultsFile refused = file;
@@ -580,7 +572,7 @@ TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
     t.prompter.expect(kSeatmockErrorTitle, MsgAnswer::OK);
     EXPECT_FALSE(Read());
     t.prompter.verifyDone();
-    EXPECT_FALSE(QFile::exists(At(QStringLiteral("Mar 7, 2012_1_1.skResults"))));
+    EXPECT_FALSE(NameExists(At(QStringLiteral("Mar 7, 2012_1_1.skResults"))));
 
     // A file never read whole is put aside at its fifth poll, and said so.
     const QString cut = At(QStringLiteral("Mar 7, 2012_1_1.skResults"));
@@ -594,7 +586,7 @@ TEST_F(SeatmockFilesTest, TheSessionsMovementOutAndItsResultsIn)
 
     // The movement file that cannot be written is a warning; the start goes on.
     t.prompter.expect(kSeatmockInfoWarningTitle, QStringLiteral("Failed to create temporary file "), MsgAnswer::OK);
-    files.WriteSeatmockInfo(session->Link(), At(QStringLiteral("gone")), QStringLiteral("Mar 7, 2012"));
+    files.WriteSeatmockInfo(session->Link(), t.root() + QStringLiteral("/gone"), QStringLiteral("Mar 7, 2012"));
     t.prompter.verifyDone();
 }
 

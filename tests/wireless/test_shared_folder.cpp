@@ -6,6 +6,7 @@
 #include "program/wireless/Seatmock.h"
 #include "program/wireless/SharedFolderFile.h"
 #include "tests/support/PlantedNames.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/wireless/TrickpostFixture.h"
 #include "tests/wireless/WirelessSessionFixture.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,20 +28,12 @@ namespace {
 
 unsigned ModeOf(const QString& path)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    return PlantedMode(path) & 07777;
 }
 
 bool IsRegularFile(const QString& path)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool Exists(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return S_ISREG(PlantedMode(path));
 }
 
 class SharedFolderTest : public TrickpostDeviceTest {
@@ -112,14 +106,14 @@ TEST_F(SharedFolderTest, NamesPlantedInTheFolderAreRefusedLoggedKeptAsBadAndNeve
             EXPECT_TRUE(all.contains(c.name) && all.contains(PlantedReason(kind)))
                 << what << ": the refusal is logged as what it is";
             if (c.keptAsBad) {
-                EXPECT_TRUE(Exists(dir.filePath(c.name + QStringLiteral(".bad")))) << what;
-                EXPECT_FALSE(Exists(dir.filePath(c.name)) && !IsRegularFile(dir.filePath(c.name))) << what;
+                EXPECT_TRUE(NameExists(dir.filePath(c.name + QStringLiteral(".bad")))) << what;
+                EXPECT_FALSE(NameExists(dir.filePath(c.name)) && !IsRegularFile(dir.filePath(c.name))) << what;
             }
             EXPECT_TRUE(owner(4).isEmpty()) << what;
             // Out of the way for the next case, with the logs.
             for (const QString& name : {c.name, c.name + QStringLiteral(".bad"), QStringLiteral("tpLog01022025.txt"),
                                         QStringLiteral("tpTickLog.txt")})
-                QFile::remove(dir.filePath(name));
+                Unplant(dir.filePath(name));
         }
     }
     // What was sent meanwhile from the app itself is taken.
@@ -134,12 +128,8 @@ TEST_F(SharedFolderTest, NamesPlantedInTheFolderAreRefusedLoggedKeptAsBadAndNeve
 TEST_F(SharedFolderTest, WhatIsPlantedUnderANameRenamedIntoIsSetAsideAndTheFileTakesItsPlace)
 {
     const auto stale = [&](const QString& name) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("SpringPairs010225\r\nv2.5\r\n#1:4\r\n");
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(clock.now().addSecs(-180), QFileDevice::FileModificationTime);
+        ASSERT_TRUE(PutFileBytes(dir.filePath(name), "SpringPairs010225\r\nv2.5\r\n#1:4\r\n"));
+        ASSERT_TRUE(SetModified(dir.filePath(name), clock.now().addSecs(-180)));
     };
     const struct {
         QString name;
@@ -160,7 +150,7 @@ TEST_F(SharedFolderTest, WhatIsPlantedUnderANameRenamedIntoIsSetAsideAndTheFileT
             const QString target = plant(kind, c.name, "OUTSIDE");
             c.act();
             if (kind == Planted::kDanglingLink)
-                EXPECT_FALSE(Exists(target)) << what << ": nothing made outside";
+                EXPECT_FALSE(NameExists(target)) << what << ": nothing made outside";
             else if (!target.isEmpty()) {
                 EXPECT_EQ(FileBytes(target), QByteArray("OUTSIDE")) << what;
                 EXPECT_EQ(ModeOf(target), 0604u) << what;
@@ -222,9 +212,9 @@ TEST_F(SharedFolderTest, AFileWhoseNameCouldNotBeClearedSaysWhyAsTheGatewayDid)
 {
     const QString name = QStringLiteral("tpNames.xml.tmp");
     plant(Planted::kFifo, name, {});
-    ASSERT_TRUE(QDir().mkdir(dir.filePath(name + QStringLiteral(".bad"))));
+    ASSERT_TRUE(MakeFolderIn(dir.filePath(name + QStringLiteral(".bad"))));
     for (int n = 1; n <= kSetAsideNumberedNames; ++n)
-        ASSERT_TRUE(QDir().mkdir(dir.filePath(name + QStringLiteral(".bad.%1").arg(n))));
+        ASSERT_TRUE(MakeFolderIn(dir.filePath(name + QStringLiteral(".bad.%1").arg(n))));
     SharedFolder::SetNumberSource([] { return quint64{7}; });
     for (const auto access : {SharedFolderFile::Access::kCreateNew, SharedFolderFile::Access::kAppend}) {
         SharedFolderFile file(dir.filePath(name), access);
@@ -244,7 +234,7 @@ TEST_F(SharedFolderTest, ALogOfTheProgramsOwnIsAppendedTo)
     trickpost.WriteTickLogLine(QStringLiteral("second"));
     const QStringList lines = logLines(QStringLiteral("tpTickLog.txt"));
     EXPECT_TRUE(lines.contains(QStringLiteral("first")) && lines.contains(QStringLiteral("second")));
-    EXPECT_FALSE(Exists(dir.filePath(QStringLiteral("tpTickLog.txt.bad"))));
+    EXPECT_FALSE(NameExists(dir.filePath(QStringLiteral("tpTickLog.txt.bad"))));
     EXPECT_FALSE(logs().contains(QStringLiteral("refused")));
 }
 
@@ -267,12 +257,9 @@ TEST_F(SharedFolderTest, ALogOfAnotherAccountIsSetAsideAndSaidToBeSo)
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(c.name);
-        {
-            QFile theirs(path);
-            ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
-            theirs.write("THEIRS\r\n");
-        }
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        ASSERT_TRUE(PutFileBytes(path, "THEIRS\r\n"));
+        const InFolder at(path);
+        ASSERT_EQ(::fchownat(at.fd(), at.name(), 65534, 65534, AT_SYMLINK_NOFOLLOW), 0);
         c.act();
         EXPECT_EQ(FileBytes(path + QStringLiteral(".bad")), QByteArray("THEIRS\r\n")) << c.name.toStdString();
         EXPECT_TRUE(IsRegularFile(path)) << c.name.toStdString();
@@ -296,8 +283,9 @@ TEST_F(SharedFolderTest, ALogSetAsideAgainKeepsWhatWasKeptBefore)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines);
         file.close();
-        QFile::remove(tick);
-        ASSERT_TRUE(QFile::link(target, tick));
+        Unplant(tick);
+        const InFolder at(tick);
+        ASSERT_EQ(::symlinkat(QFile::encodeName(target).constData(), at.fd(), at.name()), 0);
     };
     trickpost.WriteTickLogLine(QStringLiteral("first run"));
     // A link put in the log's place: kept as .bad.
@@ -308,23 +296,22 @@ TEST_F(SharedFolderTest, ALogSetAsideAgainKeepsWhatWasKeptBefore)
     EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad"))));
 
     // A folder under the next name: passed over.
-    ASSERT_TRUE(QDir().mkdir(tick + QStringLiteral(".bad.1")));
+    ASSERT_TRUE(MakeFolderIn(tick + QStringLiteral(".bad.1")));
     plantLink("LINK TWO\r\n");
     trickpost.WriteTickLogLine(QStringLiteral("third"));
     ASSERT_TRUE(IsRegularFile(tick));
     EXPECT_TRUE(logLines(QStringLiteral("tpTickLog.txt")).contains(QStringLiteral("third")));
     EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad")))) << "the first kept stays";
-    EXPECT_TRUE(QFileInfo(tick + QStringLiteral(".bad.1")).isDir());
+    EXPECT_TRUE(S_ISDIR(PlantedMode(tick + QStringLiteral(".bad.1"))));
     EXPECT_TRUE(S_ISLNK(PlantedMode(tick + QStringLiteral(".bad.2"))));
     EXPECT_TRUE(bytes(QStringLiteral("tpTickLog.txt")).contains("Kept as tpTickLog.txt.bad.2"));
     EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK TWO\r\n");
 
     // Every numbered kept name taken: the link still goes, under a name no one could
     // plant beforehand, and the log goes on.
-    QFile::remove(tick);
     plantLink("LINK THREE\r\n");
     for (int n = 3; n <= kSetAsideNumberedNames; ++n)
-        ASSERT_TRUE(QDir().mkdir(tick + QStringLiteral(".bad.%1").arg(n)));
+        ASSERT_TRUE(MakeFolderIn(tick + QStringLiteral(".bad.%1").arg(n)));
     trickpost.WriteTickLogLine(QStringLiteral("fourth"));
     EXPECT_EQ(FileBytes(outside.filePath(QStringLiteral("lines.txt"))), "LINK THREE\r\n");
     ASSERT_TRUE(IsRegularFile(tick));
@@ -415,7 +402,10 @@ TEST_F(SharedFolderModesTest, TheFolderAndItsFilesAreForOwnerAndGroupWhateverThe
         {"the terminals only", WirelessStartOptions{false, true, false, 2}},
     };
     for (const auto& c : cases) {
-        QDir(Folder()).removeRecursively();
+        {
+            const InFolder at(Folder());
+            ScratchFolder::RemoveTree(at.fd(), at.name());
+        }
         const mode_t old = ::umask(022);
         QDir().mkpath(Folder());
         host.options = c.options;
@@ -423,7 +413,8 @@ TEST_F(SharedFolderModesTest, TheFolderAndItsFilesAreForOwnerAndGroupWhateverThe
         ::umask(old);
         ASSERT_TRUE(session->Connected()) << c.what;
         EXPECT_EQ(ModeOf(Folder()), 0770u) << c.what;
-        const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+        QStringList files = NamesIn(Folder());
+        files.removeIf([&](const QString& name) { return !S_ISREG(PlantedMode(QDir(Folder()).filePath(name))); });
         EXPECT_TRUE(files.contains(QFileInfo(Db()).fileName())) << c.what;
         if (c.options.UseAndroidTrickpost)
             for (const char* name : {"tpInfo.xml", "tpLog07032012.txt"})

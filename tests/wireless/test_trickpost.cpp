@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -117,20 +121,21 @@ TEST_F(TrickpostWritingTest, AReaderInAnotherProcessAlwaysReadsAWholeFile)
     const qint64 eventFile = bytes(QStringLiteral("tpInfo.xml")).size();
     const QByteArray shortText = "short\r\n";
     const QByteArray longText = QByteArray(20000, 'x') + "\r\n";
-    const QString stop = dir.filePath(QStringLiteral("stop"));
-    QProcess reader;
-    reader.setWorkingDirectory(folder());
-    reader.start(QStringLiteral("sh"),
-                 {QStringLiteral("-c"), QStringLiteral("while [ ! -e stop ]; do wc -c < tpInfo.xml; done")});
-    ASSERT_TRUE(reader.waitForStarted());
+    // The reader opens the file relative to the folder's descriptor, as the app's side
+    // of the folder does, on a thread of its own while the files are written.
+    std::atomic<bool> stop{false};
+    QStringList sizes;
+    std::thread reader([&] {
+        while (!stop)
+            sizes << QString::number(FileBytes(dir.filePath(QStringLiteral("tpInfo.xml"))).size());
+    });
     for (int i = 0; i < 200; ++i) {
         const QByteArray& text = i % 2 ? shortText : longText;
         trickpost.WriteExchangeFile(QStringLiteral("tpInfo.xml"),
                                     [&](TrickpostLines& out) { out.line(QString::fromLatin1(text.chopped(2))); });
     }
-    QFile(stop).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(reader.waitForFinished(10000));
-    const QStringList sizes = QString::fromLatin1(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    stop = true;
+    reader.join();
     ASSERT_FALSE(sizes.isEmpty());
     for (const QString& size : sizes)
         EXPECT_TRUE(size.trimmed() == QString::number(shortText.size())
@@ -143,9 +148,8 @@ TEST_F(TrickpostWritingTest, FilesAreForTheOwnerOnly)
 {
     seatTables(1);
     start();
-    const QFileInfo info(dir.filePath(QStringLiteral("tpInfo.xml")));
-    EXPECT_EQ(info.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther), QFileDevice::Permissions());
-    EXPECT_EQ(QFileInfo(folder()).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+    EXPECT_EQ(PlantedMode(dir.filePath(QStringLiteral("tpInfo.xml"))) & (S_IROTH | S_IWOTH), 0u);
+    EXPECT_EQ(PlantedMode(folder()) & S_IROTH, 0u);
 }
 
 using TrickpostLogTest = TrickpostTest;
@@ -154,12 +158,12 @@ TEST_F(TrickpostLogTest, TheFirstLineOfARunDeletesDailyLogsOlderThanTwoWeeks)
 {
     clock.setNow(QDateTime(QDate(2025, 6, 10), QTime(9, 0, 0)));
     for (const char* name : {"tpLog20052025.txt", "tpLog30052025.txt", "tpLogfoo.txt", "tpLogabcdefgh.txt"})
-        QFile(dir.filePath(QLatin1StringView(name))).open(QIODevice::WriteOnly);
+        PutFileBytes(dir.filePath(QLatin1StringView(name)), QByteArray());
     trickpost.StartInterface(eventPath(), folder(), false, false);
 
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tpLog20052025.txt"))));
+    EXPECT_FALSE(NameExists(dir.filePath(QStringLiteral("tpLog20052025.txt"))));
     for (const char* kept : {"tpLog30052025.txt", "tpLogfoo.txt", "tpLogabcdefgh.txt"})
-        EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1StringView(kept)))) << kept;
+        EXPECT_TRUE(NameExists(dir.filePath(QLatin1StringView(kept)))) << kept;
     EXPECT_EQ(trickpost.DailyLogFileName(), QStringLiteral("tpLog10062025.txt"));
     // A run that passes midnight keeps its first day's log.
     clock.setNow(QDateTime(QDate(2025, 6, 11), QTime(0, 5, 0)));
@@ -171,10 +175,8 @@ TEST_F(TrickpostLogTest, TheFirstLineOfARunDeletesDailyLogsOlderThanTwoWeeks)
 TEST_F(TrickpostLogTest, TheTickLogStartsAfreshBeyondItsBound)
 {
     trickpost.StartInterface(eventPath(), folder(), false, false);
-    QFile big(dir.filePath(QStringLiteral("tpTickLog.txt")));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    big.write(QByteArray(TrickpostLog::kTickLogLimit + 1, 'x'));
-    big.close();
+    ASSERT_TRUE(
+        PutFileBytes(dir.filePath(QStringLiteral("tpTickLog.txt")), QByteArray(TrickpostLog::kTickLogLimit + 1, 'x')));
     trickpost.WriteTickLogLine(QStringLiteral("fresh"));
     EXPECT_EQ(logLines(QStringLiteral("tpTickLog.txt")), QStringList{QStringLiteral("fresh")});
     trickpost.WriteTickLogLine(QStringLiteral("more"));
@@ -187,7 +189,7 @@ TEST_F(TrickpostStartTest, StartClearsTheOldFilesAndStopRemovesOnlyTheEventFile)
 {
     for (const char* name : {"tpNames.xml", "tpEBUNames.xml", "tpResults-1.xml", "tpResults-A:2.xml", "tpErr-abc.txt",
                              "tpRanking.xml", "tpOther.xml"})
-        QFile(dir.filePath(QLatin1StringView(name))).open(QIODevice::WriteOnly);
+        PutFileBytes(dir.filePath(QLatin1StringView(name)), QByteArray());
     seatTables(1);
     trickpost.Initialise(QStringLiteral("3.2.1"));
     EXPECT_FALSE(trickpost.TrickpostMode());
@@ -200,7 +202,7 @@ TEST_F(TrickpostStartTest, StartClearsTheOldFilesAndStopRemovesOnlyTheEventFile)
     EXPECT_TRUE(dailyLog().contains(QStringLiteral("Android Trickpost interface initialised.")));
 
     trickpost.WriteEventInfoFile();
-    QFile(dir.filePath(QStringLiteral("tpNames.xml"))).open(QIODevice::WriteOnly);
+    PutFileBytes(dir.filePath(QStringLiteral("tpNames.xml")), QByteArray());
     trickpost.StopInterface();
     EXPECT_FALSE(trickpost.TrickpostMode());
     EXPECT_FALSE(app.exists(QStringLiteral("tpInfo.xml")));

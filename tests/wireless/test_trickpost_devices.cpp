@@ -176,7 +176,7 @@ TEST_F(TrickpostDeviceTest, FilesWaitWhileTheDatabaseIsBusy)
     }
     EXPECT_TRUE(owner(3).isEmpty());
     EXPECT_TRUE(received().isEmpty());
-    EXPECT_FALSE(QFile::exists(trickpost.AuditFilePath()));
+    EXPECT_FALSE(NameExists(trickpost.AuditFilePath()));
 
     trickpost.PollDeviceAndResultFiles();
     EXPECT_EQ(owner(3), QStringLiteral("DEV1"));
@@ -226,26 +226,19 @@ TEST_F(TrickpostDeviceTest, HostileFilesStayBounded)
     EXPECT_TRUE(failed(QStringLiteral("MANY")));
     EXPECT_TRUE(failed(QStringLiteral("WIDE")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("../tpErr-x.txt"))));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tpErr-../x.txt"))));
+    EXPECT_FALSE(NameExists(dir.filePath(QStringLiteral("tpErr-.."))));
 }
 
 TEST_F(TrickpostDeviceTest, OnlyTheAppsStaleTemporaryFilesAreFinished)
 {
     const auto stale = [&](const QString& name) {
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write("stale\r\n");
-        file.close();
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(clock.now().addSecs(-180), QFileDevice::FileModificationTime);
+        PutFileBytes(dir.filePath(name), "stale\r\n");
+        SetModified(dir.filePath(name), clock.now().addSecs(-180));
     };
     stale(QStringLiteral("tpInfo.xml.tmp"));
     stale(QStringLiteral("tpBoard-7.txt.tmp"));
     stale(QStringLiteral("tpBoard-8.txt.tmp"));
-    QFile newer(dir.filePath(QStringLiteral("tpBoard-8.txt")));
-    newer.open(QIODevice::WriteOnly);
-    newer.write("newer\r\n");
-    newer.close();
+    PutFileBytes(dir.filePath(QStringLiteral("tpBoard-8.txt")), "newer\r\n");
     trickpost.RenameOldTempFiles();
     EXPECT_TRUE(app.exists(QStringLiteral("tpInfo.xml.tmp")));
     EXPECT_TRUE(app.exists(QStringLiteral("tpBoard-7.txt")));
@@ -290,10 +283,8 @@ TEST_F(TrickpostDeviceTest, DeviceNamesComeFromTheClubsList)
     };
     for (const char* end : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(QByteArray(end).toHex().toStdString());
-        QFile list(dir.filePath(QStringLiteral("AndroidDeviceList.txt")));
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        list.write((lines.join(QLatin1StringView(end)) + QLatin1StringView(end)).toLatin1());
-        list.close();
+        ASSERT_TRUE(PutFileBytes(dir.filePath(QStringLiteral("AndroidDeviceList.txt")),
+                                 (lines.join(QLatin1StringView(end)) + QLatin1StringView(end)).toLatin1()));
         trickpost.StartInterface(eventPath(), folder(), false, false);
         for (const auto& c : cases)
             EXPECT_EQ(trickpost.LookupDeviceName(QLatin1StringView(c.id), false), QLatin1StringView(c.name)) << c.id;

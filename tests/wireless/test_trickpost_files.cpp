@@ -195,15 +195,9 @@ TEST_F(TrickpostEventTest, OldAuditFilesGoWhenTheEventFileIsWritten)
 {
     seatTables(1);
     for (const char* name : {"audit_Old.txt", "audit_New.txt"})
-        QFile(dir.filePath(QLatin1StringView(name))).open(QIODevice::WriteOnly);
-    QFile old(dir.filePath(QStringLiteral("audit_Old.txt")));
-    old.open(QIODevice::ReadWrite);
-    old.setFileTime(clock.now().addDays(-15), QFileDevice::FileModificationTime);
-    old.close();
-    QFile recent(dir.filePath(QStringLiteral("audit_New.txt")));
-    recent.open(QIODevice::ReadWrite);
-    recent.setFileTime(clock.now().addDays(-3), QFileDevice::FileModificationTime);
-    recent.close();
+        PutFileBytes(dir.filePath(QLatin1StringView(name)), QByteArray());
+    SetModified(dir.filePath(QStringLiteral("audit_Old.txt")), clock.now().addDays(-15));
+    SetModified(dir.filePath(QStringLiteral("audit_New.txt")), clock.now().addDays(-3));
     start();
     EXPECT_FALSE(app.exists(QStringLiteral("audit_Old.txt")));
     EXPECT_TRUE(app.exists(QStringLiteral("audit_New.txt")));
@@ -236,7 +230,7 @@ TEST_F(TrickpostNamesTest, NamesAreEscapedTwiceInElementContent)
                          "</club>\r\n"));
 
     // The club list goes once a run.
-    QFile::remove(dir.filePath(QStringLiteral("tpNames.xml")));
+    Unplant(dir.filePath(QStringLiteral("tpNames.xml")));
     trickpost.WriteNamesFiles(false, false);
     EXPECT_FALSE(app.exists(QStringLiteral("tpNames.xml")));
 }
@@ -274,7 +268,7 @@ TEST_F(TrickpostNamesTest, EveryFileReadsBackAsXmlWhateverTheNamesHold)
 
     // Each file whole, and the first value of each attribute and element text named.
     std::map<QString, QString> read;
-    const QStringList files = QDir(folder()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    const QStringList files = SharedFolder(folder()).list({QStringLiteral("*.xml")});
     EXPECT_EQ(files.size(), 8) << files.join(u' ').toStdString();
     for (const QString& name : files) {
         QXmlStreamReader reader(bytes(name));
@@ -451,7 +445,7 @@ TEST_F(TrickpostNamesTest, ADeletedCompetitorsFileComesBackAtTheNextTick)
     start();
     trickpost.WriteCompetitorsFile();
     ASSERT_TRUE(app.exists(QStringLiteral("tpComps.xml")));
-    QFile::remove(dir.filePath(QStringLiteral("tpComps.xml")));
+    Unplant(dir.filePath(QStringLiteral("tpComps.xml")));
     trickpost.Poll();
     EXPECT_TRUE(app.exists(QStringLiteral("tpComps.xml")));
     EXPECT_TRUE(dailyLog().contains(QStringLiteral("tpComps.xml not found - recreating it.")));
@@ -479,7 +473,7 @@ TEST_F(TrickpostNamesTest, ASessionStartWritesEveryFile)
     EXPECT_TRUE(board.IsPublished());
 
     // Without validated leads there is no hands file.
-    QFile::remove(dir.filePath(QStringLiteral("tpHands.xml")));
+    Unplant(dir.filePath(QStringLiteral("tpHands.xml")));
     trickpost.SetEventOptions(TrickpostEventOptions{});
     trickpost.WriteSessionStartFiles(false);
     EXPECT_FALSE(app.exists(QStringLiteral("tpHands.xml")));
@@ -605,7 +599,7 @@ TEST_F(TrickpostResultsTest, StateFileCountsRoundsAcrossSessions)
                                                                    "\t</section>\r\n"
                                                                    "</compstate>\r\n"));
     EXPECT_FALSE(trickpost.CompetitionStateChanged());
-    QFile::remove(dir.filePath(QStringLiteral("tpCompState.xml")));
+    Unplant(dir.filePath(QStringLiteral("tpCompState.xml")));
     trickpost.WriteCompetitionStateFile(true);
     EXPECT_FALSE(app.exists(QStringLiteral("tpCompState.xml")));
     trickpost.SetCompetitionStateChanged();

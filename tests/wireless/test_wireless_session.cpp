@@ -21,8 +21,8 @@
 namespace qm {
 namespace {
 
-// An empty file, made through its folder's gateway as a peer's would be: a traced run
-// (trace_wireless_session) takes a file of the folder named by a path for the program's.
+// An empty file, made through its folder's gateway as a peer's would be: the traced run
+// takes a file of the folder named by a path for the program's.
 void TouchFile(const QString& path)
 {
     SharedFolder folder(SharedFolder::FolderOf(path));
@@ -39,19 +39,23 @@ TEST_F(WirelessSessionTest, NamesTheDatabaseAfterTheDateWithTheFirstFreeSuffix)
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012.bws"));
     // Whatever stands under a name takes it, a link to nothing or a FIFO as much as a file.
     const QString plain = Folder() + QStringLiteral("/Mar 7, 2012.bws");
-    ASSERT_TRUE(QFile::link(Folder() + QStringLiteral("/nowhere"), plain));
+    PlantName(Planted::kDanglingLink, plain, t.root() + QStringLiteral("/nowhere"), {});
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
-    QFile::remove(plain);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(plain).constData(), 0660), 0);
+    PlantName(Planted::kFifo, plain, {}, {});
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
-    QFile::remove(plain);
+    Unplant(plain);
     TouchFile(Folder() + QStringLiteral("/Mar 7, 2012.bws"));
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A.bws"));
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         TouchFile(Folder() + QStringLiteral("/Mar 7, 2012 ") + QLatin1Char(letter) + QStringLiteral(".bws"));
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), Folder() + QStringLiteral("/Mar 7, 2012 A1.bws"));
+    // One call a name (the program runs traced): an empty file made in the folder.
+    const SharedFolder folder(Folder());
     for (int n = 1; n <= 9974; ++n)
-        TouchFile(Folder() + QStringLiteral("/Mar 7, 2012 A") + QString::number(n) + QStringLiteral(".bws"));
+        ASSERT_EQ(
+            ::mknodat(folder.descriptor(), QFile::encodeName(QStringLiteral("Mar 7, 2012 A%1.bws").arg(n)).constData(),
+                      S_IFREG | 0660, 0),
+            0);
     // Every name taken: refused rather than priming over the last one.
     EXPECT_EQ(WirelessSession::NewDatabasePath(Folder(), date), std::nullopt);
 }

@@ -24,6 +24,7 @@
 #include "program/wireless/windows/TidyFilesWindow.h"
 #include "selectors/DateSelector.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -250,17 +251,16 @@ class TidyTest : public WirelessWindowTest {
 protected:
     TidyTest() { fakes.wireless->folder = Folder(); }
 
-    QString Folder() const { return Path("wireless"); }
+    QString Folder() const { return Path("bws"); }
     // A file of the folder last changed on the day.
     void Place(const QString& name, const QDate& day)
     {
         const QString path = Folder() + u'/' + name;
-        WriteTextFile(path, "x");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime(day, QTime(18, 30)), QFileDevice::FileModificationTime));
+        QDir().mkpath(Folder());
+        ASSERT_TRUE(PutFileBytes(path, "x"));
+        ASSERT_TRUE(SetModified(path, QDateTime(day, QTime(18, 30))));
     }
-    bool Exists(const QString& name) const { return QFile::exists(Folder() + u'/' + name); }
+    bool Exists(const QString& name) const { return NameExists(Folder() + u'/' + name); }
     // Runs the tidy-up; clicks does what the director does in the window.
     void Tidy(std::function<void(frmTidyFiles&)> clicks)
     {
@@ -326,21 +326,20 @@ TEST_F(TidyTest, WhatIsPlantedUnderAFilesNameIsNeitherListedNorRemoved)
     }
     Place("Mar 1, 2012.bws", QDate(2012, 3, 1));
     const QByteArray to = QFile::encodeName(old);
-    ASSERT_EQ(::symlink(to.constData(), QFile::encodeName(Folder() + "/Feb 1, 2012.bws").constData()), 0);
-    ASSERT_EQ(::link(to.constData(), QFile::encodeName(Folder() + "/Feb 2, 2012.skres").constData()), 0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Folder() + "/Feb 3, 2012.skinf").constData(), 0660), 0);
-    ASSERT_TRUE(QDir().mkpath(Folder() + "/Feb 4, 2012.bws"));
+    const SharedFolder folder(Folder());
+    const int fd = folder.descriptor();
+    ASSERT_EQ(::symlinkat(to.constData(), fd, "Feb 1, 2012.bws"), 0);
+    ASSERT_EQ(::linkat(AT_FDCWD, to.constData(), fd, "Feb 2, 2012.skres", 0), 0);
+    ASSERT_EQ(::mkfifoat(fd, "Feb 3, 2012.skinf", 0660), 0);
+    ASSERT_EQ(::mkdirat(fd, "Feb 4, 2012.bws", 0770), 0);
     t.prompter.expect("File Tidy-up", "1 file deleted.", MsgAnswer::OK);
     Tidy([&](frmTidyFiles& dialog) {
         EXPECT_EQ(Lines(dialog), QStringList{"Mar 1, 2012.bws"});
         QTest::mouseClick(dialog.OK, Qt::LeftButton);
     });
     EXPECT_FALSE(Exists("Mar 1, 2012.bws"));
-    for (const char* planted : {"Feb 1, 2012.bws", "Feb 2, 2012.skres", "Feb 3, 2012.skinf", "Feb 4, 2012.bws"}) {
-        struct stat info {};
-        EXPECT_EQ(::lstat(QFile::encodeName(Folder() + u'/' + QLatin1StringView(planted)).constData(), &info), 0)
-            << planted;
-    }
+    for (const char* planted : {"Feb 1, 2012.bws", "Feb 2, 2012.skres", "Feb 3, 2012.skinf", "Feb 4, 2012.bws"})
+        EXPECT_TRUE(NameExists(Folder() + u'/' + QLatin1StringView(planted))) << planted;
     EXPECT_EQ(FileBytes(old), QByteArray("outside"));
 }
 

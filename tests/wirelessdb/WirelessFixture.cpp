@@ -113,41 +113,6 @@ QString Schema(const QString& path)
     return parts.join(u'\n');
 }
 
-namespace {
-
-// Opens the file relative to its folder's descriptor, whatever stands there: a traced run
-// takes a file of the shared folder named by a path for the program's.
-bool OpenInFolder(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
-{
-    const SharedFolder folder(SharedFolder::FolderOf(path));
-    const int fd = folder.isOpen()
-                       ? ::openat(folder.descriptor(), QFile::encodeName(SharedFolder::NameOf(path)).constData(),
-                                  flags | O_CLOEXEC, 0666)
-                       : -1;
-    if (fd < 0)
-        return false;
-    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile f;
-    return OpenInFolder(f, path, O_RDONLY, QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool PutFileBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f;
-    return OpenInFolder(f, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, QIODevice::WriteOnly)
-           && f.write(bytes) == bytes.size() && f.flush();
-}
-
 QStringList TraceFileLines(const QString& path)
 {
     QString text = QString::fromLatin1(FileBytes(path));

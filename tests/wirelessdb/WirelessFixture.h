@@ -5,6 +5,7 @@
 
 #include "platform/Settings.h"
 #include "program/foundation/Trace.h"
+#include "tests/support/PlantedNames.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/Scripted.h"
 #include "wirelessdb/Tabulink.h"
@@ -34,10 +35,6 @@ void Exec(const QString& path, const QStringList& statements);
 QStringList Columns(const QString& path, const QString& table);
 // The schema as text, to show that nothing changed.
 QString Schema(const QString& path);
-QByteArray FileBytes(const QString& path);
-// Writes the file anew with the bytes, relative to its folder's descriptor as FileBytes
-// reads; false when it could not.
-bool PutFileBytes(const QString& path, const QByteArray& bytes);
 // The lines of a trace file, without their ends.
 QStringList TraceFileLines(const QString& path);
 // True when one of the lines ends with the text (a traced line starts with its time).

@@ -1,7 +1,12 @@
 // Holds a database file locked for the lock tests: opens it, takes the exclusive
 // lock, prints "locked" and keeps the lock until its input closes or 20 seconds pass.
 // With "write" after the path it takes a writer's lock instead (readers may go on) and
-// writes one row it never commits.
+// writes one row it never commits. The file is opened through the shared folder's
+// gateway, relative to the folder's descriptor, as every process of the tests opens a
+// file of that folder: in a traced run (scripts/trace-files --shared) a file of the
+// folder named by a path is the program's.
+#include "wirelessdb/FolderVfs.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,8 +23,8 @@ int main(int argc, char** argv)
         return 2;
     int result = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-        db.setDatabaseName(QString::fromLocal8Bit(argv[1]));
+        const qm::wdb::GatewayName gateway(QString::fromLocal8Bit(argv[1]));
+        QSqlDatabase db = qm::wdb::AddConnection(QStringLiteral("locker"), gateway.path(), QString(), false);
         if (!db.open())
             return 3;
         QSqlQuery q(db);

@@ -1,15 +1,18 @@
 #include "tools/wireless_standin/SeatmockRole.h"
 
+#include "program/foundation/SharedFolder.h"
 #include "program/wireless/Seatmock.h"
 #include "platform/Error.h"
-#include "platform/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -87,28 +90,62 @@ bool SeatmockRoleLine(const QString& line, SeatmockRoleFiles& files)
     return true;
 }
 
-// The date name of the newest movement file, after logging each one; "" when none.
-QString SeatmockRoleReadMovements(const QDir& folder)
+// The bytes of a regular file of the folder, read through its descriptor (the folder is
+// shared: no name there is opened by a path); empty when there is none.
+QByteArray SeatmockRoleRead(qm::SharedFolder& folder, const QString& name)
 {
-    const QFileInfoList infos =
-        folder.entryInfoList({QStringLiteral("*.skInf")}, QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& info : infos) {
+    const qm::SharedFolder::Opened opened = folder.openExisting(name, O_RDONLY, false);
+    QFile file;
+    if (opened.fd < 0 || !file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (opened.fd >= 0)
+            ::close(opened.fd);
+        return QByteArray();
+    }
+    return file.read(1024 * 1024);
+}
+
+// Writes a file of the folder under a temporary name and renames it over its own, as
+// the simulated-terminal program does; false when it could not.
+bool SeatmockRoleWrite(qm::SharedFolder& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString temporary = name + QStringLiteral(".tmp");
+    const qm::SharedFolder::Opened made = folder.create(temporary, O_WRONLY, 0660, true);
+    QFile file;
+    if (made.fd < 0 || !file.open(made.fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (made.fd >= 0)
+            ::close(made.fd);
+        return false;
+    }
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && folder.rename(temporary, name, true) == 0;
+}
+
+// The date name of the newest movement file, after logging each one; "" when none.
+QString SeatmockRoleReadMovements(qm::SharedFolder& folder)
+{
+    QStringList names = folder.list({QStringLiteral("*.skInf")});
+    names.removeIf([&](const QString& name) { return folder.kindOf(name) != qm::SharedFolder::Kind::kFile; });
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return folder.modifiedSecs(a) < folder.modifiedSecs(b);
+    });
+    for (const QString& name : names) {
         try {
-            const SeatmockMovement movement = qm::ReadSeatmockInfo(qm::ReadWholeFile(info.filePath(), 1024 * 1024));
-            SeatmockRoleOut() << "movement " << info.fileName() << ": " << movement.tableCount << " tables, "
+            const SeatmockMovement movement = qm::ReadSeatmockInfo(SeatmockRoleRead(folder, name));
+            SeatmockRoleOut() << "movement " << name << ": " << movement.tableCount << " tables, "
                               << movement.roundCount << " rounds, " << movement.tableRounds.size() << " table-rounds\n";
         } catch (const Error& error) {
-            SeatmockRoleOut() << "movement " << info.fileName() << ": " << error.description() << '\n';
+            SeatmockRoleOut() << "movement " << name << ": " << error.description() << '\n';
         }
     }
-    return infos.isEmpty() ? QString() : infos.last().completeBaseName();
+    return names.isEmpty() ? QString() : QFileInfo(names.last()).completeBaseName();
 }
 
 }  // namespace
 
 int RunSeatmockRole(const QStringList& args)
 {
-    const QDir folder(SeatmockRoleFolder(args));
+    qm::SharedFolder folder(SeatmockRoleFolder(args));
     const QString date = SeatmockRoleReadMovements(folder);
     QTextStream& out = SeatmockRoleOut();
     if (date.isEmpty()) {
@@ -137,11 +174,10 @@ int RunSeatmockRole(const QStringList& args)
     int status = 0;
     for (const auto& [key, file] : files) {
         const QString name = QStringLiteral("%1_%2_%3.skResults").arg(date).arg(key.first).arg(key.second);
-        try {
-            qm::WriteFileAtomically(folder.filePath(name), qm::SeatmockResultsBytes(file));
+        if (SeatmockRoleWrite(folder, name, qm::SeatmockResultsBytes(file))) {
             out << "wrote " << name << ": " << file.results.size() << " results\n";
-        } catch (const Error& error) {
-            out << "cannot write " << name << ": " << error.description() << '\n';
+        } else {
+            out << "cannot write " << name << '\n';
             status = 1;
         }
     }
