@@ -829,25 +829,47 @@ QByteArray ReadBytes(const QString& path)
 // editor's copy of the menu entry or of the type's entry, a MIME package of the same
 // name): the install never replaces it, and says so; the removal leaves it with its
 // bytes. A file the install made and the user changed afterwards is theirs too: the
-// removal keeps it, naming it, and takes the rest.
+// removal keeps it, naming it with the command that removes it, and takes the rest. So
+// does the removal under an entry an earlier release wrote, which records no files of its
+// own (nor, earlier still, its menu entries): what it made is proved its own only by the
+// bytes the releases wrote there, and what it made as it made it goes.
 TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved)
 {
-    for (const char* name : {"applications/quillmark.desktop", "applications/Quillmark.desktop",
-                             "mime/packages/application-x-quillmark-results.xml"}) {
-        for (const bool before : {true, false}) {
-            SCOPED_TRACE(std::string(name) + (before ? ", there before" : ", changed after"));
+    // The lines an earlier release's entry does not have (notInTheEntry).
+    const char* kEarliest = "(OwnFiles?|MenuEntry|RecordedLinks|FollowedLink|FollowedLinkTarget)=";
+    struct Case {
+        const char* what;
+        bool before;   // the user's file was there before the install
+        bool changed;  // else the user changed the file the install made
+        const char* notInTheEntry;
+    };
+    const Case cases[] = {
+        {"there before", true, true, nullptr},
+        {"changed after", false, true, nullptr},
+        {"changed after, an earlier release's entry", false, true, "OwnFiles?="},
+        {"changed after, an entry naming no menu entry", false, true, kEarliest},
+        {"as installed, an earlier release's entry", false, false, "OwnFiles?="},
+        {"as installed, an entry naming no menu entry", false, false, kEarliest},
+    };
+    const QStringList names{QStringLiteral("applications/quillmark.desktop"),
+                            QStringLiteral("applications/Quillmark.desktop"),
+                            QStringLiteral("mime/packages/application-x-quillmark-results.xml")};
+    for (const Case& c : cases) {
+        // Unchanged, every name is looked at in one run.
+        for (const QString& name : c.changed ? names : names.mid(0, 1)) {
+            SCOPED_TRACE(name.toStdString() + ", " + c.what);
             NewHome h;
-            const QString path = h.share + QLatin1Char('/') + QLatin1String(name);
+            const QString path = h.share + QLatin1Char('/') + name;
             QByteArray theirs = "[Desktop Entry]\nName=the user's own\n";
-            if (before)
+            if (c.before)
                 ASSERT_TRUE(WriteText(path, theirs));
             const RunState installed = h.Install();
-            if (before) {
+            if (c.before) {
                 EXPECT_EQ(ReadBytes(path), theirs);
                 EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not Quillmark's own").arg(path)))
                     << h.Said().toStdString();
                 // The install completes, and says when the type was not made.
-                if (QLatin1String(name) != QLatin1String("applications/Quillmark.desktop"))
+                if (name != QLatin1String("applications/Quillmark.desktop"))
                     EXPECT_TRUE(
                         h.Said().contains(QStringLiteral("Installation completed.\nThe file types "
                                                          "application/x-quillmark-results were not registered on "
@@ -855,20 +877,39 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
                         << h.Said().toStdString();
             } else {
                 ASSERT_EQ(installed, RunState::Completed) << h.Said().toStdString();
+            }
+            if (c.notInTheEntry != nullptr) {
+                const QString ini = h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini");
+                QString text = QString::fromUtf8(ReadBytes(ini));
+                ASSERT_TRUE(text.contains(QStringLiteral("MenuEntry=")));
+                text.remove(QRegularExpression(QLatin1String(c.notInTheEntry) + QStringLiteral("[^\n]*\n")));
+                ASSERT_TRUE(WriteText(ini, text.toUtf8()));
+            }
+            if (!c.before && c.changed) {
                 // A menu editor's copy: the entry as installed, with a line of the user's.
-                QFile made(path);
-                ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-                theirs = made.readAll() + "X-Edited-By-The-User=true\n";
-                made.close();
+                theirs = ReadBytes(path) + "X-Edited-By-The-User=true\n";
                 ASSERT_TRUE(WriteText(path, theirs));
             }
-            h.Remove();
-            EXPECT_EQ(ReadBytes(path), theirs) << h.Said().toStdString();
-            if (!before)  // named once
-                EXPECT_EQ(h.world.channel.lines.filter(QStringLiteral("Kept ") + path).size(), 1)
-                    << h.Said().toStdString();
+            const RunState removed = h.Remove();
             EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")))
                 << h.Said().toStdString();
+            if (!c.changed) {
+                EXPECT_EQ(removed, RunState::Completed);
+                for (const QString& made : names)
+                    EXPECT_FALSE(QFileInfo::exists(h.share + QLatin1Char('/') + made)) << h.Said().toStdString();
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+                EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + h.share)) << h.Said().toStdString();
+                continue;
+            }
+            EXPECT_EQ(ReadBytes(path), theirs) << h.Said().toStdString();
+            if (!c.before)  // named once, with the command that removes it
+                EXPECT_EQ(h.world.channel.lines
+                              .filter(QStringLiteral("Kept %1: it is not the installation's own as it was installed. "
+                                                     "If it is no longer wanted, remove it with: rm -- '%1'")
+                                          .arg(path))
+                              .size(),
+                          1)
+                    << h.Said().toStdString();
         }
     }
 }
@@ -1003,8 +1044,8 @@ TEST(ScriptRemoval, AnUpgradeStoppedPartWayIsFinishedByTheNextRunAndTheRemoval)
 // The install's files under its prefix, those it unpacks from a zip file among them,
 // are recorded with their checksums: the removal takes those still as installed and
 // keeps one the user changed since, naming it (and the folder that holds it), and never
-// says it completed. An entry of an earlier version, without checksums, is removed
-// whole as before.
+// says it completed. Under an entry of an earlier release, without checksums, the
+// program's own folder goes whole: no release fixes these files' bytes.
 TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
 {
     struct Case {
