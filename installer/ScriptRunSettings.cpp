@@ -173,7 +173,9 @@ QString UninstallFolderLines(QStringList folders, const QStringList& made, const
     const QString under = QDir::cleanPath(prefix) + QLatin1Char('/');
     for (const QString& folder : made) {
         const QString clean = QDir::cleanPath(folder);
-        if ((clean.startsWith(under) || forUser.contains(folder)) && !folders.contains(clean))
+        // The prefix itself and the folders above it that the install made count too.
+        const bool prefixOrAbove = under.startsWith(clean + QLatin1Char('/')) || clean == QLatin1String("/");
+        if ((clean.startsWith(under) || prefixOrAbove || forUser.contains(folder)) && !folders.contains(clean))
             folders << clean;
     }
     QString lines = QStringLiteral("CreatedFolders=%1\n").arg(folders.size());
@@ -608,13 +610,23 @@ QStringList ScriptRun::OwnFolders(const QStringList& named) const
                     machine_.links.userStartMenu,
                     machine_.links.userDesktop};
     own.removeAll(QString());
+    // The folders above those go only within the home, or within the desktop's own homes
+    // where the user set them elsewhere.
+    const QStringList bounds{home, QDir::cleanPath(data) + QLatin1Char('/'),
+                             QDir::cleanPath(map.path(Folder::XdgConfigHome)) + QLatin1Char('/')};
+    own << QDir::cleanPath(machine_.folders.prefix());
     QStringList kept;
     for (const QString& folder : named) {
         bool ours = folder.startsWith(prefix);
+        if (folder + QLatin1Char('/') == home)
+            continue;  // never the home itself
         for (const QString& place : std::as_const(own)) {
             const QString clean = QDir::cleanPath(place);
-            ours =
-                ours || ((clean == folder || clean.startsWith(folder + QLatin1Char('/'))) && folder.startsWith(home));
+            if (clean != folder && !clean.startsWith(folder + QLatin1Char('/')))
+                continue;
+            for (const QString& bound : bounds)
+                ours =
+                    ours || (bound == home ? folder.startsWith(home) : (folder + QLatin1Char('/')).startsWith(bound));
         }
         if (ours)
             kept << folder;

@@ -972,13 +972,13 @@ bool TreeWriter::Rename(const QString& from, const QString& to)
            || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, TreeSystemText(errno)), errno);
 }
 
-TreeWriter::Descriptor TreeWriter::LockFolder(const QString& folder, int waitMs)
+TreeWriter::Descriptor TreeWriter::LockFolder(const QString& folder, int waitMs, QStringList* made)
 {
     const QString clean = TreeClean(folder);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (!MakeFolders(clean))
+        if (!MakeFolders(clean, made))
             return {};
         Descriptor held = OpenFolder(clean, false);
         if (!held)

@@ -122,8 +122,8 @@ public:
     // locked must still be the one at the path (a run that held it may have deleted it);
     // when it is not, the one there now is locked. Held by another: tried again for
     // waitMs, then invalid with errorCode() EWOULDBLOCK; invalid with error() set when
-    // the folder cannot be made or opened.
-    Descriptor LockFolder(const QString& folder, int waitMs);
+    // the folder cannot be made or opened. made receives the folders it made.
+    Descriptor LockFolder(const QString& folder, int waitMs, QStringList* made = nullptr);
 
     // The operations. Each checks its path first; false with error() set on failure or
     // refusal (refused() then names the link).

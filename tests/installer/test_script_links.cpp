@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sys/mount.h>
 #include <thread>
 #include <utility>
@@ -240,25 +241,40 @@ struct NewHome {
     QTemporaryDir outer;
     QString home = outer.filePath(QStringLiteral("home"));
     QString share = home + QStringLiteral("/.local/share");
+    QString config = home + QStringLiteral("/.config");
     QString decoy = outer.filePath(QStringLiteral("decoy"));
     ScriptWorld world{home + QStringLiteral("/.local")};
     FolderMap map = FolderMap::UnderRoot(outer.filePath(QStringLiteral("unused")));
     LinkPlaces places;
-    XdgDesktopFileTypes fileTypes{share, home + QStringLiteral("/.config")};
+    XdgDesktopFileTypes fileTypes{share, config};
     SecretBackend* keyring = nullptr;
 
     NewHome() { SetUp(); }
     // The home in a folder made under the folder given (a file system of a test's own).
     explicit NewHome(const QString& under) : outer(under + QStringLiteral("/home-XXXXXX")) { SetUp(); }
+    // A home whose desktop data and settings live elsewhere (XDG_DATA_HOME and
+    // XDG_CONFIG_HOME set, in a folder xdg beside it), with nothing of the prefix in it;
+    // with local, an empty ~/.local.
+    struct Elsewhere {
+        bool local;
+    };
+    explicit NewHome(Elsewhere elsewhere)
+        : share(outer.filePath(QStringLiteral("xdg/data"))), config(outer.filePath(QStringLiteral("xdg/config")))
+    {
+        SetUp();
+        QDir(home + QStringLiteral("/.local")).removeRecursively();
+        QDir().mkpath(elsewhere.local ? home + QStringLiteral("/.local") : home);
+        QDir().mkpath(outer.filePath(QStringLiteral("xdg")));
+    }
     void SetUp()
     {
         QDir().mkpath(home + QStringLiteral("/.local/bin"));
         QDir().mkpath(decoy);
         WriteText(decoy + QStringLiteral("/quillmark/EBUChargeCodes.txt"), "someone else's\n");
-        map.set(Folder::UserConfig, home + QStringLiteral("/.config/quillmark"));
+        map.set(Folder::UserConfig, config + QStringLiteral("/quillmark"));
         map.set(Folder::MachineConfig, share + QStringLiteral("/quillmark/machine/registry"));
         map.set(Folder::XdgDataHome, share);
-        map.set(Folder::XdgConfigHome, home + QStringLiteral("/.config"));
+        map.set(Folder::XdgConfigHome, config);
         places.userStartMenu = share + QStringLiteral("/applications");
         WriteText(files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n");
         WriteText(files(QStringLiteral("share/quillmark/charges.txt")), "charges\n");
@@ -352,21 +368,37 @@ struct NewHome {
 // ~/.local/share and ~/.config, and the removal takes every one of them away again.
 TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
 {
-    NewHome h;
-    const QStringList before = Snapshot(h.home);
-    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
-    ASSERT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
+    struct Case {
+        const char* what;
+        std::optional<NewHome::Elsewhere> elsewhere;  // the desktop's data and settings homes elsewhere
+    };
+    const Case cases[] = {
+        {"a new user's home with ~/.local/bin", std::nullopt},
+        {"the desktop's homes elsewhere, no ~/.local", NewHome::Elsewhere{false}},
+        {"the desktop's homes elsewhere, an empty ~/.local", NewHome::Elsewhere{true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<NewHome> made =
+            c.elsewhere ? std::make_unique<NewHome>(*c.elsewhere) : std::make_unique<NewHome>();
+        NewHome& h = *made;
+        const QStringList before = Snapshot(h.outer.path());
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
 
-    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
-    EXPECT_EQ(Snapshot(h.home), before);
-    for (const QString& line : std::as_const(h.world.channel.lines)) {
-        EXPECT_FALSE(line.startsWith(QLatin1String("Failed"))) << line.toStdString();
-        if (line.startsWith(QLatin1String("Kept folder")))
-            EXPECT_EQ(line,
-                      QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(h.world.prefix));
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.outer.path()).join(QLatin1Char('\n')).toStdString(),
+                  before.join(QLatin1Char('\n')).toStdString());
+        for (const QString& line : std::as_const(h.world.channel.lines)) {
+            EXPECT_FALSE(line.startsWith(QLatin1String("Failed"))) << line.toStdString();
+            if (line.startsWith(QLatin1String("Kept folder")))
+                EXPECT_EQ(
+                    line,
+                    QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(h.world.prefix));
+        }
+        EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
+            << h.Said().toStdString();
     }
-    EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
-        << h.Said().toStdString();
 }
 
 // Other programs of the user at work throughout an install and its removal: one saves a
