@@ -25,7 +25,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -302,6 +304,19 @@ struct NewHome {
             "DRT_DELETE share\\quillmark\\docs\\readme.txt\n"
             "DRT_DEL_IF_EMPTY C:\\share\\quillmark\\docs\n");
     }
+    // The package also carries regcomp and a component it registers, as a release does.
+    void AddComponent()
+    {
+        EXPECT_TRUE(QDir().mkpath(files(QStringLiteral("lib/quillmark"))));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QM_REGCOMP), files(QStringLiteral("bin/regcomp"))));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QM_TEST_COMPONENT), files(QStringLiteral("lib/quillmark/echo.so"))));
+        moreFiles += QStringLiteral("DRT_FILE bin\\regcomp\nDRT_REGISTER lib\\quillmark\\echo.so\n");
+        moreDeletes += QStringLiteral(
+            "DRT_UNREGISTER lib\\quillmark\\echo.so\n"
+            "DRT_DELETE bin\\regcomp\n"
+            "DRT_DEL_IF_EMPTY C:\\lib\\quillmark\n"
+            "DRT_DEL_IF_EMPTY C:\\lib\n");
+    }
     // A program the package runs that puts a link to the decoy tree at place.
     void Plant(const QString& place)
     {
@@ -325,9 +340,11 @@ struct NewHome {
         interpreter.RunScript(*world.session, world.channel);
         return world.state();
     }
+    // The package's version: its title's and its entry's.
+    QByteArray version = "1.2";
     RunState Install(const char* before = "")
     {
-        world.title = "Quillmark vn 1.2";
+        world.title = "Quillmark vn " + version;
         return Run(QString::fromUtf8(before)
                        + QStringLiteral("DRT_TEMP C:\\\n"
                                         "DRT_FILE bin\\quillmark\n"
@@ -338,7 +355,8 @@ struct NewHome {
                                         "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
                                         "Quillmark.Results\\shell\\open\\command||quillmark \"%%1\"\n"
                                         "DRT_FILE share\\uninstall\\remove\n"
-                                        "DRT_PLANT_UI share\\uninstall\\remove||1.2\n"),
+                                        "DRT_PLANT_UI share\\uninstall\\remove||")
+                       + QString::fromUtf8(version) + QLatin1Char('\n'),
                    0);
     }
     // The removal's script, with more lines run after all it deletes.
@@ -1071,6 +1089,94 @@ TEST(ScriptRemoval, AnUpgradeStoppedPartWayIsFinishedByTheNextRunAndTheRemoval)
         EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
         EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/share/uninstall")));
     }
+}
+
+// Runs the install in a child process that kills itself (SIGKILL) at its step-th step:
+// the step-th line the run shows (each command says what it does before it does it) or
+// program it starts, whichever comes. True when it was killed there; false when the run
+// ended first.
+bool InstallKilledAt(NewHome& h, int step)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int steps = 0;
+        const auto count = [&steps, step] {
+            if (++steps == step)
+                ::kill(::getpid(), SIGKILL);
+        };
+        h.world.channel.onLine = [&count](const QString&) { count(); };
+        SetProgramStartHook([&count](const QString&) { count(); });
+        h.Install();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// An upgrade (0.1.0 installed, then 0.3.0; with component, regcomp registering one too)
+// killed at each of the steps given, or with none given at every step: the next run
+// finishes it, takes no file for one the user changed and puts nothing beside one, and
+// says it completed; the removal then completes, keeping nothing, and the home is as it
+// was before the install.
+void UpgradeKilledAtSteps(bool component, std::vector<int> steps = {})
+{
+    const bool every = steps.empty();
+    int killed = 0;
+    for (int step = 1; every || killed < static_cast<int>(steps.size()); ++step) {
+        if (!every && step != steps[static_cast<std::size_t>(killed)])
+            continue;
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        NewHome h;
+        if (component)
+            h.AddComponent();
+        // regcomp takes its folders from the environment: this home's, with the prefix's
+        // components.
+        qputenv("HOME", h.home.toUtf8());
+        for (const char* variable : {"QUILLMARK_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            qunsetenv(variable);
+        const QStringList before = Snapshot(h.home);
+        h.version = "0.1.0";
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        h.version = "0.3.0";
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n# 0.3.0\n"));
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("share/quillmark/charges.txt")), "charges 0.3.0\n"));
+        if (!InstallKilledAt(h, step)) {
+            ASSERT_TRUE(every) << "the run ended before the step";
+            break;
+        }
+        ++killed;
+
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Installation completed."))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept "))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("not Quillmark's own"))) << h.Said().toStdString();
+        EXPECT_EQ(ReadBytes(h.world.prefix + QStringLiteral("/share/quillmark/charges.txt")), "charges 0.3.0\n");
+        QDirIterator beside(h.home, {QStringLiteral("*.new")}, QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        EXPECT_FALSE(beside.hasNext()) << beside.next().toStdString();
+
+        ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    }
+    EXPECT_GT(killed, 1);
+}
+
+// Here two steps: once the program's file is replaced, and once all its files are and the
+// entry is not yet; every step, with a component registered, with the long tests
+// (scripts/test -L long).
+TEST(ScriptRemoval, AnUpgradeKilledAtAStepIsFinishedByTheNextRunAndTheRemoval)
+{
+    UpgradeKilledAtSteps(false, {3, 6});
+}
+
+TEST(ScriptRemoval, DISABLED_LongAnUpgradeKilledAtEveryStep)
+{
+    UpgradeKilledAtSteps(true);
 }
 
 // The install's files under its prefix, those it unpacks from a zip file among them,
