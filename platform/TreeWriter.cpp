@@ -1,6 +1,7 @@
 #include "platform/TreeWriter.h"
 
 #include "platform/Files.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -330,7 +331,7 @@ QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said)
         && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
             || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)))
         ::close(fd);
-    return OwnFilesIn(file.isOpen() ? file.read(kOwnFilesLimit) : QByteArray(), said);
+    return OwnFilesIn(file.isOpen() ? ReadBounded(file, kOwnFilesLimit) : QByteArray(), said);
 }
 
 QString OwnFileLines(const QHash<QString, QByteArray>& files)
