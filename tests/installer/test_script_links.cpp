@@ -905,21 +905,29 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
                             QStringLiteral("applications/Quillmark.desktop"),
                             QStringLiteral("mime/packages/application-x-quillmark-results.xml")};
     for (const Case& c : cases) {
-        // Unchanged, every name is looked at in one run.
-        for (const QString& name : c.changed ? names : names.mid(0, 1)) {
-            SCOPED_TRACE(name.toStdString() + ", " + c.what);
+        // Under an earlier release's entry every name is looked at in one run.
+        QList<QStringList> runs;
+        for (const QString& name : names)
+            runs << QStringList{name};
+        if (c.notInTheEntry != nullptr)
+            runs = {names};
+        for (const QStringList& touched : std::as_const(runs)) {
+            SCOPED_TRACE(touched.join(QLatin1String(", ")).toStdString() + ", " + c.what);
             NewHome h;
-            const QString path = h.share + QLatin1Char('/') + name;
-            QByteArray theirs = "[Desktop Entry]\nName=the user's own\n";
-            if (c.before)
-                ASSERT_TRUE(WriteText(path, theirs));
+            QHash<QString, QByteArray> theirs;
+            for (const QString& name : touched) {
+                theirs[name] = "[Desktop Entry]\nName=the user's own\n";
+                if (c.before)
+                    ASSERT_TRUE(WriteText(h.share + QLatin1Char('/') + name, theirs[name]));
+            }
             const RunState installed = h.Install();
             if (c.before) {
-                EXPECT_EQ(ReadBytes(path), theirs);
+                const QString path = h.share + QLatin1Char('/') + touched.first();
+                EXPECT_EQ(ReadBytes(path), theirs[touched.first()]);
                 EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not Quillmark's own").arg(path)))
                     << h.Said().toStdString();
                 // The install completes, and says when the type was not made.
-                if (name != QLatin1String("applications/Quillmark.desktop"))
+                if (touched.first() != QLatin1String("applications/Quillmark.desktop"))
                     EXPECT_TRUE(
                         h.Said().contains(QStringLiteral("Installation completed.\nThe file types "
                                                          "application/x-quillmark-results were not registered on "
@@ -935,10 +943,12 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
                 text.remove(QRegularExpression(QLatin1String(c.notInTheEntry) + QStringLiteral("[^\n]*\n")));
                 ASSERT_TRUE(WriteText(ini, text.toUtf8()));
             }
-            if (!c.before && c.changed) {
-                // A menu editor's copy: the entry as installed, with a line of the user's.
-                theirs = ReadBytes(path) + "X-Edited-By-The-User=true\n";
-                ASSERT_TRUE(WriteText(path, theirs));
+            for (const QString& name : touched) {
+                if (!c.before && c.changed) {
+                    // A menu editor's copy: the file as installed, with a line of the user's.
+                    theirs[name] = ReadBytes(h.share + QLatin1Char('/') + name) + "X-Edited-By-The-User=true\n";
+                    ASSERT_TRUE(WriteText(h.share + QLatin1Char('/') + name, theirs[name]));
+                }
             }
             const RunState removed = h.Remove();
             EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")))
@@ -951,15 +961,19 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
                 EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + h.share)) << h.Said().toStdString();
                 continue;
             }
-            EXPECT_EQ(ReadBytes(path), theirs) << h.Said().toStdString();
-            if (!c.before)  // named once, with the command that removes it
-                EXPECT_EQ(h.world.channel.lines
-                              .filter(QStringLiteral("Kept %1: it is not the installation's own as it was installed. "
-                                                     "If it is no longer wanted, remove it with: rm -- '%1'")
-                                          .arg(path))
-                              .size(),
-                          1)
-                    << h.Said().toStdString();
+            for (const QString& name : touched) {
+                const QString path = h.share + QLatin1Char('/') + name;
+                EXPECT_EQ(ReadBytes(path), theirs[name]) << h.Said().toStdString();
+                if (!c.before)  // named once, with the command that removes it
+                    EXPECT_EQ(h.world.channel.lines
+                                  .filter(QStringLiteral("Kept %1: it is not the installation's own as it was "
+                                                         "installed. If it is no longer wanted, remove it with: rm -- "
+                                                         "'%1'")
+                                              .arg(path))
+                                  .size(),
+                              1)
+                        << h.Said().toStdString();
+            }
         }
     }
 }
