@@ -1197,7 +1197,8 @@ TEST(ScriptRemoval, DISABLED_LongAnUpgradeKilledAtEveryStep)
 // are recorded with their checksums: the removal takes those still as installed and
 // keeps one the user changed since, naming it (and the folder that holds it), and never
 // says it completed. Under an entry of an earlier release, without checksums, the
-// program's own folder goes whole: no release fixes these files' bytes.
+// program's own folder goes whole, but for a file whose bytes the releases fix (the
+// charge-code list), kept once changed.
 TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
 {
     struct Case {
@@ -1205,17 +1206,28 @@ TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
         const char* changed;  // the file the user changes, under the prefix
         const char* other;    // one left as installed
         const char* folder;   // the folder that holds the changed file
+        bool releaseFixes;    // the bytes of the changed file are a release's, whatever it was built with
     };
     const Case cases[] = {
-        {"a file of the package", "share/quillmark/charges.txt", "share/quillmark/docs/readme.txt", "share/quillmark"},
+        {"a file of the package", "share/quillmark/charges.txt", "share/quillmark/docs/readme.txt", "share/quillmark",
+         false},
         {"a file unpacked from the package's zip", "share/quillmark/docs/readme.txt", "share/quillmark/charges.txt",
-         "share/quillmark/docs"},
+         "share/quillmark/docs", false},
+        {"the charge-code list", "share/quillmark/EBUChargeCodes.txt", "share/quillmark/charges.txt", "share/quillmark",
+         true},
     };
     for (const Case& c : cases) {
         for (const bool earlierEntry : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (earlierEntry ? ", an entry without checksums" : ", with checksums"));
             NewHome h;
             h.AddZip();
+            // The charge-code list as the releases carry it.
+            QFile list(qEnvironmentVariable("QUILLMARK_SOURCE_DIR")
+                       + QStringLiteral("/program/files/EBUChargeCodes.txt"));
+            ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(WriteText(h.files(QStringLiteral("share/quillmark/EBUChargeCodes.txt")), list.readAll()));
+            h.moreFiles += QStringLiteral("DRT_FILE share\\quillmark\\EBUChargeCodes.txt\n");
+            h.moreDeletes.prepend(QStringLiteral("DRT_DELETE share\\quillmark\\EBUChargeCodes.txt\n"));
             ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
             const QString changed = h.world.prefix + QLatin1Char('/') + QLatin1String(c.changed);
             const QString other = h.world.prefix + QLatin1Char('/') + QLatin1String(c.other);
@@ -1234,7 +1246,9 @@ TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
             EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
             EXPECT_FALSE(QFileInfo::exists(program)) << h.Said().toStdString();
             EXPECT_FALSE(QFileInfo::exists(other)) << h.Said().toStdString();
-            if (earlierEntry) {
+            // Under an earlier release's entry only a file whose bytes the releases fix is
+            // known changed.
+            if (earlierEntry && !c.releaseFixes) {
                 EXPECT_FALSE(QFileInfo::exists(changed)) << h.Said().toStdString();
                 EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
                 continue;
