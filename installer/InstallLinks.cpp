@@ -146,6 +146,13 @@ QString LinkPath(const LinkPlaces& places, LinkChoice choice, const LinkRequest&
     return folder + QLatin1Char('/') + name;
 }
 
+QByteArray MenuEntryBytes(const QString& title, const QString& target, const QString& startIn)
+{
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nPath=%3\n")
+        .arg(DesktopEntryValue(title), DesktopEntryValue(QuotedExecWord(target)), DesktopEntryValue(startIn))
+        .toUtf8();
+}
+
 ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request, ZelString* linkPath,
                      TreeWriter* writer)
 {
@@ -161,10 +168,7 @@ ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequ
     const QString target = request.target.ToQString();
     const QString startIn = request.startIn.IsEmpty() ? QFileInfo(target).path() : request.startIn.ToQString();
     const QString title = request.title.IsEmpty() ? QFileInfo(name).completeBaseName() : request.title.ToQString();
-    const QString entry =
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nPath=%3\n")
-            .arg(DesktopEntryValue(title), DesktopEntryValue(QuotedExecWord(target)), DesktopEntryValue(startIn));
-    if (!tree.WriteOwnFile(path, entry.toUtf8(), 0644)) {
+    if (!tree.WriteOwnFile(path, MenuEntryBytes(title, target, startIn), 0644)) {
         if (!tree.foreign().isEmpty())
             return ZelString(tree.error());
         return tree.refused().isEmpty() ? ZelString("Failed to save link.")

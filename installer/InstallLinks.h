@@ -4,6 +4,7 @@
 
 #include "stringlib/ZelString.h"
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -43,6 +44,8 @@ QString LinkPath(const LinkPlaces& places, LinkChoice choice, const LinkRequest&
 // follows no link).
 ZelString CreateLink(const LinkPlaces& places, LinkChoice choice, const LinkRequest& request,
                      ZelString* linkPath = nullptr, TreeWriter* writer = nullptr);
+// The entry CreateLink writes for a program (target), with its title and working folder.
+QByteArray MenuEntryBytes(const QString& title, const QString& target, const QString& startIn);
 // The program a link starts: the first word of its Exec line, "" when unreadable.
 ZelString LinkTarget(const ZelString& linkPath);
 // Deletes the links in folder (and its subfolders) whose target's file name is name

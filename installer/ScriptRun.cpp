@@ -106,7 +106,8 @@ bool ScriptRun::LockPrefix()
 {
     const QString prefix = QDir::cleanPath(session_.prefix());
     writer_.Record({prefix});
-    prefixLock_ = writer_.LockFolder(prefix, PrefixLockWait());
+    // The folders made for it are the install's, as those made for its files are.
+    prefixLock_ = writer_.LockFolder(prefix, PrefixLockWait(), &madeFolders_);
     if (prefixLock_)
         return true;
     Say(ZelString(

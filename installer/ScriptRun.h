@@ -6,11 +6,13 @@
 #include "installer/ScriptInterpreter.h"
 #include "installer/SetupSession.h"
 #include "installer/StringList.h"
+#include "platform/DesktopFileTypes.h"
 #include "platform/TreeWriter.h"
 #include "stringlib/ZelString.h"
 
 #include <QFile>
 #include <QHash>
+#include <QMultiHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -114,6 +116,9 @@ private:
     bool RefuseLink(const ZelString& path, LinkCheck check = LinkCheck::File);
     void RecordTree();
     void ReadManifest();
+    // What the known releases, whose entries do not record their files, wrote for this
+    // install (at the entry ini): the checksums that prove a file theirs.
+    QMultiHash<QString, QByteArray> KnownReleaseFiles(const QString& ini) const;
     void DeletionFailed(const QString& path);
     // Deletes one of the install's files: Kept when it changed since it was installed.
     enum class Deletion { Deleted, Kept, Failed };
@@ -161,6 +166,8 @@ private:
 
     // File types (ScriptRunTypes.cpp).
     QString OpenCommandProgram(const QString& progId) const;
+    QList<DesktopFileType> FileTypesOfTheStore(const QStringList& keys, const QString& name) const;
+    QMultiHash<QString, QByteArray> FileTypeFilesOfTheStore(const QString& name) const;
     void DefineFileTypes();
     void DeregisterFileType(const ZelString& text);
     void RemoveVerbs(const QString& extension, const QString& progId, const QStringList& programs, bool whole);

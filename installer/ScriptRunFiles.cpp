@@ -2,6 +2,7 @@
 // log and the tidy-up of what the inventory lists.
 #include "installer/DrtCommands.h"
 #include "installer/ScriptRun.h"
+#include "installer/UninstallEntry.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
 #include "platform/Secrets.h"
@@ -456,7 +457,9 @@ bool ScriptRun::EndRemoval()
         QStringList kept = writer_.kept();
         kept.removeDuplicates();
         for (const QString& path : std::as_const(kept))
-            Say(ZelString(QStringLiteral("Kept %1: it is not the installation's own as it was installed").arg(path)),
+            Say(ZelString(QStringLiteral("Kept %1: it is not the installation's own as it was installed. If it is "
+                                         "no longer wanted, remove it with: rm -- %2")
+                              .arg(path, ShellQuoted(path))),
                 kWindow | kInventory);
         ForgetKeyringSecrets();
         return true;

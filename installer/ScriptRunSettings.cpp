@@ -10,7 +10,9 @@
 #include "platform/XdgFileTypes.h"
 #include "stringlib/MemoryBlock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -64,15 +66,21 @@ std::optional<Hive> RegistryHive(std::uint32_t root)
     }
 }
 
-// A text for a shell script between single quotes.
-QString UninstallShellQuoted(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 constexpr qint64 kUninstallEntryLimit = 1024 * 1024;
+
+// The files under the prefix whose bytes a release fixes whatever it was built with, with
+// the checksum each known release's package wrote (an entry that records no files of its
+// own leaves the rest to this): the charge-code list.
+struct KnownReleaseFile {
+    const char* path;
+    QByteArray sha256;
+};
+const KnownReleaseFile kKnownReleaseFiles[] = {
+    {"share/quillmark/EBUChargeCodes.txt",
+     QByteArrayLiteral("82c694a0b44b7e5bcf124ba90db535ddf01ba9f5c55e2fbd27b675584708647c")},
+};
+// The most menu entries looked at for an entry that names none of its own.
+constexpr int kKnownReleaseMenuLimit = 1000;
 
 bool UninstallNameUsable(const ZelString& name)
 {
@@ -85,6 +93,13 @@ bool WriteUninstallFile(TreeWriter& writer, const QString& path, const QByteArra
 }
 
 }  // namespace
+
+QString ShellQuoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
 
 QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete)
 {
@@ -116,7 +131,7 @@ namespace {
 // The values of the entry's lines that begin with key, each cleaned as a path; said
 // tells whether a line begins with marker.
 QStringList UninstallEntryPaths(const QString& iniPath, QLatin1String key, QLatin1String marker = QLatin1String(),
-                                bool* said = nullptr)
+                                bool* said = nullptr, bool clean = true)
 {
     QStringList paths;
     bool found = false;
@@ -127,7 +142,7 @@ QStringList UninstallEntryPaths(const QString& iniPath, QLatin1String key, QLati
             if (!marker.isEmpty() && line.startsWith(marker))
                 found = true;
             else if (line.startsWith(key))
-                paths << QDir::cleanPath(line.mid(key.size()));
+                paths << (clean ? QDir::cleanPath(line.mid(key.size())) : line.mid(key.size()));
         }
     }
     if (said)
@@ -158,7 +173,9 @@ QString UninstallFolderLines(QStringList folders, const QStringList& made, const
     const QString under = QDir::cleanPath(prefix) + QLatin1Char('/');
     for (const QString& folder : made) {
         const QString clean = QDir::cleanPath(folder);
-        if ((clean.startsWith(under) || forUser.contains(folder)) && !folders.contains(clean))
+        // The prefix itself and the folders above it that the install made count too.
+        const bool prefixOrAbove = under.startsWith(clean + QLatin1Char('/')) || clean == QLatin1String("/");
+        if ((clean.startsWith(under) || prefixOrAbove || forUser.contains(folder)) && !folders.contains(clean))
             folders << clean;
     }
     QString lines = QStringLiteral("CreatedFolders=%1\n").arg(folders.size());
@@ -419,18 +436,17 @@ void ScriptRun::PlantUninstallEntry()
     uninstallHead_ = ini;
     // The removal program deletes its own file at the end, so a copy of it is run; a
     // copy that cannot be made whole goes again at once.
-    const QString script =
-        QStringLiteral(
-            "#!/bin/sh\n"
-            "# Removes %1.\n"
-            "set -e\n"
-            "copy=$(mktemp \"${TMPDIR:-/tmp}/quillmark-remove.XXXXXX\")\n"
-            "trap 'rm -f \"$copy\"' EXIT\n"
-            "cp %2 \"$copy\"\n"
-            "chmod 700 \"$copy\"\n"
-            "trap - EXIT\n"
-            "exec \"$copy\" --prefix %3 \"$@\"\n")
-            .arg(title, UninstallShellQuoted(uninstall), UninstallShellQuoted(machine_.folders.prefix()));
+    const QString script = QStringLiteral(
+                               "#!/bin/sh\n"
+                               "# Removes %1.\n"
+                               "set -e\n"
+                               "copy=$(mktemp \"${TMPDIR:-/tmp}/quillmark-remove.XXXXXX\")\n"
+                               "trap 'rm -f \"$copy\"' EXIT\n"
+                               "cp %2 \"$copy\"\n"
+                               "chmod 700 \"$copy\"\n"
+                               "trap - EXIT\n"
+                               "exec \"$copy\" --prefix %3 \"$@\"\n")
+                               .arg(title, ShellQuoted(uninstall), ShellQuoted(machine_.folders.prefix()));
     if (!WriteUninstallEntry() || !WriteUninstallFile(writer_, base + QStringLiteral(".sh"), script.toUtf8(), 0755)) {
         line.Format("Failed to write uninstall information for package %s", name.Text());
         Say(line, kWindow | kLog);
@@ -520,12 +536,48 @@ void ScriptRun::ReadManifest()
     const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
     writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
     entryRecordsFiles_ = said;
+    // An entry of an earlier release: what it made among the user's files is proved its
+    // own only by the bytes the known releases wrote there.
+    if (!said && QFileInfo::exists(ini))
+        writer_.RequireProof(KnownReleaseFiles(ini));
     // A run stopped part way (an upgrade killed, an install whose entry could not be
     // written): the files it wrote are as much the install's.
     journal_ = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".journal");
     writer_.AlsoOwn(OwnFilesOf(journal_));
     // What the program registered itself under the same names is the install's to replace.
     writer_.AlsoOwn(OwnFilesOf(XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome))));
+}
+
+QMultiHash<QString, QByteArray> ScriptRun::KnownReleaseFiles(const QString& ini) const
+{
+    const auto sum = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    const QString prefix = QDir::cleanPath(machine_.folders.prefix());
+    const QString title = UninstallEntryPaths(ini, QLatin1String("DisplayName="), {}, nullptr, false).value(0);
+    QMultiHash<QString, QByteArray> known;
+    for (const KnownReleaseFile& file : kKnownReleaseFiles)
+        known.insert(prefix + QLatin1Char('/') + QLatin1String(file.path), file.sha256);
+    // The menu entries: each as the releases wrote it for a program under the prefix, titled
+    // as the install was (or, given no title, after its file). Those the entry names, or,
+    // when it names none, those of the menu's.
+    QStringList entries = MenuEntriesOf(ini);
+    if (entries.isEmpty() && !machine_.links.userStartMenu.isEmpty()) {
+        QDirIterator walk(machine_.links.userStartMenu, {QStringLiteral("*.desktop")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext() && entries.size() < kKnownReleaseMenuLimit)
+            entries << QDir::cleanPath(walk.next());
+    }
+    for (const QString& entry : std::as_const(entries)) {
+        const QString target = QDir::cleanPath(LinkTarget(ZelString(entry)).ToQString());
+        if (!target.startsWith(prefix + QLatin1Char('/')))
+            continue;
+        for (const QString& name : {title, QFileInfo(entry).completeBaseName()})
+            known.insert(entry, sum(MenuEntryBytes(name, target, QFileInfo(target).path())));
+    }
+    // The file types' package and entry, named for the install's title.
+    known.unite(FileTypeFilesOfTheStore(title));
+    return known;
 }
 
 // A removal reads from its entry which folders the install created: only those go
@@ -558,13 +610,23 @@ QStringList ScriptRun::OwnFolders(const QStringList& named) const
                     machine_.links.userStartMenu,
                     machine_.links.userDesktop};
     own.removeAll(QString());
+    // The folders above those go only within the home, or within the desktop's own homes
+    // where the user set them elsewhere.
+    const QStringList bounds{home, QDir::cleanPath(data) + QLatin1Char('/'),
+                             QDir::cleanPath(map.path(Folder::XdgConfigHome)) + QLatin1Char('/')};
+    own << QDir::cleanPath(machine_.folders.prefix());
     QStringList kept;
     for (const QString& folder : named) {
         bool ours = folder.startsWith(prefix);
+        if (folder + QLatin1Char('/') == home)
+            continue;  // never the home itself
         for (const QString& place : std::as_const(own)) {
             const QString clean = QDir::cleanPath(place);
-            ours =
-                ours || ((clean == folder || clean.startsWith(folder + QLatin1Char('/'))) && folder.startsWith(home));
+            if (clean != folder && !clean.startsWith(folder + QLatin1Char('/')))
+                continue;
+            for (const QString& bound : bounds)
+                ours =
+                    ours || (bound == home ? folder.startsWith(home) : (folder + QLatin1Char('/')).startsWith(bound));
         }
         if (ours)
             kept << folder;

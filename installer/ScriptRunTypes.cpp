@@ -9,6 +9,7 @@
 #include "platform/TreeWriter.h"
 #include "platform/XdgFileTypes.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMap>
 
@@ -54,13 +55,16 @@ QString ScriptRun::OpenCommandProgram(const QString& progId) const
             .trimmed());
 }
 
-void ScriptRun::DefineFileTypes()
+// The desktop's types the classes root defines by the extensions among keys (each with a
+// program that opens it), named for the entry as name.
+QList<DesktopFileType> ScriptRun::FileTypesOfTheStore(const QStringList& keys, const QString& name) const
 {
     SettingsStore* store = machine_.settings;
-    if (store == nullptr || machine_.fileTypes == nullptr)
-        return;
+    QList<DesktopFileType> types;
+    if (store == nullptr)
+        return types;
     QMap<QString, QStringList> globsByType;
-    for (const QString& key : typeKeys_) {
+    for (const QString& key : keys) {
         if (!key.startsWith(QLatin1Char('.')))
             continue;
         const QString progId = store->stringValue(Hive::ClassesRoot, key, QString()).trimmed();
@@ -74,8 +78,34 @@ void ScriptRun::DefineFileTypes()
         type.comment = store->stringValue(Hive::ClassesRoot, it.key(), QString(), it.key());
         type.globs = it.value();
         type.desktopFile = TypeFileName(program) + QStringLiteral(".desktop");
-        type.name = session_.title();
+        type.name = name;
         type.program = program;
+        types << type;
+    }
+    return types;
+}
+
+// The files the file types of the classes root make on the desktop, as the install
+// named name writes them, with their checksums.
+QMultiHash<QString, QByteArray> ScriptRun::FileTypeFilesOfTheStore(const QString& name) const
+{
+    QMultiHash<QString, QByteArray> sums;
+    if (machine_.settings == nullptr || machine_.fileTypes == nullptr)
+        return sums;
+    for (const DesktopFileType& type :
+         FileTypesOfTheStore(machine_.settings->subKeys(Hive::ClassesRoot, QString()), name)) {
+        const QHash<QString, QByteArray> files = machine_.fileTypes->FilesOf(type);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            sums.insert(it.key(), QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex());
+    }
+    return sums;
+}
+
+void ScriptRun::DefineFileTypes()
+{
+    if (machine_.settings == nullptr || machine_.fileTypes == nullptr)
+        return;
+    for (const DesktopFileType& type : FileTypesOfTheStore(typeKeys_, session_.title())) {
         try {
             machine_.fileTypes->Define(type);
         } catch (const Error& e) {

@@ -14,6 +14,9 @@
 
 namespace qm {
 
+// A text for a shell command line between single quotes: the removal script's, and the
+// command that removes a file the removal leaves.
+QString ShellQuoted(const QString& text);
 // The folders an uninstall entry (its .ini file) says its installs created; known
 // tells whether it says at all.
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known = nullptr);

@@ -36,6 +36,13 @@ void XdgDesktopFileTypes::Define(const DesktopFileType& type)
     writer_.Register(Description(type));
 }
 
+QHash<QString, QByteArray> XdgDesktopFileTypes::FilesOf(const DesktopFileType& type) const
+{
+    const FileTypeDescription description = Description(type);
+    return {{writer_.PackagePath(description), XdgFileTypes::PackageXml(description)},
+            {writer_.DesktopPath(description), XdgFileTypes::DesktopEntry(description)}};
+}
+
 void XdgDesktopFileTypes::Remove(const QString& mimeType, const QString& desktopFile)
 {
     writer_.Remove(Description(DesktopFileType{mimeType, {}, {}, desktopFile, {}, {}}));

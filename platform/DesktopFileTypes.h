@@ -5,6 +5,8 @@
 
 #include "platform/XdgFileTypes.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,12 @@ public:
     virtual void Define(const DesktopFileType& type) = 0;
     // The type's package, its default, and the entry when it opens nothing else of ours.
     virtual void Remove(const QString& mimeType, const QString& desktopFile) = 0;
+    // The files Define writes for the type, each with its bytes; none by default.
+    virtual QHash<QString, QByteArray> FilesOf(const DesktopFileType& type) const
+    {
+        (void)type;
+        return {};
+    }
     // The places Define and Remove write in, and the writer (of the run that recorded
     // them) to write through; none of either by default.
     virtual QStringList Places() const { return {}; }
@@ -46,6 +54,7 @@ public:
     XdgDesktopFileTypes(const QString& dataHome, const QString& configHome);
     void Define(const DesktopFileType& type) override;
     void Remove(const QString& mimeType, const QString& desktopFile) override;
+    QHash<QString, QByteArray> FilesOf(const DesktopFileType& type) const override;
     QStringList Places() const override { return writer_.Places(); }
     void UseWriter(TreeWriter* writer) override { writer_.UseWriter(writer); }
     void Refresh() override { writer_.Refresh(); }

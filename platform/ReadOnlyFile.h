@@ -4,10 +4,16 @@
 // never write them (the table of scripts/symbol-rules.tsv lets no other open there)
 // names its files through it.
 
+#include <QByteArray>
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 
 namespace qm {
+
+// At most limit bytes of device from its position, read in pieces up to its end: a small
+// file read under a large bound costs no buffer of the bound's size.
+QByteArray ReadBounded(QIODevice& device, qint64 limit);
 
 class ReadOnlyFile {
 public:
@@ -22,7 +28,7 @@ public:
 
     qint64 read(char* data, qint64 maxSize) { return file_.read(data, maxSize); }
     // At most maxSize bytes from the position: every read is bounded.
-    QByteArray read(qint64 maxSize) { return file_.read(maxSize); }
+    QByteArray read(qint64 maxSize) { return ReadBounded(file_, maxSize); }
     bool seek(qint64 position) { return file_.seek(position); }
     qint64 pos() const { return file_.pos(); }
     // The size of the file open, or of the file last named when none is.

@@ -1,6 +1,7 @@
 #include "platform/TreeWriter.h"
 
 #include "platform/Files.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -330,7 +331,7 @@ QHash<QString, QByteArray> OwnFilesOf(const QString& path, bool* said)
         && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
             || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)))
         ::close(fd);
-    return OwnFilesIn(file.isOpen() ? file.read(kOwnFilesLimit) : QByteArray(), said);
+    return OwnFilesIn(file.isOpen() ? ReadBounded(file, kOwnFilesLimit) : QByteArray(), said);
 }
 
 QString OwnFileLines(const QHash<QString, QByteArray>& files)
@@ -363,6 +364,7 @@ TreeWriter& TreeWriter::operator=(TreeWriter&& other) noexcept
         madeIdentity_ = std::move(other.madeIdentity_);
         manifestSet_ = other.manifestSet_;
         strict_ = other.strict_;
+        proofRequired_ = other.proofRequired_;
         manifest_ = std::move(other.manifest_);
         alsoOwn_ = std::move(other.alsoOwn_);
         installedFolders_ = std::move(other.installedFolders_);
@@ -766,6 +768,7 @@ void TreeWriter::SetManifest(const QHash<QString, QByteArray>& sums, bool strict
 {
     manifestSet_ = true;
     strict_ = strict;
+    proofRequired_ = false;
     installedFolders_.clear();
     for (const QString& folder : folders)
         installedFolders_ << TreeClean(folder);
@@ -786,10 +789,17 @@ void TreeWriter::AlsoOwn(const QHash<QString, QByteArray>& sums)
         alsoOwn_.insert(TreeClean(it.key()), it.value());
 }
 
+void TreeWriter::RequireProof(const QMultiHash<QString, QByteArray>& known)
+{
+    proofRequired_ = true;
+    for (auto it = known.cbegin(); it != known.cend(); ++it)
+        alsoOwn_.insert(TreeClean(it.key()), it.value());
+}
+
 bool TreeWriter::MayWriteOwn(const QString& path, const QByteArray& data)
 {
     foreign_.clear();
-    if (!manifestSet_ || !strict_)
+    if (!Proving())
         return true;
     const QString clean = TreeClean(path);
     const std::optional<Place> place = OpenPlace(clean, false);
@@ -821,7 +831,7 @@ bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_
 bool TreeWriter::ChangedSinceInstalled(const QString& path, const QByteArray& coming)
 {
     const QString clean = TreeClean(path);
-    if (!manifestSet_ || !strict_ || !manifest_.contains(clean))
+    if (!Proving() || !(manifest_.contains(clean) || (!strict_ && alsoOwn_.contains(clean))))
         return false;
     const std::optional<Place> place = OpenPlace(clean, false);
     const QByteArray there = place ? SumAt(*place) : QByteArray();
@@ -849,7 +859,7 @@ void TreeWriter::NoteOwn(const QString& path)
 bool TreeWriter::RemoveOwnFile(const QString& path)
 {
     const QString clean = TreeClean(path);
-    if (manifestSet_ && strict_ && !manifest_.contains(clean) && !alsoOwn_.contains(clean)) {
+    if (Proving() && !manifest_.contains(clean) && !alsoOwn_.contains(clean)) {
         kept_ << clean;
         return true;
     }
@@ -917,7 +927,7 @@ bool TreeWriter::Remove(const QString& path)
     const std::optional<Place> place = OpenPlace(clean, false);
     if (!place)
         return false;
-    if (manifestSet_ && strict_ && (manifest_.contains(clean) || alsoOwn_.contains(clean))) {
+    if (Proving() && (manifest_.contains(clean) || alsoOwn_.contains(clean))) {
         // The install's own file (or the program's, as it recorded it), changed since it
         // was written: it is the user's now.
         const QByteArray there = SumAt(*place);
@@ -963,13 +973,13 @@ bool TreeWriter::Rename(const QString& from, const QString& to)
            || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, TreeSystemText(errno)), errno);
 }
 
-TreeWriter::Descriptor TreeWriter::LockFolder(const QString& folder, int waitMs)
+TreeWriter::Descriptor TreeWriter::LockFolder(const QString& folder, int waitMs, QStringList* made)
 {
     const QString clean = TreeClean(folder);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (!MakeFolders(clean))
+        if (!MakeFolders(clean, made))
             return {};
         Descriptor held = OpenFolder(clean, false);
         if (!held)

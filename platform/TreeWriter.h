@@ -122,8 +122,8 @@ public:
     // locked must still be the one at the path (a run that held it may have deleted it);
     // when it is not, the one there now is locked. Held by another: tried again for
     // waitMs, then invalid with errorCode() EWOULDBLOCK; invalid with error() set when
-    // the folder cannot be made or opened.
-    Descriptor LockFolder(const QString& folder, int waitMs);
+    // the folder cannot be made or opened. made receives the folders it made.
+    Descriptor LockFolder(const QString& folder, int waitMs, QStringList* made = nullptr);
 
     // The operations. Each checks its path first; false with error() set on failure or
     // refusal (refused() then names the link).
@@ -208,6 +208,12 @@ public:
     // own registration, an install's entry): a file with one of them counts as the
     // writer's own too, so WriteOwnFile replaces it and a removal deletes it.
     void AlsoOwn(const QHash<QString, QByteArray>& sums);
+    // For an entry that does not record its files (one an earlier release wrote): the
+    // checksums the known releases' files have under these names. From then on a file
+    // under one of the names the writer keeps as its own (WriteOwnFile, RemoveOwnFile) is
+    // replaced or deleted only when one of them proves it the writer's, as with a strict
+    // manifest; any other stays, in kept().
+    void RequireProof(const QMultiHash<QString, QByteArray>& known);
     // Whether WriteOwnFile may put data at path: nothing is there, or the file there is
     // one the manifest or another record names with its checksum, or holds data already.
     // False with foreign() and error() set otherwise.
@@ -286,6 +292,9 @@ private:
     QHash<QString, Identity> madeIdentity_;
     bool manifestSet_ = false;
     bool strict_ = false;
+    bool proofRequired_ = false;
+    // A file under a name the writer keeps as its own must be proved so: strict, or by proof.
+    bool Proving() const { return manifestSet_ && (strict_ || proofRequired_); }
     QHash<QString, QByteArray> manifest_;
     QMultiHash<QString, QByteArray> alsoOwn_;
     QStringList installedFolders_;

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -154,7 +155,7 @@ std::optional<QByteArray> XdgReadInput(const QString& path)
         ::close(fd);
         return std::nullopt;
     }
-    return file.read(kXdgInputLimit);
+    return ReadBounded(file, kXdgInputLimit);
 }
 
 // What a tool built in its own folder that goes into place: the files under the names
@@ -749,7 +750,7 @@ void XdgFileTypes::Remove(const FileTypeDescription& type) const
         const QString desktop = DesktopPath(type);
         QFile entry(desktop);
         if (writer.Refused(desktop).isEmpty() && QFileInfo(desktop).isFile() && entry.open(QIODevice::ReadOnly)) {
-            const QStringList opens = TypesOpenedBy(entry.read(kXdgEntryLimit));
+            const QStringList opens = TypesOpenedBy(ReadBounded(entry, kXdgEntryLimit));
             entry.close();
             if (opens == QStringList{type.mimeType} && !writer.RemoveOwnFile(desktop))
                 Raise(desktop);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +24,13 @@ public:
     QStringList lines;
     QStringList asked;
     MsgAnswer answer = MsgAnswer::OK;
-    std::atomic<bool> copying{false};  // a file is being written
+    std::atomic<bool> copying{false};            // a file is being written
+    std::function<void(const QString&)> onLine;  // called with each line as it is shown
 
     void ShowLine(const QString& text) override
     {
+        if (onLine)
+            onLine(text);
         lines << text;
         if (text.startsWith(QLatin1String("Recreating file")))
             copying = true;

@@ -24,7 +24,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -240,25 +243,40 @@ struct NewHome {
     QTemporaryDir outer;
     QString home = outer.filePath(QStringLiteral("home"));
     QString share = home + QStringLiteral("/.local/share");
+    QString config = home + QStringLiteral("/.config");
     QString decoy = outer.filePath(QStringLiteral("decoy"));
     ScriptWorld world{home + QStringLiteral("/.local")};
     FolderMap map = FolderMap::UnderRoot(outer.filePath(QStringLiteral("unused")));
     LinkPlaces places;
-    XdgDesktopFileTypes fileTypes{share, home + QStringLiteral("/.config")};
+    XdgDesktopFileTypes fileTypes{share, config};
     SecretBackend* keyring = nullptr;
 
     NewHome() { SetUp(); }
     // The home in a folder made under the folder given (a file system of a test's own).
     explicit NewHome(const QString& under) : outer(under + QStringLiteral("/home-XXXXXX")) { SetUp(); }
+    // A home whose desktop data and settings live elsewhere (XDG_DATA_HOME and
+    // XDG_CONFIG_HOME set, in a folder xdg beside it), with nothing of the prefix in it;
+    // with local, an empty ~/.local.
+    struct Elsewhere {
+        bool local;
+    };
+    explicit NewHome(Elsewhere elsewhere)
+        : share(outer.filePath(QStringLiteral("xdg/data"))), config(outer.filePath(QStringLiteral("xdg/config")))
+    {
+        SetUp();
+        QDir(home + QStringLiteral("/.local")).removeRecursively();
+        QDir().mkpath(elsewhere.local ? home + QStringLiteral("/.local") : home);
+        QDir().mkpath(outer.filePath(QStringLiteral("xdg")));
+    }
     void SetUp()
     {
         QDir().mkpath(home + QStringLiteral("/.local/bin"));
         QDir().mkpath(decoy);
         WriteText(decoy + QStringLiteral("/quillmark/EBUChargeCodes.txt"), "someone else's\n");
-        map.set(Folder::UserConfig, home + QStringLiteral("/.config/quillmark"));
+        map.set(Folder::UserConfig, config + QStringLiteral("/quillmark"));
         map.set(Folder::MachineConfig, share + QStringLiteral("/quillmark/machine/registry"));
         map.set(Folder::XdgDataHome, share);
-        map.set(Folder::XdgConfigHome, home + QStringLiteral("/.config"));
+        map.set(Folder::XdgConfigHome, config);
         places.userStartMenu = share + QStringLiteral("/applications");
         WriteText(files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n");
         WriteText(files(QStringLiteral("share/quillmark/charges.txt")), "charges\n");
@@ -286,6 +304,19 @@ struct NewHome {
             "DRT_DELETE share\\quillmark\\docs\\readme.txt\n"
             "DRT_DEL_IF_EMPTY C:\\share\\quillmark\\docs\n");
     }
+    // The package also carries regcomp and a component it registers, as a release does.
+    void AddComponent()
+    {
+        EXPECT_TRUE(QDir().mkpath(files(QStringLiteral("lib/quillmark"))));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QM_REGCOMP), files(QStringLiteral("bin/regcomp"))));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QM_TEST_COMPONENT), files(QStringLiteral("lib/quillmark/echo.so"))));
+        moreFiles += QStringLiteral("DRT_FILE bin\\regcomp\nDRT_REGISTER lib\\quillmark\\echo.so\n");
+        moreDeletes += QStringLiteral(
+            "DRT_UNREGISTER lib\\quillmark\\echo.so\n"
+            "DRT_DELETE bin\\regcomp\n"
+            "DRT_DEL_IF_EMPTY C:\\lib\\quillmark\n"
+            "DRT_DEL_IF_EMPTY C:\\lib\n");
+    }
     // A program the package runs that puts a link to the decoy tree at place.
     void Plant(const QString& place)
     {
@@ -309,9 +340,11 @@ struct NewHome {
         interpreter.RunScript(*world.session, world.channel);
         return world.state();
     }
+    // The package's version: its title's and its entry's.
+    QByteArray version = "1.2";
     RunState Install(const char* before = "")
     {
-        world.title = "Quillmark vn 1.2";
+        world.title = "Quillmark vn " + version;
         return Run(QString::fromUtf8(before)
                        + QStringLiteral("DRT_TEMP C:\\\n"
                                         "DRT_FILE bin\\quillmark\n"
@@ -322,7 +355,8 @@ struct NewHome {
                                         "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
                                         "Quillmark.Results\\shell\\open\\command||quillmark \"%%1\"\n"
                                         "DRT_FILE share\\uninstall\\remove\n"
-                                        "DRT_PLANT_UI share\\uninstall\\remove||1.2\n"),
+                                        "DRT_PLANT_UI share\\uninstall\\remove||")
+                       + QString::fromUtf8(version) + QLatin1Char('\n'),
                    0);
     }
     // The removal's script, with more lines run after all it deletes.
@@ -352,21 +386,37 @@ struct NewHome {
 // ~/.local/share and ~/.config, and the removal takes every one of them away again.
 TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
 {
-    NewHome h;
-    const QStringList before = Snapshot(h.home);
-    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
-    ASSERT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
+    struct Case {
+        const char* what;
+        std::optional<NewHome::Elsewhere> elsewhere;  // the desktop's data and settings homes elsewhere
+    };
+    const Case cases[] = {
+        {"a new user's home with ~/.local/bin", std::nullopt},
+        {"the desktop's homes elsewhere, no ~/.local", NewHome::Elsewhere{false}},
+        {"the desktop's homes elsewhere, an empty ~/.local", NewHome::Elsewhere{true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<NewHome> made =
+            c.elsewhere ? std::make_unique<NewHome>(*c.elsewhere) : std::make_unique<NewHome>();
+        NewHome& h = *made;
+        const QStringList before = Snapshot(h.outer.path());
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
 
-    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
-    EXPECT_EQ(Snapshot(h.home), before);
-    for (const QString& line : std::as_const(h.world.channel.lines)) {
-        EXPECT_FALSE(line.startsWith(QLatin1String("Failed"))) << line.toStdString();
-        if (line.startsWith(QLatin1String("Kept folder")))
-            EXPECT_EQ(line,
-                      QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(h.world.prefix));
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.outer.path()).join(QLatin1Char('\n')).toStdString(),
+                  before.join(QLatin1Char('\n')).toStdString());
+        for (const QString& line : std::as_const(h.world.channel.lines)) {
+            EXPECT_FALSE(line.startsWith(QLatin1String("Failed"))) << line.toStdString();
+            if (line.startsWith(QLatin1String("Kept folder")))
+                EXPECT_EQ(
+                    line,
+                    QStringLiteral("Kept folder %1/bin: it was there before the installation").arg(h.world.prefix));
+        }
+        EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
+            << h.Said().toStdString();
     }
-    EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("Removed folder %1/share").arg(h.world.prefix)))
-        << h.Said().toStdString();
 }
 
 // Other programs of the user at work throughout an install and its removal: one saves a
@@ -829,25 +879,55 @@ QByteArray ReadBytes(const QString& path)
 // editor's copy of the menu entry or of the type's entry, a MIME package of the same
 // name): the install never replaces it, and says so; the removal leaves it with its
 // bytes. A file the install made and the user changed afterwards is theirs too: the
-// removal keeps it, naming it, and takes the rest.
+// removal keeps it, naming it with the command that removes it, and takes the rest. So
+// does the removal under an entry an earlier release wrote, which records no files of its
+// own (nor, earlier still, its menu entries): what it made is proved its own only by the
+// bytes the releases wrote there, and what it made as it made it goes.
 TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved)
 {
-    for (const char* name : {"applications/quillmark.desktop", "applications/Quillmark.desktop",
-                             "mime/packages/application-x-quillmark-results.xml"}) {
-        for (const bool before : {true, false}) {
-            SCOPED_TRACE(std::string(name) + (before ? ", there before" : ", changed after"));
+    // The lines an earlier release's entry does not have (notInTheEntry).
+    const char* kEarliest = "(OwnFiles?|MenuEntry|RecordedLinks|FollowedLink|FollowedLinkTarget)=";
+    struct Case {
+        const char* what;
+        bool before;   // the user's file was there before the install
+        bool changed;  // else the user changed the file the install made
+        const char* notInTheEntry;
+    };
+    const Case cases[] = {
+        {"there before", true, true, nullptr},
+        {"changed after", false, true, nullptr},
+        {"changed after, an earlier release's entry", false, true, "OwnFiles?="},
+        {"changed after, an entry naming no menu entry", false, true, kEarliest},
+        {"as installed, an earlier release's entry", false, false, "OwnFiles?="},
+        {"as installed, an entry naming no menu entry", false, false, kEarliest},
+    };
+    const QStringList names{QStringLiteral("applications/quillmark.desktop"),
+                            QStringLiteral("applications/Quillmark.desktop"),
+                            QStringLiteral("mime/packages/application-x-quillmark-results.xml")};
+    for (const Case& c : cases) {
+        // Under an earlier release's entry every name is looked at in one run.
+        QList<QStringList> runs;
+        for (const QString& name : names)
+            runs << QStringList{name};
+        if (c.notInTheEntry != nullptr)
+            runs = {names};
+        for (const QStringList& touched : std::as_const(runs)) {
+            SCOPED_TRACE(touched.join(QLatin1String(", ")).toStdString() + ", " + c.what);
             NewHome h;
-            const QString path = h.share + QLatin1Char('/') + QLatin1String(name);
-            QByteArray theirs = "[Desktop Entry]\nName=the user's own\n";
-            if (before)
-                ASSERT_TRUE(WriteText(path, theirs));
+            QHash<QString, QByteArray> theirs;
+            for (const QString& name : touched) {
+                theirs[name] = "[Desktop Entry]\nName=the user's own\n";
+                if (c.before)
+                    ASSERT_TRUE(WriteText(h.share + QLatin1Char('/') + name, theirs[name]));
+            }
             const RunState installed = h.Install();
-            if (before) {
-                EXPECT_EQ(ReadBytes(path), theirs);
+            if (c.before) {
+                const QString path = h.share + QLatin1Char('/') + touched.first();
+                EXPECT_EQ(ReadBytes(path), theirs[touched.first()]);
                 EXPECT_TRUE(h.Said().contains(QStringLiteral("The file %1 is not Quillmark's own").arg(path)))
                     << h.Said().toStdString();
                 // The install completes, and says when the type was not made.
-                if (QLatin1String(name) != QLatin1String("applications/Quillmark.desktop"))
+                if (touched.first() != QLatin1String("applications/Quillmark.desktop"))
                     EXPECT_TRUE(
                         h.Said().contains(QStringLiteral("Installation completed.\nThe file types "
                                                          "application/x-quillmark-results were not registered on "
@@ -855,20 +935,45 @@ TEST(ScriptRemoval, TheUsersOwnFileUnderTheInstallsNameIsNeverReplacedNorRemoved
                         << h.Said().toStdString();
             } else {
                 ASSERT_EQ(installed, RunState::Completed) << h.Said().toStdString();
-                // A menu editor's copy: the entry as installed, with a line of the user's.
-                QFile made(path);
-                ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-                theirs = made.readAll() + "X-Edited-By-The-User=true\n";
-                made.close();
-                ASSERT_TRUE(WriteText(path, theirs));
             }
-            h.Remove();
-            EXPECT_EQ(ReadBytes(path), theirs) << h.Said().toStdString();
-            if (!before)  // named once
-                EXPECT_EQ(h.world.channel.lines.filter(QStringLiteral("Kept ") + path).size(), 1)
-                    << h.Said().toStdString();
+            if (c.notInTheEntry != nullptr) {
+                const QString ini = h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini");
+                QString text = QString::fromUtf8(ReadBytes(ini));
+                ASSERT_TRUE(text.contains(QStringLiteral("MenuEntry=")));
+                text.remove(QRegularExpression(QLatin1String(c.notInTheEntry) + QStringLiteral("[^\n]*\n")));
+                ASSERT_TRUE(WriteText(ini, text.toUtf8()));
+            }
+            for (const QString& name : touched) {
+                if (!c.before && c.changed) {
+                    // A menu editor's copy: the file as installed, with a line of the user's.
+                    theirs[name] = ReadBytes(h.share + QLatin1Char('/') + name) + "X-Edited-By-The-User=true\n";
+                    ASSERT_TRUE(WriteText(h.share + QLatin1Char('/') + name, theirs[name]));
+                }
+            }
+            const RunState removed = h.Remove();
             EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")))
                 << h.Said().toStdString();
+            if (!c.changed) {
+                EXPECT_EQ(removed, RunState::Completed);
+                for (const QString& made : names)
+                    EXPECT_FALSE(QFileInfo::exists(h.share + QLatin1Char('/') + made)) << h.Said().toStdString();
+                EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+                EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept ") + h.share)) << h.Said().toStdString();
+                continue;
+            }
+            for (const QString& name : touched) {
+                const QString path = h.share + QLatin1Char('/') + name;
+                EXPECT_EQ(ReadBytes(path), theirs[name]) << h.Said().toStdString();
+                if (!c.before)  // named once, with the command that removes it
+                    EXPECT_EQ(h.world.channel.lines
+                                  .filter(QStringLiteral("Kept %1: it is not the installation's own as it was "
+                                                         "installed. If it is no longer wanted, remove it with: rm -- "
+                                                         "'%1'")
+                                              .arg(path))
+                                  .size(),
+                              1)
+                        << h.Said().toStdString();
+            }
         }
     }
 }
@@ -1000,11 +1105,100 @@ TEST(ScriptRemoval, AnUpgradeStoppedPartWayIsFinishedByTheNextRunAndTheRemoval)
     }
 }
 
+// Runs the install in a child process that kills itself (SIGKILL) at its step-th step:
+// the step-th line the run shows (each command says what it does before it does it) or
+// program it starts, whichever comes. True when it was killed there; false when the run
+// ended first.
+bool InstallKilledAt(NewHome& h, int step)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int steps = 0;
+        const auto count = [&steps, step] {
+            if (++steps == step)
+                ::kill(::getpid(), SIGKILL);
+        };
+        h.world.channel.onLine = [&count](const QString&) { count(); };
+        SetProgramStartHook([&count](const QString&) { count(); });
+        h.Install();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// An upgrade (0.1.0 installed, then 0.3.0; with component, regcomp registering one too)
+// killed at each of the steps given, or with none given at every step: the next run
+// finishes it, takes no file for one the user changed and puts nothing beside one, and
+// says it completed; the removal then completes, keeping nothing, and the home is as it
+// was before the install.
+void UpgradeKilledAtSteps(bool component, std::vector<int> steps = {})
+{
+    const bool every = steps.empty();
+    int killed = 0;
+    for (int step = 1; every || killed < static_cast<int>(steps.size()); ++step) {
+        if (!every && step != steps[static_cast<std::size_t>(killed)])
+            continue;
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        NewHome h;
+        if (component)
+            h.AddComponent();
+        // regcomp takes its folders from the environment: this home's, with the prefix's
+        // components.
+        qputenv("HOME", h.home.toUtf8());
+        for (const char* variable : {"QUILLMARK_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            qunsetenv(variable);
+        const QStringList before = Snapshot(h.home);
+        h.version = "0.1.0";
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        h.version = "0.3.0";
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n# 0.3.0\n"));
+        ASSERT_TRUE(WriteText(h.files(QStringLiteral("share/quillmark/charges.txt")), "charges 0.3.0\n"));
+        if (!InstallKilledAt(h, step)) {
+            ASSERT_TRUE(every) << "the run ended before the step";
+            break;
+        }
+        ++killed;
+
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Installation completed."))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Kept "))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("not Quillmark's own"))) << h.Said().toStdString();
+        EXPECT_EQ(ReadBytes(h.world.prefix + QStringLiteral("/share/quillmark/charges.txt")), "charges 0.3.0\n");
+        QDirIterator beside(h.home, {QStringLiteral("*.new")}, QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        EXPECT_FALSE(beside.hasNext()) << beside.next().toStdString();
+
+        ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    }
+    EXPECT_GT(killed, 1);
+}
+
+// Here two steps: once the program's file is replaced, and once all its files are and the
+// entry is not yet; every step, with a component registered, with the long tests
+// (scripts/test -L long).
+TEST(ScriptRemoval, AnUpgradeKilledAtAStepIsFinishedByTheNextRunAndTheRemoval)
+{
+    UpgradeKilledAtSteps(false, {3, 6});
+}
+
+TEST(ScriptRemoval, DISABLED_LongAnUpgradeKilledAtEveryStep)
+{
+    UpgradeKilledAtSteps(true);
+}
+
 // The install's files under its prefix, those it unpacks from a zip file among them,
 // are recorded with their checksums: the removal takes those still as installed and
 // keeps one the user changed since, naming it (and the folder that holds it), and never
-// says it completed. An entry of an earlier version, without checksums, is removed
-// whole as before.
+// says it completed. Under an entry of an earlier release, without checksums, the
+// program's own folder goes whole, but for a file whose bytes the releases fix (the
+// charge-code list), kept once changed.
 TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
 {
     struct Case {
@@ -1012,17 +1206,28 @@ TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
         const char* changed;  // the file the user changes, under the prefix
         const char* other;    // one left as installed
         const char* folder;   // the folder that holds the changed file
+        bool releaseFixes;    // the bytes of the changed file are a release's, whatever it was built with
     };
     const Case cases[] = {
-        {"a file of the package", "share/quillmark/charges.txt", "share/quillmark/docs/readme.txt", "share/quillmark"},
+        {"a file of the package", "share/quillmark/charges.txt", "share/quillmark/docs/readme.txt", "share/quillmark",
+         false},
         {"a file unpacked from the package's zip", "share/quillmark/docs/readme.txt", "share/quillmark/charges.txt",
-         "share/quillmark/docs"},
+         "share/quillmark/docs", false},
+        {"the charge-code list", "share/quillmark/EBUChargeCodes.txt", "share/quillmark/charges.txt", "share/quillmark",
+         true},
     };
     for (const Case& c : cases) {
         for (const bool earlierEntry : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (earlierEntry ? ", an entry without checksums" : ", with checksums"));
             NewHome h;
             h.AddZip();
+            // The charge-code list as the releases carry it.
+            QFile list(qEnvironmentVariable("QUILLMARK_SOURCE_DIR")
+                       + QStringLiteral("/program/files/EBUChargeCodes.txt"));
+            ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(WriteText(h.files(QStringLiteral("share/quillmark/EBUChargeCodes.txt")), list.readAll()));
+            h.moreFiles += QStringLiteral("DRT_FILE share\\quillmark\\EBUChargeCodes.txt\n");
+            h.moreDeletes.prepend(QStringLiteral("DRT_DELETE share\\quillmark\\EBUChargeCodes.txt\n"));
             ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
             const QString changed = h.world.prefix + QLatin1Char('/') + QLatin1String(c.changed);
             const QString other = h.world.prefix + QLatin1Char('/') + QLatin1String(c.other);
@@ -1041,7 +1246,9 @@ TEST(ScriptRemoval, AFileOfThePrefixChangedSinceTheInstallIsKept)
             EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
             EXPECT_FALSE(QFileInfo::exists(program)) << h.Said().toStdString();
             EXPECT_FALSE(QFileInfo::exists(other)) << h.Said().toStdString();
-            if (earlierEntry) {
+            // Under an earlier release's entry only a file whose bytes the releases fix is
+            // known changed.
+            if (earlierEntry && !c.releaseFixes) {
                 EXPECT_FALSE(QFileInfo::exists(changed)) << h.Said().toStdString();
                 EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
                 continue;

@@ -110,7 +110,8 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
               (QStringLiteral("[Uninstall]\nUninstallString=%1\nDisplayIcon=%2\nDisplayName=Quillmark vn "
                               "1.2\nDisplayVersion=1.2\nPublisher=Pellmont\nNoRepair=1\n")
                    .arg(world.apps(QStringLiteral("remove")), world.apps(QStringLiteral("icon.png")))
-               + QStringLiteral("CreatedFolders=3\nCreatedFolder=%1\nCreatedFolder=%2/share\n"
+               // The prefix itself, made by the install, first.
+               + QStringLiteral("CreatedFolders=4\nCreatedFolder=%2\nCreatedFolder=%1\nCreatedFolder=%2/share\n"
                                 "CreatedFolder=%2/share/uninstall\nRecordedLinks=0\nOwnFiles=1\nOwnFile=%3 %4\n")
                      .arg(world.apps(), world.prefix,
                           QString::fromLatin1(QCryptographicHash::hash(remover, QCryptographicHash::Sha256).toHex()),

@@ -110,6 +110,9 @@ int main(int argc, char** argv)
         qputenv("QUILLMARK_SOURCE_DIR", QM_SOURCE_DIR);
     if (qEnvironmentVariableIsEmpty("QUILLMARK_BUILD_BIN"))
         qputenv("QUILLMARK_BUILD_BIN", QM_BUILD_BIN);
+    // The desktop's MIME database tool syncs every file it writes unless told not to:
+    // for the tests a wait on the disk for nothing they can see, as with the syncs above.
+    qputenv("PKGSYSTEM_ENABLE_FSYNC", "0");
     qunsetenv("QUILLMARK_SHARED");
     qunsetenv("QUILLMARK_MACHINE");
     qunsetenv("QUILLMARK_PREFIX");
