@@ -639,13 +639,13 @@ bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections
 
 bool cBoard::AllScoresPresentInSection(int have, const MovementQueries* movement) const
 {
-    const cCompetition& competition = *env_->competition;
-    const int session = competition.CurrentSession();
     const int expected = movement ? movement->ExpectedScores(boardNo, boxNo) : 0;
     if (have >= expected)
         return true;
+    const cCompetition& competition = *env_->competition;
     if (competition.MovementType() != MovementKind::kFullCards)
         return false;
+    const int session = competition.CurrentSession();
     const int maxBox = competition.MaxMovementBox(session);
     if (boxNo > maxBox)
         return false;
