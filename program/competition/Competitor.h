@@ -48,10 +48,16 @@ struct cIdentity {
 // arrays are indexed by board number and share their bounds; a record never reset
 // holds only the unused element 0, so it has no boards.
 struct SessionData {
+    // What scoring writes for every board comes first, so that recording a board's
+    // score touches one or two cache lines of the record.
     // Award code of each board; 10171 is an ordinary result, 11000 not played.
     std::vector<qint16> BoardCodes = std::vector<qint16>(1, 0);
     // Score on each board in the unit of the scoring method.
     std::vector<double> BoardScores = std::vector<double>(1, 0.0);
+    std::vector<qint32> BoardScoreDifferences = std::vector<qint32>(1, 0);
+    // Teams: the opposing team met on each board; its negative when the board was
+    // drawn against it but none of its tables played it; 0 for none.
+    std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
     // Directions sat in this session: 1 North-South, 2 East-West.
     qint16 Poles = 0;
     double AdjustmentTotal = 0;
@@ -61,7 +67,6 @@ struct SessionData {
     double ExactTotal = 0;
     // Boards counted x top: the divisor of the percentage.
     qint32 SessionMaximum = 0;
-    std::vector<qint32> BoardScoreDifferences = std::vector<qint32>(1, 0);
     qint32 ScoreDifferenceTotal = 0;
     // The event up to and including this session, and this session alone.
     RankingDataPtr CumulativeRanking;
@@ -70,9 +75,6 @@ struct SessionData {
     // when nothing else holds them: a rescore allocates no records.
     RankingDataPtr SpareCumulativeRanking;
     RankingDataPtr SpareSessionRanking;
-    // Teams: the opposing team met on each board; its negative when the board was
-    // drawn against it but none of its tables played it; 0 for none.
-    std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
     // Teams matches of the session, keyed by the opposing team's number key.
     MatchResultCollection MatchResults;
 

@@ -185,10 +185,11 @@ int cCompetitor::BoardsPlayedInSession(int session) const
     if (session == -1)
         return BoardsPlayed(true);
     const SessionData& d = Session(session);
+    // Every code but "not played" counts: compared without a branch, the codes are
+    // counted several at a time.
     qint64 count = 0;
     for (int b = 1; b <= d.BoardCount(); ++b)
-        if (ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
-            ++count;
+        count += d.BoardCodes[static_cast<size_t>(b)] != award::kDidNotPlay ? 1 : 0;
     return ToInt16(count, kCompetitorScoresSource);
 }
 

@@ -601,6 +601,25 @@ bool cBoard::AllScoresPresent(int expectedScores) const
 
 bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const
 {
+    std::vector<int> lines;
+    CountLinesBySection(sections, lines);
+    return AllScoresPresent(expectedScores, sections, lines);
+}
+
+void cBoard::CountLinesBySection(const cSectionsByBox& sections, std::vector<int>& bySection) const
+{
+    const int count = sections.NumberOfSections();
+    bySection.assign(static_cast<size_t>(count) + 1, 0);
+    for (const ScoreLinePtr& line : lines_) {
+        const int section = sections.SectionOf(*line);
+        if (section >= 1 && section <= count)
+            ++bySection[static_cast<size_t>(section)];
+    }
+}
+
+bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections,
+                              std::span<const int> linesBySection) const
+{
     const cCompetition& competition = *env_->competition;
     const int filter = env_->results->SectionFilter;
     if (sections.MovementType() == MovementKind::kNone)
@@ -608,42 +627,25 @@ bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections
     if (filter != 0)
         return AllScoresPresentInSection(ScoreLines(filter), competition.GetMovement(filter, sections.Session()).get());
     // Only a section whose movement holds this board in this box expects results on
-    // it; any other section's lines can leave nothing missing. With a box per
-    // section that is one section, whose lines are counted directly; otherwise every
-    // section's lines are counted in one pass.
-    const std::vector<cSectionsByBox::Entry>& inBox = sections.SectionsOf(boxNo);
-    const auto expecting = [this](const cSectionsByBox::Entry& entry) { return boardNo <= entry.highestBoard; };
-    const auto n = std::count_if(inBox.begin(), inBox.end(), expecting);
-    if (n == 0)
-        return true;
-    if (n == 1) {
-        const cSectionsByBox::Entry& entry = *std::find_if(inBox.begin(), inBox.end(), expecting);
-        const auto have = std::count_if(lines_.begin(), lines_.end(), [&](const ScoreLinePtr& line) {
-            return sections.SectionOf(*line) == entry.section;
-        });
-        return AllScoresPresentInSection(static_cast<int>(have), entry.movement);
-    }
-    std::vector<int> lines(static_cast<size_t>(sections.NumberOfSections()) + 1, 0);
-    for (const ScoreLinePtr& line : lines_) {
-        const int section = sections.SectionOf(*line);
-        if (section >= 1 && section <= sections.NumberOfSections())
-            ++lines[static_cast<size_t>(section)];
-    }
-    for (const cSectionsByBox::Entry& entry : inBox)
-        if (expecting(entry) && !AllScoresPresentInSection(lines[static_cast<size_t>(entry.section)], entry.movement))
+    // it; any other section's lines can leave nothing missing.
+    for (const cSectionsByBox::Entry& entry : sections.SectionsOf(boxNo)) {
+        const auto section = static_cast<size_t>(entry.section);
+        const int have = section < linesBySection.size() ? linesBySection[section] : 0;
+        if (boardNo <= entry.highestBoard && !AllScoresPresentInSection(have, entry.movement))
             return false;
+    }
     return true;
 }
 
 bool cBoard::AllScoresPresentInSection(int have, const MovementQueries* movement) const
 {
-    const cCompetition& competition = *env_->competition;
-    const int session = competition.CurrentSession();
     const int expected = movement ? movement->ExpectedScores(boardNo, boxNo) : 0;
     if (have >= expected)
         return true;
+    const cCompetition& competition = *env_->competition;
     if (competition.MovementType() != MovementKind::kFullCards)
         return false;
+    const int session = competition.CurrentSession();
     const int maxBox = competition.MaxMovementBox(session);
     if (boxNo > maxBox)
         return false;

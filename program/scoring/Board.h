@@ -180,6 +180,14 @@ public:
     bool AllScoresPresent(int expectedScores) const;
     // The same with the sections of each box found once for a walk over many boards.
     bool AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const;
+    // The same again with the board's lines by section as CountLinesBySection counted
+    // them, for a walk that wants them for more than this.
+    bool AllScoresPresent(int expectedScores, const cSectionsByBox& sections,
+                          std::span<const int> linesBySection) const;
+    // The board's lines counted by section into bySection (index: the section from
+    // 1), sized for the sections of the set's session; a line of any other section is
+    // not counted.
+    void CountLinesBySection(const cSectionsByBox& sections, std::vector<int>& bySection) const;
     QString Key() const;
     QString BoardDisplayString() const;
     bool HasBeenPlayed() const { return !lines_.empty(); }
@@ -277,9 +285,9 @@ public:
     // Average awards take the points their competitors worked out from their own
     // percentages (match points only).
     void UpdateSpecialPercentages(int sectionFilter);
-    // A seat of a line of the section holds an average award: a line that
-    // UpdateSpecialPercentages gives points.
-    bool HasAverageAwards(int sectionFilter) const;
+    // The last match-point scoring left an average award on a seat of a line of its
+    // section filter: a line that UpdateSpecialPercentages gives points.
+    bool AwaitsAverages() const { return awaitsAverages_; }
     // The set a seat owns on a line (1..ScoreLines); nullptr otherwise.
     cWeightedScores* GetWeightedScoreByIndex(int line, int seat) const;
     // A heading and the breakdown of every weighted score; "" without any.
@@ -378,6 +386,7 @@ private:
     // The seats whose table was taken from seat 1's, by seat from 1.
     std::array<bool, 5> sameField_{};
     qint16 datum_ = 0;
+    bool awaitsAverages_ = false;  // AwaitsAverages
     bool scored_ = false;
     bool published_ = false;
 };

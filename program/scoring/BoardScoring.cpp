@@ -83,6 +83,7 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
                 if (cWeightedScores* set = line->GetWeightedScoresForSeat(seat))
                     set->PrepareForScoring();
     shownTables_.reset();
+    awaitsAverages_ = false;
     tableCount_ = seats;
     lastTop_ = top;
     lastSectionFilter_ = sectionFilter;
@@ -181,6 +182,7 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
         break;
     case kKindAverage:
         // Set once the competitor's own average is known.
+        awaitsAverages_ = true;
         break;
     case kKindWeighted: {
         line.SetCompetitorScore(seat, 0);
@@ -647,19 +649,6 @@ void cBoard::UpdateSpecialPercentages(int sectionFilter)
                 line.SetCompetitorScore(seat, *points);
         }
     }
-}
-
-bool cBoard::HasAverageAwards(int sectionFilter) const
-{
-    const int seats = env_->MaxSeatNo();
-    for (const ScoreLinePtr& line : lines_) {
-        if (!line->IsInSection(sectionFilter))
-            continue;
-        for (int seat = 1; seat <= seats; ++seat)
-            if (line->PlayerAwardType(seat) == kKindAverage)
-                return true;
-    }
-    return false;
 }
 
 cWeightedScores* cBoard::GetWeightedScoreByIndex(int line, int seat) const

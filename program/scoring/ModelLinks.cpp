@@ -6,6 +6,7 @@
 #include "program/competition/Result.h"
 
 #include <tuple>
+#include <typeinfo>
 
 namespace qm {
 
@@ -55,10 +56,11 @@ BoardFactory ContainerBoardFactory(const ScoringEnv& env)
 
 cBoard& BoardOf(ResultBoard& entry)
 {
-    auto* board = dynamic_cast<ContainerBoard*>(&entry);
-    if (!board)
+    // The class is final: its exact type is all there is to check, quicker than a cast
+    // through the hierarchy (a rescore asks it for every board).
+    if (typeid(entry) != typeid(ContainerBoard))
         throw Error::Runtime(err::TypeMismatch, kResultSource);
-    return board->board();
+    return static_cast<ContainerBoard&>(entry).board();
 }
 
 // ---- The results container's boards as boards -----------------------------------------

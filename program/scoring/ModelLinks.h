@@ -15,7 +15,7 @@ class cResult;
 
 // A board as the results container keeps it: the board itself, reached through
 // board().
-class ContainerBoard : public ResultBoard {
+class ContainerBoard final : public ResultBoard {
 public:
     // Raises Overflow for a number, box or session beyond 16 bits.
     ContainerBoard(const ScoringEnv& env, int board, int box, int session);

@@ -324,20 +324,24 @@ cScoringDriver::SessionBoardsScored cScoringDriver::ScoreBoards(const std::vecto
     int setFirst = 0;
     int setLast = -1;
     // Everything asked of a board's lines is asked while they are at hand: a large
-    // field's lines do not stay in the cache from one walk over them to the next.
+    // field's lines do not stay in the cache from one walk over them to the next. Their
+    // sections are counted once, for the scored boards and for the missing results.
+    std::vector<int> linesBySection;
     for (cBoard* board : boards) {
-        if (board->ScoreUp(top, r_.Scoring(), filter))
-            walk.scored.Count(*board);
+        const bool scored = board->ScoreUp(top, r_.Scoring(), filter);
+        board->CountLinesBySection(sectionsByBox, linesBySection);
+        if (scored)
+            walk.scored.Count(linesBySection);
         // The seats the competitors sat (match points record them with the score
         // cards); the director's adjustments do not consult them.
         if (!matchPoints)
             board->SetPlayerSeats(filter);
-        if (matchPoints && board->HasAverageAwards(filter))
+        if (matchPoints && board->AwaitsAverages())
             walk.withAverages.push_back(board);
         else
             walk.fractional = walk.fractional || board->IncludesFractionalScores();
         if (!noMovement) {
-            if (!missingExpected && !board->AllScoresPresent(0, sectionsByBox))
+            if (!missingExpected && !board->AllScoresPresent(0, sectionsByBox, linesBySection))
                 missingExpected = true;
             continue;
         }
@@ -444,22 +448,16 @@ void cScoringDriver::ApplyAdjustments(int top)
 }
 
 cScoringDriver::ScoredBoardsBySection::ScoredBoardsBySection(int sections)
-    : bySection(static_cast<size_t>(std::max(sections, 0)) + 1, 0), lastCounted(bySection.size(), nullptr)
+    : bySection(static_cast<size_t>(std::max(sections, 0)) + 1, 0)
 {}
 
-void cScoringDriver::ScoredBoardsBySection::Count(const cBoard& board)
+void cScoringDriver::ScoredBoardsBySection::Count(std::span<const int> linesBySection)
 {
     ++allScored;
-    for (const ScoreLinePtr& line : board.Lines()) {
-        const int section = line->Section();
-        if (section < 1 || section >= static_cast<int>(bySection.size()))
-            continue;
-        const size_t s = static_cast<size_t>(section);
-        if (lastCounted[s] != &board) {
-            lastCounted[s] = &board;
+    const size_t sections = std::min(bySection.size(), linesBySection.size());
+    for (size_t s = 1; s < sections; ++s)
+        if (linesBySection[s] > 0)
             ++bySection[s];
-        }
-    }
 }
 
 void cScoringDriver::ApplyTheSeventyPercentRule(const ScoredBoardsBySection& scored, int top)

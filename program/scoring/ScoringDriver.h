@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace qm {
@@ -82,9 +83,10 @@ private:
     struct ScoredBoardsBySection {
         int allScored = 0;
         std::vector<int> bySection;  // by section from 1
-        std::vector<const cBoard*> lastCounted;
         explicit ScoredBoardsBySection(int sections);
-        void Count(const cBoard& board);
+        // A scored board, with its lines by section as cBoard::CountLinesBySection
+        // gives them.
+        void Count(std::span<const int> linesBySection);
     };
     void ApplyTheSeventyPercentRule(const ScoredBoardsBySection& scored, int top);
     // A session's run in steps: the boards with more than one score line (the others
