@@ -1,5 +1,5 @@
 # quillmark_test(<name> LABEL <area> SOURCES <files...> LIBS <targets...> [COST <seconds>]
-#                [STDLIB_CHECKS] [NO_UNITY] [RUNNER <script>])
+#                [STDLIB_CHECKS] [NO_UNITY] [RUNNER <script> [<arguments>...]])
 # Builds one GoogleTest executable and registers it with CTest as one test under the
 # area's label, so `ctest -L hands` runs one area. All of a program's cases run in one
 # process; the test main gives every case its own QUILLMARK_HOME, runtime folder and
@@ -13,7 +13,7 @@
 # clone's) would otherwise start the programs in the order they are declared and
 # finish on a long one running alone.
 function(quillmark_test name)
-  cmake_parse_arguments(T "STDLIB_CHECKS;NO_UNITY" "LABEL;COST;RUNNER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "STDLIB_CHECKS;NO_UNITY" "LABEL;COST" "SOURCES;LIBS;RUNNER" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "quillmark_test(${name}) needs a LABEL")
   endif()
@@ -51,9 +51,11 @@ function(quillmark_test name)
       target_precompile_headers(${name} REUSE_FROM quillmark_test_pch)
     endif()
   endif()
-  # A RUNNER (a script of scripts/) runs the program in the surroundings it needs.
+  # A RUNNER (a script of scripts/, then its own arguments) runs the program in the
+  # surroundings it needs, or watches it (trace-files).
   if(T_RUNNER)
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/${T_RUNNER} $<TARGET_FILE:${name}> --gtest_brief=1)
+    list(POP_FRONT T_RUNNER runner)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/${runner} ${T_RUNNER} $<TARGET_FILE:${name}> --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)

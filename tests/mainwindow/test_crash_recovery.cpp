@@ -27,7 +27,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -259,7 +258,7 @@ TEST_F(UnclosedRunTest, TheMenuItemOffersTheSetAsideResultsUntilRecoveredOrDisca
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         {
             ProgramRun next(root.path());
@@ -330,7 +329,7 @@ TEST_F(UnclosedRunTest, NothingIsOfferedWhenTheKilledRunHadSaved)
 {
     for (const bool recoversOwn : {false, true}) {
         SCOPED_TRACE(recoversOwn ? "its own auto-save recovered after the save" : "saved");
-        QTemporaryDir root;
+        ScratchFolder root;
         recoversOwnAfterSave = recoversOwn;
         KilledRun(true, root.path());
         ProgramRun next(root.path());
@@ -405,14 +404,14 @@ TEST_F(UnclosedRunTest, WhateverBecomesOfTheSettingsFolderOneRunHoldsTheHomeAndI
     } cases[] = {{"deleted while running", false}, {"cannot be written", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(home.path()).removeRecursively();
-        QDir().mkpath(home.path());
+        ASSERT_TRUE(bydescriptor::Remove(home.path()));
+        ASSERT_TRUE(bydescriptor::MakeFolder(home.path()));
         if (c.unwritable)
             WriteTextFile(SettingsFolder(), "not a folder");
         QProcess first;
         StartRun(first);
         if (!c.unwritable)
-            ASSERT_TRUE(QDir(SettingsFolder()).removeRecursively());
+            ASSERT_TRUE(bydescriptor::Remove(SettingsFolder()));
         {
             ProgramRun second(home.path());
             second.t.prompter.expect("Quillmark Already Running", MsgAnswer::OK);
@@ -486,7 +485,7 @@ TEST_F(UnclosedRunTest, AStartNamingTheCrashedAutosaveRecoversIt)
 {
     for (const bool throughLink : {false, true}) {
         SCOPED_TRACE(throughLink ? "through a link" : "by its path");
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         ProgramRun next(root.path());
         QString autosave = next.Setting(QStringLiteral("Autosave File"));
@@ -546,7 +545,7 @@ TEST_F(UnclosedRunTest, ASaveRemovesOnlyTheKeptFilesWhoseEveryLineItHolds)
     } cases[] = {{"Ignore", BoardConflictAnswer::Ignore}, {"Merge", BoardConflictAnswer::Merge}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         scoreBonus = 10;
         KilledRun(false, root.path());
@@ -592,14 +591,14 @@ TEST_F(UnclosedRunTest, WithoutItsRecordNoAutosaveIsClaimed)
     ProgramRun run(home.path());
     ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
     const QString record = QDir(run.state.AutosavePath).filePath(QStringLiteral(".quillmark-recovery"));
-    ASSERT_TRUE(QFile::remove(record));
-    ASSERT_TRUE(QDir().mkpath(QDir(record).filePath(QStringLiteral("in the way"))));
+    ASSERT_TRUE(bydescriptor::Remove(record));
+    ASSERT_TRUE(bydescriptor::MakeFolder(QDir(record).filePath(QStringLiteral("in the way"))));
     run.t.prompter.expect("Autosave Error", QStringLiteral("record of unsaved results"), MsgAnswer::No);
     run.TypeResults();
     EXPECT_FALSE(run.state.AutosaveEnabled);
     EXPECT_FALSE(QFileInfo::exists(run.Setting(QStringLiteral("Autosave File"))));
     EXPECT_TRUE(QDir(run.state.AutosavePath).entryList({QStringLiteral("Autosave*.pairs")}, QDir::Files).isEmpty());
-    QDir(record).removeRecursively();
+    bydescriptor::Remove(record);
 }
 
 // The auto-save folder of a crashed run is away at the next start (a stick taken out):
@@ -675,7 +674,7 @@ TEST_F(UnclosedRunTest, EachHomeKeepsItsOwnEveningWhateverAnotherHomeSharingTheF
 {
     for (const MsgAnswer answer : {MsgAnswer::Discard, MsgAnswer::Yes}) {
         SCOPED_TRACE(answer == MsgAnswer::Yes ? "recovered by the other home" : "discarded by the other home");
-        QTemporaryDir root;
+        ScratchFolder root;
         const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
         const QString first = QDir(root.path()).filePath(QStringLiteral("first"));
         const QString second = QDir(root.path()).filePath(QStringLiteral("second"));
@@ -729,7 +728,7 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
     std::vector<ResultLines> evenings;
     for (const int firstPair : firstPairs) {
         // The evening as typed, in a home of its own that nothing else touches.
-        QTemporaryDir apart;
+        ScratchFolder apart;
         ProgramRun typed(apart.path());
         ASSERT_EQ(typed.Start(), MainState::Outcome::Run);
         for (int round = 0; round < rounds; ++round)
@@ -739,7 +738,7 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
     }
     for (const int starting : {0, 1}) {
         SCOPED_TRACE(starting == 0 ? "the first home starts" : "the second home starts");
-        QTemporaryDir root;
+        ScratchFolder root;
         const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
         QDir().mkpath(shared);
         const QString homes[] = {QDir(root.path()).filePath(QStringLiteral("first")),
@@ -856,8 +855,7 @@ TEST_F(UnclosedRunTest, ARestoredHomeDoesNotOfferItsCleanAutosave)
     const QByteArray bytes = FileBytes(autosave);
     ASSERT_FALSE(bytes.isEmpty());
     WriteTextFile(autosave + QStringLiteral(".restored"), bytes);
-    ASSERT_TRUE(QFile::remove(autosave));
-    ASSERT_TRUE(QFile::rename(autosave + QStringLiteral(".restored"), autosave));
+    ASSERT_TRUE(bydescriptor::Rename(autosave + QStringLiteral(".restored"), autosave));
     ProgramRun restored(home.path());
     ASSERT_EQ(restored.StartShown(), MainState::Outcome::Run);
     EXPECT_TRUE(restored.state.Commands().UnrecoveredAutosaves().isEmpty());
@@ -926,21 +924,21 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
 {
     for (const bool whileRunning : {false, true}) {
         SCOPED_TRACE(whileRunning ? "put there while the run goes" : "the record lost");
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         const QString folder = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
         const QString autosave = QDir(folder).filePath(QStringLiteral("Autosave.pairs"));
-        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral(".quillmark-recovery"))));
+        ASSERT_TRUE(bydescriptor::Remove(QDir(folder).filePath(QStringLiteral(".quillmark-recovery"))));
         const QByteArray crashed = FileBytes(autosave);
         ASSERT_FALSE(crashed.isEmpty());
         if (whileRunning)
-            ASSERT_TRUE(QFile::rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
+            ASSERT_TRUE(bydescriptor::Rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
         ProgramRun next(root.path());
         if (!whileRunning)
             next.t.prompter.expect(kQuestion, MsgAnswer::No);
         ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
         if (whileRunning)
-            ASSERT_TRUE(QFile::rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
+            ASSERT_TRUE(bydescriptor::Rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
         StoreResultLine(next.program.Event(), 1, 30, 40, 100);
         next.state.SetFileChanged();
         next.state.Commands().TimerTick();
@@ -990,7 +988,7 @@ TEST_F(UnclosedRunTest, TheLastRunIsOfferedFirstWhateverTheClockSaid)
 TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRemovedOtherwise)
 {
     // What the killed tick was writing: the evening, and four more results a board.
-    QTemporaryDir scratch;
+    ScratchFolder scratch;
     QByteArray later;
     {
         ProgramRun writer(scratch.path());
@@ -1014,18 +1012,13 @@ TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(c.saved, root.path());
         const QString autosave = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
                                      .filePath(QStringLiteral("Autosave.pairs"));
         const QString temporary = autosave + QStringLiteral(".Xq3b9Z");
-        {
-            QFile planted(temporary);
-            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
-            planted.write(c.whole ? later : later.left(later.size() / 2));
-            ASSERT_TRUE(
-                planted.setFileTime(QFileInfo(autosave).lastModified().addSecs(60), QFileDevice::FileModificationTime));
-        }
+        ASSERT_TRUE(bydescriptor::Write(temporary, c.whole ? later : later.left(later.size() / 2),
+                                        QFileInfo(autosave).lastModified().addSecs(60)));
         ProgramRun next(root.path());
         if (c.recovered > 0)
             next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
@@ -1098,7 +1091,7 @@ TEST_F(UnclosedRunTest, AStartsOfferDrivenByKeysKeepsOrDiscardsTheKeptFile)
 
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
 {
-    QTemporaryDir home;
+    ScratchFolder home;
     // A file where the settings folder belongs: nothing can be written there.
     WriteTextFile(FolderMap::UnderRoot(home.path()).path(Folder::UserConfig), "not a folder");
     ProgramRun run(home.path());
@@ -1159,7 +1152,7 @@ TEST(RecoveryStoreTest, AProcessThatHasEndedButIsNotReapedIsNotARun)
 
 TEST(RecoveryStoreTest, ARecordLeftOpenNamesARunThatNeverClosedWhoeverHasItsIdNow)
 {
-    QTemporaryDir home;
+    ScratchFolder home;
     SettingsStore settings;
     Registry registry{FolderMap::UnderRoot(home.path()), settings};
     const QString config = QDir(home.path()).filePath(QStringLiteral("config"));
@@ -1209,7 +1202,7 @@ protected:
     void HoldDatabase(QProcess& holder) { HoldClubDatabase(holder, run.program.membership->DatabaseFileName()); }
     QString PathOf(const char* name) const { return QDir(home.path()).filePath(QString::fromLatin1(name)); }
 
-    QTemporaryDir home;
+    ScratchFolder home;
     ProgramRun run{home.path(), true};
 };
 
