@@ -31,8 +31,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <memory>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
@@ -112,8 +118,24 @@ const char* const kRunTypesOnVariable = "QM_UNCLOSED_RUN_TYPES_ON";      // more
 const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the same tables, other scores
 const char* const kRunRecoversOwnVariable = "QM_UNCLOSED_RUN_RECOVERS_OWN";  // the menu's recovery after the save
 const char* const kRunRoundsVariable = "QM_UNCLOSED_RUN_ROUNDS";  // more rounds, each when a line comes on stdin
+const char* const kRunWithoutSocketsVariable = "QM_UNCLOSED_RUN_WITHOUT_SOCKETS";  // a sandbox refusing them
+const char* const kSecondRunRootVariable = "QM_SECOND_RUN_ROOT";
 // Each round of an evening typed in rounds seats new pairs on the same boards.
 constexpr int kRoundPairStride = 20;
+
+// From here on this process can make no socket, as in a sandbox that refuses them.
+void RefuseSockets()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+}
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -121,6 +143,8 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     const QString root = qEnvironmentVariable(kRunRootVariable);
     if (root.isEmpty())
         GTEST_SKIP() << "run only as the child of the tests below";
+    if (qEnvironmentVariableIsSet(kRunWithoutSocketsVariable))
+        RefuseSockets();
     const int firstPair =
         qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1;
     ProgramRun run(root);
@@ -151,6 +175,19 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     WaitToBeKilled();
 }
 
+// The child's side: a second start beside a run, as sandboxed as it is.
+TEST(SecondRunChild, IsRefusedBesideTheFirst)
+{
+    const QString root = qEnvironmentVariable(kSecondRunRootVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "run only as the child of the tests below";
+    RefuseSockets();
+    ProgramRun second(root);
+    second.t.prompter.expect("Quillmark Already Running", MsgAnswer::OK);
+    ASSERT_EQ(second.Start(), MainState::Outcome::Close);
+    std::printf("refused\n");
+}
+
 class UnclosedRunTest : public ::testing::Test {
 protected:
     // A child process types results; it is running once this returns.
@@ -170,6 +207,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunRecoversOwnVariable), QStringLiteral("1"));
         if (rounds > 1)
             environment.insert(QString::fromLatin1(kRunRoundsVariable), QString::number(rounds));
+        if (withoutSockets)
+            environment.insert(QString::fromLatin1(kRunWithoutSocketsVariable), QStringLiteral("1"));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -195,6 +234,7 @@ protected:
     int scoreBonus = 0;                 // added to every score the run types
     bool recoversOwnAfterSave = false;  // a saved run recovers its own auto-save by the menu, then ticks
     int rounds = 1;                     // the run types its evening in this many rounds, each with a tick
+    bool withoutSockets = false;        // the run can make no socket (a sandbox)
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -212,6 +252,27 @@ TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
     // This run's autosave holds them now; the set-aside copy is gone.
     EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
     EXPECT_FALSE(next.state.ResultsChangedSinceAutosave);
+}
+
+// Where no socket can be made, a run holds its home by the lock file beside its record:
+// a second start as sandboxed is refused while it runs, and once it is killed the next
+// start offers its results.
+TEST_F(UnclosedRunTest, WithoutSocketsTheLockFileHoldsTheHome)
+{
+    withoutSockets = true;
+    QProcess first;
+    StartRun(first);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kSecondRunRootVariable), home.path());
+    StartChild(second, "SecondRunChild.*", environment, "refused\n");
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
+    KillChild(first);
+    ProgramRun next(home.path());
+    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
 }
 
 // No keeps the crashed run's results apart: this run's autosaves never write over
