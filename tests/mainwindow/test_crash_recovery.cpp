@@ -255,13 +255,15 @@ TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
 }
 
 // Where no socket can be made, a run holds its home by the lock file beside its record:
-// a second start as sandboxed is refused while it runs, and once it is killed the next
-// start offers its results.
+// a second start as sandboxed is refused while it runs, by the lock alone (the record
+// that names the run is gone), and once it is killed the next start offers its results.
 TEST_F(UnclosedRunTest, WithoutSocketsTheLockFileHoldsTheHome)
 {
     withoutSockets = true;
     QProcess first;
     StartRun(first);
+    ASSERT_TRUE(bydescriptor::Remove(QDir(FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments))
+                                         .filePath(QStringLiteral(".quillmark-recovery"))));
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kSecondRunRootVariable), home.path());
@@ -270,7 +272,7 @@ TEST_F(UnclosedRunTest, WithoutSocketsTheLockFileHoldsTheHome)
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
     KillChild(first);
     ProgramRun next(home.path());
-    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
     ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
     EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
 }
