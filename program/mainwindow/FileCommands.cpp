@@ -304,7 +304,7 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         if (kind == SaveKind::Automatic)
             store.WriteAutosave(fileName, bytes, AutosaveContents(), *fileStore, state_.program.app.clock().now());
         else
-            fileStore->WriteWhole(fileName, bytes);
+            store.WriteSaved(fileName, bytes, *fileStore);
     } catch (const Error& e) {
         // The poll timer's tick asks about a failed autosave itself; a report says
         // in its own message that its copy failed.

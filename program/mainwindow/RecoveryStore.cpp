@@ -818,6 +818,14 @@ bool RecoveryStore::DirectorsFile(const QString& path) const
            && QFileInfo(path).isFile();
 }
 
+void RecoveryStore::WriteSaved(const QString& path, const QByteArray& bytes, FileStore& store) const
+{
+    if (AutosaveName(path))
+        RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
+    else
+        store.WriteWhole(path, bytes);
+}
+
 void RecoveryStore::SetAsideBeforeWriting(const QString& path)
 {
     if (!QFileInfo(path).isFile() || KnownClean(path))

@@ -165,6 +165,11 @@ public:
     // A results file the director saved under an auto-save's name: never renamed, never
     // written over by an auto-save.
     bool DirectorsFile(const QString& path) const;
+    // Writes a results file the director saved (or a report's copy of the results), once
+    // the caller has found it not Protected: one named as an auto-save is written as the
+    // store writes its own files, through its folder, any other through the file store by
+    // its path. Raises when it was not written.
+    void WriteSaved(const QString& path, const QByteArray& bytes, FileStore& store) const;
     // The director discarded the event's results by an answer: the kept files
     // recovered into it are renamed as discarded.
     void NoteDiscarded();

@@ -11,6 +11,7 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/scoring/Board.h"
 #include "tests/support/FakeMainNeighbours.h"
+#include "tests/support/ByDescriptor.h"
 #include "tests/support/ClubMembers.h"
 #include "tests/support/Teams.h"
 #include "tests/support/TestContext.h"
@@ -94,12 +95,10 @@ inline void ExpectMarkedForSaving(MainState& state, const char* road, bool chang
     EXPECT_EQ(state.ResultsChangedSinceAutosave, changed);
 }
 
+// A file the test plants, written through its folder's descriptor (tests/support/ByDescriptor.h).
 inline void WriteTextFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(bydescriptor::Write(path, bytes)) << path.toStdString();
 }
 
 class MainStateTest : public ::testing::Test {

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace qm {
@@ -113,7 +112,7 @@ protected:
                               MsgAnswer::Cancel);
     }
 
-    QTemporaryDir home;
+    ScratchFolder home;
     QString databaseFile;
     const QString evening = QDir(home.path()).filePath(QStringLiteral("evening.prs"));
 };

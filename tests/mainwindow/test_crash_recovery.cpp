@@ -27,13 +27,18 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <memory>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
@@ -113,8 +118,24 @@ const char* const kRunTypesOnVariable = "QM_UNCLOSED_RUN_TYPES_ON";      // more
 const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the same tables, other scores
 const char* const kRunRecoversOwnVariable = "QM_UNCLOSED_RUN_RECOVERS_OWN";  // the menu's recovery after the save
 const char* const kRunRoundsVariable = "QM_UNCLOSED_RUN_ROUNDS";  // more rounds, each when a line comes on stdin
+const char* const kRunWithoutSocketsVariable = "QM_UNCLOSED_RUN_WITHOUT_SOCKETS";  // a sandbox refusing them
+const char* const kSecondRunRootVariable = "QM_SECOND_RUN_ROOT";
 // Each round of an evening typed in rounds seats new pairs on the same boards.
 constexpr int kRoundPairStride = 20;
+
+// From here on this process can make no socket, as in a sandbox that refuses them.
+void RefuseSockets()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+}
 
 // The child's side: a run that types the evening's results and is then killed.
 TEST(UnclosedRunChild, TypesResultsUntilKilled)
@@ -122,6 +143,8 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     const QString root = qEnvironmentVariable(kRunRootVariable);
     if (root.isEmpty())
         GTEST_SKIP() << "run only as the child of the tests below";
+    if (qEnvironmentVariableIsSet(kRunWithoutSocketsVariable))
+        RefuseSockets();
     const int firstPair =
         qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1;
     ProgramRun run(root);
@@ -152,6 +175,19 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     WaitToBeKilled();
 }
 
+// The child's side: a second start beside a run, as sandboxed as it is.
+TEST(SecondRunChild, IsRefusedBesideTheFirst)
+{
+    const QString root = qEnvironmentVariable(kSecondRunRootVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "run only as the child of the tests below";
+    RefuseSockets();
+    ProgramRun second(root);
+    second.t.prompter.expect("Quillmark Already Running", MsgAnswer::OK);
+    ASSERT_EQ(second.Start(), MainState::Outcome::Close);
+    std::printf("refused\n");
+}
+
 class UnclosedRunTest : public ::testing::Test {
 protected:
     // A child process types results; it is running once this returns.
@@ -171,6 +207,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunRecoversOwnVariable), QStringLiteral("1"));
         if (rounds > 1)
             environment.insert(QString::fromLatin1(kRunRoundsVariable), QString::number(rounds));
+        if (withoutSockets)
+            environment.insert(QString::fromLatin1(kRunWithoutSocketsVariable), QStringLiteral("1"));
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -196,6 +234,7 @@ protected:
     int scoreBonus = 0;                 // added to every score the run types
     bool recoversOwnAfterSave = false;  // a saved run recovers its own auto-save by the menu, then ticks
     int rounds = 1;                     // the run types its evening in this many rounds, each with a tick
+    bool withoutSockets = false;        // the run can make no socket (a sandbox)
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -213,6 +252,29 @@ TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
     // This run's autosave holds them now; the set-aside copy is gone.
     EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
     EXPECT_FALSE(next.state.ResultsChangedSinceAutosave);
+}
+
+// Where no socket can be made, a run holds its home by the lock file beside its record:
+// a second start as sandboxed is refused while it runs, by the lock alone (the record
+// that names the run is gone), and once it is killed the next start offers its results.
+TEST_F(UnclosedRunTest, WithoutSocketsTheLockFileHoldsTheHome)
+{
+    withoutSockets = true;
+    QProcess first;
+    StartRun(first);
+    ASSERT_TRUE(bydescriptor::Remove(QDir(FolderMap::UnderRoot(home.path()).path(Folder::BridgeDocuments))
+                                         .filePath(QStringLiteral(".quillmark-recovery"))));
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kSecondRunRootVariable), home.path());
+    StartChild(second, "SecondRunChild.*", environment, "refused\n");
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
+    KillChild(first);
+    ProgramRun next(home.path());
+    next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
 }
 
 // No keeps the crashed run's results apart: this run's autosaves never write over
@@ -259,7 +321,7 @@ TEST_F(UnclosedRunTest, TheMenuItemOffersTheSetAsideResultsUntilRecoveredOrDisca
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         {
             ProgramRun next(root.path());
@@ -330,7 +392,7 @@ TEST_F(UnclosedRunTest, NothingIsOfferedWhenTheKilledRunHadSaved)
 {
     for (const bool recoversOwn : {false, true}) {
         SCOPED_TRACE(recoversOwn ? "its own auto-save recovered after the save" : "saved");
-        QTemporaryDir root;
+        ScratchFolder root;
         recoversOwnAfterSave = recoversOwn;
         KilledRun(true, root.path());
         ProgramRun next(root.path());
@@ -405,14 +467,14 @@ TEST_F(UnclosedRunTest, WhateverBecomesOfTheSettingsFolderOneRunHoldsTheHomeAndI
     } cases[] = {{"deleted while running", false}, {"cannot be written", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(home.path()).removeRecursively();
-        QDir().mkpath(home.path());
+        ASSERT_TRUE(bydescriptor::Remove(home.path()));
+        ASSERT_TRUE(bydescriptor::MakeFolder(home.path()));
         if (c.unwritable)
             WriteTextFile(SettingsFolder(), "not a folder");
         QProcess first;
         StartRun(first);
         if (!c.unwritable)
-            ASSERT_TRUE(QDir(SettingsFolder()).removeRecursively());
+            ASSERT_TRUE(bydescriptor::Remove(SettingsFolder()));
         {
             ProgramRun second(home.path());
             second.t.prompter.expect("Quillmark Already Running", MsgAnswer::OK);
@@ -486,7 +548,7 @@ TEST_F(UnclosedRunTest, AStartNamingTheCrashedAutosaveRecoversIt)
 {
     for (const bool throughLink : {false, true}) {
         SCOPED_TRACE(throughLink ? "through a link" : "by its path");
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         ProgramRun next(root.path());
         QString autosave = next.Setting(QStringLiteral("Autosave File"));
@@ -546,7 +608,7 @@ TEST_F(UnclosedRunTest, ASaveRemovesOnlyTheKeptFilesWhoseEveryLineItHolds)
     } cases[] = {{"Ignore", BoardConflictAnswer::Ignore}, {"Merge", BoardConflictAnswer::Merge}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         scoreBonus = 10;
         KilledRun(false, root.path());
@@ -592,14 +654,14 @@ TEST_F(UnclosedRunTest, WithoutItsRecordNoAutosaveIsClaimed)
     ProgramRun run(home.path());
     ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
     const QString record = QDir(run.state.AutosavePath).filePath(QStringLiteral(".quillmark-recovery"));
-    ASSERT_TRUE(QFile::remove(record));
-    ASSERT_TRUE(QDir().mkpath(QDir(record).filePath(QStringLiteral("in the way"))));
+    ASSERT_TRUE(bydescriptor::Remove(record));
+    ASSERT_TRUE(bydescriptor::MakeFolder(QDir(record).filePath(QStringLiteral("in the way"))));
     run.t.prompter.expect("Autosave Error", QStringLiteral("record of unsaved results"), MsgAnswer::No);
     run.TypeResults();
     EXPECT_FALSE(run.state.AutosaveEnabled);
     EXPECT_FALSE(QFileInfo::exists(run.Setting(QStringLiteral("Autosave File"))));
     EXPECT_TRUE(QDir(run.state.AutosavePath).entryList({QStringLiteral("Autosave*.pairs")}, QDir::Files).isEmpty());
-    QDir(record).removeRecursively();
+    bydescriptor::Remove(record);
 }
 
 // The auto-save folder of a crashed run is away at the next start (a stick taken out):
@@ -675,7 +737,7 @@ TEST_F(UnclosedRunTest, EachHomeKeepsItsOwnEveningWhateverAnotherHomeSharingTheF
 {
     for (const MsgAnswer answer : {MsgAnswer::Discard, MsgAnswer::Yes}) {
         SCOPED_TRACE(answer == MsgAnswer::Yes ? "recovered by the other home" : "discarded by the other home");
-        QTemporaryDir root;
+        ScratchFolder root;
         const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
         const QString first = QDir(root.path()).filePath(QStringLiteral("first"));
         const QString second = QDir(root.path()).filePath(QStringLiteral("second"));
@@ -729,7 +791,7 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
     std::vector<ResultLines> evenings;
     for (const int firstPair : firstPairs) {
         // The evening as typed, in a home of its own that nothing else touches.
-        QTemporaryDir apart;
+        ScratchFolder apart;
         ProgramRun typed(apart.path());
         ASSERT_EQ(typed.Start(), MainState::Outcome::Run);
         for (int round = 0; round < rounds; ++round)
@@ -739,7 +801,7 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
     }
     for (const int starting : {0, 1}) {
         SCOPED_TRACE(starting == 0 ? "the first home starts" : "the second home starts");
-        QTemporaryDir root;
+        ScratchFolder root;
         const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
         QDir().mkpath(shared);
         const QString homes[] = {QDir(root.path()).filePath(QStringLiteral("first")),
@@ -856,8 +918,7 @@ TEST_F(UnclosedRunTest, ARestoredHomeDoesNotOfferItsCleanAutosave)
     const QByteArray bytes = FileBytes(autosave);
     ASSERT_FALSE(bytes.isEmpty());
     WriteTextFile(autosave + QStringLiteral(".restored"), bytes);
-    ASSERT_TRUE(QFile::remove(autosave));
-    ASSERT_TRUE(QFile::rename(autosave + QStringLiteral(".restored"), autosave));
+    ASSERT_TRUE(bydescriptor::Rename(autosave + QStringLiteral(".restored"), autosave));
     ProgramRun restored(home.path());
     ASSERT_EQ(restored.StartShown(), MainState::Outcome::Run);
     EXPECT_TRUE(restored.state.Commands().UnrecoveredAutosaves().isEmpty());
@@ -926,21 +987,21 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
 {
     for (const bool whileRunning : {false, true}) {
         SCOPED_TRACE(whileRunning ? "put there while the run goes" : "the record lost");
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(false, root.path());
         const QString folder = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
         const QString autosave = QDir(folder).filePath(QStringLiteral("Autosave.pairs"));
-        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral(".quillmark-recovery"))));
+        ASSERT_TRUE(bydescriptor::Remove(QDir(folder).filePath(QStringLiteral(".quillmark-recovery"))));
         const QByteArray crashed = FileBytes(autosave);
         ASSERT_FALSE(crashed.isEmpty());
         if (whileRunning)
-            ASSERT_TRUE(QFile::rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
+            ASSERT_TRUE(bydescriptor::Rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
         ProgramRun next(root.path());
         if (!whileRunning)
             next.t.prompter.expect(kQuestion, MsgAnswer::No);
         ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
         if (whileRunning)
-            ASSERT_TRUE(QFile::rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
+            ASSERT_TRUE(bydescriptor::Rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
         StoreResultLine(next.program.Event(), 1, 30, 40, 100);
         next.state.SetFileChanged();
         next.state.Commands().TimerTick();
@@ -990,7 +1051,7 @@ TEST_F(UnclosedRunTest, TheLastRunIsOfferedFirstWhateverTheClockSaid)
 TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRemovedOtherwise)
 {
     // What the killed tick was writing: the evening, and four more results a board.
-    QTemporaryDir scratch;
+    ScratchFolder scratch;
     QByteArray later;
     {
         ProgramRun writer(scratch.path());
@@ -1014,18 +1075,13 @@ TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
+        ScratchFolder root;
         KilledRun(c.saved, root.path());
         const QString autosave = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
                                      .filePath(QStringLiteral("Autosave.pairs"));
         const QString temporary = autosave + QStringLiteral(".Xq3b9Z");
-        {
-            QFile planted(temporary);
-            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
-            planted.write(c.whole ? later : later.left(later.size() / 2));
-            ASSERT_TRUE(
-                planted.setFileTime(QFileInfo(autosave).lastModified().addSecs(60), QFileDevice::FileModificationTime));
-        }
+        ASSERT_TRUE(bydescriptor::Write(temporary, c.whole ? later : later.left(later.size() / 2),
+                                        QFileInfo(autosave).lastModified().addSecs(60)));
         ProgramRun next(root.path());
         if (c.recovered > 0)
             next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
@@ -1098,7 +1154,7 @@ TEST_F(UnclosedRunTest, AStartsOfferDrivenByKeysKeepsOrDiscardsTheKeptFile)
 
 TEST(SettingsFolderTest, AStartThatCannotWriteItsSettingsFolderSaysSoOnce)
 {
-    QTemporaryDir home;
+    ScratchFolder home;
     // A file where the settings folder belongs: nothing can be written there.
     WriteTextFile(FolderMap::UnderRoot(home.path()).path(Folder::UserConfig), "not a folder");
     ProgramRun run(home.path());
@@ -1159,7 +1215,7 @@ TEST(RecoveryStoreTest, AProcessThatHasEndedButIsNotReapedIsNotARun)
 
 TEST(RecoveryStoreTest, ARecordLeftOpenNamesARunThatNeverClosedWhoeverHasItsIdNow)
 {
-    QTemporaryDir home;
+    ScratchFolder home;
     SettingsStore settings;
     Registry registry{FolderMap::UnderRoot(home.path()), settings};
     const QString config = QDir(home.path()).filePath(QStringLiteral("config"));
@@ -1209,7 +1265,7 @@ protected:
     void HoldDatabase(QProcess& holder) { HoldClubDatabase(holder, run.program.membership->DatabaseFileName()); }
     QString PathOf(const char* name) const { return QDir(home.path()).filePath(QString::fromLatin1(name)); }
 
-    QTemporaryDir home;
+    ScratchFolder home;
     ProgramRun run{home.path(), true};
 };
 

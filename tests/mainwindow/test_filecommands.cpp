@@ -570,7 +570,7 @@ TEST_F(MergeAndAutosaveTest, AutosaveWritesTheSessionsFileAndTouchesNothingElse)
     EXPECT_FALSE(state.FirstTimerTick);
 
     // Nothing changed since: the next tick writes nothing.
-    QFile::remove(first);
+    ASSERT_TRUE(bydescriptor::Remove(first));
     Files().TimerTick();
     EXPECT_FALSE(QFileInfo::exists(first));
 
@@ -603,7 +603,7 @@ protected:
     void Break(Cause cause)
     {
         if (cause == Cause::FolderIsAFile) {
-            QDir(state.AutosavePath).removeRecursively();
+            ASSERT_TRUE(bydescriptor::Remove(state.AutosavePath));
             WriteTextFile(state.AutosavePath, "not a folder");
         } else {
             Files().fileStore = &halfWritten_;
@@ -682,7 +682,7 @@ TEST_F(FailedAutosaveTest, NoLeavesAutosaveOffWithoutAskingAgainAndTheTickGoesOn
         t.prompter.verifyDone();
         Forget();
         Mend();
-        QFile::remove(state.AutosavePath);
+        bydescriptor::Remove(state.AutosavePath);
         QDir().mkpath(state.AutosavePath);
     }
 }
@@ -782,7 +782,7 @@ TEST_F(MergeAndAutosaveTest, RecoverReadsTheLastAutosaveAsANewCompetition)
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.reason);
-        QFile::remove(AutosaveAt("Autosave.pairs"));
+        ASSERT_TRUE(bydescriptor::Remove(AutosaveAt("Autosave.pairs")));
         if (failure.bytes)
             WriteTextFile(AutosaveAt("Autosave.pairs"), *failure.bytes);
         t.prompter.expect("Results already exist", MsgAnswer::Yes);

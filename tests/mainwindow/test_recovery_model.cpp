@@ -34,7 +34,6 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QUrl>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
@@ -154,10 +153,7 @@ class DyingStore : public FileStore {
 public:
     void WriteWhole(const QString& path, const QByteArray& bytes) override
     {
-        QFile part(path + QStringLiteral(".part"));
-        if (part.open(QIODevice::WriteOnly))
-            part.write(bytes.left(bytes.size() / 2));
-        part.close();
+        bydescriptor::Write(path + QStringLiteral(".part"), bytes.left(bytes.size() / 2));
         ::kill(::getpid(), SIGKILL);
     }
 };
@@ -594,14 +590,14 @@ public:
             // save is then not recorded, and its auto-save may be offered again.
             recordBlocked_ = true;
             if (!QFileInfo(record_).isDir()) {
-                QFile::rename(record_, record_ + QStringLiteral(".held"));
-                QDir().mkpath(QDir(record_).filePath(QStringLiteral("in the way")));
+                bydescriptor::Rename(record_, record_ + QStringLiteral(".held"));
+                bydescriptor::MakeFolder(QDir(record_).filePath(QStringLiteral("in the way")));
             }
             return;
         case Move::UnblockRecord:
             if (QFileInfo(record_).isDir()) {
-                QDir(record_).removeRecursively();
-                QFile::rename(record_ + QStringLiteral(".held"), record_);
+                bydescriptor::Remove(record_);
+                bydescriptor::Rename(record_ + QStringLiteral(".held"), record_);
             }
             return;
         case Move::FolderAway:
@@ -643,7 +639,7 @@ public:
                 folders << FolderMap::UnderRoot(home).path(Folder::Recovery);
             for (const QString& folder : folders)
                 for (const QString& file : FilesIn(QDir(folder), QStringLiteral("Autosave*.pairs")))
-                    QFile::remove(file);
+                    bydescriptor::Remove(file);
             Check("lose auto-saves");
             return;
         }
@@ -813,15 +809,10 @@ public:
             const QByteArray bytes = in.readAll();
             const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
             in.close();
+            // A folder read-only now is restored as it is.
             const QString copy = file + QStringLiteral(".restoring");
-            QFile out(copy);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                continue;  // a folder read-only now is restored as it is
-            const bool written = out.write(bytes) == bytes.size() && out.flush();
-            out.setFileTime(modified, QFileDevice::FileModificationTime);
-            out.close();
-            if (!written || ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) != 0)
-                QFile::remove(copy);
+            if (!bydescriptor::Write(copy, bytes, modified) || !bydescriptor::Rename(copy, file))
+                bydescriptor::Remove(copy);
         }
     }
     void StartNamed(int which, const QByteArray& offers)
@@ -1220,7 +1211,7 @@ private:
     }
 
     std::mt19937 rng_;
-    QTemporaryDir home_;
+    ScratchFolder home_;
     QString settings_;
     QString record_;
     QStringList autosaveFolders_;

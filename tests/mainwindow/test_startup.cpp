@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -369,7 +368,7 @@ TEST_F(MainStateTest, AFileTheReaderRefusesIsToldOnceTracedAndEndsTheProgram)
 
 TEST(MainStateSettings, ADamagedSettingsFileIsTracedAndStartUpGoesOn)
 {
-    QTemporaryDir root;
+    ScratchFolder root;
     FolderMap folders = FolderMap::UnderRoot(root.path());
     WriteTextFile(folders.path(qm::Folder::UserConfig) + "/user.reg.json", "{ damaged");
     auto settings =
