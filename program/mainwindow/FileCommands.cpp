@@ -60,6 +60,16 @@ private:
     std::vector<Message> held_;
 };
 
+// A copy of the results made beside the director's save (a report's, the slave
+// folder's) never goes over a file the recovery store keeps: an auto-save a run writes
+// over, or results kept for recovery.
+void RefuseRecoveryFile(const RecoveryStore& store, const QString& path, const QString& source)
+{
+    if (store.Protected(path))
+        throw Error(err::PermissionDenied, source,
+                    QStringLiteral("%1 is an auto-save of Quillmark; choose another name").arg(path));
+}
+
 }  // namespace
 
 // ---- The reader's host ----
@@ -275,9 +285,8 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
     // Results kept for recovery, and the auto-saves, are never written over by a
     // save: they are the store's alone.
     RecoveryStore& store = *state_.program.recovery;
-    if (kind == SaveKind::Report && store.Protected(fileName))
-        throw Error(err::PermissionDenied, QStringLiteral("DoSave"),
-                    QStringLiteral("%1 is an auto-save of Quillmark; choose another name").arg(fileName));
+    if (kind == SaveKind::Report)
+        RefuseRecoveryFile(store, fileName, QStringLiteral("DoSave"));
     if (kind == SaveKind::Interactive && store.IsKept(fileName)) {
         prompter.warn(QStringLiteral("Save Failed"),
                       QStringLiteral("%1 holds results kept for recovery; choose another name").arg(fileName));
@@ -474,7 +483,10 @@ struct SlaveResultsCopy {
     QString slave;  // the slave folder
 };
 
-SlaveResultsCopy CopyResultsToSlave(const QString& savedFile, const QString& slave)
+// A file saved under an auto-save's name is copied by the recovery store, and never over
+// a run's auto-save when the slave folder is an auto-save folder too.
+SlaveResultsCopy CopyResultsToSlave(const QString& savedFile, const QString& slave, const RecoveryStore& store,
+                                    FileStore& fileStore)
 {
     SlaveResultsCopy copy;
     copy.slave = slave;
@@ -482,7 +494,9 @@ SlaveResultsCopy CopyResultsToSlave(const QString& savedFile, const QString& sla
     if (SamePath(FolderOf(savedFile), slave))
         return copy;
     try {
-        CopyFileAtomically(savedFile, JoinPath(slave, FileNameOf(savedFile)));
+        const QString target = JoinPath(slave, FileNameOf(savedFile));
+        RefuseRecoveryFile(store, target, QStringLiteral("MakeSlaveCopy"));
+        store.CopySaved(savedFile, target, fileStore);
         copy.outcome = SlaveResultsCopy::Outcome::Made;
     } catch (const Error& e) {
         copy.outcome = SlaveResultsCopy::Outcome::Failed;
@@ -626,7 +640,7 @@ void MainFileCommands::MakeSlaveCopy(const QString& savedFile)
     const QString slave = SlaveFolder();
     if (slave.isEmpty())
         return;
-    const SlaveResultsCopy copy = CopyResultsToSlave(savedFile, slave);
+    const SlaveResultsCopy copy = CopyResultsToSlave(savedFile, slave, *state_.program.recovery, *fileStore);
     if (!ReportsWanted()) {
         // No report is wanted; a failed copy is still said.
         if (copy.outcome == SlaveResultsCopy::Outcome::Failed)

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "program/foundation/Registry.h"
+#include "program/foundation/SettingsWrappers.h"
 #include "program/mainwindow/RecoveryFolder.h"
 
 #include <QCryptographicHash>
@@ -824,6 +825,14 @@ void RecoveryStore::WriteSaved(const QString& path, const QByteArray& bytes, Fil
         RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
     else
         store.WriteWhole(path, bytes);
+}
+
+void RecoveryStore::CopySaved(const QString& source, const QString& target, FileStore& store) const
+{
+    if (AutosaveName(target))
+        WriteSaved(target, ReadWholeFile(source), store);
+    else
+        CopyFileAtomically(source, target);
 }
 
 void RecoveryStore::SetAsideBeforeWriting(const QString& path)

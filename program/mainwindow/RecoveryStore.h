@@ -170,6 +170,10 @@ public:
     // store writes its own files, through its folder, any other through the file store by
     // its path. Raises when it was not written.
     void WriteSaved(const QString& path, const QByteArray& bytes, FileStore& store) const;
+    // Copies a results file the director saved to target (its copy in the slave folder),
+    // once the caller has found target not Protected: as WriteSaved writes it when target
+    // is named as an auto-save, any other copied by its path. Raises when it was not written.
+    void CopySaved(const QString& source, const QString& target, FileStore& store) const;
     // The director discarded the event's results by an answer: the kept files
     // recovered into it are renamed as discarded.
     void NoteDiscarded();

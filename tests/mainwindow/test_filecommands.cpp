@@ -1096,6 +1096,55 @@ TEST_F(SlaveCopyTest, EveryOutcomeOfTheResultsAndReportCopiesIsSaidInOneMessage)
     }
 }
 
+// A results file saved under an auto-save's name: its copy is written as the recovery
+// store writes such a file, and where the slave folder is an auto-save folder too, the
+// auto-save another run left there under that name stays as it was and the failure is said.
+TEST_F(SlaveCopyTest, ACopyUnderAnAutosavesNameNeverGoesOverARunsAutosave)
+{
+    const QByteArray another = "another run's results";
+    const struct {
+        const char* what;
+        const char* name;     // the saved file's
+        bool autosaveFolder;  // the slave folder is where auto-saves go
+        bool written;         // the copy replaced the file under the name
+        const char* title;
+        QString text;  // "%S" stands for the slave folder
+        MsgIcon icon;
+    } cases[] = {
+        {"a run's auto-save under the name", "Autosave.pairs", true, false, "Slave copy errors",
+         "A copy of your P2P report file has been saved in folder %S\n\nQuillmark was unable to make a copy of your "
+         "results file for following reason: %S/Autosave.pairs is an auto-save of Quillmark",
+         MsgIcon::Exclamation},
+        {"an auto-save's name outside the auto-save folders", "Autosave.pairs", false, true, "Slave copy succeeded",
+         "Copies of your results and P2P report file have both been saved in folder %S", MsgIcon::Information},
+        {"an ordinary name", "x.prs", false, true, "Slave copy succeeded",
+         "Copies of your results and P2P report file have both been saved in folder %S", MsgIcon::Information},
+    };
+    Line(Event(), 1, 1, 2, 100);
+    program.registry.SetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("P2P Options"), 1);
+    reports->report = t.root() + QStringLiteral("/reports/x.xml");
+    WriteTextFile(reports->report, "<report/>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString slave = c.autosaveFolder ? state.AutosavePath : Slave();
+        const QString saved = PathOf(QString::fromLatin1(c.name));
+        const QString copy = slave + QLatin1Char('/') + QString::fromLatin1(c.name);
+        SetSlave(slave);
+        WriteTextFile(copy, another);
+        t.prompter.expect({c.title, QString(c.text).replace("%S", slave), MsgAnswer::OK});
+        Own(saved);
+        Files().Save();
+        t.prompter.verifyDone();
+        EXPECT_EQ(t.prompter.last().icon, c.icon);
+        EXPECT_FALSE(state.ResultsChangedSinceSave);
+        ASSERT_FALSE(Bytes(saved).isEmpty());
+        EXPECT_EQ(Bytes(copy), c.written ? Bytes(saved) : another);
+        EXPECT_EQ(Bytes(slave + "/x.xml"), "<report/>");
+        t.prompter.clear();
+        ASSERT_TRUE(bydescriptor::Remove(copy));
+    }
+}
+
 }  // namespace
 }  // namespace qm
 
