@@ -395,8 +395,10 @@ QString cDatabase::clearCompanionNames() const
         const QString name = path_ + QLatin1StringView(suffix);
         if (IsMissingOrSingleRegularFile(name))
             continue;
+        // The terminals' side ends its journal when it commits: a name gone between the
+        // look and the move leaves nothing to refuse.
         const SetAsideResult kept = SetAside(name);
-        if (!kept.done())
+        if (!kept.done() && kept.error != ENOENT)
             return PathFileName(name) + QStringLiteral(" refused: ") + kept.failureText();
     }
     return QString();
