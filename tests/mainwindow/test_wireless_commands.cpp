@@ -200,7 +200,10 @@ protected:
             QDir(qEnvironmentVariable("QUILLMARK_BUILD_BIN")).filePath(QStringLiteral("wireless_standin"));
         window.state().BridgemateProProgramPath = standin;
         session->SetServerHost(std::make_unique<RuntimeServerHost>(launcher));
-        session->closeCheckMs = 100;
+        // The stand-in ends soon after it is told to, later on a loaded machine or under
+        // the trace: the wait ends as soon as it has gone, with room to spare before the
+        // director would be asked.
+        session->closeCheckMs = 2000;
         return QFileInfo::exists(standin);
     }
     // A Mitchell whose session this run made and left, and the stand-in server started
@@ -983,6 +986,7 @@ TEST_F(WirelessWindowTest, AStandInThatRefusesToCloseIsClosedOnRetry)
 {
     Mitchell(3, 6);
     ASSERT_TRUE(UseStandIn("refuse-close 1\n"));
+    session->closeCheckMs = 100;  // the stand-in will not close: the wait runs out here
     ChooseSystems(&WirelessSystemBox::oBridgemate1, false);
     Trigger("mnuWirelessStart");
     ASSERT_TRUE(session->Connected());
