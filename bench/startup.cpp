@@ -1,6 +1,7 @@
 // Start-up of the program to its main window's first paint, as a ratio to the least
-// Qt Widgets program that shows a main window (bench_startup_minimal). Both are
-// started as processes in turn, on the same platform plugin (offscreen unless
+// Qt Widgets program that shows a main window (bench_startup_minimal), and the ratio
+// of the floor (bench_startup_floor: the least program with the program's shared
+// libraries and a line of text) to the same. The three are started as processes in turn, on the same platform plugin (offscreen unless
 // QT_QPA_PLATFORM says otherwise, e.g. xcb under xvfb-run), with
 // QUILLMARK_EXIT_AFTER_FIRST_PAINT set: each says "first paint" once its window has
 // painted and then closes it as File > Exit does. The program starts in a prepared
@@ -149,31 +150,36 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString folder = QCoreApplication::applicationDirPath();
     const std::string minimal = (folder + QStringLiteral("/bench_startup_minimal")).toStdString();
+    const std::string floor = (folder + QStringLiteral("/bench_startup_floor")).toStdString();
     const std::string program = (folder + QStringLiteral("/quillmark")).toStdString();
     // Registration answered: the start-up asks nothing.
     qm::XdgResultsFileTypes(qm::FolderMap::FromEnvironment(), QString::fromStdString(program)).Register();
 
-    Series least, quillmark;
+    Series least, floored, quillmark;
     for (auto _ : state) {
-        // One start of each first, unmeasured, so both read their libraries from the cache.
-        if (!StartOnce(minimal) || !StartOnce(program)) {
+        // One start of each first, unmeasured, so each reads its libraries from the cache.
+        if (!StartOnce(minimal) || !StartOnce(floor) || !StartOnce(program)) {
             state.SkipWithError("a program did not reach its first paint");
             return;
         }
         for (int round = 0; round < kRounds; ++round) {
             const auto a = StartOnce(minimal);
+            const auto f = StartOnce(floor);
             const auto b = StartOnce(program);
-            if (!a || !b) {
+            if (!a || !f || !b) {
                 state.SkipWithError("a program did not reach its first paint");
                 return;
             }
             least.Add(*a);
+            floored.Add(*f);
             quillmark.Add(*b);
         }
     }
     state.counters["minimal_ms"] = Median(least.paint);
     state.counters["quillmark_ms"] = Median(quillmark.paint);
     state.counters["ratio"] = Median(quillmark.paint) / Median(least.paint);
+    state.counters["floor_ms"] = Median(floored.paint);
+    state.counters["floor_ratio"] = Median(floored.paint) / Median(least.paint);
     state.counters["minimal_cpu_ms"] = Median(least.cpu);
     state.counters["quillmark_cpu_ms"] = Median(quillmark.cpu);
     state.counters["minimal_exit_ms"] = Median(least.exit);

@@ -1,15 +1,25 @@
-// The yardstick of bench_startup: the least a Qt Widgets program does to show a main
+// The yardsticks of bench_startup: the least a Qt Widgets program does to show a main
 // window, an application object and an empty QMainWindow shown maximised as the
-// program's is, timed to its first paint the same way.
+// program's is, timed to its first paint the same way. Built a second time as
+// bench_startup_floor (QUILLMARK_STARTUP_FLOOR): the same program linked with every
+// shared library the program is linked with, and one line of text in its first paint,
+// which loads the font database as the program's first paint does. The floor is what
+// no main window can start under with those libraries and any text on it.
 #include "platform/ui/FirstPaintExit.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#ifdef QUILLMARK_STARTUP_FLOOR
+#include <QLabel>
+#endif
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QMainWindow window;
+#ifdef QUILLMARK_STARTUP_FLOOR
+    window.setCentralWidget(new QLabel(QStringLiteral("Club Membership Database Active!")));
+#endif
     qm::FirstPaintExit firstPaint(window);
     window.showMaximized();
     return QApplication::exec();
