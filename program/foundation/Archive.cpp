@@ -3,12 +3,7 @@
 #include "platform/Codec1252.h"
 #include "platform/Error.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 namespace qm {
 
@@ -25,57 +20,6 @@ const QString* FullTextAt(const BinaryReader& file, qint64 offset)
     const auto found = texts->find(offset);
     return found == texts->end() ? nullptr : &found->second;
 }
-
-// The short plain-ASCII texts of score lines (contracts, lead cards), kept for the life
-// of the program. A text taken from here shares the kept characters as a literal does,
-// with no count of references: a copy of it, as every line read takes, costs no
-// locked instruction, nor does freeing it. Full, it gives nothing and a reader makes
-// its own texts as before.
-class KeptTexts {
-public:
-    static constexpr qsizetype kLongestText = 16;
-
-    // The kept text of the bytes (all ASCII, 1 to kLongestText of them); a null text
-    // when it is full.
-    QString Text(QByteArrayView bytes)
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        const QByteArray key = bytes.toByteArray();
-        if (const auto found = kept_.constFind(key); found != kept_.constEnd())
-            return *found;
-        if (kept_.size() >= kMostTexts)
-            return QString();
-        if (blocks_.empty() || kBlockCharacters - used_ < bytes.size() + 1) {
-            blocks_.push_back(std::make_unique<char16_t[]>(kBlockCharacters));
-            used_ = 0;
-        }
-        char16_t* characters = blocks_.back().get() + used_;
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            characters[i] = static_cast<unsigned char>(bytes[i]);
-        characters[bytes.size()] = 0;
-        used_ += bytes.size() + 1;
-        const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(characters), bytes.size());
-        kept_.insert(key, text);
-        return text;
-    }
-
-    // Never freed: lines read anywhere may hold its texts until the program ends.
-    static KeptTexts& Instance()
-    {
-        static KeptTexts* const texts = new KeptTexts;
-        return *texts;
-    }
-
-private:
-    // At most about 200 KB: room for the contracts, results and declarers of every kind.
-    static constexpr qsizetype kMostTexts = 4096;
-    static constexpr qsizetype kBlockCharacters = 4096;
-
-    std::mutex mutex_;
-    QHash<QByteArray, QString> kept_;
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    qsizetype used_ = 0;
-};
 
 }  // namespace
 
@@ -165,11 +109,7 @@ QString RestoredTexts::Restore(BinaryReader& file)
     for (const QString& kept : recent_)
         if (same(kept))
             return kept;
-    QString made;
-    if (bytes.size() <= KeptTexts::kLongestText)
-        made = KeptTexts::Instance().Text(bytes);
-    if (made.isNull())
-        made = cp1252::Decode(bytes.data(), bytes.size());
+    QString made = cp1252::Decode(bytes.data(), bytes.size());
     recent_[next_] = made;
     next_ = (next_ + 1) % recent_.size();
     return made;

@@ -222,39 +222,6 @@ TEST(Restore, RepeatedTextSharesTheCharactersOfTheEarlierOne)
     EXPECT_EQ(first.constData(), second.constData());
 }
 
-// Short texts are kept for every reader: two readers share the characters, a holder's
-// change to its copy is its own, and once no more are kept the texts still read right.
-TEST(Restore, KeptTextsAreSharedByReadersAndStayAsRead)
-{
-    BinaryWriter w;
-    for (int i = 0; i < 2; ++i)
-        ArchiveString(w, QStringLiteral("5DX-3 E"));
-    const QByteArray twice = w.take();
-    BinaryReader a(twice);
-    BinaryReader b(twice);
-    RestoredTexts first;
-    RestoredTexts second;
-    QString changed = first.Restore(a);
-    const QString kept = second.Restore(b);
-    EXPECT_EQ(changed.constData(), kept.constData());
-    changed[0] = u'6';
-    EXPECT_EQ(changed, QStringLiteral("6DX-3 E"));
-    EXPECT_EQ(kept, QStringLiteral("5DX-3 E"));
-    EXPECT_EQ(second.Restore(b), QStringLiteral("5DX-3 E"));
-    EXPECT_EQ(first.Restore(a), QStringLiteral("5DX-3 E"));
-
-    // More distinct texts than are ever kept, and texts longer than those kept.
-    BinaryWriter many;
-    const QString longer = QStringLiteral("3NT-2 W, the lead from the wrong hand");
-    for (int i = 0; i < 6000; ++i)
-        ArchiveString(many, i % 100 == 0 ? longer : QStringLiteral("T%1").arg(i));
-    BinaryReader r(many.take());
-    RestoredTexts restored;
-    for (int i = 0; i < 6000; ++i)
-        ASSERT_EQ(restored.Restore(r), i % 100 == 0 ? longer : QStringLiteral("T%1").arg(i));
-    EXPECT_TRUE(r.atEnd());
-}
-
 TEST(Restore, EveryByteValueSurvivesDecodeAndEncode)
 {
     QByteArray all;
