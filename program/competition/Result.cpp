@@ -163,14 +163,16 @@ BoardPtr cResult::Board(int board, int box, int session, bool create)
 
 namespace {
 
-// Board, session and box in one number; none for values a board key cannot hold.
+// Session, box and board in one number, in that order of weight: the order a file's
+// boards come in and a movement makes them, so a run of boards made one after another
+// joins the index's block at its end. None for values a board key cannot hold.
 std::optional<quint64> PackedBoardKey(qint64 board, qint64 session, qint64 box)
 {
     constexpr qint64 kBias = qint64(1) << 20;
     for (qint64 v : {board, session, box})
         if (v < -kBias || v >= kBias)
             return std::nullopt;
-    return (quint64(board + kBias) << 42) | (quint64(session + kBias) << 21) | quint64(box + kBias);
+    return (quint64(session + kBias) << 42) | (quint64(box + kBias) << 21) | quint64(board + kBias);
 }
 
 }  // namespace
@@ -245,7 +247,9 @@ void MergeRecentBoards(std::vector<std::pair<quint64, int>>& positions, std::vec
     };
     const auto middle = positions.insert(positions.end(), recent.begin(), recent.end());
     std::sort(middle, positions.end(), byKey);
-    std::inplace_merge(positions.begin(), middle, positions.end(), byKey);
+    // A batch that sorts after the whole block, as boards made in order do, stays put.
+    if (middle != positions.begin() && middle != positions.end() && byKey(*middle, *(middle - 1)))
+        std::inplace_merge(positions.begin(), middle, positions.end(), byKey);
     recent.clear();
 }
 }  // namespace

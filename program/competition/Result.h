@@ -423,7 +423,7 @@ private:
         quint64 generation = 0;
         int count = 0;  // keys indexed
         bool usable = false;
-        // Positions by packed board, session and box, in key order: a walk over a
+        // Positions by packed session, box and board, in key order: a walk over a
         // large event's boards finds each in a small block of memory rather than in a
         // hash table's scattered nodes.
         std::vector<std::pair<quint64, int>> positions;

@@ -636,6 +636,8 @@ void ReadMovements(BinaryReader& in, EventModel& e, Stage& st, const ResultsFile
 {
     const int v = st.version;
     cCompetition& c = e.competition;
+    // Read once for the file's movements rather than once for each.
+    const qint16 boardsPerBox = cMovement::BoardsPerBoxSetting(e.result.services().registry);
     auto one = [&](int session, int section, int teams) {
         std::vector<int>& counts = st.teamCounts[session];
         counts.resize(std::max(counts.size(), static_cast<size_t>(section) + 1), 0);
@@ -643,7 +645,7 @@ void ReadMovements(BinaryReader& in, EventModel& e, Stage& st, const ResultsFile
         const QString place = SessionPlace(session, section);
         InPiece(in, place, [&] {
             if (ReadResults(in, v, session, section, st.merging, c.PairsPerTeam(), st.boardsPerSet, teams, st.warnings,
-                            e))
+                            e, boardsPerBox))
                 st.movementChanged = true;
         });
     };
@@ -1087,7 +1089,7 @@ bool RaiseTeamCountNow(const cCompetition& c, int session)
 }  // namespace
 
 bool ReadResults(BinaryReader& in, int version, int session, int section, bool merging, int pairsPerTeam,
-                 int boardsPerSet, int teams, QStringList& warnings, EventModel& e)
+                 int boardsPerSet, int teams, QStringList& warnings, EventModel& e, std::optional<qint16> boardsPerBox)
 {
     cCompetition& c = e.competition;
     c.MakeSureSectionExists(session, section);
@@ -1096,7 +1098,9 @@ bool ReadResults(BinaryReader& in, int version, int session, int section, bool m
     if (RaiseTeamCountNow(c, session) && c.NumberOfTeams(session, section) < teams)
         c.SetNumberOfTeams(session, section, teams);
 
-    auto movement = std::make_shared<cMovement>(MovementContext{&c, e.result.services().registry, nullptr, &e.env});
+    const MovementContext context{&c, e.result.services().registry, nullptr, &e.env};
+    auto movement = std::make_shared<cMovement>(
+        context, boardsPerBox ? *boardsPerBox : cMovement::BoardsPerBoxSetting(context.registry));
     movement->SetSessionNo(session);
     movement->SetSectionNo(section);
     movement->RestoreMovementInfo(in, version, merging, warnings, pairsPerTeam, boardsPerSet);

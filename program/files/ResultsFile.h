@@ -117,8 +117,10 @@ bool ReadResultsBytes(const QByteArray& bytes, const QString& fileName, ReadMode
                       const ResultsFileServices& services);
 
 // Reads one section's movement record for one session and fits it into the event.
-// True when the record replaced the section's movement.
+// True when the record replaced the section's movement. boardsPerBox: the user's
+// setting (cMovement::BoardsPerBoxSetting) when the caller has read it already.
 bool ReadResults(BinaryReader& in, int version, int session, int section, bool merging, int pairsPerTeam,
-                 int boardsPerSet, int teams, QStringList& warnings, EventModel& event);
+                 int boardsPerSet, int teams, QStringList& warnings, EventModel& event,
+                 std::optional<qint16> boardsPerBox = std::nullopt);
 
 }  // namespace qm

@@ -1,7 +1,6 @@
 #include "program/movements/Movement.h"
 
 #include "program/competition/Competition.h"
-#include "program/foundation/Registry.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
@@ -9,7 +8,9 @@
 
 namespace qm {
 
-cMovement::cMovement(MovementContext context) : context_(context)
+cMovement::cMovement(MovementContext context) : cMovement(context, BoardsPerBoxSetting(context.registry)) {}
+
+cMovement::cMovement(MovementContext context, qint16 boardsPerBox) : context_(context)
 {
     if (!context_.competition)
         throw Error::Runtime(err::ObjectNotSet, kMovementSource);
@@ -21,10 +22,7 @@ cMovement::cMovement(MovementContext context) : context_(context)
     sessionNo_ = 1;
     RevisionNo = 1;
     sharedBoardsKnown_ = false;
-    qint32 perBox = 24;
-    if (context_.registry)
-        perBox = context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
-    boardsPerBox_ = perBox >= -32768 && perBox <= 32767 ? static_cast<qint16>(perBox) : qint16(24);
+    boardsPerBox_ = boardsPerBox;
 }
 
 cCompetition& cMovement::Competition() const

@@ -143,6 +143,12 @@ struct BoardCountList {
 class cMovement : public MovementView {
 public:
     explicit cMovement(MovementContext context);
+    // With the boards a box holds as the user has set them already read
+    // (BoardsPerBoxSetting): a caller making many movements at once reads it once.
+    cMovement(MovementContext context, qint16 boardsPerBox);
+    // The boards a box holds as the user has set them (24 when not set or without
+    // settings).
+    static qint16 BoardsPerBoxSetting(const Registry* registry);
 
     const MovementContext& Context() const { return context_; }
 

@@ -183,12 +183,17 @@ bool cMovement::ParseMovementCard(const QByteArray& bytes, Prompter& prompter)
     }
 }
 
-qint16 cMovement::RegistryBoardsPerBox() const
+qint16 cMovement::BoardsPerBoxSetting(const Registry* registry)
 {
     qint32 perBox = 24;
-    if (context_.registry)
-        perBox = context_.registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
+    if (registry)
+        perBox = registry->GetRegLong(Hive::CurrentUser, kProgramKey, QStringLiteral("Available Boards"), 24);
     return perBox >= -32768 && perBox <= 32767 ? static_cast<qint16>(perBox) : qint16(24);
+}
+
+qint16 cMovement::RegistryBoardsPerBox() const
+{
+    return BoardsPerBoxSetting(context_.registry);
 }
 
 void cMovement::ClearAfterFailedRead()

@@ -801,24 +801,24 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
             published_ = false;
         }
         lines_.reserve(lines_.size() + readLines.size());
-        for (cScoreLine& made : readLines) {
-            const ScoreLinePtr line(lines, &made);
-            line->SessionNo = SessionNo;
+        for (cScoreLine& line : readLines) {
+            line.SessionNo = SessionNo;
             if (adapt)
-                adapt(*line);
+                adapt(line);
             if (!oldLines.empty())
-                ReleaseTurnedRoundLine(oldLines, *line);
-            if (AddScoreLine(line))
+                ReleaseTurnedRoundLine(oldLines, line);
+            // Each line shares the block's ownership, taken once.
+            if (AddScoreLine(ScoreLinePtr(lines, &line)))
                 continue;
             // A line naming one competitor twice clashes with no other line: it says so.
-            const qint32 numbers = CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer);
+            const qint32 numbers = CheckCompetitorNumbers(line.NS(), line.EW, line.SouthPlayer, line.WestPlayer);
             const QString problem = numbers == boardcode::kSamePair
                                         ? QStringLiteral("has the same pair number for NS and EW")
                                     : numbers != 0 ? QStringLiteral("names the same player in two seats")
                                                    : QStringLiteral("clashes with an earlier result");
             newWarnings << QStringLiteral("Result of %1 v. %2 on board %3 %4 and has been dropped")
-                               .arg(env_->competition->CompetitorIDString(line->NS(), false, 0, QString()),
-                                    env_->competition->CompetitorIDString(line->EW, true, 0, QString()),
+                               .arg(env_->competition->CompetitorIDString(line.NS(), false, 0, QString()),
+                                    env_->competition->CompetitorIDString(line.EW, true, 0, QString()),
                                     BoardDisplayString(), problem);
         }
         // Lines merged into a board that held lines stand in the board's order, as a
@@ -859,7 +859,7 @@ void cBoard::IgnoreResult(BinaryReader& in, int formatNumber) const
     ReadLines(*env_, in, formatNumber, boardNo, scratch, texts, nullptr);
 }
 
-bool cBoard::AddScoreLine(const ScoreLinePtr& line)
+bool cBoard::AddScoreLine(ScoreLinePtr line)
 {
     line->DeletedFromBridgemate = false;
     if (CheckCompetitorNumbers(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer) != 0)
@@ -876,7 +876,7 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
             if (line->OrderOfPlay < 1)
                 line->OrderOfPlay = existing->OrderOfPlay;
             line->IsNew = false;
-            existing = line;
+            existing = std::move(line);
             return true;
         }
         if (code != relation::kNoneInCommon)
@@ -885,9 +885,9 @@ bool cBoard::AddScoreLine(const ScoreLinePtr& line)
     }
     const qint32 order = line->OrderOfPlay >= 1 ? line->OrderOfPlay : NextOrderOfPlay(highestOrder);
     MakeSureCompetitorsExist(*line);
-    lines_.push_back(line);
     line->IsNew = false;
     line->OrderOfPlay = order;
+    lines_.push_back(std::move(line));
     return true;
 }
 

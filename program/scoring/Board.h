@@ -252,8 +252,9 @@ public:
                  RestoredTexts* texts = nullptr, const std::function<void(cScoreLine&)>& adapt = {},
                  LineSlab* slab = nullptr);
     void IgnoreResult(BinaryReader& in, int formatNumber) const;
-    // Adds a line read from a file; false when it clashes and was dropped.
-    bool AddScoreLine(const ScoreLinePtr& line);
+    // Adds a line read from a file; false when it clashes and was dropped. The board
+    // takes the pointer given (a caller done with it moves it in).
+    bool AddScoreLine(ScoreLinePtr line);
 
     // ---- Maintenance and summaries ----
     void ProcessMapping(const cCompetitorMap& map);
