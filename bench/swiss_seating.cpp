@@ -104,13 +104,9 @@ struct SwissEvent : bench::BenchCompetition {
         if (c.SessionScores.size() <= size_t(session))
             c.SessionScores.resize(size_t(session) + 1);
         qm::SessionData& d = c.SessionScores[size_t(session)];
-        if (d.BoardOpponents.size() <= size_t(board)) {
-            d.BoardCodes.resize(size_t(board) + 1, 0);
-            d.BoardScores.resize(size_t(board) + 1, 0.0);
-            d.BoardScoreDifferences.resize(size_t(board) + 1, 0);
-            d.BoardOpponents.resize(size_t(board) + 1, 0);
-        }
-        return d.BoardOpponents[size_t(board)];
+        if (d.Boards.size() <= size_t(board))
+            d.Boards.resize(size_t(board) + 1);
+        return d.Boards[size_t(board)].Opponent;
     }
 };
 

@@ -106,7 +106,8 @@ bool cCompetitor::HasPlayed(int session, bool anyResult) const
         return false;
     if (anyResult)
         return true;
-    return std::find(s.BoardCodes.begin() + 1, s.BoardCodes.end(), kOrdinaryResult) != s.BoardCodes.end();
+    return std::any_of(s.Boards.begin() + 1, s.Boards.end(),
+                       [](const BoardRecord& r) { return r.Code == kOrdinaryResult; });
 }
 
 // ---- Results-file record ---------------------------------------------------------------

@@ -44,20 +44,26 @@ struct cIdentity {
     qint16 Player2Stratum = 0;
 };
 
-// The score record of one session; the scoring members fill it. The four board
-// arrays are indexed by board number and share their bounds; a record never reset
-// holds only the unused element 0, so it has no boards.
-struct SessionData {
-    // What scoring writes for every board comes first, so that recording a board's
-    // score touches one or two cache lines of the record.
-    // Award code of each board; 10171 is an ordinary result, 11000 not played.
-    std::vector<qint16> BoardCodes = std::vector<qint16>(1, 0);
-    // Score on each board in the unit of the scoring method.
-    std::vector<double> BoardScores = std::vector<double>(1, 0.0);
-    std::vector<qint32> BoardScoreDifferences = std::vector<qint32>(1, 0);
-    // Teams: the opposing team met on each board; its negative when the board was
+// What a session's record holds of one board: one block, so that recording a
+// seat's result touches one place of the record.
+struct BoardRecord {
+    // Score in the unit of the scoring method.
+    double Score = 0;
+    qint32 ScoreDifference = 0;
+    // Award code; 10171 is an ordinary result, 11000 not played.
+    qint16 Code = 0;
+    // Teams: the opposing team met on the board; its negative when the board was
     // drawn against it but none of its tables played it; 0 for none.
-    std::vector<qint16> BoardOpponents = std::vector<qint16>(1, 0);
+    qint16 Opponent = 0;
+};
+static_assert(sizeof(BoardRecord) == 16, "a board of a record is one block of 16 bytes");
+
+// The score record of one session; the scoring members fill it. The boards are
+// indexed by board number; a record never reset holds only the unused element 0,
+// so it has no boards.
+struct SessionData {
+    // What scoring writes for every board comes first.
+    std::vector<BoardRecord> Boards = std::vector<BoardRecord>(1);
     // Directions sat in this session: 1 North-South, 2 East-West.
     qint16 Poles = 0;
     double AdjustmentTotal = 0;
@@ -79,7 +85,7 @@ struct SessionData {
     MatchResultCollection MatchResults;
 
     // The highest board number of the record (0 when it has none).
-    int BoardCount() const { return static_cast<int>(BoardCodes.size()) - 1; }
+    int BoardCount() const { return static_cast<int>(Boards.size()) - 1; }
 };
 
 class cCompetitor;
@@ -211,12 +217,12 @@ public:
         // The record keeps no IMP count, but a count beyond 16 bits is refused all the same.
         if (opponent < -32768 || opponent > 32767 || impCount < -32768 || impCount > 32767) [[unlikely]]
             ThrowScoreOverflow();
-        const size_t b = static_cast<size_t>(board);
-        d.BoardCodes[b] = code;
-        d.BoardScores[b] = code == award::kDidNotPlay ? 0.0 : points;
-        if (d.BoardOpponents[b] == 0 && !teams)
-            d.BoardOpponents[b] = static_cast<qint16>(opponent);
-        d.BoardScoreDifferences[b] = pointsDifference;
+        BoardRecord& r = d.Boards[static_cast<size_t>(board)];
+        r.Code = code;
+        r.Score = code == award::kDidNotPlay ? 0.0 : points;
+        if (r.Opponent == 0 && !teams)
+            r.Opponent = static_cast<qint16>(opponent);
+        r.ScoreDifference = pointsDifference;
     }
     double Points(int board, int session) const;
     int ResultType(int board, int session) const;
@@ -353,9 +359,10 @@ private:
     SessionData& Current();
     const SessionData& Current() const;
     void ComputeRanking(SessionData& d, int s);
-    // Fills the figures of the standings after session s; false when no board counts
-    // yet, which leaves the record unranked.
-    bool FillStandingsTo(cRankingData& record, int s);
+    // Fills the figures of the standings after session s, whose sessions up to s hold
+    // boardsPlayed boards played; false when no board counts yet, which leaves the
+    // record unranked.
+    bool FillStandingsTo(cRankingData& record, int s, int boardsPlayed);
     // The score the record ranks on, from its score before handicap.
     template <typename VictoryPoints>
     void SetRankedOn(cRankingData& record, VictoryPoints victoryPoints);

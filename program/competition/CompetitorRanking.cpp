@@ -67,14 +67,14 @@ void cCompetitor::SetRankedOn(cRankingData& record, VictoryPoints victoryPoints)
     }
 }
 
-bool cCompetitor::FillStandingsTo(cRankingData& record, int s)
+bool cCompetitor::FillStandingsTo(cRankingData& record, int s, int boardsPlayed)
 {
     const cCompetition& c = competition();
     if (c.IsTeams())
         record.MatchResults = std::make_shared<MatchResultCollection>();
     // The record holds the standings after s: later sessions, played or not, count
     // only in their own.
-    record.ScoresRecorded = ToInt16(BoardsPlayedToSession(*this, s), kCompetitorRankingSource);
+    record.ScoresRecorded = ToInt16(boardsPlayed, kCompetitorRankingSource);
     switch (results_->BasicScoringMethod()) {
     case BasicScoring::kAggregate:
     case BasicScoring::kPairsImps:
@@ -113,9 +113,11 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
     RankingDataPtr own = BlankRankingRecord(d.SpareSessionRanking);
     if (competition().IsTeams())
         own->MatchResults = std::make_shared<MatchResultCollection>();
-    own->ScoresRecorded = static_cast<qint16>(BoardsPlayedInSession(s));
+    // The session's boards are counted once, for both records.
+    const int boards = BoardsPlayedInSession(s);
+    own->ScoresRecorded = static_cast<qint16>(boards);
     // A session is ranked once the standings after it have a board to count.
-    if (FillStandingsTo(*cumulative, s)) {
+    if (FillStandingsTo(*cumulative, s, BoardsPlayedToSession(*this, s - 1) + boards)) {
         switch (results_->BasicScoringMethod()) {
         case BasicScoring::kAggregate:
         case BasicScoring::kPairsImps:
@@ -143,7 +145,7 @@ RankingDataPtr cCompetitor::EventStandings()
     // Worked afresh from the sessions' totals, as MainScore(-1) adds them, so that a
     // session scored again since the last one was ranked counts in both alike.
     RankingDataPtr record = NewRankingRecord();
-    FillStandingsTo(*record, last);
+    FillStandingsTo(*record, last, BoardsPlayedToSession(*this, last));
     return record;
 }
 
@@ -234,8 +236,8 @@ void cCompetitor::CountMatchesWon(int session)
                     opponents.Add(match->OpposingTeam);
     } else {
         for (int b = 1; b <= d.BoardCount(); ++b)
-            if (d.BoardOpponents[static_cast<size_t>(b)] > 0)
-                opponents.Add(d.BoardOpponents[static_cast<size_t>(b)]);
+            if (d.Boards[static_cast<size_t>(b)].Opponent > 0)
+                opponents.Add(d.Boards[static_cast<size_t>(b)].Opponent);
     }
     // A team of a three-team round has two matches, and both count. Without a match
     // this session (one not yet typed, a long threesome whose boards belong to the
@@ -298,8 +300,8 @@ QString cCompetitor::MatchWonText(int opponent) const
     const double score = c.IsVPdSwissPairs() ? theirs->TieBreakerScore : theirs->RankingScore();
     int boards = 0;
     for (int b = 1; b <= d.BoardCount(); ++b)
-        if (d.BoardOpponents[static_cast<size_t>(b)] == opponent
-            && ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+        if (d.Boards[static_cast<size_t>(b)].Opponent == opponent
+            && ScoreKind(d.Boards[static_cast<size_t>(b)].Code) != kKindDidNotPlay)
             ++boards;
     return GeneralNumberText(score) + u'/' + QString::number(boards);
 }

@@ -26,16 +26,14 @@ void CheckBoard(const SessionData& d, int board)
         throw Error::Runtime(err::SubscriptOutOfRange, kCompetitorScoresSource);
 }
 
-template <typename T>
-void Refill(std::vector<T>& values, int boards, T value)
+const BoardRecord& At(const SessionData& d, int board)
 {
-    // A rescore refills records already of the size: a plain fill, without a call.
-    const size_t size = static_cast<size_t>(boards) + 1;
-    if (values.size() == size)
-        std::fill(values.begin() + 1, values.end(), value);
-    else
-        values.assign(size, value);
-    values[0] = T{};
+    return d.Boards[static_cast<size_t>(board)];
+}
+
+BoardRecord& At(SessionData& d, int board)
+{
+    return d.Boards[static_cast<size_t>(board)];
 }
 }  // namespace
 
@@ -55,11 +53,14 @@ void cCompetitor::Reset(int boards)
 {
     SetNumberOfSessions(competition().NumberOfSessions());
     SessionData& d = Current();
-    boards = std::max(boards, 0);
-    Refill<qint16>(d.BoardCodes, boards, award::kDidNotPlay);
-    Refill<double>(d.BoardScores, boards, 0.0);
-    Refill<qint32>(d.BoardScoreDifferences, boards, 0);
-    Refill<qint16>(d.BoardOpponents, boards, 0);
+    // A rescore refills records already of the size: a plain fill, without a call.
+    const size_t size = static_cast<size_t>(std::max(boards, 0)) + 1;
+    const BoardRecord notPlayed{.Code = award::kDidNotPlay};
+    if (d.Boards.size() == size)
+        std::fill(d.Boards.begin() + 1, d.Boards.end(), notPlayed);
+    else
+        d.Boards.assign(size, notPlayed);
+    d.Boards[0] = BoardRecord{};
     d.AdjustmentTotal = 0.0;
     d.Poles = 0;
 }
@@ -84,14 +85,14 @@ double cCompetitor::Points(int board, int session) const
 {
     const SessionData& d = Session(session);
     CheckBoard(d, board);
-    return d.BoardScores[static_cast<size_t>(board)];
+    return At(d, board).Score;
 }
 
 int cCompetitor::ResultType(int board, int session) const
 {
     const SessionData& d = Session(session);
     CheckBoard(d, board);
-    return d.BoardCodes[static_cast<size_t>(board)];
+    return At(d, board).Code;
 }
 
 QString cCompetitor::ScoreForGrid(int board, int session, bool bracketAggregate) const
@@ -118,7 +119,7 @@ int cCompetitor::GetAwardType(int board, int session) const
     const SessionData& d = Session(session);
     if (!InRecord(d, board))
         return kKindDidNotPlay;
-    return ScoreKind(d.BoardCodes[static_cast<size_t>(board)]);
+    return ScoreKind(At(d, board).Code);
 }
 
 int cCompetitor::PercentageAward(int board) const
@@ -130,7 +131,7 @@ int cCompetitor::PercentageAward(int board, int session) const
 {
     if (GetAwardType(board, session) != kKindPercentage)
         return -1;
-    return Session(session).BoardCodes[static_cast<size_t>(board)] - award::kPercentZero;
+    return At(Session(session), board).Code - award::kPercentZero;
 }
 
 int cCompetitor::ActualPercentAward(int board, int top) const
@@ -142,7 +143,7 @@ int cCompetitor::ActualPercentAward(int board, int top) const
         return -1;
     const double own = 100 * OwnBoardAverage(top);
     double credited = 50;
-    switch (Current().BoardCodes[static_cast<size_t>(board)]) {
+    switch (At(Current(), board).Code) {
     case award::kAverageMinus:
         credited = own > 40 ? 40 : own;
         break;
@@ -164,8 +165,8 @@ double cCompetitor::OwnBoardAverage(int top) const
     double sum = 0;
     int count = 0;
     for (int b = 1; b <= d.BoardCount(); ++b) {
-        if (ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) == kKindBridgeScore) {
-            sum += d.BoardScores[static_cast<size_t>(b)] / top;
+        if (ScoreKind(At(d, b).Code) == kKindBridgeScore) {
+            sum += At(d, b).Score / top;
             ++count;
         }
     }
@@ -185,11 +186,10 @@ int cCompetitor::BoardsPlayedInSession(int session) const
     if (session == -1)
         return BoardsPlayed(true);
     const SessionData& d = Session(session);
-    // Every code but "not played" counts: compared without a branch, the codes are
-    // counted several at a time.
+    // Every code but "not played" counts, compared without a branch.
     qint64 count = 0;
     for (int b = 1; b <= d.BoardCount(); ++b)
-        count += d.BoardCodes[static_cast<size_t>(b)] != award::kDidNotPlay ? 1 : 0;
+        count += At(d, b).Code != award::kDidNotPlay ? 1 : 0;
     return ToInt16(count, kCompetitorScoresSource);
 }
 
@@ -218,7 +218,7 @@ void cCompetitor::AddBoardsPlayedToList(cIntegerList& list, int session) const
 {
     const SessionData& d = Session(session);
     for (int b = 1; b <= d.BoardCount(); ++b)
-        if (ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+        if (ScoreKind(At(d, b).Code) != kKindDidNotPlay)
             list.Add(static_cast<qint16>(b));
 }
 
@@ -229,7 +229,7 @@ int cCompetitor::ScoreDifference(int board) const
                           QStringLiteral("ScoreDifference only relevant in IMP competitions."));
     const SessionData& d = Current();
     CheckBoard(d, board);
-    return ToInt16(d.BoardScoreDifferences[static_cast<size_t>(board)], kCompetitorScoresSource);
+    return ToInt16(At(d, board).ScoreDifference, kCompetitorScoresSource);
 }
 
 qint32 cCompetitor::TotalScoreDifference() const
@@ -241,14 +241,14 @@ int cCompetitor::Opponents(int board, int session) const
 {
     const SessionData& d = Session(session);
     CheckBoard(d, board);
-    return d.BoardOpponents[static_cast<size_t>(board)];
+    return At(d, board).Opponent;
 }
 
 void cCompetitor::SetOpponents(int board, int session, int opponent)
 {
     SessionData& d = Session(session);
     CheckBoard(d, board);
-    d.BoardOpponents[static_cast<size_t>(board)] = ToInt16(opponent, kCompetitorScoresSource);
+    At(d, board).Opponent = ToInt16(opponent, kCompetitorScoresSource);
 }
 
 void cCompetitor::AddOpponentsTo(cIntegerList& list) const
@@ -315,31 +315,29 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
     qint64 difference = 0;
     qint64 count = 0;
     d.ScoreDifferenceTotal = 0;
-    // The arrays share their bounds; held as pointers, they are not looked up again
-    // after each write of a score.
+    // Held as a pointer, the boards are not looked up again after each write of a score.
     const int boards = d.BoardCount();
-    const qint16* codes = d.BoardCodes.data();
-    double* scores = d.BoardScores.data();
-    const qint32* differences = d.BoardScoreDifferences.data();
+    BoardRecord* records = d.Boards.data();
     for (int b = 1; b <= boards; ++b) {
-        const qint16 code = codes[b];
+        BoardRecord& r = records[b];
+        const qint16 code = r.Code;
         if (matchPoints && ScoreKind(code) == kKindAverage) {
             switch (code) {
             case award::kAverageMinus:
-                scores[b] = top * std::min(ownAverage(), 0.4);
+                r.Score = top * std::min(ownAverage(), 0.4);
                 break;
             case award::kAverage:
-                scores[b] = top / 2.0;
+                r.Score = top / 2.0;
                 break;
             default:  // average plus, the last of the average codes
-                scores[b] = top * std::max(ownAverage(), 0.6);
+                r.Score = top * std::max(ownAverage(), 0.6);
                 break;
             }
         }
         if (ScoreKind(code) != kKindDidNotPlay) {
-            total += scores[b];
+            total += r.Score;
             ++count;
-            difference += differences[b];
+            difference += r.ScoreDifference;
         }
     }
     if (count == 0) {
@@ -370,10 +368,10 @@ void cCompetitor::DiscountBoard(int board)
     SessionData& d = Current();
     if (!InRecord(d, board))
         return;
-    const size_t b = static_cast<size_t>(board);
-    d.BoardCodes[b] = award::kDidNotPlay;
-    d.BoardScores[b] = 0;
-    d.BoardScoreDifferences[b] = 0;
+    BoardRecord& r = At(d, board);
+    r.Code = award::kDidNotPlay;
+    r.Score = 0;
+    r.ScoreDifference = 0;
 }
 
 void cCompetitor::Overrule(int board, double points)
@@ -381,10 +379,10 @@ void cCompetitor::Overrule(int board, double points)
     SessionData& d = Current();
     if (!InRecord(d, board))
         return;
-    const size_t b = static_cast<size_t>(board);
-    d.BoardCodes[b] = award::kAssignedFirst;
-    d.BoardScores[b] = points;
-    d.BoardScoreDifferences[b] = 0;
+    BoardRecord& r = At(d, board);
+    r.Code = award::kAssignedFirst;
+    r.Score = points;
+    r.ScoreDifference = 0;
 }
 
 namespace {

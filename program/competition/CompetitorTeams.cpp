@@ -33,7 +33,7 @@ cIntegerList cCompetitor::BoardsPlayedAgainstTeam(int team, int session) const
     const SessionData& d = Session(session);
     cIntegerList boards;
     for (int b = 1; b <= d.BoardCount(); ++b)
-        if (d.BoardOpponents[static_cast<size_t>(b)] == team)
+        if (d.Boards[static_cast<size_t>(b)].Opponent == team)
             boards.Add(static_cast<qint16>(b));
     return boards;
 }
@@ -44,7 +44,8 @@ void cCompetitor::DoFinalTeamsScoring()
     d.MatchResults.clear();
     cIntegerList played;  // the opposing teams of boards played
     for (int b = 1; b <= d.BoardCount(); ++b) {
-        const qint16 drawn = d.BoardOpponents[static_cast<size_t>(b)];
+        const BoardRecord& r = d.Boards[static_cast<size_t>(b)];
+        const qint16 drawn = r.Opponent;
         const qint16 opponent = static_cast<qint16>(std::abs(drawn));
         if (opponent == 0)
             continue;
@@ -63,9 +64,9 @@ void cCompetitor::DoFinalTeamsScoring()
             match->OpposingTeam = opponent;
             d.MatchResults.add(key, match);
         }
-        match->AddIMP(RoundToInt16(d.BoardScores[static_cast<size_t>(b)], kCompetitorTeamsSource));
+        match->AddIMP(RoundToInt16(r.Score, kCompetitorTeamsSource));
         // Played by both teams: at this table and at one of theirs.
-        if (drawn > 0 && ScoreKind(d.BoardCodes[static_cast<size_t>(b)]) != kKindDidNotPlay)
+        if (drawn > 0 && ScoreKind(r.Code) != kKindDidNotPlay)
             played.Add(opponent);
     }
     std::vector<qint16> unplayed;

@@ -601,19 +601,25 @@ bool cBoard::AllScoresPresent(int expectedScores) const
 
 bool cBoard::AllScoresPresent(int expectedScores, const cSectionsByBox& sections) const
 {
-    std::vector<int> lines;
+    LinesBySection lines;
     CountLinesBySection(sections, lines);
-    return AllScoresPresent(expectedScores, sections, lines);
+    return AllScoresPresent(expectedScores, sections, lines.counts);
 }
 
-void cBoard::CountLinesBySection(const cSectionsByBox& sections, std::vector<int>& bySection) const
+void cBoard::CountLinesBySection(const cSectionsByBox& sections, LinesBySection& lines) const
 {
     const int count = sections.NumberOfSections();
-    bySection.assign(static_cast<size_t>(count) + 1, 0);
+    const size_t size = static_cast<size_t>(count) + 1;
+    if (lines.counts.size() == size)
+        for (const int section : lines.present)
+            lines.counts[static_cast<size_t>(section)] = 0;
+    else
+        lines.counts.assign(size, 0);
+    lines.present.clear();
     for (const ScoreLinePtr& line : lines_) {
         const int section = sections.SectionOf(*line);
-        if (section >= 1 && section <= count)
-            ++bySection[static_cast<size_t>(section)];
+        if (section >= 1 && section <= count && lines.counts[static_cast<size_t>(section)]++ == 0)
+            lines.present.push_back(section);
     }
 }
 

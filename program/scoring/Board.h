@@ -165,6 +165,16 @@ public:
     ScoreLinePtr ScoreLine(int scoreLineNo) const;
     // Every line in order, to read without taking a share of each.
     std::span<const ScoreLinePtr> Lines() const { return lines_; }
+    // A walk over a large field's boards asks the memory for a board's lines ahead of
+    // scoring it, in steps a board apart so that none waits on the one before: the
+    // board's list of lines, then the list's storage, then the lines themselves.
+    void PrefetchLineList() const { __builtin_prefetch(&lines_); }
+    void PrefetchLineStorage() const { __builtin_prefetch(lines_.data()); }
+    void PrefetchLines() const
+    {
+        for (const ScoreLinePtr& line : lines_)
+            __builtin_prefetch(line.get());
+    }
     int ScoreLines(int section = 0) const;
     // The first line (from 1) naming a competitor below 0, with the lowest number it
     // names; none when no line does.
@@ -184,10 +194,15 @@ public:
     // them, for a walk that wants them for more than this.
     bool AllScoresPresent(int expectedScores, const cSectionsByBox& sections,
                           std::span<const int> linesBySection) const;
-    // The board's lines counted by section into bySection (index: the section from
+    // The board's lines counted by section into lines.counts (index: the section from
     // 1), sized for the sections of the set's session; a line of any other section is
-    // not counted.
-    void CountLinesBySection(const cSectionsByBox& sections, std::vector<int>& bySection) const;
+    // not counted. lines.present lists the sections counted, as first met; counted
+    // again for the next board of a walk, only those are cleared.
+    struct LinesBySection {
+        std::vector<int> counts;
+        std::vector<int> present;
+    };
+    void CountLinesBySection(const cSectionsByBox& sections, LinesBySection& lines) const;
     QString Key() const;
     QString BoardDisplayString() const;
     bool HasBeenPlayed() const { return !lines_.empty(); }

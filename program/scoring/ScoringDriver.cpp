@@ -326,12 +326,20 @@ cScoringDriver::SessionBoardsScored cScoringDriver::ScoreBoards(const std::vecto
     // Everything asked of a board's lines is asked while they are at hand: a large
     // field's lines do not stay in the cache from one walk over them to the next. Their
     // sections are counted once, for the scored boards and for the missing results.
-    std::vector<int> linesBySection;
-    for (cBoard* board : boards) {
+    cBoard::LinesBySection linesBySection;
+    for (size_t k = 0; k < boards.size(); ++k) {
+        cBoard* board = boards[k];
+        // The lines of the boards ahead are asked for while this one is scored.
+        if (k + 3 < boards.size())
+            boards[k + 3]->PrefetchLineList();
+        if (k + 2 < boards.size())
+            boards[k + 2]->PrefetchLineStorage();
+        if (k + 1 < boards.size())
+            boards[k + 1]->PrefetchLines();
         const bool scored = board->ScoreUp(top, r_.Scoring(), filter);
         board->CountLinesBySection(sectionsByBox, linesBySection);
         if (scored)
-            walk.scored.Count(linesBySection);
+            walk.scored.Count(linesBySection.present);
         // The seats the competitors sat (match points record them with the score
         // cards); the director's adjustments do not consult them.
         if (!matchPoints)
@@ -341,7 +349,7 @@ cScoringDriver::SessionBoardsScored cScoringDriver::ScoreBoards(const std::vecto
         else
             walk.fractional = walk.fractional || board->IncludesFractionalScores();
         if (!noMovement) {
-            if (!missingExpected && !board->AllScoresPresent(0, sectionsByBox, linesBySection))
+            if (!missingExpected && !board->AllScoresPresent(0, sectionsByBox, linesBySection.counts))
                 missingExpected = true;
             continue;
         }
@@ -451,13 +459,12 @@ cScoringDriver::ScoredBoardsBySection::ScoredBoardsBySection(int sections)
     : bySection(static_cast<size_t>(std::max(sections, 0)) + 1, 0)
 {}
 
-void cScoringDriver::ScoredBoardsBySection::Count(std::span<const int> linesBySection)
+void cScoringDriver::ScoredBoardsBySection::Count(std::span<const int> sectionsWithLines)
 {
     ++allScored;
-    const size_t sections = std::min(bySection.size(), linesBySection.size());
-    for (size_t s = 1; s < sections; ++s)
-        if (linesBySection[s] > 0)
-            ++bySection[s];
+    for (const int section : sectionsWithLines)
+        if (section >= 1 && static_cast<size_t>(section) < bySection.size())
+            ++bySection[static_cast<size_t>(section)];
 }
 
 void cScoringDriver::ApplyTheSeventyPercentRule(const ScoredBoardsBySection& scored, int top)

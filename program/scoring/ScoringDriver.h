@@ -84,9 +84,8 @@ private:
         int allScored = 0;
         std::vector<int> bySection;  // by section from 1
         explicit ScoredBoardsBySection(int sections);
-        // A scored board, with its lines by section as cBoard::CountLinesBySection
-        // gives them.
-        void Count(std::span<const int> linesBySection);
+        // A scored board, with the sections that have a line on it.
+        void Count(std::span<const int> sectionsWithLines);
     };
     void ApplyTheSeventyPercentRule(const ScoredBoardsBySection& scored, int top);
     // A session's run in steps: the boards with more than one score line (the others

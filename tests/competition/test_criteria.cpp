@@ -45,11 +45,11 @@ TEST_F(CriteriaTest, OnlyAnOrdinaryResultCountsAsPlayedWhenAwardsAreLeftOut)
     CompetitorPtr c = Pair(1);
     EXPECT_FALSE(c->HasPlayed(-1, true));
     c->SetPole(2, 1);
-    c->SessionScores[2].BoardCodes = {0, 10150, 11000};
+    c->SessionScores[2].Boards = {{}, {.Code = 10150}, {.Code = 11000}};
     EXPECT_TRUE(c->HasPlayed(-1, true));
     EXPECT_FALSE(c->HasPlayed(-1, false));
     EXPECT_FALSE(c->HasPlayed(1, true));
-    c->SessionScores[2].BoardCodes[2] = 10171;
+    c->SessionScores[2].Boards[2].Code = 10171;
     EXPECT_TRUE(c->HasPlayed(-1, false));
 }
 

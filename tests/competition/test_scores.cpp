@@ -111,8 +111,13 @@ TEST_F(ScoresTest, AdjustmentsOutsideTheSessionsBoardsChangeNothing)
         c->DiscountBoard(board);
         c->Overrule(board, 9);
     }
-    EXPECT_EQ(c->SessionScores[1].BoardCodes, before.BoardCodes);
-    EXPECT_EQ(c->SessionScores[1].BoardScores, before.BoardScores);
+    const auto codesAndScores = [](const SessionData& d) {
+        std::vector<std::pair<qint16, double>> boards;
+        for (const BoardRecord& r : d.Boards)
+            boards.emplace_back(r.Code, r.Score);
+        return boards;
+    };
+    EXPECT_EQ(codesAndScores(c->SessionScores[1]), codesAndScores(before));
 
     c->DiscountBoard(1);
     c->Overrule(2, 9);

@@ -184,8 +184,8 @@ protected:
             if (CardOf(*competitor).BoardCount() >= kCardBoards)
                 continue;
             competitor->Reset(kCardBoards);
-            std::vector<qint16>& codes = CardOf(*competitor).BoardCodes;
-            std::fill(codes.begin(), codes.end(), qint16(0));
+            for (BoardRecord& r : CardOf(*competitor).Boards)
+                r.Code = 0;
         }
     }
     // Every competitor holds an ordinary result and the side it sat in the current
@@ -209,18 +209,20 @@ protected:
         cCompetitor* competitor = results.FindCompetitor(number, ew);
         const SessionData* card = competitor ? &CardOf(*competitor) : nullptr;
         const size_t b = static_cast<size_t>(board);
-        const bool posted = card && board >= 1 && board <= card->BoardCount() && card->BoardCodes[b] != 0;
+        const bool posted = card && board >= 1 && board <= card->BoardCount() && card->Boards[b].Code != 0;
         EXPECT_TRUE(posted) << number << (ew ? " EW" : " NS") << " board " << board;
         if (!posted)
             return {};
-        return {card->BoardCodes[b], card->BoardScores[b], card->BoardOpponents[b], card->BoardScoreDifferences[b]};
+        const BoardRecord& r = card->Boards[b];
+        return {r.Code, r.Score, r.Opponent, r.ScoreDifference};
     }
     // Some competitor's card of the current session holds a posted board.
     bool AnyCardPosted() const
     {
         for (const CompetitorPtr& competitor : Competitors()) {
             const SessionData& card = CardOf(*competitor);
-            if (std::any_of(card.BoardCodes.begin() + 1, card.BoardCodes.end(), [](qint16 c) { return c != 0; }))
+            if (std::any_of(card.Boards.begin() + 1, card.Boards.end(),
+                            [](const BoardRecord& r) { return r.Code != 0; }))
                 return true;
         }
         return false;

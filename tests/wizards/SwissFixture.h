@@ -44,8 +44,8 @@ protected:
     static void Meet(cCompetitor& a, cCompetitor& b, int session, std::initializer_list<int> boards)
     {
         for (int board : boards) {
-            Record(a, session, board).BoardOpponents[size_t(board)] = b.SectionAndNumber;
-            Record(b, session, board).BoardOpponents[size_t(board)] = a.SectionAndNumber;
+            Record(a, session, board).Boards[size_t(board)].Opponent = b.SectionAndNumber;
+            Record(b, session, board).Boards[size_t(board)].Opponent = a.SectionAndNumber;
         }
     }
 
@@ -54,12 +54,8 @@ protected:
         if (c.SessionScores.size() <= size_t(session))
             c.SessionScores.resize(size_t(session) + 1);
         SessionData& d = c.SessionScores[size_t(session)];
-        if (d.BoardCodes.size() <= size_t(board)) {
-            d.BoardCodes.resize(size_t(board) + 1, 0);
-            d.BoardScores.resize(size_t(board) + 1, 0.0);
-            d.BoardScoreDifferences.resize(size_t(board) + 1, 0);
-            d.BoardOpponents.resize(size_t(board) + 1, 0);
-        }
+        if (d.Boards.size() <= size_t(board))
+            d.Boards.resize(size_t(board) + 1);
         return d;
     }
 };

@@ -220,7 +220,7 @@ TEST_F(SwissPairingTest, ARecordShorterThanTheMovementMetNobodyOnTheRest)
     Sessions(1);
     const std::vector<CompetitorPtr> pool = PoolOf(2);
     Meet(*pool[0], *pool[1], 1, {1, 2});
-    pool[1]->SessionScores[1].BoardCodes.resize(2);
+    pool[1]->SessionScores[1].Boards.resize(2);
     ScriptedSwissQueries session;
     session.highest = 24;
     replays.AddSession(session, pool, 1, nullptr);
