@@ -5,6 +5,7 @@
 #include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/UiContext.h"
+#include "platform/ui/WindowPlacement.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/scoring/MPCalculators.h"
@@ -33,7 +34,7 @@ int Run(QApplication& application)
     qm::FirstPaintExit firstPaint(window);
     if (!window.StartUp(QApplication::arguments().mid(1)))
         return 0;
-    window.showMaximized();
+    qm::OpenMainWindow(window);
     return application.exec();
 }
 

@@ -17,6 +17,18 @@ namespace {
 
 constexpr const char* kKeptAboveOwner = "qmKeptAboveOwner";
 
+// A widget shown or hidden inside a window that has not shown yet leaves the sizes its
+// parent's layout keeps for it as they were until the window shows: the window would map
+// at the old size, then grow and paint again once the layouts catch up. Every widget's
+// size is asked afresh instead, before the window is measured or shown.
+void RefreshCachedSizes(QWidget& window)
+{
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isWindow())
+            child->updateGeometry();
+    }
+}
+
 // The room the window's contents need: its layout's minimum, or, for controls placed
 // by hand, the rectangle that holds them all with the margin they keep on the left and top.
 QSize ContentsSize(QWidget& window)
@@ -39,6 +51,8 @@ void PlaceWindow(QWidget& window, const QWidget* owner)
     if (!owner && window.parentWidget())
         owner = window.parentWidget()->window();
     window.ensurePolished();
+    if (!window.isVisible())
+        RefreshCachedSizes(window);
 
     QScreen* screen = owner ? owner->screen() : window.screen();
     if (!screen)
@@ -87,6 +101,12 @@ int TitleBarWidth(const QWidget& window)
     const int text =
         std::max(QFontMetrics(bold).horizontalAdvance(title), QFontMetrics(ownBold).horizontalAdvance(title));
     return text + kTitleBarFurniture;
+}
+
+void OpenMainWindow(QWidget& window)
+{
+    RefreshCachedSizes(window);
+    window.showMaximized();
 }
 
 void ShowWindow(QWidget& window)

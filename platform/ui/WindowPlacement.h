@@ -2,7 +2,8 @@
 // Where the program's windows and dialogs open. Every one opens through here (the
 // dialog runner for the modal ones, ShowWindow for the others): at its default size,
 // grown where its contents need more room and kept within the screen, and centred
-// over its owner's window (over the screen when it has none).
+// over its owner's window (over the screen when it has none). The main window opens
+// maximised through OpenMainWindow.
 
 class QWidget;
 
@@ -16,6 +17,10 @@ void PlaceWindow(QWidget& window, const QWidget* owner = nullptr);
 // title bar's icon and buttons.
 // Every window opens at least this wide.
 int TitleBarWidth(const QWidget& window);
+
+// Opens the program's main window maximised (where the desktop maximises windows), at
+// the size its contents need as they stand when it shows.
+void OpenMainWindow(QWidget& window);
 
 // Shows a window that is not showing yet where PlaceWindow puts it; one already
 // showing stays where the director left it. Either way it comes to the front.

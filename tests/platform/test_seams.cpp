@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -29,7 +31,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <stdexcept>
@@ -625,6 +629,48 @@ TEST(MailAddresses, OnlyOneLineAddressesThatCannotReadAsAnOptionPass)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPassableMailAddress(c.address), c.passes) << c.address.toStdString();
+}
+
+// A notice shown in a row of a window that has not shown yet (as start-up shows the
+// club database's): the window is measured, and shows, with room for it, and neither
+// grows nor paints again once it is up, by whichever road it opens.
+TEST(WindowPlacement, RoomForWhatShowedBeforeTheWindowDid)
+{
+    struct Road {
+        const char* name;
+        std::function<void(QWidget&)> show;
+        bool maximised;  // then the desktop, not the window, sets its size as it shows
+    };
+    const Road roads[] = {
+        {"placed", [](QWidget& w) { ShowWindow(w); }, false},
+        {"main window", [](QWidget& w) { OpenMainWindow(w); }, true},
+    };
+    constexpr int kNoticeWidth = 600;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* column = new QWidget(&window);
+        auto* notice = new QLabel(QStringLiteral("Club Membership Database Active!"), column);
+        notice->setMinimumWidth(kNoticeWidth);
+        notice->setVisible(false);
+        (new QVBoxLayout(column))->addWidget(notice);
+        row->addWidget(column);
+        row->addWidget(new QPushButton(QStringLiteral("Result"), &window));
+        // Laid out once with the notice hidden, then the notice shown.
+        row->activate();
+        notice->setVisible(true);
+
+        road.show(window);
+        const QSize shown = window.size();
+        const QSize least = window.minimumSize();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_GE(least.width(), kNoticeWidth);
+        EXPECT_EQ(window.minimumSize(), least);
+        if (!road.maximised)
+            EXPECT_EQ(window.size(), shown);
+    }
 }
 
 // The start-up benchmark's signal: asked for in the environment, the first paint of
