@@ -1,7 +1,8 @@
 #pragma once
 // The benchmarks' main: Qt's application object, then every registered benchmark.
 // Benchmarks that paint pass QApplication (their source includes it) and run on the
-// offscreen platform.
+// offscreen platform; one that starts programs on the platform the environment names
+// passes QGuiApplication and Platform::AsTheEnvironmentSays.
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -12,10 +13,12 @@
 
 namespace bench {
 
-template <class Application = QCoreApplication>
+enum class Platform { Offscreen, AsTheEnvironmentSays };
+
+template <class Application = QCoreApplication, Platform platform = Platform::Offscreen>
 int RunBenchmarks(int argc, char** argv)
 {
-    if constexpr (!std::is_same_v<Application, QCoreApplication>)
+    if constexpr (!std::is_same_v<Application, QCoreApplication> && platform == Platform::Offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     benchmark::Initialize(&argc, argv);

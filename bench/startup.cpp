@@ -1,8 +1,9 @@
 // Start-up of the program to its main window's first paint, as a ratio to the least
 // Qt Widgets program that shows a main window (bench_startup_minimal), and the ratio
 // of the floor (bench_startup_floor: the least program with the program's shared
-// libraries and a line of text) to the same. The three are started as processes in turn, on the same platform plugin (offscreen unless
-// QT_QPA_PLATFORM says otherwise, e.g. xcb under xvfb-run), with
+// libraries and a line of text) to the same. The three are started as processes in
+// turn, on the same platform plugin (offscreen unless QT_QPA_PLATFORM says otherwise,
+// e.g. xcb under xvfb-run, the benchmark then keeping the display open throughout), with
 // QUILLMARK_EXIT_AFTER_FIRST_PAINT set: each says "first paint" once its window has
 // painted and then closes it as File > Exit does. The program starts in a prepared
 // home where the results files are registered, so no question waits. Reported as
@@ -33,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -267,5 +269,12 @@ BENCHMARK(BM_ExitAfterAnEvening)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Under X the benchmark holds a connection to the display while it starts the
+    // programs. A display server left without a client resets itself (compiles its
+    // keyboard map and reads its fonts again), and the next program started would wait
+    // for that: a wait of the server's, not of the program's, added to every start alike,
+    // which would bring every ratio nearer 1.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("xcb")))
+        return bench::RunBenchmarks<QGuiApplication, bench::Platform::AsTheEnvironmentSays>(argc, argv);
     return bench::RunBenchmarks(argc, argv);
 }

@@ -18,6 +18,11 @@ void PlaceWindow(QWidget& window, const QWidget* owner = nullptr);
 // Every window opens at least this wide.
 int TitleBarWidth(const QWidget& window);
 
+// The main window's size before the desktop maximises it: where the desktop does not,
+// the size it opens at, grown where its contents need more room.
+inline constexpr int kMainWindowWidth = 900;
+inline constexpr int kMainWindowHeight = 600;
+
 // Opens the program's main window maximised (where the desktop maximises windows), at
 // the size its contents need as they stand when it shows.
 void OpenMainWindow(QWidget& window);

@@ -252,7 +252,7 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quillmark"));
-    resize(900, 600);
+    resize(kMainWindowWidth, kMainWindowHeight);
 
     auto* header = new WholeRow(this);
     auto* row = new QHBoxLayout(header);
