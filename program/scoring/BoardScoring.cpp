@@ -72,12 +72,9 @@ bool AllPlayed(const cScoreLine& line, int seats)
 // are not asked (they lie beyond the line's first cache line).
 std::array<qint16, 5> SeatedPlayers(const cScoreLine& line, int seats)
 {
-    std::array<qint16, 5> players{0, line.NS(), line.EW, 0, 0};
-    if (seats > 2) {
-        players[3] = line.SouthPlayer;
-        players[4] = line.WestPlayer;
-    }
-    return players;
+    if (seats > 2) [[unlikely]]
+        return {0, line.NS(), line.EW, line.SouthPlayer, line.WestPlayer};
+    return {0, line.NS(), line.EW, 0, 0};
 }
 
 // Posts the seats' match points to their competitors' score cards, through the
@@ -114,18 +111,19 @@ private:
 constexpr size_t kSmallField = 16;
 
 // Each place's count of the scores below its own, and of those equal to it (its own
-// among them): every score against every place at once, with no branch on them.
+// among them): every score of the first used places against every place at once,
+// with no branch on them.
 struct SmallFieldPlaces {
     std::array<qint32, kSmallField> below{};
     std::array<qint32, kSmallField> equal{};
 };
-SmallFieldPlaces CountPlaces(const std::array<qint32, kSmallField>& scores)
+SmallFieldPlaces CountPlaces(const std::array<qint32, kSmallField>& scores, size_t used)
 {
     SmallFieldPlaces places;
-    for (const qint32 other : scores)
+    for (size_t j = 0; j < used; ++j)
         for (size_t i = 0; i < kSmallField; ++i) {
-            places.below[i] += other < scores[i] ? 1 : 0;
-            places.equal[i] += other == scores[i] ? 1 : 0;
+            places.below[i] += scores[j] < scores[i] ? 1 : 0;
+            places.equal[i] += scores[j] == scores[i] ? 1 : 0;
         }
     return places;
 }
@@ -227,7 +225,7 @@ bool cBoard::ScoreSmallField(int top, int sectionFilter, const cScoreCards* card
     const bool acbl = env_->competition->ACBLPairsScoring;
     const cFieldScale scale(2.0 * results - 1, top, acbl);
     const ScoreCardPoster poster(*env_->results, cards, boardNo, MirrorSeats());
-    const SmallFieldPlaces places = CountPlaces(scores);
+    const SmallFieldPlaces places = CountPlaces(scores, lines_.size());
     for (size_t i = 0; i < lines_.size(); ++i) {
         cScoreLine& line = *lines_[i];
         if (!line.IsInSection(sectionFilter))

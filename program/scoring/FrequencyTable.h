@@ -29,8 +29,9 @@ public:
         actual_ = acblScale ? natural + 1 : natural / 2.0 + 1;
     }
     // The points of a result at that count, before scaling: twice the results it
-    // beats, with the results it ties (itself among them), less one.
-    static double Counted(double count, bool acblScale) { return count / (acblScale ? 2.0 : 1.0); }
+    // beats, with the results it ties (itself among them), less one; halved on the
+    // one and a half scale (by a multiplication, as exact as the division).
+    static double Counted(double count, bool acblScale) { return acblScale ? count * 0.5 : count; }
     bool KeepsCounted() const { return mode_ == Mode::kKept; }
     // Counted points on the top's scale.
     double operator()(double counted) const
