@@ -217,7 +217,12 @@ public:
         // The record keeps no IMP count, but a count beyond 16 bits is refused all the same.
         if (opponent < -32768 || opponent > 32767 || impCount < -32768 || impCount > 32767) [[unlikely]]
             ThrowScoreOverflow();
-        BoardRecord& r = d.Boards[static_cast<size_t>(board)];
+        WriteBoard(d.Boards[static_cast<size_t>(board)], code, points, opponent, pointsDifference, teams);
+    }
+    // The same written to a board's record at hand, the opponent known to fit 16 bits.
+    static void WriteBoard(BoardRecord& r, qint16 code, double points, int opponent, qint32 pointsDifference,
+                           bool teams)
+    {
         r.Code = code;
         r.Score = code == award::kDidNotPlay ? 0.0 : points;
         if (r.Opponent == 0 && !teams)

@@ -573,6 +573,39 @@ std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int section
     return index.positions[static_cast<size_t>(sectionAndNumber)];
 }
 
+void cResult::UpdateScoreCardLookedUp(int competitorNumber, bool ew, int board, qint16 code, double points,
+                                      int opponent, int pole)
+{
+    UpdateScoreCard(competitorNumber, ew, board, code, points, opponent, 0, 0, pole);
+}
+
+cScoreCards cResult::SessionScoreCards()
+{
+    cScoreCards cards;
+    cards.results_ = this;
+    cards.teams_ = competition().IsTeams();
+    const int session = currentSession_;
+    for (size_t s = 0; s < cards.sides_.size(); ++s) {
+        const CompetitorPool& pool = GetPool(s == 1);
+        const PoolIndex& index = poolIndex_[&pool == &eastWest_ ? 1 : 0];
+        if (!PoolPosition(pool, 0) || index.pool != &pool || index.generation != pool.generation())
+            continue;  // no number index: every card the long way
+        cScoreCards::Side& side = cards.sides_[s];
+        side.positions = index.positions.data();
+        side.positionCount = index.positions.size();
+        side.records.assign(static_cast<size_t>(pool.size()), nullptr);
+        // A competitor the index finds under the number it holds, as FindCompetitor
+        // takes it, with a record of the session.
+        for (size_t i = 0; i < side.records.size(); ++i) {
+            cCompetitor* c = pool.items()[i].get();
+            if (c && c->SectionAndNumber == index.numbers[i] && session >= 1
+                && session < static_cast<int>(c->SessionScores.size()))
+                side.records[i] = &c->SessionScores[static_cast<size_t>(session)];
+        }
+    }
+    return cards;
+}
+
 CompetitorPtr cResult::GetCompetitor(int sectionAndNumber, bool ew) const
 {
     const CompetitorPool& pool = GetPool(ew);

@@ -102,6 +102,41 @@ private:
 using BoardCollection = ResultCollection<ResultBoard>;
 using BoardCollectionPtr = std::shared_ptr<BoardCollection>;
 
+// The current session's records of the competitors, found once for a run of boards
+// scored one after another (cResult::SessionScoreCards): a seat's score card is then
+// one look-up instead of a search of its pool. Good while no competitor is added,
+// removed, renumbered or given other sessions or boards, which scoring a board never
+// does.
+class cScoreCards {
+public:
+    // The competitor's record of the session, where UpdateScoreCard would find it
+    // through the pool's number index; null otherwise.
+    SessionData* Find(int competitorNumber, bool ew) const
+    {
+        const Side& side = sides_[ew ? 1 : 0];
+        const auto number = static_cast<size_t>(competitorNumber);
+        if (number >= side.positionCount)
+            return nullptr;
+        const int position = side.positions[number];
+        return position >= 0 ? side.records[static_cast<size_t>(position)] : nullptr;
+    }
+    const cResult* Results() const { return results_; }
+    bool Teams() const { return teams_; }
+
+private:
+    friend class cResult;
+    struct Side {
+        // The pool's number index (by number, the position in the pool or -1).
+        const int* positions = nullptr;
+        size_t positionCount = 0;
+        // By position: the record, null where the look-up goes another way.
+        std::vector<SessionData*> records;
+    };
+    const cResult* results_ = nullptr;
+    bool teams_ = false;
+    std::array<Side, 2> sides_;
+};
+
 class cResult {
 public:
     explicit cResult(ResultServices services);
@@ -315,6 +350,24 @@ public:
         } catch (const Error&) {
             // Scoring goes on with the other boards.
         }
+    }
+    // UpdateScoreCard (with no IMP count or difference) out of line.
+    void UpdateScoreCardLookedUp(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
+                                 int pole);
+    // The current session's score cards, for a run of boards scored one after another.
+    cScoreCards SessionScoreCards();
+    // UpdateScoreCard (with no IMP count or difference) through the cards; a card
+    // they do not hold takes the long way.
+    Q_ALWAYS_INLINE void UpdateScoreCard(const cScoreCards& cards, int competitorNumber, bool ew, int board,
+                                         qint16 code, double points, int opponent, int pole)
+    {
+        SessionData* d = cards.Find(competitorNumber, ew);
+        if (!d || board < 1 || board > d->BoardCount() || opponent < -32768 || opponent > 32767) [[unlikely]] {
+            UpdateScoreCardLookedUp(competitorNumber, ew, board, code, points, opponent, pole);
+            return;
+        }
+        d->Poles = static_cast<qint16>(d->Poles | pole);
+        cCompetitor::WriteBoard(d->Boards[static_cast<size_t>(board)], code, points, opponent, 0, cards.Teams());
     }
     // Records the side a competitor sat in a session; a missing competitor is skipped.
     void SetCompetitorPole(int competitorNumber, bool ew, int session, int pole);

@@ -30,6 +30,7 @@ struct cBoardRange;
 class BinaryWriter;
 class cCompetition;
 class cCompetitorMap;
+class cScoreCards;
 class MovementQueries;
 class CompetitionTeam;
 class TravellerNames;
@@ -296,8 +297,9 @@ public:
     // Scores the board for the current session: the seats' frequency tables, then each
     // seat of each line in the section filter (0: all) by the method (0 match points,
     // 1 IMPs, 2 aggregate), posted to the score cards. True when the board was scored.
-    // Match points also record the sides the competitors sat, as SetPlayerSeats does.
-    bool ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter);
+    // Match points also record the sides the competitors sat, as SetPlayerSeats does,
+    // through the session's cards when given (those of the board's container).
+    bool ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter, const cScoreCards* cards = nullptr);
     // Average awards take the points their competitors worked out from their own
     // percentages (match points only).
     void UpdateSpecialPercentages(int sectionFilter);
@@ -326,6 +328,10 @@ private:
     int PointsWidth(const TravellerSurface& surface, const cScoreLine& line, bool eastWest) const;
     std::array<bool, 4> PresentSides(const cScoreLine& line) const;
 
+    // Match points of a board of a handful of lines, every seat of them played, worked
+    // out from the scores themselves as the seats' tables would give them, and posted
+    // to the score cards; false, with nothing done, for any other board.
+    bool ScoreSmallField(int top, int sectionFilter, const cScoreCards* cards);
     // Whether a seat that shares seat 1's field gets a copy of seat 1's table (turned
     // round for the other side), or is left empty and reads seat 1's.
     enum class FieldCopies { kMade, kNone };

@@ -12,6 +12,9 @@
 #include "program/scoring/Board.h"
 #include "program/scoring/ScoringNeighbours.h"
 
+#include <array>
+#include <limits>
+
 namespace qm {
 
 namespace {
@@ -65,6 +68,66 @@ bool AllPlayed(const cScoreLine& line, int seats)
     return true;
 }
 
+// The competitors by seat, as PlayerInSeat gives them; a pairs line's other two seats
+// are not asked (they lie beyond the line's first cache line).
+std::array<qint16, 5> SeatedPlayers(const cScoreLine& line, int seats)
+{
+    if (seats > 2) [[unlikely]]
+        return {0, line.NS(), line.EW, line.SouthPlayer, line.WestPlayer};
+    return {0, line.NS(), line.EW, 0, 0};
+}
+
+// Posts the seats' match points to their competitors' score cards, through the
+// session's cards when given; the sides sat go with them, as SetPlayerSeats would
+// record them.
+class ScoreCardPoster {
+public:
+    ScoreCardPoster(cResult& results, const cScoreCards* cards, int board, const std::array<qint16, 5>& mirrors)
+        : results_(results), cards_(cards && cards->Results() == &results ? cards : nullptr), board_(board),
+          mirrors_(mirrors)
+    {}
+    Q_ALWAYS_INLINE void Post(const cScoreLine& line, int seat, const std::array<qint16, 5>& players, bool played) const
+    {
+        const auto s = static_cast<size_t>(seat);
+        const int opponent = players[static_cast<size_t>(mirrors_[s])];
+        const int pole = played ? SeatPole(seat) : 0;
+        if (cards_)
+            results_.UpdateScoreCard(*cards_, players[s], IsEastWestSeat(seat), board_, line.ResultType(seat),
+                                     line.CompetitorScore(seat), opponent, pole);
+        else
+            results_.UpdateScoreCardLookedUp(players[s], IsEastWestSeat(seat), board_, line.ResultType(seat),
+                                             line.CompetitorScore(seat), opponent, pole);
+    }
+
+private:
+    cResult& results_;
+    const cScoreCards* cards_;
+    int board_;
+    std::array<qint16, 5> mirrors_;
+};
+
+// A board of at most this many lines, every seat of them played, is scored straight
+// from its scores rather than through the seats' tables.
+constexpr size_t kSmallField = 16;
+
+// Each place's count of the scores below its own, and of those equal to it (its own
+// among them): every score of the first used places against every place at once,
+// with no branch on them.
+struct SmallFieldPlaces {
+    std::array<qint32, kSmallField> below{};
+    std::array<qint32, kSmallField> equal{};
+};
+SmallFieldPlaces CountPlaces(const std::array<qint32, kSmallField>& scores, size_t used)
+{
+    SmallFieldPlaces places;
+    for (size_t j = 0; j < used; ++j)
+        for (size_t i = 0; i < kSmallField; ++i) {
+            places.below[i] += scores[j] < scores[i] ? 1 : 0;
+            places.equal[i] += scores[j] == scores[i] ? 1 : 0;
+        }
+    return places;
+}
+
 // The seats' tables of the board being scored. Scoring a board never scores another,
 // so one set serves them all and stays in the cache from one board to the next.
 std::array<cFrequencyTable, 4>& BoardScoringTables()
@@ -74,7 +137,7 @@ std::array<cFrequencyTable, 4>& BoardScoringTables()
 }
 }  // namespace
 
-bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
+bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter, const cScoreCards* cards)
 {
     const int seats = env_->MaxSeatNo();
     for (const ScoreLinePtr& line : lines_)
@@ -91,6 +154,8 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
     // Match points read a shared field's points from seat 1's table; the IMP methods
     // ask each seat's table for its mean or median.
     const bool matchPoints = scoringMethod != ScoringMethod::kImps && scoringMethod != ScoringMethod::kAggregate;
+    if (matchPoints && ScoreSmallField(top, sectionFilter, cards))
+        return true;
     ContainsWeightedScores = BuildFrequencyTables(tables, sameField_, top, sectionFilter,
                                                   matchPoints ? FieldCopies::kNone : FieldCopies::kMade);
     if (scoringMethod == ScoringMethod::kImps)
@@ -98,8 +163,7 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
     if (scoringMethod == ScoringMethod::kAggregate)
         return ScoreBoardAggregate(top, sectionFilter);
 
-    cResult& results = *env_->results;
-    const std::array<qint16, 5> mirrors = MirrorSeats();
+    const ScoreCardPoster poster(*env_->results, cards, boardNo, MirrorSeats());
     // The seats that share seat 1's field, and those of them turned round.
     std::array<bool, 5> fromFirst{};
     std::array<bool, 5> turned{};
@@ -117,13 +181,7 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
         // The line's entry in seat 1's table when it has one; a seat of that field that
         // played, as most do, takes its points from there at once.
         const int entry = tables[0].EntryOfTag(static_cast<int>(i));
-        // The competitors by seat, as PlayerInSeat gives them; a pairs line's other two
-        // seats are not asked (they lie beyond the line's first cache line).
-        std::array<qint16, 5> players{0, line.NS(), line.EW, 0, 0};
-        if (seats > 2) {
-            players[3] = line.SouthPlayer;
-            players[4] = line.WestPlayer;
-        }
+        const std::array<qint16, 5> players = SeatedPlayers(line, seats);
         for (int seat = 1; seat <= seats; ++seat) {
             const auto s = static_cast<size_t>(seat);
             if (entry >= 0 && fromFirst[s] && line.Award(seat) == award::kPlayed) {
@@ -132,9 +190,58 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter)
             } else {
                 ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
             }
-            results.UpdateScoreCard(players[s], IsEastWestSeat(seat), boardNo, line.ResultType(seat),
-                                    line.CompetitorScore(seat), players[static_cast<size_t>(mirrors[s])], 0, 0,
-                                    played ? SeatPole(seat) : 0);
+            poster.Post(line, seat, players, played);
+        }
+    }
+    scored_ = true;
+    return true;
+}
+
+bool cBoard::ScoreSmallField(int top, int sectionFilter, const cScoreCards* cards)
+{
+    const int seats = env_->MaxSeatNo();
+    if (lines_.size() > kSmallField)
+        return false;
+    // The North-South scores by the lines' places; a place without a line of the field
+    // holds a value above every score, which no count takes in.
+    std::array<qint32, kSmallField> scores{};
+    scores.fill(std::numeric_limits<qint32>::max());
+    int results = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const cScoreLine& line = *lines_[i];
+        if (!line.IsInSection(sectionFilter))
+            continue;
+        // A score that cannot be turned round is left to the tables, which refuse it.
+        if (!AllPlayed(line, seats) || line.NSScore() == std::numeric_limits<qint16>::min())
+            return false;
+        scores[i] = line.NSScore();
+        ++results;
+    }
+    // Every seat shares seat 1's field; no split score.
+    sameField_.fill(false);
+    for (int seat = 2; seat <= seats; ++seat)
+        sameField_[static_cast<size_t>(seat)] = true;
+    ContainsWeightedScores = false;
+    const bool acbl = env_->competition->ACBLPairsScoring;
+    const cFieldScale scale(2.0 * results - 1, top, acbl);
+    const ScoreCardPoster poster(*env_->results, cards, boardNo, MirrorSeats());
+    const SmallFieldPlaces places = CountPlaces(scores, lines_.size());
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        cScoreLine& line = *lines_[i];
+        if (!line.IsInSection(sectionFilter))
+            continue;
+        const qint32 below = places.below[i];
+        const qint32 equal = places.equal[i];
+        const qint32 above = results - below - equal;
+        // North-South's points and East-West's, as seat 1's table gives them.
+        const std::array<double, 2> points{scale(cFieldScale::Counted(2.0 * below + equal - 1, acbl)),
+                                           scale(cFieldScale::Counted(2.0 * above + equal - 1, acbl))};
+        const bool played = line.ContainsResults();
+        const std::array<qint16, 5> players = SeatedPlayers(line, seats);
+        for (int seat = 1; seat <= seats; ++seat) {
+            line.SetResultType(seat, award::kPlayed);
+            line.SetCompetitorScore(seat, points[IsEastWestSeat(seat) ? 1 : 0]);
+            poster.Post(line, seat, players, played);
         }
     }
     scored_ = true;

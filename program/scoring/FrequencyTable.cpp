@@ -168,29 +168,19 @@ namespace {
 template <class FrequencyAt, class PointsAt>
 void ScoreField(size_t n, int top, bool acblScale, FrequencyAt frequencyAt, PointsAt pointsAt)
 {
-    const double k = acblScale ? 2 : 1;
     double c = -1;
     for (size_t i = 0; i < n; ++i) {
         const double frequency = frequencyAt(i);
         c += frequency;
-        pointsAt(i) = c / k;
+        pointsAt(i) = cFieldScale::Counted(c, acblScale);
         c += frequency;
     }
-    const double d = c - 1;
-    if (d < 2) {
-        for (size_t i = 0; i < n; ++i)
-            pointsAt(i) = top / 2.0;
+    const cFieldScale scale(c, top, acblScale);
+    if (scale.KeepsCounted())
         return;
-    }
-    const double natural = d / k;
-    if (natural >= top)
-        return;
-    // Neuberg: scaled as if the field had held as many results as the top assumes.
-    const double expected = acblScale ? top + 1 : top / 2.0 + 1;
-    const double actual = acblScale ? natural + 1 : natural / 2.0 + 1;
     for (size_t i = 0; i < n; ++i) {
         double& points = pointsAt(i);
-        points = (k * points * expected + (expected - actual)) / (k * actual);
+        points = scale(points);
     }
 }
 

@@ -13,6 +13,49 @@ namespace qm {
 
 class cWeightedScores;
 
+// How a field's points counted among its own results become match points for a top,
+// as cFrequencyTable::ScoreTable gives them: a field of fewer than two results to
+// beat gives the average, a field smaller than the top assumes is scaled up to it
+// (Neuberg), a larger one is kept as counted.
+class cFieldScale {
+public:
+    // total: the count past the field's last entry (twice its results, less one).
+    cFieldScale(double total, int top, bool acblScale) : k_(acblScale ? 2 : 1), top_(top)
+    {
+        const double d = total - 1;
+        const double natural = d / k_;
+        mode_ = d < 2 ? Mode::kAverage : natural >= top ? Mode::kKept : Mode::kScaled;
+        expected_ = acblScale ? top + 1 : top / 2.0 + 1;
+        actual_ = acblScale ? natural + 1 : natural / 2.0 + 1;
+    }
+    // The points of a result at that count, before scaling: twice the results it
+    // beats, with the results it ties (itself among them), less one; halved on the
+    // one and a half scale (by a multiplication, as exact as the division).
+    static double Counted(double count, bool acblScale) { return acblScale ? count * 0.5 : count; }
+    bool KeepsCounted() const { return mode_ == Mode::kKept; }
+    // Counted points on the top's scale.
+    double operator()(double counted) const
+    {
+        switch (mode_) {
+        case Mode::kAverage:
+            return top_ / 2.0;
+        case Mode::kKept:
+            return counted;
+        case Mode::kScaled:
+            break;
+        }
+        return (k_ * counted * expected_ + (expected_ - actual_)) / (k_ * actual_);
+    }
+
+private:
+    enum class Mode { kAverage, kKept, kScaled };
+    double k_;
+    int top_;
+    Mode mode_ = Mode::kKept;
+    double expected_ = 0;
+    double actual_ = 0;
+};
+
 class cFrequencyTable {
 public:
     struct Entry {

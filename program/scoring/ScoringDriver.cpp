@@ -327,6 +327,9 @@ cScoringDriver::SessionBoardsScored cScoringDriver::ScoreBoards(const std::vecto
     // field's lines do not stay in the cache from one walk over them to the next. Their
     // sections are counted once, for the scored boards and for the missing results.
     cBoard::LinesBySection linesBySection;
+    // Scoring the boards adds no competitor and sizes no record: the cards found now
+    // serve them all.
+    const cScoreCards cards = env_.results->SessionScoreCards();
     for (size_t k = 0; k < boards.size(); ++k) {
         cBoard* board = boards[k];
         // The lines of the boards ahead are asked for while this one is scored.
@@ -336,7 +339,7 @@ cScoringDriver::SessionBoardsScored cScoringDriver::ScoreBoards(const std::vecto
             boards[k + 2]->PrefetchLineStorage();
         if (k + 1 < boards.size())
             boards[k + 1]->PrefetchLines();
-        const bool scored = board->ScoreUp(top, r_.Scoring(), filter);
+        const bool scored = board->ScoreUp(top, r_.Scoring(), filter, &cards);
         board->CountLinesBySection(sectionsByBox, linesBySection);
         if (scored)
             walk.scored.Count(linesBySection.present);

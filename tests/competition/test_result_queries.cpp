@@ -37,26 +37,40 @@ TEST_F(QueriesTest, SeatNamesFollowTheFormat)
 
 // ---- Scores from the boards ---------------------------------------------------------------------
 
+// Both roads to a score card: each seat looked up in its pool, and the session's
+// cards found once for a run of boards, which leave what they do not hold (no such
+// competitor, a board outside the record) to the look-up.
 TEST_F(QueriesTest, UpdateScoreCardStoresInTheCurrentSessionAndNotesAMissingCompetitor)
 {
-    CompetitorPtr c = Pair(3);
-    c->Reset(5);
-    result->UpdateScoreCard(3, false, 5, 10171, 7.5, 4, 2, 30);
-    EXPECT_DOUBLE_EQ(c->Points(5, 1), 7.5);
-    EXPECT_EQ(c->Opponents(5, 1), 4);
-    EXPECT_EQ(c->PolesPlayedUpToSession(1), 0) << "no pole given, none recorded";
-    result->UpdateScoreCard(3, false, 4, 10171, 2.5, 4, 0, 0, 1);
-    EXPECT_DOUBLE_EQ(c->Points(4, 1), 2.5);
-    EXPECT_EQ(c->PolesPlayedUpToSession(1), 1);
-    result->UpdateScoreCard(0, false, 5, 10171, 1, 4, 2, 30);
-    // Outside the record the score is ignored; the side sat is still recorded.
-    result->UpdateScoreCard(3, false, 9, 10171, 1, 4, 2, 30, 2);
-    EXPECT_EQ(c->PolesPlayedUpToSession(1), 3);
-    EXPECT_EQ(anomalies.ItemCount(), 0);
-    result->UpdateScoreCard(7, false, 5, 10171, 1, 4, 2, 30);
-    ASSERT_EQ(anomalies.ItemCount(), 1);
-    EXPECT_EQ(anomalies.Items()[0].text, QStringLiteral("No competitor 7 to take its score on board 5"));
-    EXPECT_EQ(anomalies.Items()[0].seriousness, 30);
+    for (const bool throughCards : {false, true}) {
+        SCOPED_TRACE(throughCards ? "through the session's cards" : "looked up");
+        anomalies.Clear();
+        CompetitorPtr c = Pair(3);
+        c->Reset(5);
+        const cScoreCards cards = result->SessionScoreCards();
+        const auto post = [&](int number, int board, double points, int pole) {
+            if (throughCards)
+                result->UpdateScoreCard(cards, number, false, board, 10171, points, 4, pole);
+            else
+                result->UpdateScoreCard(number, false, board, 10171, points, 4, 2, 30, pole);
+        };
+        post(3, 5, 7.5, 0);
+        EXPECT_DOUBLE_EQ(c->Points(5, 1), 7.5);
+        EXPECT_EQ(c->Opponents(5, 1), 4);
+        EXPECT_EQ(c->PolesPlayedUpToSession(1), 0) << "no pole given, none recorded";
+        post(3, 4, 2.5, 1);
+        EXPECT_DOUBLE_EQ(c->Points(4, 1), 2.5);
+        EXPECT_EQ(c->PolesPlayedUpToSession(1), 1);
+        post(0, 5, 1, 0);
+        // Outside the record the score is ignored; the side sat is still recorded.
+        post(3, 9, 1, 2);
+        EXPECT_EQ(c->PolesPlayedUpToSession(1), 3);
+        EXPECT_EQ(anomalies.ItemCount(), 0);
+        post(7, 5, 1, 0);
+        ASSERT_EQ(anomalies.ItemCount(), 1);
+        EXPECT_EQ(anomalies.Items()[0].text, QStringLiteral("No competitor 7 to take its score on board 5"));
+        EXPECT_EQ(anomalies.Items()[0].seriousness, 30);
+    }
 }
 
 struct PlayedCase {

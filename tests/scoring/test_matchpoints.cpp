@@ -519,6 +519,51 @@ TEST_F(BoardScoringTest, EveryLineTakesThePointsOfItsOwnScoreInTheField)
     }
 }
 
+struct HandfulCase {
+    const char* name;
+    int lines;
+    int top;
+    bool acbl;
+};
+
+// A board of a handful of lines, every seat played, is scored straight from its
+// scores: each line's points and card must be its field's tables' own to the last
+// bit, whatever the top (below, at or above the natural one), the scale and the ties.
+// Seventeen lines go through the tables.
+TEST_F(BoardScoringTest, AHandfulOfLinesTakesTheTablesPointsToTheLastBit)
+{
+    const std::vector<HandfulCase> cases{
+        {"one line", 1, 10, false},
+        {"eight lines, natural top", 8, 14, false},
+        {"eight lines, above the natural top", 8, 24, false},
+        {"eight lines, below the natural top", 8, 7, false},
+        {"eight lines, one and a half scale", 8, 7, true},
+        {"eight lines, one and a half scale above its natural top", 8, 25, true},
+        {"sixteen lines", 16, 40, false},
+        {"seventeen lines", 17, 40, false},
+    };
+    const std::vector<qint16> pattern{420, -50, 170, 1450, 420, -1430, 450, 170, 420, 0, 620, 100, -100};
+    int number = 0;
+    for (const HandfulCase& c : cases) {
+        competition.ACBLPairsScoring = c.acbl;
+        cBoard& board = NextCaseBoard(number, false);
+        for (int k = 0; k < c.lines; ++k)
+            Add(board, k + 1, k + 101, pattern[static_cast<size_t>(k * 5) % pattern.size()]);
+        ReadyScoreCards();
+        ASSERT_TRUE(board.ScoreUp(c.top, ScoringMethod::kMatchPoints, 0)) << c.name;
+        for (int i = 1; i <= board.ScoreLines(); ++i) {
+            const ScoreLinePtr line = board.ScoreLine(i);
+            for (int seat = 1; seat <= 2; ++seat) {
+                const double points = board.FrequencyTable(seat)->ScoreFor(line->NSScore());
+                EXPECT_EQ(line->CompetitorScore(seat), points) << c.name << " line " << i << " seat " << seat;
+                EXPECT_EQ(Card(line->PlayerInSeat(seat), seat == 2, number).points, points)
+                    << c.name << " line " << i << " seat " << seat;
+            }
+        }
+    }
+    competition.ACBLPairsScoring = false;
+}
+
 TEST_F(BoardScoringTest, TheSummaryIsEmptyWithoutWeightedScoresAndNamesTheSessionWhenThereAreSeveral)
 {
     cBoard& board = MakeBoard(5);
