@@ -34,7 +34,7 @@ int Run(QApplication& application)
     qm::FirstPaintExit firstPaint(window);
     if (!window.StartUp(QApplication::arguments().mid(1)))
         return 0;
-    qm::OpenMainWindow(window);
+    window.showMaximized();
     return application.exec();
 }
 
@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    const qm::WindowSizesSettled settled(application);
     // Windows guard their own commands; this catches what start-up itself raises.
     QString failure;
     try {

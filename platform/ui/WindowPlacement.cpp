@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -17,10 +18,8 @@ namespace {
 
 constexpr const char* kKeptAboveOwner = "qmKeptAboveOwner";
 
-// A widget shown or hidden inside a window that has not shown yet leaves the sizes its
-// parent's layout keeps for it as they were until the window shows: the window would map
-// at the old size, then grow and paint again once the layouts catch up. Every widget's
-// size is asked afresh instead, before the window is measured or shown.
+// Every widget's size asked afresh, before a window not showing is measured or shown
+// (see WindowSizesSettled).
 void RefreshCachedSizes(QWidget& window)
 {
     for (QWidget* child : window.findChildren<QWidget*>()) {
@@ -103,10 +102,24 @@ int TitleBarWidth(const QWidget& window)
     return text + kTitleBarFurniture;
 }
 
-void OpenMainWindow(QWidget& window)
+WindowSizesSettled::WindowSizesSettled(QCoreApplication& application)
 {
-    RefreshCachedSizes(window);
-    window.showMaximized();
+    application.installEventFilter(this);
+}
+
+bool WindowSizesSettled::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window's show event comes after its children have shown and before it maps; one
+    // from the desktop (a window brought back from an icon) comes once it is up.
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow()) {
+            RefreshCachedSizes(*window);
+            if (QLayout* layout = window->layout())
+                layout->activate();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ShowWindow(QWidget& window)

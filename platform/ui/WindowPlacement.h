@@ -2,9 +2,11 @@
 // Where the program's windows and dialogs open. Every one opens through here (the
 // dialog runner for the modal ones, ShowWindow for the others): at its default size,
 // grown where its contents need more room and kept within the screen, and centred
-// over its owner's window (over the screen when it has none). The main window opens
-// maximised through OpenMainWindow.
+// over its owner's window (over the screen when it has none).
 
+#include <QObject>
+
+class QCoreApplication;
 class QWidget;
 
 namespace qm {
@@ -23,9 +25,18 @@ int TitleBarWidth(const QWidget& window);
 inline constexpr int kMainWindowWidth = 900;
 inline constexpr int kMainWindowHeight = 600;
 
-// Opens the program's main window maximised (where the desktop maximises windows), at
-// the size its contents need as they stand when it shows.
-void OpenMainWindow(QWidget& window);
+// Every window of the application, however it comes to show (placed, maximised, shown
+// again after it was hidden), maps at the size its contents need as they stand. A widget
+// shown or hidden inside a window that is not showing leaves the sizes its parent's
+// layout keeps for it as they were until the window shows: the window would map at the
+// old size, then grow and paint again once the layouts catch up. Made by each program's
+// main (and the tests') beside its application object, this asks every widget of a
+// window about to map for its size afresh and lays the window out again first.
+class WindowSizesSettled : public QObject {
+public:
+    explicit WindowSizesSettled(QCoreApplication& application);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // Shows a window that is not showing yet where PlaceWindow puts it; one already
 // showing stays where the director left it. Either way it comes to the front.

@@ -631,19 +631,22 @@ TEST(MailAddresses, OnlyOneLineAddressesThatCannotReadAsAnOptionPass)
         EXPECT_EQ(IsPassableMailAddress(c.address), c.passes) << c.address.toStdString();
 }
 
-// A notice shown in a row of a window that has not shown yet (as start-up shows the
-// club database's): the window is measured, and shows, with room for it, and neither
-// grows nor paints again once it is up, by whichever road it opens.
+// A notice shown in a row of a window that is not showing (as start-up shows the club
+// database's): the window is measured, and maps, with room for it, and neither grows
+// nor paints again once it is up, by whichever road it comes to show.
 TEST(WindowPlacement, RoomForWhatShowedBeforeTheWindowDid)
 {
     struct Road {
         const char* name;
         std::function<void(QWidget&)> show;
-        bool maximised;  // then the desktop, not the window, sets its size as it shows
+        bool shownBefore;  // shown once with the notice hidden, then hidden again
+        bool maximised;    // then the desktop, not the window, sets its size as it shows
     };
     const Road roads[] = {
-        {"placed", [](QWidget& w) { ShowWindow(w); }, false},
-        {"main window", [](QWidget& w) { OpenMainWindow(w); }, true},
+        {"placed", [](QWidget& w) { ShowWindow(w); }, false, false},
+        {"shown", [](QWidget& w) { w.show(); }, false, false},
+        {"shown again", [](QWidget& w) { w.show(); }, true, false},
+        {"maximised", [](QWidget& w) { w.showMaximized(); }, false, true},
     };
     constexpr int kNoticeWidth = 600;
     for (const Road& road : roads) {
@@ -658,7 +661,13 @@ TEST(WindowPlacement, RoomForWhatShowedBeforeTheWindowDid)
         row->addWidget(column);
         row->addWidget(new QPushButton(QStringLiteral("Result"), &window));
         // Laid out once with the notice hidden, then the notice shown.
-        row->activate();
+        if (road.shownBefore) {
+            window.show();
+            QCoreApplication::processEvents();
+            window.hide();
+        } else {
+            row->activate();
+        }
         notice->setVisible(true);
 
         road.show(window);

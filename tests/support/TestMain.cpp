@@ -3,6 +3,8 @@
 // environment and working folder as they were before it, and no window left over
 // from the case before. No test reads or writes the real user's files or another
 // test's.
+#include "platform/ui/WindowPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -123,6 +125,8 @@ int main(int argc, char** argv)
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QApplication app(argc, argv);
+    // Windows open as in the programs.
+    const qm::WindowSizesSettled settled(app);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();
