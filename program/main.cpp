@@ -34,7 +34,7 @@ int Run(QApplication& application)
     qm::FirstPaintExit firstPaint(window);
     if (!window.StartUp(QApplication::arguments().mid(1)))
         return 0;
-    window.showMaximized();
+    qm::OpenMainWindow(window);
     return application.exec();
 }
 

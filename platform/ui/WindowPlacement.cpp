@@ -102,6 +102,12 @@ int TitleBarWidth(const QWidget& window)
     return text + kTitleBarFurniture;
 }
 
+void OpenMainWindow(QWidget& window)
+{
+    RefreshCachedSizes(window);
+    window.showMaximized();
+}
+
 WindowSizesSettled::WindowSizesSettled(QCoreApplication& application)
 {
     application.installEventFilter(this);

@@ -38,6 +38,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Opens the program's main window maximised (where the desktop maximises windows). Its
+// widgets are asked for their sizes before the window is laid out for its show, so that
+// its children are placed once, before they show: settled only as the window shows
+// (WindowSizesSettled), they would be moved after showing and painted a second time.
+void OpenMainWindow(QWidget& window);
+
 // Shows a window that is not showing yet where PlaceWindow puts it; one already
 // showing stays where the director left it. Either way it comes to the front.
 void ShowWindow(QWidget& window);

@@ -644,6 +644,7 @@ TEST(WindowPlacement, RoomForWhatShowedBeforeTheWindowDid)
     };
     const Road roads[] = {
         {"placed", [](QWidget& w) { ShowWindow(w); }, false, false},
+        {"main window", [](QWidget& w) { OpenMainWindow(w); }, false, true},
         {"shown", [](QWidget& w) { w.show(); }, false, false},
         {"shown again", [](QWidget& w) { w.show(); }, true, false},
         {"maximised", [](QWidget& w) { w.showMaximized(); }, false, true},
