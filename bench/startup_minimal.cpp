@@ -5,8 +5,8 @@
 // the same way. Built a second time as bench_startup_floor (QUILLMARK_STARTUP_FLOOR):
 // the same program linked with every shared library the program is linked with, and
 // one line of text in its first paint, which loads the font database as the program's
-// first paint does. The floor is what
-// no main window can start under with those libraries and any text on it.
+// first paint does. The floor is what no main window can start under with those
+// libraries and any text on it.
 #include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/WindowPlacement.h"
 

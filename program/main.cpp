@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
-    const qm::WindowSizesSettled settled(application);
+    qm::WindowSizesSettled settled(application);
     // Windows guard their own commands; this catches what start-up itself raises.
     QString failure;
     try {

@@ -46,7 +46,7 @@ qm::XdgDesktopFileTypes SetupFileTypes(const QProcessEnvironment& env)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const qm::WindowSizesSettled settled(app);
+    qm::WindowSizesSettled settled(app);
     const qm::SetupCommandLine line = qm::SetupCommandLine::Parse(app.arguments().mid(1));
     const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
     qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
