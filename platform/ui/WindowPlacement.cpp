@@ -116,10 +116,12 @@ WindowSizesSettled::WindowSizesSettled(QCoreApplication& application)
 bool WindowSizesSettled::eventFilter(QObject* watched, QEvent* event)
 {
     // A window's show event comes after its children have shown and before it maps; one
-    // from the desktop (a window brought back from an icon) comes once it is up.
+    // from the desktop (a window brought back from an icon) comes once it is up. Popups
+    // and tips are sized and placed by their owners as they open, and left to them.
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
-        if (window->isWindow()) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip) {
             RefreshCachedSizes(*window);
             if (QLayout* layout = window->layout())
                 layout->activate();
