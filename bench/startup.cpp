@@ -1,8 +1,9 @@
 // Start-up of the program to its main window's first paint, as a ratio to the least
-// Qt Widgets program that shows a main window (bench_startup_minimal), and the ratio
-// of the floor (bench_startup_floor: the least program with the program's shared
-// libraries and a line of text) to the same. The three are started as processes in
-// turn, on the same platform plugin (offscreen unless QT_QPA_PLATFORM says otherwise,
+// Qt Widgets program that shows a main window (bench_startup_minimal), and the ratios
+// of two more yardsticks to the same: the least program with a line of text
+// (bench_startup_text: the font database loaded, as for any text) and the floor
+// (bench_startup_floor: that program with the program's shared libraries). The four
+// are started as processes in turn, on the same platform plugin (offscreen unless QT_QPA_PLATFORM says otherwise,
 // e.g. xcb under xvfb-run, the benchmark then keeping the display open throughout), with
 // QUILLMARK_EXIT_AFTER_FIRST_PAINT set: each says "first paint" once its window has
 // painted and then closes it as File > Exit does. The program starts in a prepared
@@ -152,27 +153,30 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString folder = QCoreApplication::applicationDirPath();
     const std::string minimal = (folder + QStringLiteral("/bench_startup_minimal")).toStdString();
+    const std::string text = (folder + QStringLiteral("/bench_startup_text")).toStdString();
     const std::string floor = (folder + QStringLiteral("/bench_startup_floor")).toStdString();
     const std::string program = (folder + QStringLiteral("/quillmark")).toStdString();
     // Registration answered: the start-up asks nothing.
     qm::XdgResultsFileTypes(qm::FolderMap::FromEnvironment(), QString::fromStdString(program)).Register();
 
-    Series least, floored, quillmark;
+    Series least, texted, floored, quillmark;
     for (auto _ : state) {
         // One start of each first, unmeasured, so each reads its libraries from the cache.
-        if (!StartOnce(minimal) || !StartOnce(floor) || !StartOnce(program)) {
+        if (!StartOnce(minimal) || !StartOnce(text) || !StartOnce(floor) || !StartOnce(program)) {
             state.SkipWithError("a program did not reach its first paint");
             return;
         }
         for (int round = 0; round < kRounds; ++round) {
             const auto a = StartOnce(minimal);
+            const auto t = StartOnce(text);
             const auto f = StartOnce(floor);
             const auto b = StartOnce(program);
-            if (!a || !f || !b) {
+            if (!a || !t || !f || !b) {
                 state.SkipWithError("a program did not reach its first paint");
                 return;
             }
             least.Add(*a);
+            texted.Add(*t);
             floored.Add(*f);
             quillmark.Add(*b);
         }
@@ -180,6 +184,8 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
     state.counters["minimal_ms"] = Median(least.paint);
     state.counters["quillmark_ms"] = Median(quillmark.paint);
     state.counters["ratio"] = Median(quillmark.paint) / Median(least.paint);
+    state.counters["text_ms"] = Median(texted.paint);
+    state.counters["text_ratio"] = Median(texted.paint) / Median(least.paint);
     state.counters["floor_ms"] = Median(floored.paint);
     state.counters["floor_ratio"] = Median(floored.paint) / Median(least.paint);
     state.counters["minimal_cpu_ms"] = Median(least.cpu);
