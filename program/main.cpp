@@ -5,6 +5,7 @@
 #include "platform/ui/FirstPaintExit.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/UiContext.h"
+#include "platform/ui/WidgetsApplication.h"
 #include "platform/ui/WindowPlacement.h"
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/windows/MainWindow.h"
@@ -49,9 +50,8 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    QApplication application(argc, argv);
+    qm::WidgetsApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
-    qm::WindowSizesSettled settled(application);
     // Windows guard their own commands; this catches what start-up itself raises.
     QString failure;
     try {

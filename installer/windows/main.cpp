@@ -12,9 +12,9 @@
 #include "platform/Settings.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/WidgetsApplication.h"
 #include "platform/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <QProcessEnvironment>
@@ -45,8 +45,7 @@ qm::XdgDesktopFileTypes SetupFileTypes(const QProcessEnvironment& env)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    qm::WindowSizesSettled settled(app);
+    qm::WidgetsApplication app(argc, argv);
     const qm::SetupCommandLine line = qm::SetupCommandLine::Parse(app.arguments().mid(1));
     const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
     qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));

@@ -29,9 +29,9 @@ inline constexpr int kMainWindowHeight = 600;
 // again after it was hidden), maps at the size its contents need as they stand. A widget
 // shown or hidden inside a window that is not showing leaves the sizes its parent's
 // layout keeps for it as they were until the window shows: the window would map at the
-// old size, then grow and paint again once the layouts catch up. Made by each program's
-// main (and the tests') beside its application object, this asks every widget of a
-// window about to map for its size afresh and lays the window out again first.
+// old size, then grow and paint again once the layouts catch up. Made by the programs'
+// application object (WidgetsApplication), this asks every widget of a window about to
+// map for its size afresh and lays the window out again first.
 class WindowSizesSettled : public QObject {
 public:
     explicit WindowSizesSettled(QCoreApplication& application);

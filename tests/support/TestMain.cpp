@@ -3,7 +3,7 @@
 // environment and working folder as they were before it, and no window left over
 // from the case before. No test reads or writes the real user's files or another
 // test's.
-#include "platform/ui/WindowPlacement.h"
+#include "platform/ui/WidgetsApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -124,9 +124,8 @@ int main(int argc, char** argv)
         return 2;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    QApplication app(argc, argv);
     // Windows open as in the programs.
-    qm::WindowSizesSettled settled(app);
+    qm::WidgetsApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();

@@ -11,9 +11,9 @@
 #include "platform/Interaction.h"
 #include "platform/Settings.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/WidgetsApplication.h"
 #include "platform/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 namespace {
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunCommandsWithoutWindow(argc, argv);
-    QApplication app(argc, argv);
+    qm::WidgetsApplication app(argc, argv);
     const qm::FolderMap folders = qm::FolderMap::FromEnvironment();
     qm::SettingsStore settings(folders.path(qm::Folder::UserConfig), folders.path(qm::Folder::MachineConfig));
     qm::Services services = qm::MakeQtServices();

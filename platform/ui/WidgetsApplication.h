@@ -1,0 +1,21 @@
+#pragma once
+// The application object of every program here that shows windows (the program, the
+// setup program, the tools with windows, the test programs): Qt's own, with every window
+// it shows mapping at the size its contents need (WindowSizesSettled). A program made on
+// a bare QApplication would show some windows at a stale size, growing once they are up.
+
+#include "platform/ui/WindowPlacement.h"
+
+#include <QApplication>
+
+namespace qm {
+
+class WidgetsApplication : public QApplication {
+public:
+    WidgetsApplication(int& argc, char** argv);
+
+private:
+    WindowSizesSettled settled_;
+};
+
+}  // namespace qm
