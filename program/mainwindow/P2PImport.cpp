@@ -29,6 +29,8 @@ namespace qm {
 namespace {
 
 const QString kUsebioImportFailed = QStringLiteral("Error in USEBIO xml");
+// As serious as the file's other lines that are not taken in.
+constexpr qint16 kImportClashSeriousness = 30;
 
 }  // namespace
 
@@ -144,15 +146,22 @@ void P2PCommands::BuildImportedEvent(const UsebioEvent& read)
     for (const UsebioBoard& readBoard : read.boards) {
         cBoard& board = BoardOf(*result.Board(readBoard.number, 0, session, true));
         for (const UsebioLine& line : readBoard.lines) {
+            // The import asks nothing: a line that would give a pair a second result on
+            // the board is not stored, and the anomalies shown at its end name it.
+            const QString clash = board.ClashReport(line.northSouth, line.eastWest, 0, 0);
+            if (!clash.isEmpty()) {
+                program.anomalies.AddItem(clash, kImportClashSeriousness);
+                continue;
+            }
             if (line.played) {
                 board.AddScore(line.northSouth, line.eastWest, line.score, line.contract, kImportedPlayed, true, 0, 0,
-                               0, line.lead);
+                               0, line.lead, ClashAnswer::kRefuse);
                 if (!line.linData.isEmpty())
                     program.playRecords.StoreLinData(static_cast<qint16>(session), board.boxNo, readBoard.number,
                                                      line.northSouth, line.linData);
             } else {
                 board.AddScore(line.northSouth, line.eastWest, line.score, line.contract, line.awards, true, 0, 0, 0,
-                               kLeadNoChange);
+                               kLeadNoChange, ClashAnswer::kRefuse);
             }
         }
     }

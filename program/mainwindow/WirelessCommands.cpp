@@ -170,6 +170,12 @@ void WirelessCommands::RunTimerTick()
     state_.Commands().TimerTick();
 }
 
+void WirelessCommands::ResultNotStored(const QString& report)
+{
+    progress_.NoteNotStored(report);
+    windows_->RefreshProgress();
+}
+
 void WirelessCommands::InitialiseProgress()
 {
     if (!progress_.hasBeenInitialised())

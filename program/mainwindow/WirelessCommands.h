@@ -60,6 +60,7 @@ public:
     void AddSession() override;
     void ShowProgressWindow() override;
     void ReconnectWireless() override;
+    void ResultNotStored(const QString& report) override;
 
 private:
     // The progress window starts again over the connected database's sessions.

@@ -58,6 +58,14 @@ QString AwardsTrace(std::span<const qint16> awards)
     return codes.join(QLatin1Char(','));
 }
 
+// "a", "a and b", "a, b and c".
+QString JoinedWithAnd(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
 }  // namespace
 
 cBoard::cBoard(const ScoringEnv& env, qint16 board, qint16 box, qint16 session)
@@ -137,7 +145,8 @@ void cBoard::MakeSureCompetitorsExist(const cScoreLine& line) const
 }
 
 qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
-                        bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard)
+                        bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard,
+                        ClashAnswer onClash)
 {
     if (env_->trace) {
         // One pass over the pattern: the contract's own text is never taken for a place
@@ -156,33 +165,26 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
     if (const qint32 code = CheckCompetitorNumbers(ns, ew, south, west))
         return code;
 
+    // A line of the same competitors (seat for seat, or the pairs turned round) is this
+    // result's own: it is replaced wherever it stands. Otherwise every line sharing one
+    // of them would give that competitor a second result on the board.
     qint32 highestOrder = 0;
     int matched = -1;
     int relationCode = relation::kNoneInCommon;
     const LineSeating seating = cScoreLine::SeatingOf(*env_);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        relationCode = lines_[i]->ComparePlayers(ns, ew, south, west, true, seating);
-        if (relationCode != relation::kNoneInCommon) {
+        const int code = lines_[i]->ComparePlayers(ns, ew, south, west, true, seating);
+        if (code == relation::kSameTable || code == relation::kSwapped) {
             matched = static_cast<int>(i);
+            relationCode = code;
             break;
         }
+        if (relationCode == relation::kNoneInCommon)
+            relationCode = code;
         highestOrder = std::max(highestOrder, lines_[i]->OrderOfPlay);
     }
-    // A line further on with the same competitors is this result's own: the line met
-    // first that shares only some of them is not replaced over it, which would leave
-    // the board two results of the same competitors.
-    if (matched >= 0 && relationCode != relation::kSameTable && relationCode != relation::kSwapped) {
-        for (size_t i = static_cast<size_t>(matched) + 1; i < lines_.size(); ++i) {
-            const int code = lines_[i]->ComparePlayers(ns, ew, south, west, true, seating);
-            if (code == relation::kSameTable || code == relation::kSwapped) {
-                matched = static_cast<int>(i);
-                relationCode = code;
-                break;
-            }
-        }
-    }
 
-    if (matched < 0) {
+    if (matched < 0 && relationCode == relation::kNoneInCommon) {
         if (nsScore == kDeleteRequest) {
             TraceLine(QStringLiteral("cBoard::AddScore deleting non existent result"));
             return replaceDuplicates ? boardcode::kStored : boardcode::kNoLine;
@@ -203,8 +205,8 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
         return boardcode::kStored;
     }
 
-    const ScoreLinePtr line = lines_[static_cast<size_t>(matched)];
-    if (relationCode == relation::kSameTable || relationCode == relation::kSwapped) {
+    if (matched >= 0) {
+        const ScoreLinePtr line = lines_[static_cast<size_t>(matched)];
         if (nsScore == kDeleteRequest) {
             TraceLine(QStringLiteral("cBoard::AddScore Deleting score line"));
             DeleteScore(matched + 1);
@@ -225,21 +227,82 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
     }
 
     TraceLine(QStringLiteral("cBoard::AddScore Result matched on some competitors only"));
-    if (nsScore == kDeleteRequest || !replaceDuplicates)
+    if (nsScore == kDeleteRequest || !replaceDuplicates || onClash == ClashAnswer::kRefuse)
         return relationCode;
-    const QString question = Individual() ? QStringLiteral("Replace result of %1&%2 v. %3&%4?")
-                                                .arg(line->NS())
-                                                .arg(line->SouthPlayer)
-                                                .arg(line->EW)
-                                                .arg(line->WestPlayer)
-                                          : QStringLiteral("Replace result of %1 v. %2?").arg(line->NS()).arg(line->EW);
+    return ReplaceSharingLines(ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
+}
+
+qint32 cBoard::ReplaceSharingLines(int ns, int ew, int south, int west, qint16 nsScore, const QString& contractEtc,
+                                   std::span<const qint16> awards, const QString& leadCard)
+{
+    std::vector<ScoreLinePtr> sharing;
+    for (int position : LinesSharingCompetitors(ns, ew, south, west))
+        sharing.push_back(lines_[static_cast<size_t>(position - 1)]);
+    const auto numbers = [this](int number, bool) { return QString::number(number); };
+    QString question;
+    if (sharing.size() == 1) {
+        question = QStringLiteral("Replace result of %1?").arg(LineText(*sharing.front(), numbers));
+    } else {
+        QStringList named;
+        for (const ScoreLinePtr& line : sharing)
+            named << LineText(*line, numbers);
+        question = QStringLiteral("Replace the results of %1 with %2?")
+                       .arg(JoinedWithAnd(named), CompetitorsText(ns, ew, south, west, numbers));
+    }
     const MsgAnswer answer = env_->prompter ? env_->prompter->ask(QStringLiteral("Replace result?"), question,
                                                                   MsgIcon::Question, MsgButtons::YesNo, 2)
                                             : MsgAnswer::No;
     if (answer != MsgAnswer::Yes)
         return boardcode::kReplaceDeclined;
-    ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
+    // The first of them takes the result (and keeps its place in the order of play);
+    // the others go, so that no competitor is left with a second line.
+    for (size_t i = 1; i < sharing.size(); ++i)
+        DeleteScore(FindScoreObjectIndex(sharing[i].get()));
+    ResetPlayersAndScore(*sharing.front(), ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
     return boardcode::kStored;
+}
+
+std::vector<int> cBoard::LinesSharingCompetitors(int ns, int ew, int south, int west) const
+{
+    std::vector<int> sharing;
+    const LineSeating seating = cScoreLine::SeatingOf(*env_);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const int code = lines_[i]->ComparePlayers(ns, ew, south, west, true, seating);
+        if (code != relation::kNoneInCommon && code != relation::kSameTable && code != relation::kSwapped)
+            sharing.push_back(static_cast<int>(i) + 1);
+    }
+    return sharing;
+}
+
+QString cBoard::CompetitorsText(int ns, int ew, int south, int west,
+                                const std::function<QString(int, bool)>& name) const
+{
+    if (Individual())
+        return name(ns, false) + QLatin1Char('&') + name(south, false) + QStringLiteral(" v. ") + name(ew, true)
+               + QLatin1Char('&') + name(west, true);
+    return name(ns, false) + QStringLiteral(" v. ") + name(ew, true);
+}
+
+QString cBoard::LineText(const cScoreLine& line, const std::function<QString(int, bool)>& name) const
+{
+    return CompetitorsText(line.NS(), line.EW, line.SouthPlayer, line.WestPlayer, name);
+}
+
+QString cBoard::ClashReport(int ns, int ew, int south, int west) const
+{
+    const std::vector<int> sharing = LinesSharingCompetitors(ns, ew, south, west);
+    if (sharing.empty())
+        return {};
+    const cCompetition& competition = *env_->competition;
+    const auto identity = [&competition](int number, bool isEW) {
+        return competition.CompetitorIDString(number, isEW, 0, QString());
+    };
+    QStringList named;
+    for (int position : sharing)
+        named << LineText(*lines_[static_cast<size_t>(position - 1)], identity);
+    return QStringLiteral("Result of %1 on board %2 clashes with the %3 of %4 and has not been stored")
+        .arg(CompetitorsText(ns, ew, south, west, identity), BoardDisplayString(),
+             sharing.size() == 1 ? QStringLiteral("result") : QStringLiteral("results"), JoinedWithAnd(named));
 }
 
 bool cBoard::HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
@@ -816,6 +879,12 @@ void cBoard::Recover(BinaryReader& in, bool keepExistingScores, int formatNumber
             // Each line shares the block's ownership, taken once.
             if (AddScoreLine(ScoreLinePtr(lines, &line)))
                 continue;
+            // A line sharing a competitor with lines already there names them.
+            const QString clash = ClashReport(line.NS(), line.EW, line.SouthPlayer, line.WestPlayer);
+            if (!clash.isEmpty()) {
+                newWarnings << clash;
+                continue;
+            }
             // A line naming one competitor twice clashes with no other line: it says so.
             const qint32 numbers = CheckCompetitorNumbers(line.NS(), line.EW, line.SouthPlayer, line.WestPlayer);
             const QString problem = numbers == boardcode::kSamePair

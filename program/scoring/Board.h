@@ -49,6 +49,11 @@ inline constexpr qint32 kSamePair = 5;
 inline constexpr qint32 kReplaceDeclined = 17;
 }  // namespace boardcode
 
+// What AddScore does with a result whose competitors hold other lines of the board:
+// the director is asked (Yes replaces them all), or, on a road that shows no question,
+// nothing is stored and the caller reports it (ClashReport).
+enum class ClashAnswer { kAsk, kRefuse };
+
 // The NS score that asks AddScore to delete the competitors' result.
 inline constexpr qint16 kDeleteRequest = 2;
 // The lead that leaves a replaced line's lead as it is.
@@ -124,8 +129,21 @@ public:
     bool ContainsWeightedScores = false;
 
     // ---- Adding and changing results ----
+    // A competitor holds at most one line on the board. A result of the same
+    // competitors replaces their line; one sharing only some of them with other lines
+    // (every such line, not the first) is stored only when the director answers Yes to
+    // replacing them all, and never on ClashAnswer::kRefuse, which returns the clash's
+    // code (2, 3, 13 to 16) of the first of them.
     qint32 AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
-                    bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard);
+                    bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard,
+                    ClashAnswer onClash = ClashAnswer::kAsk);
+    // The lines (from 1, in order) that share a competitor with these ones without
+    // being their own line (the same seats, or the pairs turned round).
+    std::vector<int> LinesSharingCompetitors(int ns, int ew, int south, int west) const;
+    // What a road that asks nothing reports for a result it did not store because of
+    // those lines: "Result of 1 v. 9 on board 6 clashes with the results of 1 v. 10 and
+    // 3 v. 9 and has not been stored"; "" when no line clashes.
+    QString ClashReport(int ns, int ew, int south, int west) const;
     // True when a line of exactly these competitors already holds what AddScore would
     // store for these values (the same score, contract text, awards and lead), so
     // adding it again would change nothing.
@@ -375,6 +393,13 @@ private:
     double RoundScoreToTen(double x) const;
 
     qint32 CheckCompetitorNumbers(int ns, int ew, int south, int west) const;
+    // Asks to replace every line sharing a competitor with the result; Yes stores it in
+    // the first of them and deletes the others.
+    qint32 ReplaceSharingLines(int ns, int ew, int south, int west, qint16 nsScore, const QString& contractEtc,
+                               std::span<const qint16> awards, const QString& leadCard);
+    // "1 v. 9" or "1&3 v. 2&4", each number named by name(number, isEW).
+    QString CompetitorsText(int ns, int ew, int south, int west, const std::function<QString(int, bool)>& name) const;
+    QString LineText(const cScoreLine& line, const std::function<QString(int, bool)>& name) const;
     void ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
                               const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard);
     void SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,

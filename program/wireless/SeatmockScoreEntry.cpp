@@ -59,6 +59,10 @@ QString SeatmockScoreEntry::AddLine(qint16 section, const SeatmockResult& result
     if (!entry)
         entry = results_.NewBoard(result.board, box, session, false);
     cBoard& board = BoardOf(*entry);
+    // A line that would give a pair a second result is not stored: the report names the
+    // lines it clashes with.
+    const QString clash = board.ClashReport(ns, ew, 0, 0);
+    const QString clashNamed = clash.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + clash;
     qint32 outcome = boardcode::kStored;
     if (score == nsscore::kAwarded) {
         const std::array<qint16, 4> averages{award::kAverage, award::kAverage, award::kAverage, award::kAverage};
@@ -68,10 +72,10 @@ QString SeatmockScoreEntry::AddLine(qint16 section, const SeatmockResult& result
     }
     if (outcome == kSeatmockNSPlayed)
         return QStringLiteral("NS pair ") + competition_.CompetitorIDString(ns, false, 2, QString())
-               + QStringLiteral(" has already played this board");
+               + QStringLiteral(" has already played this board") + clashNamed;
     if (outcome == kSeatmockEWPlayed)
         return QStringLiteral("EW pair ") + competition_.CompetitorIDString(ew, true, 2, QString())
-               + QStringLiteral(" has already played this board");
+               + QStringLiteral(" has already played this board") + clashNamed;
     if (outcome == boardcode::kSamePair)
         return QStringLiteral("Same pair number for NS and EW");
     return {};

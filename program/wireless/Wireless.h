@@ -146,6 +146,8 @@ public:
     virtual void ShowProgressWindow() {}
     // "&Reconnect to Wireless", as its menu item runs it.
     virtual void ReconnectWireless() {}
+    // A result the poll did not store, named by its report: the progress window lists it.
+    virtual void ResultNotStored(const QString& report) { Q_UNUSED(report); }
 };
 
 }  // namespace qm

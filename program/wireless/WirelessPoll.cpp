@@ -273,7 +273,11 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
     // A row read again (its mark never written) finds its line already there.
     if (board.HoldsScore(ns, ew, nsScore, contract, given, south, west, lead))
         return PollEnd::kContinue;
-    const qint32 outcome = board.AddScore(ns, ew, nsScore, contract, given, true, south, west, 0, lead);
+    // The poll asks nothing: a result that would give a competitor a second line on the
+    // board is not stored, and the report names the lines it clashes with.
+    const QString clash = board.ClashReport(ns, ew, south, west);
+    const qint32 outcome =
+        board.AddScore(ns, ew, nsScore, contract, given, true, south, west, 0, lead, ClashAnswer::kRefuse);
     QString error;
     if (outcome == 2)
         error = QStringLiteral("NS pair ") + c.CompetitorIDString(ns, false, 2, QString())
@@ -283,6 +287,10 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
                 + QStringLiteral(" has already played this board");
     else if (outcome == boardcode::kSamePair)
         error = QStringLiteral("Same pair number for NS and EW");
+    if (outcome != boardcode::kStored && !clash.isEmpty()) {
+        error += (error.isEmpty() ? QString() : kPollBlankLine) + clash;
+        host_.ResultNotStored(clash);
+    }
     if (error.isEmpty()) {
         changed = true;
         emit services_.notifier.sessionDeleteAllowed(false);

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     const ProgressCell& cell(int row, int column) const;
     // How often the grid was redrawn since it was made.
     int redraws() const { return redraws_; }
+    // The results the poll took in and did not store (one that would give a competitor
+    // a second line on its board), each as the report that names it, in the order
+    // they came; kept for the rest of the run.
+    void NoteNotStored(const QString& report) { notStored_ << report; }
+    const QStringList& NotStored() const { return notStored_; }
 
 private:
     void Redraw(Tabulink& bm, cCompetition& competition, bool verbose);
@@ -67,6 +73,7 @@ private:
     ProgressOwners owners_;
     std::vector<std::vector<ProgressCell>> cells_;
     int redraws_ = 0;
+    QStringList notStored_;
 };
 
 }  // namespace qm

@@ -555,19 +555,21 @@ struct Model {
             return same;
         return std::find_if(lines.begin(), lines.end(), [&](const ModelLine& l) { return Common(l, ns, ew); });
     }
-    // A board stores a line: the same pairs (either way round) are replaced; a line
-    // sharing one pair is replaced when the director says so. False when declined.
+    // A board stores a line: the same pairs (either way round) are replaced; when the
+    // director says so, every line sharing one of the pairs goes (a pair holds one
+    // result on a board) and the line takes their place. False when declined.
     bool AddScore(int b, int ns, int ew, int score, const QString& contract)
     {
         made.insert(b);
         std::vector<ModelLine>& lines = boards[b];
         const auto line = Match(lines, ns, ew);
-        if (line == lines.end()) {
-            lines.push_back({ns, ew, score, contract});
-        } else {
-            if (!Same(*line, ns, ew) && !Ask(kReplaceTitle))
-                return false;
+        if (line != lines.end() && Same(*line, ns, ew)) {
             *line = {ns, ew, score, contract};
+        } else {
+            if (line != lines.end() && !Ask(kReplaceTitle))
+                return false;
+            std::erase_if(lines, [&](const ModelLine& l) { return Common(l, ns, ew); });
+            lines.push_back({ns, ew, score, contract});
         }
         Sort(lines);
         return true;

@@ -74,6 +74,16 @@ protected:
         Add(1, 1, 2, 420);
         window.state().ResultsChangedSinceSave = false;
     }
+    // The anomalies the import's closing window shows, once it has shown them.
+    const QStringList& AnomaliesShown()
+    {
+        t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [this](AnomaliesWindow&) {
+            for (const AnomalyItem& item : program.anomalies.Items())
+                anomaliesShown_ << item.text;
+            return int(QDialog::Accepted);
+        });
+        return anomaliesShown_;
+    }
     int LinesOn(int board, int box)
     {
         const BoardPtr found = Event().result.Board(board, box, 1, false);
@@ -81,6 +91,7 @@ protected:
     }
 
     MainFakes fakes{program};
+    QStringList anomaliesShown_;
     MainWindow window{t.ui, program};
 };
 
@@ -157,12 +168,7 @@ TEST_F(UsebioImportWindowTest, AFileBecomesANewCompetitionWithItsCheckedLines)
                                                         "<EVENT_DESCRIPTION>Spring Pairs</EVENT_DESCRIPTION>"),
                                          boards));
     t.files.answer(file);
-    QStringList shown;
-    t.dialogs.on<AnomaliesWindow>("AnomaliesWindow", [&](AnomaliesWindow&) {
-        for (const AnomalyItem& item : program.anomalies.Items())
-            shown << item.text;
-        return int(QDialog::Accepted);
-    });
+    const QStringList& shown = AnomaliesShown();
     Import();
 
     EXPECT_EQ(t.files.requests().at(0).title, "Select xml file");
@@ -181,6 +187,30 @@ TEST_F(UsebioImportWindowTest, AFileBecomesANewCompetitionWithItsCheckedLines)
     EXPECT_EQ(Setting(P2PRegistryKey(), "Club ID"), "1234");
     EXPECT_EQ(Setting(P2PRegistryKey(), "Club Name"), "Anytown");
     EXPECT_EQ(Setting(kProgramKey, "Bridgeweb Club"), "1234");
+}
+
+// The import asks nothing: a line that would give a pair a second result on its board
+// (pairs 1 and 2 mistyped on a line of their own) is not stored, and the anomalies shown
+// at the end name the board, the pairs and every line it clashes with.
+TEST_F(UsebioImportWindowTest, ALineThatWouldGiveAPairTwoResultsIsNotStoredAndIsNamed)
+{
+    const QString boards = QStringLiteral("<BOARD><BOARD_NUMBER>5</BOARD_NUMBER>")
+                           + ImportLine(1, 7, QStringLiteral("620")) + ImportLine(3, 2, QStringLiteral("620"))
+                           + ImportLine(1, 2, QStringLiteral("620")) + QStringLiteral("</BOARD>");
+    t.files.answer(File(ImportFile(QString(), boards)));
+    const QStringList& shown = AnomaliesShown();
+    Import();
+    t.prompter.verifyDone();
+    const BoardPtr board = Event().result.Board(5, 0, 1, false);
+    ASSERT_TRUE(board);
+    const cBoard& held = BoardOf(*board);
+    ASSERT_EQ(held.ScoreLines(), 2);
+    EXPECT_EQ((std::pair<int, int>{held.NSPair(1), held.EWPair(1)}), (std::pair<int, int>{1, 7}));
+    EXPECT_EQ((std::pair<int, int>{held.NSPair(2), held.EWPair(2)}), (std::pair<int, int>{3, 2}));
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("Result of 1 v. 2 on board 5 clashes with the results of 1 v. 7 and 3 "
+                                      "v. 2 and has not been stored")))
+        << shown.join('\n').toStdString();
 }
 
 TEST_F(UsebioImportWindowTest, TwoWinnersNumberedFromOneOnBothSidesStartAMitchell)

@@ -124,6 +124,22 @@ TEST_F(MergeTest, ClashingLinesAreWarnedOfInOneBox)
     EXPECT_EQ(t.prompter.last().text.count("\r\n"), 1) << "one line per clash";
 }
 
+// A merge asks nothing about lines: a filed line that would give a pair a second result
+// on the board is not stored, and the closing message names the board, the pairs and
+// every held line it clashes with.
+TEST_F(MergeTest, AFiledLineThatWouldGiveAPairTwoResultsIsNamedInTheClosingMessage)
+{
+    const QByteArray file = FileOf({{6, 1, 9, 100}, {6, 5, 6, 200}});
+    Fill({{6, 1, 10, 50}, {6, 3, 9, 70}});
+    host.conflictAnswers = {{BoardConflictAnswer::Merge, true}};
+    t.prompter.expect("File Read Warnings:", MsgAnswer::OK);
+    ASSERT_TRUE(Read(file, ReadMode::Merge));
+    t.prompter.verifyDone();
+    EXPECT_EQ(LinesOf(6), (Lines{{1, 10}, {3, 9}, {5, 6}}));
+    EXPECT_EQ(t.prompter.last().text,
+              "Result of 1 v. 9 on board 6 clashes with the results of 1 v. 10 and 3 v. 9 and has not been stored");
+}
+
 // A filed line of two pairs the other way round from a held one is the same table's
 // result: it replaces the held line as one of the same seats does, without a warning.
 TEST_F(MergeTest, AFiledLineOfThePairsTheOtherWayRoundReplacesTheHeldOne)

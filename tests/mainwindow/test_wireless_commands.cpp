@@ -492,6 +492,76 @@ TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSess
     EXPECT_EQ(program.Event().env.trickpost, nullptr);
 }
 
+// The app's road: a result a device sends that would give a pair a second line on the
+// board (its own line keyed with the East-West pair of the board's other table) is not
+// stored on the tick, and the poll's report names the board, the pairs and every line
+// it clashes with. The board keeps one line per pair.
+TEST_F(WirelessWindowTest, AResultFromTheAppThatWouldGiveAPairTwoLinesIsNotStoredAndIsNamed)
+{
+    StartWithTheApp();
+    ASSERT_TRUE(session->Connected());
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    const auto* mitchell = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(mitchell, nullptr);
+    const int board = mitchell->BoardsAtTable(1, 1).Item(1);
+    struct Played {
+        int table, round, ns, ew;
+    };
+    std::vector<Played> plays;
+    for (int round = 1; round <= 3; ++round)
+        for (int table = 1; table <= 3; ++table)
+            if (mitchell->BoardsAtTable(table, round).Contains(board))
+                plays.push_back(
+                    {table, round, mitchell->NSAtTable(table, round, false), mitchell->EWAtTable(table, round, false)});
+    ASSERT_GE(plays.size(), 2u);
+    const auto send = [&](const QString& name, const Played& p, int ew, const char* result) {
+        app.sendResult(name, QStringLiteral("1:%1:%2:%3:%4:%5:0:0:3NT:N:%6:")
+                                 .arg(p.table)
+                                 .arg(p.round)
+                                 .arg(board)
+                                 .arg(p.ns)
+                                 .arg(ew)
+                                 .arg(QLatin1StringView(result)));
+    };
+    send(QStringLiteral("1"), plays[0], plays[0].ew, "=");
+    send(QStringLiteral("2"), plays[1], plays[1].ew, "=");
+    window.state().Commands().TimerTick();
+    ASSERT_NE(BoardNo(board), nullptr);
+    ASSERT_EQ(BoardNo(board)->ScoreLines(), 2);
+
+    const QString report = QStringLiteral(
+                               "Result of %1 v. %2 on board %3 clashes with the results of %1 v. %4 and %5 "
+                               "v. %2 and has not been stored")
+                               .arg(plays[0].ns)
+                               .arg(plays[1].ew)
+                               .arg(board)
+                               .arg(plays[0].ew)
+                               .arg(plays[1].ns);
+    Trigger("mnuViewProgress");
+    frmProgress* progress = window.wirelessWindows().ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->lblNotStored->isVisibleTo(progress));
+    t.prompter.expect(QStringLiteral("Wireless Scoring Error"), report, MsgAnswer::OK);
+    send(QStringLiteral("3"), plays[0], plays[1].ew, "+1");
+    window.state().Commands().TimerTick();
+    t.prompter.verifyDone();
+    // The progress window keeps the report in sight.
+    EXPECT_EQ(window.wirelessCommands().Progress().NotStored(), QStringList{report});
+    EXPECT_TRUE(progress->lblNotStored->isVisibleTo(progress));
+    EXPECT_EQ(progress->lblNotStored->text(), QStringLiteral("Results not stored:\n") + report);
+    const cBoard& held = *BoardNo(board);
+    ASSERT_EQ(held.ScoreLines(), 2);
+    for (int line = 1; line <= 2; ++line) {
+        const bool first = held.NSPair(line) == plays[0].ns;
+        EXPECT_EQ(held.EWPair(line), first ? plays[0].ew : plays[1].ew);
+        EXPECT_EQ(held.NSScore(line), 400);
+    }
+    AcceptAnomalies();
+    Trigger("mnuWirelessDisconnect");
+}
+
 // With the app, session 2 is played while the director shows either session: the app
 // numbers its rounds on from session 1, as the event file gives them, and each result
 // goes into session 2's round at its table; the files the app reads stay session 2's

@@ -140,6 +140,152 @@ TEST_F(BoardTest, IndividualQuestionNamesAllFour)
     EXPECT_EQ(board.AddScore(1, 6, 420, QString(), kNoAwards, true, 7, 8, 0, QString()), boardcode::kReplaceDeclined);
 }
 
+// A competitor holds one result on a board, whatever lines a mistyped pair number
+// meets: a competitor is a number on its side (either side where pairs are numbered
+// together), or a player in an individual event. A result sharing competitors with
+// lines that are not its own asks to replace every one of them; Yes leaves the new line
+// alone in their place, No leaves the board as it was.
+struct ClashLine {
+    int ns, ew, south = 0, west = 0;
+    bool operator==(const ClashLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClashLine& l)
+{
+    return out << l.ns << '&' << l.south << " v " << l.ew << '&' << l.west;
+}
+
+std::vector<ClashLine> LinesOf(const cBoard& board)
+{
+    std::vector<ClashLine> lines;
+    for (const ScoreLinePtr& line : board.Lines())
+        lines.push_back({line->NS(), line->EW, line->SouthPlayer, line->WestPlayer});
+    return lines;
+}
+
+TEST_F(BoardTest, AResultSharingCompetitorsWithSeveralLinesNamesEveryOne)
+{
+    enum Kind { kMitchell, kHowell, kIndividual, kTeams };
+    const struct Case {
+        const char* name;
+        Kind kind;
+        std::vector<ClashLine> stored;
+        ClashLine typed;
+        const char* question;  // "" when nothing is asked and the line is added
+        std::vector<ClashLine> afterYes;
+    } cases[] = {
+        {"a mistyped East-West pair meets two lines",
+         kMitchell,
+         {{1, 10}, {3, 9}},
+         {1, 9},
+         "Replace the results of 1 v. 10 and 3 v. 9 with 1 v. 9?",
+         {{1, 9}}},
+        {"the same numbers in a Howell, one pair on each side",
+         kHowell,
+         {{1, 10}, {9, 3}},
+         {1, 9},
+         "Replace the results of 1 v. 10 and 9 v. 3 with 1 v. 9?",
+         {{1, 9}}},
+        {"in a Mitchell the North-South pair 9 is another pair",
+         kMitchell,
+         {{1, 10}, {9, 3}},
+         {1, 9},
+         "Replace result of 1 v. 10?",
+         {{1, 9}, {9, 3}}},
+        {"a Howell pair typed on the other side",
+         kHowell,
+         {{2, 5}, {6, 4}},
+         {4, 2},
+         "Replace the results of 2 v. 5 and 6 v. 4 with 4 v. 2?",
+         {{4, 2}}},
+        {"three lines behind one result",
+         kHowell,
+         {{1, 10}, {9, 3}, {7, 8}},
+         {1, 9},
+         "Replace the results of 1 v. 10 and 9 v. 3 with 1 v. 9?",
+         {{1, 9}, {7, 8}}},
+        {"players of an individual on two tables",
+         kIndividual,
+         {{1, 2, 3, 4}, {5, 6, 7, 8}},
+         {1, 6, 7, 9},
+         "Replace the results of 1&3 v. 2&4 and 5&7 v. 6&8 with 1&7 v. 6&9?",
+         {{1, 6, 7, 9}}},
+        {"the second table of a teams match", kTeams, {{1, 3}}, {4, 2}, "", {{1, 3}, {4, 2}}},
+        {"the same teams' second table numbered apart", kMitchell, {{1, 2}}, {2, 1}, "", {{1, 2}, {2, 1}}},
+    };
+    int boardNo = 1;
+    for (const Case& c : cases) {
+        for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == MsgAnswer::Yes ? ", Yes" : ", No"));
+            results.Clear(true);
+            competition.SetFormat(c.kind == kIndividual, c.kind == kMitchell, 0, c.kind == kTeams ? 2 : 0);
+            cBoard& board = MakeBoard(boardNo++);
+            for (const ClashLine& l : c.stored)
+                ASSERT_EQ(board.AddScore(l.ns, l.ew, 420, QStringLiteral("4SN="), kNoAwards, true, l.south, l.west, 0,
+                                         QString()),
+                          boardcode::kStored);
+            const std::vector<ClashLine> before = LinesOf(board);
+            ASSERT_EQ(before.size(), c.stored.size());
+            const bool asks = *c.question != '\0';
+            if (asks)
+                prompter.expect(QStringLiteral("Replace result?"), QString::fromLatin1(c.question), answer);
+            const qint32 code = board.AddScore(c.typed.ns, c.typed.ew, -50, QStringLiteral("3NTN-1"), kNoAwards, true,
+                                               c.typed.south, c.typed.west, 0, QString());
+            prompter.verifyDone();
+            if (asks)
+                EXPECT_EQ(prompter.last().text, QString::fromLatin1(c.question));
+            const bool stored = !asks || answer == MsgAnswer::Yes;
+            EXPECT_EQ(code, stored ? boardcode::kStored : boardcode::kReplaceDeclined);
+            EXPECT_EQ(LinesOf(board), stored ? c.afterYes : before);
+            for (const ScoreLinePtr& line : board.Lines()) {
+                const bool typed = ClashLine{line->NS(), line->EW, line->SouthPlayer, line->WestPlayer} == c.typed;
+                EXPECT_EQ(line->NSScore(), typed ? -50 : 420);
+            }
+            if (asks && !stored)
+                continue;
+            // Once one is stored, no competitor holds two lines of the board.
+            for (const ScoreLinePtr& line : board.Lines())
+                EXPECT_TRUE(
+                    board.LinesSharingCompetitors(line->NS(), line->EW, line->SouthPlayer, line->WestPlayer).empty());
+        }
+    }
+}
+
+// A road that asks nothing stores nothing for such a result and names the lines it
+// clashes with in its report.
+TEST_F(BoardTest, ARoadThatAsksNothingStoresNoClashingResultAndNamesTheLines)
+{
+    competition.SetForcedMitchell(true);
+    cBoard& board = MakeBoard(6);
+    Add(board, 1, 10, 420);
+    Add(board, 3, 9, 100);
+    // Numbered apart, a pair is named with its side.
+    EXPECT_EQ(board.ClashReport(1, 9, 0, 0),
+              QStringLiteral("Result of A1NS v. A9EW on board 6 clashes with the results "
+                             "of A1NS v. A10EW and A3NS v. A9EW and has not been stored"));
+    EXPECT_EQ(board.ClashReport(1, 4, 0, 0), QStringLiteral("Result of A1NS v. A4EW on board 6 clashes with the result "
+                                                            "of A1NS v. A10EW and has not been stored"));
+    EXPECT_EQ(board.ClashReport(1, 10, 0, 0), QString());  // its own line
+    EXPECT_EQ(board.ClashReport(2, 4, 0, 0), QString());
+    EXPECT_EQ(board.AddScore(1, 9, -50, QString(), kNoAwards, true, 0, 0, 0, QString(), ClashAnswer::kRefuse), 2);
+    EXPECT_EQ(board.AddScore(2, 9, -50, QString(), kNoAwards, true, 0, 0, 0, QString(), ClashAnswer::kRefuse), 3);
+    EXPECT_EQ(LinesOf(board), (std::vector<ClashLine>{{1, 10}, {3, 9}}));
+    // Its own line is replaced as on any road.
+    EXPECT_EQ(board.AddScore(1, 10, -50, QString(), kNoAwards, true, 0, 0, 0, QString(), ClashAnswer::kRefuse),
+              boardcode::kStored);
+    EXPECT_EQ(board.ScoreLine(1)->NSScore(), -50);
+
+    // A results file merged into the board: the line is dropped with the same words.
+    RecordBytes record;
+    record.i16(2).line(1, 9, 620, "4SN=", 0).line(5, 6, 100, "", 0);
+    BinaryReader in(record.data());
+    QStringList warnings;
+    board.Recover(in, true, 38, warnings);
+    EXPECT_EQ(LinesOf(board), (std::vector<ClashLine>{{1, 10}, {3, 9}, {5, 6}}));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Result of A1NS v. A9EW on board 6 clashes with the results of "
+                                                   "A1NS v. A10EW and A3NS v. A9EW and has not been stored")});
+}
+
 TEST_F(BoardTest, LineCompetitorsAndWhoHasParticipated)
 {
     for (bool individual : {false, true}) {
@@ -431,8 +577,8 @@ TEST_F(BoardTest, ClashingLinesReadFromAFileAreReported)
     ASSERT_EQ(board.ScoreLines(), 1);
     EXPECT_EQ(board.ScoreLine(1)->NSScore(), 450);  // the same pairs replace the line
     ASSERT_EQ(warnings.size(), 2);
-    EXPECT_EQ(warnings[0],
-              QStringLiteral("Result of A3 v. A9 on board 1 clashes with an earlier result and has been dropped"));
+    EXPECT_EQ(warnings[0], QStringLiteral("Result of A3 v. A9 on board 1 clashes with the result of A3 v. A5 and has "
+                                          "not been stored"));
     // A line of a pair against itself clashes with nothing: it says what is wrong.
     EXPECT_EQ(warnings[1], QStringLiteral("Result of A4 v. A4 on board 1 has the same pair number for NS and EW and "
                                           "has been dropped"));

@@ -115,6 +115,8 @@ public:
             session->ProcessResults();
     }
     void AddSession() override { ++sessionsAdded; }
+    QStringList notStored;  // the results the poll reported not stored
+    void ResultNotStored(const QString& report) override { notStored << report; }
 
     // ---- WirelessWindows: what a session opens
     WirelessStartOptions AskStartOptions() override { return options; }

@@ -256,7 +256,17 @@ TEST_F(SeatmockInfoTest, ResultsEnterLikeTypedOnesAndRefusalsAreShown)
         {"NS played the board already",
          {1, 1, 4, QStringLiteral("P"), {}},
          false,
-         shown("1, Section 1, 1 v. 4", "NS pair 1 has already played this board")},
+         shown("1, Section 1, 1 v. 4",
+               "NS pair 1 has already played this board\r\n\r\nResult of 1 v. 4 on board 1 clashes with the result of "
+               "1 v. 3 and has not been stored")},
+        {"a first line of board 6", {6, 1, 3, QStringLiteral("P"), {}}, true, {}},
+        {"a second line of board 6", {6, 2, 4, QStringLiteral("P"), {}}, true, {}},
+        {"a mistyped pair meets both lines",
+         {6, 1, 4, QStringLiteral("P"), {}},
+         false,
+         shown("6, Section 1, 1 v. 4",
+               "NS pair 1 has already played this board\r\n\r\nResult of 1 v. 4 on board 6 clashes with the results "
+               "of 1 v. 3 and 2 v. 4 and has not been stored")},
         {"one pair both ways",
          {2, 3, 3, QStringLiteral("P"), {}},
          false,

@@ -261,15 +261,53 @@ TEST_F(WirelessPollTest, AScoreTheBoardRefusesIsReportedWithItsReason)
 {
     Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));
     session->ProcessResults();
-    // East-West pair 4 again on board 1, against another pair: the board asks.
+    // East-West pair 4 again on board 1, against another pair: the poll asks nothing and
+    // stores nothing, and says which line it clashes with.
     Sent(2, 1, 2, 4, QStringLiteral("4S"), QStringLiteral("="));
-    t.prompter.expect(QStringLiteral("Replace result?"), MsgAnswer::No);
+    t.prompter.expect(QStringLiteral("Wireless Scoring Error"),
+                      QStringLiteral(", Section 1, 2 v. 4:\r\n\r\nEW pair 4 has already played this board\r\n\r\n"
+                                     "Result of 2 v. 4 on board 1 clashes with the result of 1 v. 4 and has not been "
+                                     "stored"),
+                      MsgAnswer::OK);
     // The same pair both ways.
     Sent(2, 2, 2, 2, QStringLiteral("4S"), QStringLiteral("="));
     t.prompter.expect(QStringLiteral("Wireless Scoring Error"),
                       QStringLiteral(", Section 1, 2 v. 2:\r\n\r\nSame pair number for NS and EW"), MsgAnswer::OK);
     session->ProcessResults();
     EXPECT_EQ(Line(1, 2), nullptr);
+}
+
+// A table's correction that would give a pair a second line on the board (its
+// East-West pair mistyped as another table's) is not stored, whatever the terminals
+// send next: the board keeps one result per pair, and the report names the board, the
+// pairs and every line the result clashes with.
+TEST_F(WirelessPollTest, ACorrectionThatWouldGiveAPairTwoLinesIsNotStoredAndIsNamed)
+{
+    Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("="));
+    Sent(2, 1, 2, 5, QStringLiteral("4S"), QStringLiteral("="));
+    session->ProcessResults();
+    // Table 1 corrects its result, keying pair 5 for pair 4.
+    Sent(1, 1, 1, 5, QStringLiteral("3NT"), QStringLiteral("+1"));
+    t.prompter.expect(QStringLiteral("Wireless Scoring Error"),
+                      QStringLiteral("NS pair 1 has already played this board\r\n\r\nResult of 1 v. 5 on board 1 "
+                                     "clashes with the results of 1 v. 4 and 2 v. 5 and has not been stored"),
+                      MsgAnswer::OK);
+    session->ProcessResults();
+    t.prompter.verifyDone();
+    EXPECT_EQ(host.notStored, QStringList{QStringLiteral("Result of 1 v. 5 on board 1 clashes with the results of 1 v. "
+                                                         "4 and 2 v. 5 and has not been stored")});
+    BoardPtr b = event->result.Board(1, 0, 1, false);
+    ASSERT_TRUE(b);
+    const cBoard& board = BoardOf(*b);
+    ASSERT_EQ(board.ScoreLines(), 2);
+    EXPECT_EQ((std::pair<int, int>{board.NSPair(1), board.EWPair(1)}), (std::pair<int, int>{1, 4}));
+    EXPECT_EQ((std::pair<int, int>{board.NSPair(2), board.EWPair(2)}), (std::pair<int, int>{2, 5}));
+    EXPECT_EQ(board.NSScore(1), 400);
+    // The correction of the same pairs is the table's own line: it replaces it.
+    Sent(1, 1, 1, 4, QStringLiteral("3NT"), QStringLiteral("+1"));
+    session->ProcessResults();
+    EXPECT_EQ(board.NSScore(1), 430);
+    EXPECT_EQ(board.ScoreLines(), 2);
 }
 
 TEST_F(WirelessPollTest, RepairsRoundZeroRowsAsTheDirectorAnswers)
@@ -425,10 +463,10 @@ TEST_F(WirelessPollTest, ResultsSentWhileABoxIsShownGoInAndComeAtTheNextTick)
              t.prompter.expect(QStringLiteral("Wireless Scoring Error"), QStringLiteral("Same pair number"),
                                MsgAnswer::OK);
          }},
-        {"replace result", 1,
+        {"clashing result", 1,
          [&] {
              Sent(2, 1, 2, 4, QStringLiteral("4S"), QStringLiteral("="));
-             t.prompter.expect(QStringLiteral("Replace result?"), MsgAnswer::No);
+             t.prompter.expect(QStringLiteral("Wireless Scoring Error"), QStringLiteral("clashes with"), MsgAnswer::OK);
          }},
     };
     for (const Case& c : cases) {

@@ -53,6 +53,12 @@ frmProgress::frmProgress(const WirelessProgress& progress, QWidget* parent)
     for (QLabel* sample : {SampleNotStarted, SampleInProgress, SampleFinished, SampleSkip})
         legend->addWidget(sample);
     layout->addLayout(legend);
+    lblNotStored = new QLabel(this);
+    lblNotStored->setObjectName(QStringLiteral("lblNotStored"));
+    lblNotStored->setWordWrap(true);
+    lblNotStored->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNotStored->hide();
+    layout->addWidget(lblNotStored);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(
         new QLabel(QStringLiteral("Cells for rounds not yet completed show boards still to be scored."), this), 1);
@@ -104,6 +110,10 @@ void frmProgress::Refresh()
             font.setBold(c == 0 && r > 0);
             item->setFont(font);
         }
+    const QStringList& notStored = progress_.NotStored();
+    lblNotStored->setText(notStored.isEmpty() ? QString()
+                                              : QStringLiteral("Results not stored:\n") + notStored.join(u'\n'));
+    lblNotStored->setVisible(!notStored.isEmpty());
 }
 
 void frmProgress::Open()

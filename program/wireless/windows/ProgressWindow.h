@@ -35,6 +35,8 @@ public:
     QLabel* SampleFinished;
     QLabel* SampleSkip;
     QCheckBox* cbLock;
+    // The results the poll did not store, one report a line; hidden while there is none.
+    QLabel* lblNotStored;
 
 private:
     void SetOnTop(bool onTop);
