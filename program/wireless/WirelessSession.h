@@ -161,7 +161,8 @@ public:
     // install location when the program is there (stored, and the program's settings
     // told at once); false when it is nowhere.
     bool LocateServerProgram(QString& path, const QString& settingName, const QString& defaultPath);
-    // One keyed-in membership number taken into the competition.
+    // One keyed-in membership number taken into the competition; a seat with neither a
+    // number nor a name holds no player and changes nothing.
     void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
                            qint32 MembershipNumber, bool UpdateWireless, const QString& NonMemberName);
 
