@@ -530,8 +530,8 @@ int MovementWizardState::ActualMitchellRounds() const
 
 int MovementWizardState::MitchellRoverNumber() const
 {
-    // The number the generator gives the rover: after the EW pairs.
-    return mitchell_.samePairNos ? mitchell_.tables + 1 : 2 * mitchell_.tables + 1;
+    // The number the generator gives the rover.
+    return MitchellRoverPair(Settings().Mitchell);
 }
 
 std::optional<QString> MovementWizardState::FoundMitchellRoverSequence(bool sitsNS) const
