@@ -279,6 +279,48 @@ TEST_F(OptionsTest, TheWirelessTerminalsButtonOpensTheirOptions)
     program.credentials.reset();  // before the keyring's entries go
 }
 
+// "Validate lead card" follows the lead entry the options window shows, stored or not
+// yet: lead entry turned on there, the box is open and its tick is stored with OK;
+// turned off, the box is greyed with its reason.
+TEST_F(OptionsTest, ValidatingTheLeadFollowsTheLeadEntryTheWindowShows)
+{
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR "));
+    std::map<QString, QString> secrets;
+    program.credentials =
+        std::make_unique<CredentialStore>(t.app->folders(), t.settings, std::make_unique<MemorySecretBackend>(secrets));
+    const struct {
+        bool leadInput;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadInput ? "lead input" : "lead not input");
+        Opened();
+        auto* lead = Widget<QAbstractButton>(QStringLiteral("oBmLead"));
+        lead->click();
+        ASSERT_EQ(lead->text(),
+                  c.leadInput ? QStringLiteral("Input lead card") : QStringLiteral("Don't input lead card"));
+        bool shown = false;
+        t.dialogs.on<frmBm2Options>("frmBm2Options", [&](frmBm2Options& dialog) {
+            shown = true;
+            dialog.show();
+            EXPECT_FALSE(dialog.oValidateLead->isHidden());
+            EXPECT_EQ(dialog.oValidateLead->isEnabled(), c.leadInput);
+            EXPECT_EQ(dialog.oValidateLead->toolTip().contains(QStringLiteral("\"Input lead card\"")), !c.leadInput);
+            if (c.leadInput)  // on the box itself, at its left
+                QTest::mouseClick(dialog.oValidateLead, Qt::LeftButton, {},
+                                  QPoint(6, dialog.oValidateLead->height() / 2));
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        Widget<QAbstractButton>(QStringLiteral("EditBM2"))->click();
+        EXPECT_TRUE(shown);
+        ASSERT_TRUE(Options().ClickOK());
+        const cCompTypeRegSettings type(program.registry, CompType{});
+        EXPECT_EQ(type.ExtendedOption(QStringLiteral("BL ")), c.leadInput);
+        EXPECT_TRUE(type.ExtendedOption(QStringLiteral("BV "))) << "ticked with the lead input, kept after";
+    }
+    program.credentials.reset();  // before the keyring's entries go
+}
+
 TEST_F(OptionsTest, HidingPreviousResultsHidesTheRepeatToggle)
 {
     SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR BN"));
