@@ -12,6 +12,7 @@
 #include "tests/mainwindow/OptionsFixture.h"
 #include "tests/support/MemorySecretBackend.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -387,6 +388,41 @@ TEST_F(OptionsTest, OKRewritesTheDialogsCodesInOrderAndLeavesTheOthers)
     EXPECT_FALSE(Options().Cancelled);
     EXPECT_TRUE(state.ResultsChangedSinceSave);
     EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+}
+
+// A screen reader's action on a box, a toggle or an option does what a click does:
+// the options take the change, and OK stores it.
+TEST_F(OptionsTest, AScreenReadersActionOnAControlDoesWhatAClickDoes)
+{
+    fakes.membership->SetDatabaseMode(false);
+    const auto act = [this](const QString& name) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Dialog().Window().Control(name));
+        ASSERT_TRUE(face && face->actionInterface()) << name.toStdString();
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    Opened();
+    QStringList unheard;
+    std::vector<OptionControl> controls(Options().Controls().all().begin(), Options().Controls().all().end());
+    for (const OptionControl& c : controls) {
+        if ((c.kind != OptionKind::kCheck && c.kind != OptionKind::kToggle) || !c.enabled)
+            continue;
+        const bool before = C(c.name).checked;
+        act(c.name);
+        if (C(c.name).checked == before)
+            unheard << c.name;
+        act(c.name);
+    }
+    EXPECT_TRUE(unheard.isEmpty()) << unheard.join(QStringLiteral(", ")).toStdString();
+
+    // The lead toggle and an option of the individual's seat order, then OK.
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR BN B2 AU"));
+    SetUserLong(QStringLiteral("Options"), 0);
+    Opened();
+    act(QStringLiteral("oBmLead"));
+    act(QStringLiteral("OrderNSWE"));
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(User(QStringLiteral("Extended Options")), QStringLiteral("B2 AU BR BN BL XD XH"));
+    EXPECT_EQ(UserLong(QStringLiteral("Options")) & 0x30000, 0x10000);
 }
 
 TEST_F(OptionsTest, OKStoresTheOptionWordAndCopiesTheCommonBitsToEveryType)
