@@ -1,7 +1,6 @@
 // Sessions and sections of the competition, their movements and missing competitors.
 #include "program/competition/Competition.h"
 
-#include "program/foundation/Keys.h"
 #include "platform/Error.h"
 
 #include <QSet>
@@ -326,7 +325,8 @@ void cCompetition::SetAllMissingCompetitors(int session, const std::vector<cComp
         } catch (const Error& e) {
             if (!refusals.isEmpty())
                 refusals += QStringLiteral("\r\n");
-            refusals += e.description() + QLatin1Char(' ') + SectionLetter(section);
+            // A movement of a session of several sections names its section itself.
+            refusals += e.description();
             refusedSections.insert(section);
         }
     }

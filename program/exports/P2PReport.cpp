@@ -448,8 +448,8 @@ bool P2PReport::WriteP2PReport(Prompter& prompter, const QString& fileName, bool
         const MsgAnswer answer = prompter.ask(QStringLiteral("Output folder not found"),
                                               QStringLiteral("P2P report folder:\n\n") + folder
                                                   + QStringLiteral("\n\ndoes not exist. Would you like to create it?"),
-                                              MsgIcon::Question, MsgButtons::OKCancel);
-        if (answer != MsgAnswer::OK)
+                                              MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes)
             return false;
         try {
             CreateHierarchy(folder);

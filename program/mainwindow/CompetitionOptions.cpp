@@ -427,7 +427,7 @@ void CompetitionOptions::Press(const QString& name)
     } else if (name == QLatin1String("BrowseP2PSlaveRelativeFolder"))
         BrowseP2PSlaveRelativeFolder();
     else if (name == QLatin1String("EditBM2") && bm2)
-        bm2->EditOptions();
+        bm2->EditOptions(controls_[QStringLiteral("oBmLead")].checked);
     else if (name == QLatin1String("ShowEvenwright"))
         ShowEvenwright();
     else

@@ -31,7 +31,8 @@ class Prompter;
 class Bm2OptionsWindow {
 public:
     virtual ~Bm2OptionsWindow() = default;
-    virtual void EditOptions() = 0;
+    // leadInput: lead cards input at the tables, as the options window shows it.
+    virtual void EditOptions(bool leadInput) = 0;
 };
 
 // The pay-to-play report's information window.

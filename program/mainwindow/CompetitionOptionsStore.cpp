@@ -166,6 +166,9 @@ void CompetitionOptions::StoreSlaving()
 // the codes stand in the order they were written; other codes stay where they are.
 void CompetitionOptions::StoreExtendedOptions()
 {
+    // Read afresh: the codes the terminals' options (opened from this window) stored
+    // meanwhile, such as the lead's validation, stay.
+    typeSettings_->RefreshExtendedOptions();
     typeSettings_->WriteThroughUpdates = true;
     for (const OwnedCode& c : OwnedCodes()) {
         const bool set = controls_[QLatin1String(c.control)].checked == c.whenTicked;

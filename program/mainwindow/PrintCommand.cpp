@@ -12,6 +12,24 @@
 
 namespace qm {
 
+// The job reads the makers while it prints: they go with it.
+class ResultsPrintJob : public PrintJob {
+public:
+    ResultsPrintJob(EventModel& event, PrintSettings& settings, const PrintMasterPoints& masterPoints,
+                    const PrintChoices& choices, const QString& fontName)
+        : reports(event.result, event.competition), weighted(event.result),
+          job(settings, PrintSources{event.result, event.env, event.Adjustments(), masterPoints, reports, weighted},
+              choices, fontName)
+    {}
+    void Print(PrintSurface& surface) override { job.Print(surface); }
+    const QStringList& UndrawnNames() const { return job.UndrawnNames(); }
+
+private:
+    ReportBoardReportMaker reports;
+    ResultWeightedScores weighted;
+    PrintedResultsJob job;
+};
+
 void PrintCommand::RegisterCommands(CommandRegistry& commands)
 {
     commands.Register({QStringLiteral("mnuPrint"), QStringLiteral("Print Results"), {}, [this] { mnuPrint_Click(); }});
@@ -22,22 +40,22 @@ void PrintCommand::RegisterCommands(CommandRegistry& commands)
     });
 }
 
-std::unique_ptr<PrintJob> PrintCommand::ResultsJob(const PrintChoices& choices) const
+std::unique_ptr<ResultsPrintJob> PrintCommand::ResultsJob(const PrintChoices& choices) const
 {
-    // The job reads the makers while it prints: they go with it.
-    struct Job : PrintJob {
-        Job(EventModel& event, PrintSettings& settings, const PrintMasterPoints& masterPoints,
-            const PrintChoices& choices, const QString& fontName)
-            : reports(event.result, event.competition), weighted(event.result),
-              job(settings, PrintSources{event.result, event.env, event.Adjustments(), masterPoints, reports, weighted},
-                  choices, fontName)
-        {}
-        void Print(PrintSurface& surface) override { job.Print(surface); }
-        ReportBoardReportMaker reports;
-        ResultWeightedScores weighted;
-        PrintedResultsJob job;
-    };
-    return std::make_unique<Job>(context_.Event(), settings_, masterPoints_, choices, fontName_);
+    return std::make_unique<ResultsPrintJob>(context_.Event(), settings_, masterPoints_, choices, fontName_);
+}
+
+void PrintCommand::WarnOfUndrawnNames(const QStringList& names) const
+{
+    if (names.isEmpty())
+        return;
+    context_.prompter().warn(
+        QStringLiteral("Names written in other letters"),
+        QStringLiteral("No font on this computer has every letter of these names, so they were printed blank or "
+                       "in part:\r\n\r\n")
+            + names.join(QStringLiteral("\r\n"))
+            + QStringLiteral("\r\n\r\nInstall fonts for their letters (the installation notes name them) and "
+                             "print again."));
 }
 
 bool PrintCommand::SettleSectionFilter()
@@ -72,8 +90,11 @@ void PrintCommand::mnuPrint_Click()
     if (!choices)
         return;
     const auto job = ResultsJob(*choices);
-    const BusyPointerHold busy(windows_);
-    windows_.Runner().Run(settings_.printer, *job);
+    {
+        const BusyPointerHold busy(windows_);
+        windows_.Runner().Run(settings_.printer, *job);
+    }
+    WarnOfUndrawnNames(job->UndrawnNames());
 }
 
 }  // namespace qm

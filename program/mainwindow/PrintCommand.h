@@ -4,7 +4,8 @@
 // anomalies are shown first (cancelling them ends it); a section filter is kept or
 // cleared as the director answers; then the print window, and the printed results
 // through the print runner. A failure of the printer ends the document (nothing of
-// it kept) and is shown.
+// it kept) and is shown. Names that no font of the computer could draw are named
+// after the print.
 
 #include "program/mainwindow/BusyPointer.h"
 #include "program/reports/PrintedResults.h"
@@ -16,7 +17,7 @@
 
 namespace qm {
 
-class PrintJob;
+class ResultsPrintJob;
 
 class Anomalies;
 class CommandContext;
@@ -53,7 +54,9 @@ private:
     // Asks about a section filter; false when the director cancelled.
     bool SettleSectionFilter();
     // The scored results' job over the choices.
-    std::unique_ptr<PrintJob> ResultsJob(const PrintChoices& choices) const;
+    std::unique_ptr<ResultsPrintJob> ResultsJob(const PrintChoices& choices) const;
+    // Names printed that no font of the computer could draw whole are named.
+    void WarnOfUndrawnNames(const QStringList& names) const;
 
     const CommandContext& context_;
     ResultViews& views_;

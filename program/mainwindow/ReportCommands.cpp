@@ -471,7 +471,7 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
         request.title = QStringLiteral("Select text file for results");
         request.filter = QStringLiteral("Text Files (*.txt)|All Files (*)");
         request.defaultExtension = QStringLiteral("txt");
-        request.folder = state_.DefaultDirectory;
+        request.folder = textReportFolder_.isEmpty() ? state_.DefaultDirectory : textReportFolder_;
     } else {
         options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
         options.AppendDate_Click(state_.Date.Text());
@@ -491,9 +491,10 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
     // file chosen, before anything is written; the score-card pages follow that file.
     if (!sources_.CheckOutputFile(plan.chosen))
         return false;
-    state_.Commands().RememberDialogFolder(plan.chosen, plan.kind == ReportKind::kHtmlFile
-                                                            ? MainFileCommands::DialogFolder::Html
-                                                            : MainFileCommands::DialogFolder::Results);
+    if (plan.kind == ReportKind::kHtmlFile)
+        state_.Commands().RememberDialogFolder(plan.chosen, MainFileCommands::DialogFolder::Html);
+    else
+        textReportFolder_ = FolderOf(plan.chosen);
     return true;
 }
 

@@ -140,6 +140,9 @@ private:
     ReportWindows& windows_;
     EventReportSources sources_;
     RankingLists lists_;
+    // Where the last text report of this run went; the text file dialog opens there. An
+    // export's folder is not the results files' folder ("File Folder").
+    QString textReportFolder_;
 };
 
 }  // namespace qm

@@ -16,7 +16,7 @@ namespace qm {
 
 QString cMovement::MissingRefusal(const QString& message) const
 {
-    if (Competition().NumberOfSections(Competition().CurrentSession()) >= 2)
+    if (Competition().NumberOfSections(sessionNo_) >= 2)
         return QStringLiteral("Error in section ") + SectionLetter(sectionNo_) + QStringLiteral(":\r\n\r\n") + message;
     return message;
 }

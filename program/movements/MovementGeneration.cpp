@@ -300,10 +300,21 @@ void cMovement::MakeMitchellMovement(MitchellWizardSettings& settings)
     MakeFromWizTable(layout, tables, tables, false, all);
 }
 
+int MitchellRoverPair(const MitchellWizardSettings& settings)
+{
+    const int tables = settings.Tables;
+    if (settings.SamePairNos)
+        return tables + 1;
+    const int firstEW = std::max(settings.FirstEWPair, tables + 1);
+    const int lastEW = firstEW + tables - 1;
+    const int usual = 2 * tables + 1;
+    return usual >= firstEW && usual <= lastEW ? lastEW + 1 : usual;
+}
+
 void cMovement::PlaceMitchellRover(const MitchellWizardSettings& settings)
 {
     const int tables = settings.Tables;
-    const qint16 rover = ToInt16(settings.SamePairNos ? tables + 1 : 2 * tables + 1, kMovementSource);
+    const qint16 rover = ToInt16(MitchellRoverPair(settings), kMovementSource);
     for (int r = 1; r <= static_cast<int>(settings.RoverTables.size()); ++r) {
         const int t = settings.RoverTables[static_cast<size_t>(r - 1)];
         if (t < 1 || t > tables || t > MaxTableNo())
@@ -788,7 +799,7 @@ void RefuseMovingRoundOneRover(const cMovement& movement, const MitchellWizardSe
     const int t = settings.RoverTables.front();
     if (t < 1 || t > settings.Tables || t > movement.MaxTableNo() || movement.RoundsAtTable(t) < 2)
         return;
-    const int rover = settings.SamePairNos ? settings.Tables + 1 : 2 * settings.Tables + 1;
+    const int rover = MitchellRoverPair(settings);
     const TableRecord& table = movement.Table(t);
     if (table.NS.at(1) != rover || table.NS.at(2) == rover)
         return;

@@ -45,6 +45,11 @@ struct MitchellWizardSettings {
 };
 
 // One table of a Howell's round-1 grid.
+// The rover's pair number in a Mitchell: Tables + 1 when both sides are numbered
+// 1 .. Tables, else 2 x Tables + 1, unless an East-West pair holds that number; then the
+// number after the last East-West pair, so that no two competitors share a number.
+int MitchellRoverPair(const MitchellWizardSettings& settings);
+
 struct HowellStart {
     int FirstBoard = 0;
     int NS = 0;

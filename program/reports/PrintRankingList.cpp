@@ -430,6 +430,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
         case Column::Names:
             surface_.SetCurrentX(column.x + nameIndent);
             surface_.SetCurrentY(y);
+            NoteName(c.Name(false, false, false));
             surface_.Print(ElidedText(surface_, c.Name(false, false, false), column.width - nameIndent));
             break;
         case Column::Equivalent: {

@@ -73,6 +73,14 @@ public:
     // Pages begun so far.
     int PageCount() const { return pages_; }
 
+    // Every letter of the text has its shape in the current font or in a font the
+    // surface falls back to; false when some letter would print blank or as a box.
+    virtual bool CanDraw(const QString& text) const
+    {
+        Q_UNUSED(text);
+        return true;
+    }
+
 protected:
     // A page begins, in the orientation given, before its first drawing.
     virtual void BeginPage(PageOrientation orientation) = 0;

@@ -128,6 +128,8 @@ int PrintedResults::PrintTeamRankingList(int y)
                 text = OrdinalSuffix(row.position, true) + (row.tied ? QStringLiteral("=") : QString());
             const bool imps = column.text == &TeamRankingRow::imps;
             const int edge = RoundTwips(column.x + column.width - (imps ? markWidth : 0));
+            if (column.text == &TeamRankingRow::name)
+                NoteName(text);
             if (column.left) {
                 surface_.SetCurrentX(column.x);
                 surface_.SetCurrentY(y);

@@ -77,7 +77,16 @@ PrintedResults::PrintedResults(PrintCode& code, const PrintSources& sources, con
 void PrintedResultsJob::Print(PrintSurface& surface)
 {
     PrintCode code(surface, settings_);
-    PrintedResults(code, sources_, choices_, fontName_).PrintCompetitionResults();
+    PrintedResults results(code, sources_, choices_, fontName_);
+    undrawnNames_.clear();
+    results.PrintCompetitionResults();
+    undrawnNames_ = results.UndrawnNames();
+}
+
+void PrintedResults::NoteName(const QString& name)
+{
+    if (!name.isEmpty() && !undrawnNames_.contains(name) && !surface_.CanDraw(name))
+        undrawnNames_ << name;
 }
 
 void PrintedResults::PrintCompetitionResults()

@@ -9,6 +9,7 @@
 #include "program/scoring/TravellerSurface.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <span>
@@ -136,6 +137,10 @@ public:
     // A teams event's one list: each team by its number and name, its IMPs and VPs.
     int PrintTeamRankingList(int y);
 
+    // The names in the lists that the surface could not draw whole (no font has some of
+    // their letters), each once, in the order printed.
+    const QStringList& UndrawnNames() const { return undrawnNames_; }
+
 private:
     struct RankingColumn;
     struct RankingLayout;
@@ -168,6 +173,8 @@ private:
     int PrintAdjustmentNotes(int y, int bottom, int lineHeight, int session, bool cumulative, int pool = 3);
     // The adjustment concerns a competitor of the East-West list of the session.
     bool InEastWestList(const cAdjustmentDetails& adjustment, int session, bool overall) const;
+    // A name printed in a list: kept among the undrawn names when the surface cannot draw it.
+    void NoteName(const QString& name);
 
     PrintCode& code_;
     PrintSurface& surface_;
@@ -182,6 +189,7 @@ private:
     int lineHeight_ = 0;
     int spaceWidth_ = 0;
     int digitWidth_ = 0;
+    QStringList undrawnNames_;
 };
 
 // The printed results as a print job: each run on a fresh surface.
@@ -191,12 +199,15 @@ public:
         : settings_(settings), sources_(sources), choices_(std::move(choices)), fontName_(std::move(fontName))
     {}
     void Print(PrintSurface& surface) override;
+    // The names of the last document printed that the surface could not draw whole.
+    const QStringList& UndrawnNames() const { return undrawnNames_; }
 
 private:
     PrintSettings& settings_;
     PrintSources sources_;
     PrintChoices choices_;
     QString fontName_;
+    QStringList undrawnNames_;
 };
 
 }  // namespace qm

@@ -46,8 +46,8 @@ public:
     static QString TidyPlayerNames(const QString& names);
     // The question asked before the release; "A3" names the table.
     static QString Question(const OwnedTable& table, bool clear);
-    // Logs the table off (with clear, its players' names and numbers go too) and tells
-    // the old owner.
+    // Logs the table off (with clear, the names and numbers entered at its seats go from
+    // the terminals' database; the names the event holds stay) and tells the old owner.
     void Release(const OwnedTable& table, bool clear);
 
 private:

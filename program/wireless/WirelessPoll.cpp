@@ -416,6 +416,10 @@ void WirelessSession::ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsE
                                         qint16 CompetitorNumber, qint32 MembershipNumber, bool UpdateWireless,
                                         const QString& NonMemberName)
 {
+    // A seat holding no player (its entry cleared at the table, or the table logged off
+    // with its players) names nobody: the names the event holds stay.
+    if (MembershipNumber <= 0 && NonMemberName.trimmed().isEmpty())
+        return;
     EventModel& event = host_.Event();
     cCompetition& c = event.competition;
     if (CompetitorNumber == 0) {

@@ -133,8 +133,10 @@ bool WirelessSession::CloseServer(WirelessServerKind kind, bool askFirst, bool a
                 + QStringLiteral("Is it OK to shut down the existing instance of the ") + name
                 + QStringLiteral(" control program?"),
             MsgIcon::Question, MsgButtons::OKCancel);
-        if (answer != MsgAnswer::OK)
+        if (answer != MsgAnswer::OK) {
+            launchDeclined_ = true;
             return false;
+        }
     }
     while (servers_->Find(kind)) {
         servers_->Close(kind);
@@ -143,8 +145,10 @@ bool WirelessSession::CloseServer(WirelessServerKind kind, bool askFirst, bool a
         const MsgAnswer answer = services_.prompter.ask(
             QString::fromLatin1(texts.stillTitle), QString::fromLatin1(texts.stillText), MsgIcon::Exclamation,
             abortRetryIgnore ? MsgButtons::AbortRetryIgnore : MsgButtons::OK);
-        if (answer == MsgAnswer::Abort)
+        if (answer == MsgAnswer::Abort) {
+            launchDeclined_ = true;
             return false;
+        }
         if (answer == MsgAnswer::Ignore || !abortRetryIgnore)
             break;
     }
@@ -207,6 +211,7 @@ bool WirelessSession::LaunchWirelessServer(Tabulink& bm, const QString& Database
     const QString padPath = host_.BridgepadPath();
     const bool startBmPro = !bmProPath.isEmpty() && UseBridgemate && !SkipBridgematePro;
     const bool startPad = !padPath.isEmpty() && UseBridgemate;
+    launchDeclined_ = false;
     // The path goes on the servers' command line between brackets.
     if ((startBmPro || startPad) && !CheckServerDatabasePath(DatabasePath))
         return false;

@@ -404,6 +404,9 @@ void WirelessSession::StartNewSession()
     if (!launched) {
         StopTrickpostExchange();
         host_.Windows().HideStartupLog();
+        // The director's own Cancel or Abort ends the start as answered.
+        if (launchDeclined_)
+            return;
         services_.prompter.warn(
             QStringLiteral("Missing component"),
             QStringLiteral("Either the wireless scoring interface component is not installed on this computer or there "

@@ -151,6 +151,8 @@ public:
     void WriteStartOutput(const QString& folder, int section) override;
     // The terminal options into the Settings table.
     void WriteTerminalOptions(Tabulink& bm, bool IncludesSession1);
+    // False when a server was not started; the director's own Cancel or Abort at a
+    // server still running is marked in launchDeclined_.
     bool LaunchWirelessServer(Tabulink& bm, const QString& DatabasePath, bool IncludesSession1, bool UseBridgemate,
                               bool Reconnecting, bool SkipBridgematePro);
     // Closes both server programs; false when one had to be left running.
@@ -161,7 +163,8 @@ public:
     // install location when the program is there (stored, and the program's settings
     // told at once); false when it is nowhere.
     bool LocateServerProgram(QString& path, const QString& settingName, const QString& defaultPath);
-    // One keyed-in membership number taken into the competition.
+    // One keyed-in membership number taken into the competition; a seat with neither a
+    // number nor a name holds no player and changes nothing.
     void ProcessBmMemberNo(qint16 Section, qint16 TableNo, bool IsEW, bool SecondPlayer, qint16 CompetitorNumber,
                            qint32 MembershipNumber, bool UpdateWireless, const QString& NonMemberName);
 
@@ -230,7 +233,8 @@ private:
     // False when no hands could be written and the director chose not to go on
     // without lead validation.
     bool WriteHandRecords(Tabulink& bm);
-    // A running server of the kind closed: false when the director chose Abort.
+    // A running server of the kind closed: false when the director chose Cancel or Abort
+    // (launchDeclined_ set).
     bool CloseServer(WirelessServerKind kind, bool askFirst, bool abortRetryIgnore);
     bool WaitForClose(WirelessServerKind kind);
     // The poll's parts.
@@ -262,7 +266,8 @@ private:
     ExpectedResults ExpectedResults_;
     bool connected_ = false;
     int playedSession_ = 0;
-    bool serverStarted_ = false;  // a terminal server was started in this run
+    bool serverStarted_ = false;   // a terminal server was started in this run
+    bool launchDeclined_ = false;  // the last launch stopped at the director's answer
     bool EndOfSessionAsked = false;
     QString log_;
     // The poll's membership findings.

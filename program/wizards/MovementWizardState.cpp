@@ -29,6 +29,16 @@ const QString kNoRoverSequence = QStringLiteral(
     "  No rover sequence fits this Mitchell with these arrow switches: take the rover out or "
     "switch other rounds.");
 const QString kMovementImportFolder = QStringLiteral("Movement Import Folder");
+const QString kPairsMovementsOnly = QStringLiteral(
+    "This is an individual competition and the wizard makes pairs movements.  For an individual movement card "
+    "use Movement > Load, or the Import page.");
+
+// Every page but Import makes a pairs movement, half of whose seats an individual
+// would leave empty.
+bool PairsMovementForAnIndividual(WizardPage page, const MovementContext& context)
+{
+    return page != WizardPage::Import && context.competition && context.competition->Individual();
+}
 
 }  // namespace
 
@@ -216,6 +226,8 @@ bool MovementWizardState::ValidateSettings()
 
 QString MovementWizardState::ValidatePage() const
 {
+    if (PairsMovementForAnIndividual(page_, context_))
+        return kPairsMovementsOnly;
     switch (page_) {
     case WizardPage::Import:
         return QStringLiteral("You must specify a valid import file.");
@@ -347,6 +359,8 @@ bool MovementWizardState::OK()
 {
     NewMovement = std::make_shared<cMovement>(context_);
     try {
+        if (PairsMovementForAnIndividual(page_, context_))
+            throw Error::User(QStringLiteral("frmMovementWizard"), kPairsMovementsOnly);
         if (page_ == WizardPage::Jeanie) {
             const JeanieMovement* chosen = jeanie_.Chosen();
             if (!chosen)
@@ -530,8 +544,8 @@ int MovementWizardState::ActualMitchellRounds() const
 
 int MovementWizardState::MitchellRoverNumber() const
 {
-    // The number the generator gives the rover: after the EW pairs.
-    return mitchell_.samePairNos ? mitchell_.tables + 1 : 2 * mitchell_.tables + 1;
+    // The number the generator gives the rover.
+    return MitchellRoverPair(Settings().Mitchell);
 }
 
 std::optional<QString> MovementWizardState::FoundMitchellRoverSequence(bool sitsNS) const

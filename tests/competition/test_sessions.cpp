@@ -373,13 +373,12 @@ TEST_F(SessionsTest, RefusalsAreCollectedOncePerSection)
     first->MissingPlayer(6, false, false);
     second->refusal = QStringLiteral("Not here.");
     // Section C accepts one missing pair and refuses the second.
-    EXPECT_EQ(
-        ErrorOf([&] {
-            c.SetAllMissingCompetitors(1, {cCompetitorID(1002, false, false), cCompetitorID(1004, false, false),
-                                           cCompetitorID(3, false, false), cCompetitorID(2001, false, false),
-                                           cCompetitorID(2002, false, false)});
-        }),
-        "Not here. B\r\nError in section C:\r\n\r\nYou cannot have more than one missing pair in pairs or teams. C");
+    EXPECT_EQ(ErrorOf([&] {
+                  c.SetAllMissingCompetitors(1, {cCompetitorID(1002, false, false), cCompetitorID(1004, false, false),
+                                                 cCompetitorID(3, false, false), cCompetitorID(2001, false, false),
+                                                 cCompetitorID(2002, false, false)});
+              }),
+              "Not here.\r\nError in section C:\r\n\r\nYou cannot have more than one missing pair in pairs or teams.");
     EXPECT_EQ(second->missingCalls, 1);
     // Nothing of the refused set stays: every section has its old marks back.
     ASSERT_EQ(first->GetMissingPlayers().size(), 1u);

@@ -204,12 +204,15 @@ TEST_F(P2PTest, WriterAsksForAMissingFolderAndSaysWhereTheReportWent)
     Howell();
     const QString missing = Path(QStringLiteral("reports/p2p/Anytown.xml"));
     P2PReport report(Sources());
-    t.prompter.expect(QStringLiteral("Output folder not found"), QStringLiteral("does not exist"), MsgAnswer::Cancel);
+    // A question: Yes and No.
+    t.prompter.expect(QStringLiteral("Output folder not found"), QStringLiteral("does not exist"), MsgAnswer::No);
     EXPECT_FALSE(report.WriteP2PReport(t.prompter, missing, false, false));
     EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(t.prompter.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Question);
 
     t.prompter.expect(QStringLiteral("Output folder not found"), QStringLiteral("P2P report folder:\n\n"),
-                      MsgAnswer::OK);
+                      MsgAnswer::Yes);
     t.prompter.expect(QStringLiteral("P2P Report Exported OK"),
                       QStringLiteral("P2P report exported to file: \n") + missing, MsgAnswer::OK);
     EXPECT_TRUE(report.WriteP2PReport(t.prompter, missing, false, false));

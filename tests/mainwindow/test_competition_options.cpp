@@ -12,6 +12,7 @@
 #include "tests/mainwindow/OptionsFixture.h"
 #include "tests/support/MemorySecretBackend.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -279,6 +280,48 @@ TEST_F(OptionsTest, TheWirelessTerminalsButtonOpensTheirOptions)
     program.credentials.reset();  // before the keyring's entries go
 }
 
+// "Validate lead card" follows the lead entry the options window shows, stored or not
+// yet: lead entry turned on there, the box is open and its tick is stored with OK;
+// turned off, the box is greyed with its reason.
+TEST_F(OptionsTest, ValidatingTheLeadFollowsTheLeadEntryTheWindowShows)
+{
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR "));
+    std::map<QString, QString> secrets;
+    program.credentials =
+        std::make_unique<CredentialStore>(t.app->folders(), t.settings, std::make_unique<MemorySecretBackend>(secrets));
+    const struct {
+        bool leadInput;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadInput ? "lead input" : "lead not input");
+        Opened();
+        auto* lead = Widget<QAbstractButton>(QStringLiteral("oBmLead"));
+        lead->click();
+        ASSERT_EQ(lead->text(),
+                  c.leadInput ? QStringLiteral("Input lead card") : QStringLiteral("Don't input lead card"));
+        bool shown = false;
+        t.dialogs.on<frmBm2Options>("frmBm2Options", [&](frmBm2Options& dialog) {
+            shown = true;
+            dialog.show();
+            EXPECT_FALSE(dialog.oValidateLead->isHidden());
+            EXPECT_EQ(dialog.oValidateLead->isEnabled(), c.leadInput);
+            EXPECT_EQ(dialog.oValidateLead->toolTip().contains(QStringLiteral("\"Input lead card\"")), !c.leadInput);
+            if (c.leadInput)  // on the box itself, at its left
+                QTest::mouseClick(dialog.oValidateLead, Qt::LeftButton, {},
+                                  QPoint(6, dialog.oValidateLead->height() / 2));
+            QTest::mouseClick(dialog.OK, Qt::LeftButton);
+            return dialog.result();
+        });
+        Widget<QAbstractButton>(QStringLiteral("EditBM2"))->click();
+        EXPECT_TRUE(shown);
+        ASSERT_TRUE(Options().ClickOK());
+        const cCompTypeRegSettings type(program.registry, CompType{});
+        EXPECT_EQ(type.ExtendedOption(QStringLiteral("BL ")), c.leadInput);
+        EXPECT_TRUE(type.ExtendedOption(QStringLiteral("BV "))) << "ticked with the lead input, kept after";
+    }
+    program.credentials.reset();  // before the keyring's entries go
+}
+
 TEST_F(OptionsTest, HidingPreviousResultsHidesTheRepeatToggle)
 {
     SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR BN"));
@@ -345,6 +388,41 @@ TEST_F(OptionsTest, OKRewritesTheDialogsCodesInOrderAndLeavesTheOthers)
     EXPECT_FALSE(Options().Cancelled);
     EXPECT_TRUE(state.ResultsChangedSinceSave);
     EXPECT_TRUE(state.ResultsChangedSinceAutosave);
+}
+
+// A screen reader's action on a box, a toggle or an option does what a click does:
+// the options take the change, and OK stores it.
+TEST_F(OptionsTest, AScreenReadersActionOnAControlDoesWhatAClickDoes)
+{
+    fakes.membership->SetDatabaseMode(false);
+    const auto act = [this](const QString& name) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Dialog().Window().Control(name));
+        ASSERT_TRUE(face && face->actionInterface()) << name.toStdString();
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    Opened();
+    QStringList unheard;
+    std::vector<OptionControl> controls(Options().Controls().all().begin(), Options().Controls().all().end());
+    for (const OptionControl& c : controls) {
+        if ((c.kind != OptionKind::kCheck && c.kind != OptionKind::kToggle) || !c.enabled)
+            continue;
+        const bool before = C(c.name).checked;
+        act(c.name);
+        if (C(c.name).checked == before)
+            unheard << c.name;
+        act(c.name);
+    }
+    EXPECT_TRUE(unheard.isEmpty()) << unheard.join(QStringLiteral(", ")).toStdString();
+
+    // The lead toggle and an option of the individual's seat order, then OK.
+    SetUser(QStringLiteral("Extended Options"), QStringLiteral("BR BN B2 AU"));
+    SetUserLong(QStringLiteral("Options"), 0);
+    Opened();
+    act(QStringLiteral("oBmLead"));
+    act(QStringLiteral("OrderNSWE"));
+    ASSERT_TRUE(Options().ClickOK());
+    EXPECT_EQ(User(QStringLiteral("Extended Options")), QStringLiteral("B2 AU BR BN BL XD XH"));
+    EXPECT_EQ(UserLong(QStringLiteral("Options")) & 0x30000, 0x10000);
 }
 
 TEST_F(OptionsTest, OKStoresTheOptionWordAndCopiesTheCommonBitsToEveryType)

@@ -191,6 +191,55 @@ TEST_F(PrintCommandTest, ThePrintedResultsGoToThePrinterChosen)
     EXPECT_EQ(windows.busy, 0) << "and the pointer put back";
 }
 
+// Names in the scripts a club may type print as they read: each is in the PDF (read
+// back with pdftotext), with no word after the print. A name holding a letter no font
+// of the computer has (here a code point no script uses yet) is named after the print,
+// alone.
+TEST_F(PrintCommandTest, NamesInEveryScriptPrintAndOnesNoFontCanDrawAreNamed)
+{
+    TypeResults();
+    const QString undrawable = QStringLiteral("Ann\u0378 Able & Bob Baker");
+    const struct {
+        const char* script;
+        QString name;
+    } cases[] = {
+        {"Chinese", QStringLiteral("\u738b\u4f1f & \u674e\u5a1c")},
+        {"Japanese", QStringLiteral("\u4f50\u85e4\u3055\u304f\u3089 & \u9234\u6728\u30b1\u30f3")},
+        {"Korean", QStringLiteral("\uae40\ubbfc\uc900 & \uc774\uc11c\uc5f0")},
+        {"Greek", QStringLiteral("\u0395\u03bb\u03ad\u03bd\u03b7 & \u039d\u03af\u03ba\u03bf\u03c2")},
+        {"Cyrillic", QStringLiteral("\u0418\u0432\u0430\u043d & \u041e\u043b\u044c\u0433\u0430")},
+        {"Latin", QStringLiteral("Zo\u00eb & \u0141ukasz")},
+    };
+    cResult& result = program.Event().result;
+    for (int pair = 1; pair <= 6; ++pair)
+        result.MakeSureCompetitorExists(pair, false)->PairName = cases[pair - 1].name;
+    const auto printed = [this] {
+        QFile::remove(Pdf());
+        OkPrintWindow();
+        command.mnuPrint_Click();
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {Pdf(), QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(30000)) << "Debian poppler-utils is needed (scripts/install-deps)";
+        // Compatibility form: a glyph read back as its radical's sign reads as the letter.
+        QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    const QString text = printed();
+    for (const auto& c : cases)
+        EXPECT_TRUE(text.contains(QString(c.name).remove(u' '))) << c.script << ": " << text.toStdString();
+    t.prompter.verifyDone();
+
+    result.MakeSureCompetitorExists(6, false)->PairName = undrawable;
+    t.prompter.expect(QStringLiteral("Names written in other letters"),
+                      QStringLiteral("so they were printed blank or in part:\r\n\r\n") + undrawable
+                          + QStringLiteral("\r\n\r\nInstall fonts"),
+                      MsgAnswer::OK);
+    printed();
+    t.prompter.verifyDone();
+    EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+}
+
 TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)
 {
     TypeResults();

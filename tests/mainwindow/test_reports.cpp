@@ -253,6 +253,32 @@ TEST_F(ReportsTest, AnHtmlReportWithAwkwardNamesIsValidAndEscaped)
     EXPECT_TRUE(Bytes(text).contains("Zo\xeb"));
 }
 
+// A text report written to another folder leaves the results files' folder as it was:
+// the next Save As opens there, and the next text report where the last one went.
+TEST_F(ReportsTest, ATextReportsFolderIsNotTheResultsFilesFolder)
+{
+    TypeResults();
+    const QString results = state.DefaultDirectory;
+    const QString stick = t.root() + "/stick";
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const QString text = stick + "/Club.txt";
+    t.files.answer(text);
+    t.prompter.expect("Quillmark", "Result summary saved as text in " + text, MsgAnswer::OK);
+    commands.mnuReportResult_Click();
+    ASSERT_TRUE(QFile::exists(text));
+
+    t.files.answer("");
+    state.Commands().SaveAs();
+    ASSERT_FALSE(t.files.requests().empty());
+    EXPECT_EQ(t.files.requests().back().title, "Select results file");
+    EXPECT_EQ(t.files.requests().back().folder, results);
+    EXPECT_EQ(state.DefaultDirectory, results);
+
+    t.files.answer("");
+    commands.mnuReportResult_Click();
+    EXPECT_EQ(t.files.requests().back().folder, stick);
+}
+
 TEST_F(ReportsTest, AnHtmlReportWithScoreCardsWritesEachPairsPageForItsLinks)
 {
     TypeResults();

@@ -222,6 +222,38 @@ TEST_F(SetupWindow, AMitchellFromTheWizardBecomesTheSectionsMovement)
     EXPECT_TRUE(window.action("mnuMoveCancel")->isEnabled());
 }
 
+// File > New > Individual Competition, then Movement > Wizard: every page that makes a
+// pairs movement greys OK and says where an individual card comes from, and the event
+// keeps no movement; the Import page, which reads individual cards too, is left as it is.
+TEST_F(SetupWindow, TheWizardOnAnIndividualEventRefusesAPairsMovement)
+{
+    Trigger("mnuNewIndividual");
+    ASSERT_TRUE(Competition().Individual());
+    QStringList refused;
+    QStringList taken;
+    const MovementPtr made = MadeByWizard("mnuMoveWizard", [&](frmMovementWizard& wizard) {
+        wizard.show();
+        QTabBar* tabs = wizard.BasicType->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            QCoreApplication::processEvents();
+            if (wizard.BasicType->currentWidget() == wizard.ImportPage)
+                continue;
+            if (!wizard.OK->isEnabled()
+                && wizard.ErrorMsg->text().contains(QStringLiteral("Movement > Load, or the Import page")))
+                refused << tabs->tabText(tab);
+            else
+                taken << tabs->tabText(tab) + QStringLiteral(": ") + wizard.ErrorMsg->text();
+        }
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(refused.size(), 5) << refused.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(taken.isEmpty()) << taken.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(made, nullptr);
+    EXPECT_TRUE(Competition().Individual());
+}
+
 TEST_F(SetupWindow, NewSwissPairsOpensTheWizardOnItsSwissPage)
 {
     Cards(1);

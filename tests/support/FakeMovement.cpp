@@ -244,7 +244,9 @@ void FakeMovement::MissingPlayer(int numberWithinSection, bool ew, bool applyLim
         else if (!individual && !missing_.empty())
             problem = QStringLiteral("You cannot have more than one missing pair in pairs or teams.");
         if (!problem.isEmpty()) {
-            if (competition && competition->NumberOfSections(competition->CurrentSession()) > 1)
+            // The movement's own session, as the real one asks; the current one until it is set.
+            const int session = sessionNo_ >= 1 ? sessionNo_ : competition ? competition->CurrentSession() : 1;
+            if (competition && competition->NumberOfSections(static_cast<qint16>(session)) > 1)
                 problem = QStringLiteral("Error in section %1:\r\n\r\n").arg(QChar(u'A' + sectionNo_ - 1)) + problem;
             throw Error::User(QStringLiteral("cMovement"), problem);
         }

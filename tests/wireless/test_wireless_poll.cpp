@@ -11,6 +11,8 @@
 #include "program/files/LinDataStore.h"
 #include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFile.h"
+#include "program/wireless/TableLogoff.h"
+#include "program/wireless/windows/ForceLogoffWindow.h"
 #include "program/names/SqliteMemberStore.h"
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/QuietReaderHost.h"
@@ -18,6 +20,11 @@
 #include "tests/wirelessdb/DatabaseLocker.h"
 #include "tests/wirelessdb/WirelessFixture.h"
 #include "wirelessdb/Tabulink.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
 
 namespace qm {
 namespace {
@@ -348,6 +355,54 @@ TEST_F(WirelessPollTest, ReportsUnknownMembershipNumbersAndSitOutEntries)
                       MsgAnswer::OK);
     session->ProcessResults();
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Information);
+}
+
+// Scoring > Wireless scoring > Unlock Table, a table, Logoff, Yes: the seats of the
+// table go from the terminals' database, and the names the director gave the pairs
+// seated there (the moving East-West pair too) stay through the names poll after it. A
+// table of a missing pair logged off is no sit-out entry either.
+TEST_F(WirelessPollTest, ALogoffClearsTheTablesSeatsAndKeepsTheEventsNames)
+{
+    host.members.SetDatabaseMode(true);
+    cCompetition& c = event->competition;
+    const std::map<std::pair<int, bool>, std::pair<QString, QString>> names{
+        {{1, false}, {QStringLiteral("Ann Able"), QStringLiteral("Bob Baker")}},
+        {{4, true}, {QStringLiteral("Cy Cole"), QStringLiteral("Di Dunn")}},
+        {{3, false}, {QStringLiteral("Ed Eyre"), QStringLiteral("Flo Ford")}},
+    };
+    const auto pair = [&](int number, bool ew) {
+        return event->result.MakeSureCompetitorExists(c.MakeSectionAndNumber(1, static_cast<qint16>(number)), ew);
+    };
+    for (const auto& [who, players] : names) {
+        pair(who.first, who.second)->Player1Name = players.first;
+        pair(who.first, who.second)->Player2Name = players.second;
+    }
+    // The names window's Done writes them to the tables; the poll takes them back as written.
+    session->WriteAllPlayerNames();
+    session->ProcessResults();
+    Tabulink& bm = session->Link();
+    ASSERT_EQ(bm.getLoggedOnPlayerNames(1, 1), QStringLiteral("Ann Able;Bob Baker;Cy Cole;Di Dunn"));
+    for (const qint16 table : {1, 3}) {
+        SCOPED_TRACE(table);
+        bm.LogOnTableEx(1, table, true, QStringLiteral("DEV-%1").arg(table));
+        TableLogoff logoff(bm, {});
+        frmForceLogoff window(logoff, t.prompter);
+        bool hasTables = false;
+        window.Initialise(c, 1, hasTables);
+        ASSERT_TRUE(hasTables);
+        window.PickRow(1);
+        t.prompter.expect(QStringLiteral("Log off table"), QStringLiteral("Force log off of table A%1?").arg(table),
+                          MsgAnswer::Yes);
+        QTest::mouseClick(window.bOK, Qt::LeftButton);
+        t.prompter.verifyDone();
+        EXPECT_EQ(TableLogoff::TidyPlayerNames(bm.getLoggedOnPlayerNames(1, table)), QString());
+        session->ProcessResults();
+        t.prompter.verifyDone();
+        for (const auto& [who, players] : names) {
+            EXPECT_EQ(pair(who.first, who.second)->Player1Name, players.first) << who.first;
+            EXPECT_EQ(pair(who.first, who.second)->Player2Name, players.second) << who.first;
+        }
+    }
 }
 
 TEST_F(WirelessPollTest, AllResultsInOffersTheAwardsAndTheDisconnectionOncePerConnection)

@@ -217,6 +217,33 @@ TEST_F(WirelessSessionTest, AServerThatWillNotCloseAsksAbortRetryIgnore)
     EXPECT_FALSE(session->LaunchWirelessServer(bm, bm.DatabaseFullPath(), true, true, false, false));
 }
 
+// The director's own Cancel at the server already running, or Abort when it will not
+// close, ends the start as answered: not connected, and no "Missing component".
+TEST_F(WirelessSessionTest, TheDirectorsCancelOfARunningServerEndsTheStartWithoutAMissingComponent)
+{
+    Mitchell(3, 6);
+    host.bmProPath = t.root() + QStringLiteral("/BMPro");
+    TouchFile(host.bmProPath);
+    const struct {
+        const char* name;
+        MsgAnswer already;
+        int refuseClose;
+    } cases[] = {{"Cancel", MsgAnswer::Cancel, 0}, {"Abort", MsgAnswer::OK, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        servers->running[WirelessServerKind::kBridgematePro] =
+            QStringLiteral("Bridgemate\u00AE Control Software - old.bws");
+        servers->refuseClose = c.refuseClose;
+        t.prompter.expect(QStringLiteral("Bridgemate Pro Already Running"), c.already);
+        if (c.refuseClose > 0)
+            t.prompter.expect(QStringLiteral("Bridgemate Pro Still Running"), MsgAnswer::Abort);
+        Start();
+        t.prompter.verifyDone();
+        EXPECT_FALSE(session->Connected());
+        EXPECT_TRUE(servers->started.empty());
+    }
+}
+
 TEST_F(WirelessSessionTest, ReadsTheServersOpenFileFromItsCaption)
 {
     host.bmProPath = QStringLiteral("BMPro");

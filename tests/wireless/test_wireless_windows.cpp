@@ -885,8 +885,10 @@ TEST_F(OptionsTest, InvertedBoxesAndTheLeadCheckFollowTheirCodes)
         EXPECT_FALSE(dialog.options[1]->isChecked()) << "2B: remaining boards not shown";
         EXPECT_TRUE(dialog.options[2]->isChecked()) << "2S clear: seating shown";
         EXPECT_TRUE(dialog.options[7]->isChecked());
-        EXPECT_TRUE(dialog.oValidateLead->isHidden());
-        dialog.oValidateLead->setChecked(false);  // hidden: not stored
+        EXPECT_FALSE(dialog.oValidateLead->isHidden());
+        EXPECT_FALSE(dialog.oValidateLead->isEnabled()) << "greyed while the lead is not keyed";
+        EXPECT_TRUE(dialog.oValidateLead->toolTip().contains(QStringLiteral("\"Input lead card\"")));
+        dialog.oValidateLead->setChecked(false);  // greyed: not stored
         Tick(dialog.options[2]);
         QTest::mouseClick(dialog.OK, Qt::LeftButton);
     });
@@ -898,7 +900,8 @@ TEST_F(OptionsTest, InvertedBoxesAndTheLeadCheckFollowTheirCodes)
 
     SetCodes("BL ", true);
     OnBm2([](frmBm2Options& dialog) {
-        EXPECT_FALSE(dialog.oValidateLead->isHidden());
+        EXPECT_TRUE(dialog.oValidateLead->isEnabled());
+        EXPECT_EQ(dialog.oValidateLead->toolTip(), QString());
         Tick(dialog.oValidateLead);
         QTest::mouseClick(dialog.OK, Qt::LeftButton);
     });

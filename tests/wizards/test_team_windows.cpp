@@ -325,12 +325,14 @@ TEST_F(MissingTest, RefusedSetIsShownAndTheOldMarksStay)
     d.Add->click();
     TypeInto(d.tbCompetitor, QStringLiteral("A5"));
     d.Add->click();
+    // The section is named once, first: no letter trails the sentence.
     prompter.expect(QStringLiteral("Error in list"),
                     QStringLiteral("Error in section A:\r\n\r\nYou cannot have more than one missing pair in pairs "
-                                   "or teams. A"),
+                                   "or teams."),
                     MsgAnswer::OK);
     d.OK->click();
     prompter.verifyDone();
+    EXPECT_TRUE(prompter.last().text.endsWith(QStringLiteral("or teams."))) << prompter.last().text.toStdString();
     EXPECT_TRUE(d.Cancelled);
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(Marked(1).empty());

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <set>
+
 namespace qm {
 namespace {
 
@@ -250,6 +252,43 @@ TEST_F(WizardEveningTest, RoverJoinsTheMitchellAndKeepsItSound)
     // A new table count drops the rover.
     TypeTables(QStringLiteral("9"));
     EXPECT_EQ(Wizard().MitchellRoverRounds(), 0);
+}
+
+// The rover of a 7-table Mitchell whatever the East-West pairs' first number: 15 (two
+// tables' pairs and one), unless an East-West pair holds that number; then the number
+// after the last East-West pair. The sequence the page offers is taken and the
+// movement holds together, every competitor with a number of its own.
+TEST_F(WizardEveningTest, TheMitchellRoverHasANumberOfItsOwnWhereverTheEastWestPairsStart)
+{
+    const struct {
+        int firstEW;
+        int rover;
+    } cases[] = {{8, 15}, {9, 16}, {12, 19}, {15, 22}, {16, 15}, {21, 15}};
+    for (const auto& c : cases)
+        for (const bool ns : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "EW from " << c.firstEW << (ns ? ", NS rover" : ", EW rover"));
+            Wizard().SetMitchellRover(false);
+            Wizard().EWPairScrolled(c.firstEW);
+            const QString offered = Wizard().MitchellRoverDefault(ns);
+            Wizard().MitchellRoverChosen(ProcessMitchellRovers(offered), ns);
+            ASSERT_TRUE(Wizard().OKEnabled()) << offered.toStdString() << ": " << Wizard().ErrorMsg().toStdString();
+            wizardHost.fileNames << CardPath("rover.mov");
+            ASSERT_TRUE(Wizard().OK()) << Wizard().ErrorMsg().toStdString();
+            cMovement& m = *Wizard().NewMovement;
+            std::set<int> seated;
+            for (int t = 1; t <= m.MaxTableNo(); ++t)
+                for (int r = 1; r <= m.RoundsAtTable(t); ++r) {
+                    seated.insert(m.NSAtTable(t, r, true));
+                    seated.insert(m.EWAtTable(t, r, true));
+                }
+            std::set<int> expected{c.rover};
+            for (int pair = 1; pair <= 7; ++pair) {
+                expected.insert(pair);
+                expected.insert(c.firstEW + pair - 1);
+            }
+            EXPECT_EQ(seated, expected);
+            EXPECT_EQ(CheckMovement(m, {.meetings = Meetings::AtMostOnce}), QStringList());
+        }
 }
 
 // A rover sequence that makes the rover meet a pair again, or play a board again, is

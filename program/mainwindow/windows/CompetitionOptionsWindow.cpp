@@ -168,16 +168,19 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
         widget = label;
         break;
     }
+    // A box or button is heard as it changes, not as it is clicked: a click, Space and
+    // a screen reader's action all change it, and the window's own refresh is passed
+    // over (Run).
     case OptionKind::kCheck: {
         auto* box = new QCheckBox;
-        connect(box, &QCheckBox::clicked, this, [this, name](bool on) { Run([&] { state_.SetChecked(name, on); }); });
+        connect(box, &QCheckBox::toggled, this, [this, name](bool on) { Run([&] { state_.SetChecked(name, on); }); });
         widget = box;
         break;
     }
     case OptionKind::kToggle: {
         auto* button = new QPushButton;
         button->setCheckable(true);
-        connect(button, &QPushButton::clicked, this,
+        connect(button, &QPushButton::toggled, this,
                 [this, name](bool on) { Run([&] { state_.SetChecked(name, on); }); });
         widget = button;
         break;
@@ -185,7 +188,13 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
     case OptionKind::kOption: {
         auto* button = new QRadioButton;
         button->setAutoExclusive(false);
-        connect(button, &QRadioButton::clicked, this, [this, name] { Run([&] { state_.Choose(name); }); });
+        // An option is only chosen; one turned off is shown chosen again by the refresh.
+        connect(button, &QRadioButton::toggled, this, [this, name](bool on) {
+            Run([&] {
+                if (on)
+                    state_.Choose(name);
+            });
+        });
         widget = button;
         break;
     }

@@ -19,13 +19,13 @@ public:
     ProgramBm2Options(UiContext& ui, MainState& main, ProgramOptionsDialog& dialog)
         : ui_(ui), main_(main), dialog_(dialog)
     {}
-    void EditOptions() override
+    void EditOptions(bool leadInput) override
     {
         ProgramContext& program = main_.program;
         if (!program.credentials)
             return;
         frmBm2Options::Edit({ui_, program.registry, program.Event().result.CurrentCompType(), *program.credentials,
-                             &program.trace, &dialog_.Window()});
+                             &program.trace, &dialog_.Window(), leadInput});
     }
 
 private:

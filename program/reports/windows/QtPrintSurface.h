@@ -24,6 +24,7 @@ public:
     double TextHeight(const QString& text) const override { return measurer_.TextHeight(text); }
     double PrintableWidth() const override;
     double PrintableHeight() const override;
+    bool CanDraw(const QString& text) const override;
 
     // Leaves the job unfinished (the printer then discards what it holds).
     void Abort();

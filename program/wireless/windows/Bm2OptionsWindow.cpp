@@ -86,7 +86,12 @@ void frmBm2Options::Initialise()
         options[i]->setChecked(type_.ExtendedOption(QString::fromLatin1(code.code)) != code.inverted);
     }
     oValidateLead->setChecked(type_.ExtendedOption(QStringLiteral("BV ")));
-    oValidateLead->setVisible(type_.ExtendedOption(QStringLiteral("BL ")));
+    // Only a lead that is input can be validated: the box says so while it is not.
+    const bool leadInput = context_.leadInput.value_or(type_.ExtendedOption(QStringLiteral("BL ")));
+    EnableOrSayWhy(*oValidateLead,
+                   leadInput ? QString()
+                             : QStringLiteral("Lead cards are validated only when they are input at the tables: "
+                                              "choose \"Input lead card\" first."));
     loaded_ = true;
     CheckPin();
 }
@@ -115,7 +120,7 @@ void frmBm2Options::OKClicked()
             const WirelessOptionCode& code = Bm2WirelessOptions()[i];
             type_.ExtendedOption(QString::fromLatin1(code.code), options[i]->isChecked() != code.inverted);
         }
-        if (type_.ExtendedOption(QStringLiteral("BL ")))
+        if (oValidateLead->isEnabled())
             type_.ExtendedOption(QStringLiteral("BV "), oValidateLead->isChecked());
         values.Store(context_.registry, context_.credentials);
     } catch (const std::exception&) {

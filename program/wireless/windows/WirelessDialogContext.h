@@ -30,6 +30,9 @@ struct WirelessDialogContext {
     CredentialStore& credentials;
     const Trace* trace = nullptr;
     QWidget* parent = nullptr;
+    // Lead cards input at the tables, as the window that opens the dialog shows it
+    // (Competition > Options before its OK); none: as stored.
+    std::optional<bool> leadInput;
 };
 
 // The OK and Cancel buttons of a wireless dialog, made and put at the bottom right of its
