@@ -565,16 +565,16 @@ TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsSho
     t.prompter.verifyDone();
 }
 
-// The other way round: session 2 is made and shown while the tables still play session 1
-// (the wireless database holds session 1 alone). Each result the app sends goes into
-// session 1's round at its table, whichever session is shown, and session 2 gets none;
-// the files the app reads stay session 1's (its three rounds, the next rounds, the
-// travellers).
+// The other way round: session 2 (four tables) is made and shown while the tables still
+// play session 1 (three tables; the wireless database holds session 1 alone). Each
+// result the app sends goes into session 1's round at its table, whichever session is
+// shown, and session 2 gets none; the files the app reads stay session 1's (its three
+// tables and rounds, its pairs, the next rounds, the travellers).
 TEST_F(WirelessWindowTest, WithTheAppTheFirstSessionIsPlayedWhileTheSecondIsShown)
 {
     StartWithTheApp();
     ASSERT_TRUE(session->Connected());
-    MitchellAt(1, 2, 3, 6);
+    MitchellAt(1, 2, 4, 8);
     program.Event().result.ResetSessionScoringInfo(2);
     SessionsChanged();
     ASSERT_EQ(session->Link().LastSessionInDatabase(), 1);
@@ -620,6 +620,10 @@ TEST_F(WirelessWindowTest, WithTheAppTheFirstSessionIsPlayedWhileTheSecondIsShow
     EXPECT_TRUE(info.contains("<table number=\"3\" owner=\"dev1\">")) << info.constData();
     EXPECT_TRUE(info.contains("<round number=\"3\"")) << info.constData();
     EXPECT_FALSE(info.contains("<round number=\"4\"")) << info.constData();
+    EXPECT_FALSE(info.contains("<table number=\"4\"")) << info.constData();
+    const QByteArray pairs = app.read(QStringLiteral("tpComps.xml"));
+    EXPECT_TRUE(pairs.contains("<comp number=\"6\"")) << pairs.constData();
+    EXPECT_FALSE(pairs.contains("<comp number=\"8\"")) << pairs.constData();
     const QByteArray state = app.read(QStringLiteral("tpCompState.xml"));
     for (const char* table : {"<table number=\"1\" nextround=\"2\"/>", "<table number=\"2\" nextround=\"2\"/>",
                               "<table number=\"3\" nextround=\"1\"/>"})
