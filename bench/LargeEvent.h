@@ -34,9 +34,11 @@ inline constexpr int kBoards = 27;
 using LineFiller = std::function<void(qm::cBoard&, int offset)>;
 
 // Sets up the sections and their movements and fills every board; without a filler
-// each table gets one line of a drawn score.
+// each table gets one line of a drawn score. A section of eight tables and 27 boards in
+// one session is a club's evening (216 lines); the large event is 25 sections of it in
+// one session; a club's ten or hundred evenings, as many sections in sessions.
 inline void FillLargeEvent(qm::cCompetition& competition, qm::cResult& result, bool sharedBox,
-                           const LineFiller& addLines = {})
+                           const LineFiller& addLines = {}, int sections = kSections, int sessions = 1)
 {
     constexpr std::array<qint16, 12> kScores{420, 450, 400, -50, -100, 170, 140, 620, 650, -200, 100, 110};
     std::mt19937 random(20261213);
@@ -52,18 +54,22 @@ inline void FillLargeEvent(qm::cCompetition& competition, qm::cResult& result, b
     };
     const LineFiller& fill = addLines ? addLines : drawn;
     competition.SetUniqueNumbersAcrossSections(false);
-    competition.MakeSureSectionExists(1, kSections);
-    for (int section = 1; section <= kSections; ++section) {
-        std::vector<qm::FakeSeating> seating;
-        for (int table = 1; table <= kTables; ++table)
-            seating.push_back(qm::FakeSeating{table, 1, table, kTables + table, 1, kBoards});
-        auto movement = std::make_shared<qm::FakeMovement>(QStringLiteral("Bench"), seating);
-        movement->competition = &competition;
-        movement->boxForTables = sharedBox ? 1 : section;
-        competition.SetMovement(section, 1, movement);
-        for (int board = 1; board <= kBoards; ++board)
-            fill(qm::BoardOf(*result.Board(board, movement->boxForTables, 1, true)), (section - 1) * 1000);
+    for (int session = 1; session <= sessions; ++session) {
+        competition.MakeSureSectionExists(session, sections);
+        for (int section = 1; section <= sections; ++section) {
+            std::vector<qm::FakeSeating> seating;
+            for (int table = 1; table <= kTables; ++table)
+                seating.push_back(qm::FakeSeating{table, 1, table, kTables + table, 1, kBoards});
+            auto movement = std::make_shared<qm::FakeMovement>(QStringLiteral("Bench"), seating);
+            movement->competition = &competition;
+            movement->boxForTables = sharedBox ? 1 : section;
+            competition.SetMovement(section, session, movement);
+            for (int board = 1; board <= kBoards; ++board)
+                fill(qm::BoardOf(*result.Board(board, movement->boxForTables, session, true)), (section - 1) * 1000);
+        }
     }
+    result.ResetSessionScoringInfo(sessions);
+    result.SetCurrentSession(sessions);
 }
 
 // A registry, competition and results container of its own, with nothing in them.
@@ -89,11 +95,11 @@ struct EmptyEvent {
     }
 };
 
-// The large event.
+// The large event, or as many sections and sessions of it as asked.
 struct LargeEvent : EmptyEvent {
-    explicit LargeEvent(bool sharedBox, const LineFiller& addLines = {})
+    explicit LargeEvent(bool sharedBox, const LineFiller& addLines = {}, int sections = kSections, int sessions = 1)
     {
-        FillLargeEvent(competition, *result, sharedBox, addLines);
+        FillLargeEvent(competition, *result, sharedBox, addLines, sections, sessions);
     }
 };
 

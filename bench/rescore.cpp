@@ -1,7 +1,12 @@
-// Rescoring a 400-pair event: 25 sections of 8 tables, 27 boards, 5,400 score
-// lines, once with a board box per section (top 14) and once with every section
-// sharing box 1 (top 398). The yardstick is one std::sort of all the score lines
-// by board and North-South score.
+// Rescoring an event at the sizes clubs meet, against one sort of its score lines' keys:
+// one club evening (a section of 8 tables and 27 boards, 216 score lines), ten of them as
+// the sessions of one event (2,160 lines), a hundred as 50 sessions of two sections
+// (21,600 lines; a results file holds at most 99 sessions), and the large
+// event of 400 pairs in 25 sections of one session (5,400 lines), once with a board box
+// per section (top 14) and once with every section sharing box 1 (top 398). The
+// yardstick sorts the lines' keys held by value (the board's place, the North-South
+// score: eight bytes a line), so it stays in one regime across the sizes; the goal is a
+// rescore within 1.5 sorts at every size.
 #include "bench/LargeEvent.h"
 #include "program/scoring/ScoringDriver.h"
 
@@ -14,7 +19,7 @@
 namespace {
 
 struct Event : bench::LargeEvent {
-    explicit Event(bool sharedBox) : LargeEvent(sharedBox) {}
+    Event(bool sharedBox, int sections, int sessions) : LargeEvent(sharedBox, {}, sections, sessions) {}
 
     bool Rescore()
     {
@@ -25,42 +30,68 @@ struct Event : bench::LargeEvent {
     }
 };
 
+// (sessions, sections, shared box): the sizes measured.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"sessions", "sections", "sharedBox"});
+    b->Args({1, 1, 0});
+    b->Args({10, 1, 0});
+    b->Args({50, 2, 0});
+    b->Args({1, bench::kSections, 0});
+    b->Args({1, bench::kSections, 1});
+}
+
 void Rescore(benchmark::State& state)
 {
-    Event event(state.range(0) != 0);
-    if (!event.Rescore() || event.result->TopForSession(1) != (state.range(0) ? 398 : 14))
+    const bool shared = state.range(2) != 0;
+    Event event(shared, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+    const int top = shared ? 2 * static_cast<int>(state.range(1)) * bench::kTables - 2 : 2 * bench::kTables - 2;
+    if (!event.Rescore() || event.result->TopForSession(1) != top)
         state.SkipWithError("the event did not score as built");
     for (auto _ : state)
         benchmark::DoNotOptimize(event.Rescore());
+    state.counters["lines"] = static_cast<double>(state.range(0) * state.range(1) * bench::kTables * bench::kBoards);
 }
-BENCHMARK(Rescore)->ArgName("sharedBox")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Rescore)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
-void SortAllScoreLines(benchmark::State& state)
+// A score line's key as a sort holds it: its board's place among the event's boards and
+// its North-South score, by value.
+struct Key {
+    int board;
+    int nsScore;
+};
+
+// Kept out of line, so an instruction count can be taken of it alone
+// (valgrind --tool=callgrind --toggle-collect='*SortKeys*').
+[[gnu::noinline]] void SortKeys(std::vector<Key>& keys)
 {
-    Event event(false);
-    struct Entry {
-        int board;
-        const qm::cScoreLine* line;
-    };
-    std::vector<Entry> base;
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.board != b.board ? a.board < b.board : a.nsScore < b.nsScore;
+    });
+}
+
+void SortScoreLineKeys(benchmark::State& state)
+{
+    Event event(state.range(2) != 0, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+    std::vector<Key> base;
+    int place = 0;
     for (const qm::BoardPtr& entry : *event.result->AllBoards) {
         const qm::cBoard& board = qm::BoardOf(*entry);
+        ++place;
         for (int i = 1; i <= board.ScoreLines(); ++i)
-            base.push_back(Entry{board.boardNo, board.ScoreLine(i).get()});
+            base.push_back(Key{place, board.ScoreLine(i)->NSScore()});
     }
     std::shuffle(base.begin(), base.end(), std::mt19937(7));
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<Entry> work = base;
+        std::vector<Key> work = base;
         state.ResumeTiming();
-        std::sort(work.begin(), work.end(), [](const Entry& a, const Entry& b) {
-            return a.board != b.board ? a.board < b.board : a.line->NSScore() < b.line->NSScore();
-        });
+        SortKeys(work);
         benchmark::DoNotOptimize(work.data());
     }
     state.counters["lines"] = static_cast<double>(base.size());
 }
-BENCHMARK(SortAllScoreLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SortScoreLineKeys)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,15 +1,22 @@
-// Start-up of the program to its main window's first paint, as a ratio to the least
-// Qt Widgets program that shows a main window (bench_startup_minimal), and the ratios
-// of two more yardsticks to the same: the least program with a line of text
-// (bench_startup_text: the font database loaded, as for any text) and the floor
-// (bench_startup_floor: that program with the program's shared libraries). The four
-// are started as processes in turn, on the same platform plugin (offscreen unless QT_QPA_PLATFORM says otherwise,
-// e.g. xcb under xvfb-run, the benchmark then keeping the display open throughout), with
+// Start-up of the program to its main window's first paint, and on to the moment it is
+// ready for the director's first key (what start-up left for after the first paint
+// done, the event loop idle), against the floor (bench_startup_floor: the least Qt
+// Widgets program showing a main window with a line of text, linked with every shared
+// library the program is linked with): the goal is the program within 1.2 times the
+// floor, to the first paint and to ready. Two more yardsticks are started beside them:
+// the least program (bench_startup_minimal: an application object and an empty main
+// window) and the least program with a line of text (bench_startup_text: the font
+// database loaded, as for any text), which part what the fonts cost from what the
+// libraries cost. The four are started as processes in turn, on the same platform
+// plugin (offscreen unless QT_QPA_PLATFORM says otherwise, e.g. xcb under xvfb-run, the
+// benchmark then keeping the display open throughout), with
 // QUILLMARK_EXIT_AFTER_FIRST_PAINT set: each says "first paint" once its window has
-// painted and then closes it as File > Exit does. The program starts in a prepared
-// home where the results files are registered, so no question waits. Reported as
-// medians of the alternated starts: elapsed time to the first paint, from it to the
-// end of the process, and the processor time of the whole process.
+// painted, then "ready" with the time from the paint to the idle loop, and closes its
+// window as File > Exit does (platform/ui/FirstPaintExit.h). The program starts in a
+// prepared home where the results files are registered, so no question waits. Reported
+// as medians of the alternated starts: elapsed time to the first paint and to ready,
+// from the "ready" line to the end of the process, and the processor time of the whole
+// process.
 // A second case starts the program on an evening's results file (a 7-table Mitchell
 // of 21 boards, every player named, 147 results, scored as the file is opened) and
 // reports the same figures, the exit being the one a director sees after the evening.
@@ -40,6 +47,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -62,7 +70,8 @@ constexpr int kTimeoutMs = 60000;
 
 struct Start {
     double paintMs = 0;  // from the start of the process to "first paint"
-    double exitMs = 0;   // from "first paint" to the end of the process
+    double readyMs = 0;  // from the start of the process to the idle loop after the paint
+    double exitMs = 0;   // from the "ready" line to the end of the process
     double cpuMs = 0;    // user and system time of the whole process
 };
 
@@ -73,23 +82,29 @@ double MsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Waits for the line, or for the process to end or the time to run out.
-bool ReadFirstPaint(int fd)
+// Waits for a line beginning with the word, or for the process to end or the time to run
+// out; the rest of the line, once seen. What was read past the line stays in seen.
+std::optional<std::string> ReadLine(int fd, std::string& seen, const std::string& word)
 {
-    std::string seen;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    while (seen.find("first paint\n") == std::string::npos) {
+    for (;;) {
+        const size_t at = seen.find(word);
+        const size_t end = at == std::string::npos ? at : seen.find('\n', at);
+        if (end != std::string::npos) {
+            std::string rest = seen.substr(at + word.size(), end - at - word.size());
+            seen.erase(0, end + 1);
+            return rest;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd p{fd, POLLIN, 0};
         if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
-            return false;
+            return std::nullopt;
         char buffer[256];
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n <= 0)
-            return false;
+            return std::nullopt;
         seen.append(buffer, static_cast<size_t>(n));
     }
-    return true;
 }
 
 std::optional<Start> StartOnce(const std::string& program, const std::string& file = std::string())
@@ -112,19 +127,24 @@ std::optional<Start> StartOnce(const std::string& program, const std::string& fi
         close(out[0]);
         return std::nullopt;
     }
-    const bool painted = ReadFirstPaint(out[0]);
+    std::string seen;
+    const bool painted = ReadLine(out[0], seen, "first paint").has_value();
     const auto paint = Clock::now();
-    if (!painted)
+    const std::optional<std::string> ready = painted ? ReadLine(out[0], seen, "ready ") : std::nullopt;
+    const auto readyLine = Clock::now();
+    if (!ready)
         kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const auto end = Clock::now();
     close(out[0]);
-    if (!painted || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!ready || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return Start{MsBetween(begin, paint), MsBetween(paint, end), ms(usage.ru_utime) + ms(usage.ru_stime)};
+    const double paintMs = MsBetween(begin, paint);
+    return Start{paintMs, paintMs + std::strtod(ready->c_str(), nullptr), MsBetween(readyLine, end),
+                 ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 double Median(std::vector<double> values)
@@ -135,10 +155,11 @@ double Median(std::vector<double> values)
 }
 
 struct Series {
-    std::vector<double> paint, exit, cpu;
+    std::vector<double> paint, ready, exit, cpu;
     void Add(const Start& s)
     {
         paint.push_back(s.paintMs);
+        ready.push_back(s.readyMs);
         exit.push_back(s.exitMs);
         cpu.push_back(s.cpuMs);
     }
@@ -188,6 +209,11 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
     state.counters["text_ratio"] = Median(texted.paint) / Median(least.paint);
     state.counters["floor_ms"] = Median(floored.paint);
     state.counters["floor_ratio"] = Median(floored.paint) / Median(least.paint);
+    // The goal's figures: the program over the floor, to the first paint and to ready.
+    state.counters["quillmark_ready_ms"] = Median(quillmark.ready);
+    state.counters["floor_ready_ms"] = Median(floored.ready);
+    state.counters["over_floor"] = Median(quillmark.paint) / Median(floored.paint);
+    state.counters["ready_over_floor"] = Median(quillmark.ready) / Median(floored.ready);
     state.counters["minimal_cpu_ms"] = Median(least.cpu);
     state.counters["quillmark_cpu_ms"] = Median(quillmark.cpu);
     state.counters["minimal_exit_ms"] = Median(least.exit);
@@ -266,6 +292,7 @@ void BM_ExitAfterAnEvening(benchmark::State& state)
         }
     }
     state.counters["paint_ms"] = Median(runs.paint);
+    state.counters["ready_ms"] = Median(runs.ready);
     state.counters["exit_ms"] = Median(runs.exit);
     state.counters["cpu_ms"] = Median(runs.cpu);
 }

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -31,6 +32,7 @@
 #include <sys/stat.h>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace qm {
@@ -216,6 +218,27 @@ struct SettingsStore::Impl {
     TreeWriter own;                // records the files' paths when the store is made
     TreeWriter* shared = nullptr;  // the installer run's writer, while it runs
     TreeWriter& writer() { return shared != nullptr ? *shared : own; }
+    // The values read, by the texts the caller gave (root, key path, name), as they were
+    // found: reading a setting again costs a look-up in one table instead of a walk of
+    // the key path with every name case-folded. Every change of the store empties it
+    // (before and after the change); the lock keeps a read from another thread whole.
+    mutable std::mutex lookedUpLock;
+    mutable QHash<QString, std::optional<RegValue>> lookedUp;
+    void forget() const
+    {
+        const std::lock_guard<std::mutex> hold(lookedUpLock);
+        lookedUp.clear();
+    }
+    // Empties the table of values read now and when the change it is made for ends.
+    struct Changing {
+        explicit Changing(const Impl& store) : store_(store) { store_.forget(); }
+        ~Changing() { store_.forget(); }
+        Changing(const Changing&) = delete;
+        Changing& operator=(const Changing&) = delete;
+
+    private:
+        const Impl& store_;
+    };
 
     HiveData& data(Hive hive) { return hives[HiveIndex(hive)]; }
     const HiveData& data(Hive hive) const { return hives[HiveIndex(hive)]; }
@@ -367,6 +390,7 @@ SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::reload()
 {
+    const Impl::Changing changing(*d);
     for (std::size_t i = 0; i < kHives.size(); ++i) {
         if (d->hives[i].file.isEmpty())
             continue;
@@ -382,13 +406,27 @@ QStringList SettingsStore::loadProblems() const
 
 std::optional<RegValue> SettingsStore::value(Hive hive, const QString& keyPath, const QString& name) const
 {
-    const Node* n = d->find(hive, keyPath);
-    if (!n)
-        return std::nullopt;
-    const auto it = n->values.find(Fold(name));
-    if (it == n->values.end())
-        return std::nullopt;
-    return it->second.value;
+    QString asked;
+    asked.reserve(keyPath.size() + name.size() + 2);
+    asked += QChar(char16_t(u'0' + HiveIndex(hive)));
+    asked += keyPath;
+    asked += QChar(u'\0');
+    asked += name;
+    {
+        const std::lock_guard<std::mutex> hold(d->lookedUpLock);
+        const auto known = d->lookedUp.constFind(asked);
+        if (known != d->lookedUp.cend())
+            return *known;
+    }
+    std::optional<RegValue> found;
+    if (const Node* n = d->find(hive, keyPath)) {
+        const auto it = n->values.find(Fold(name));
+        if (it != n->values.end())
+            found = it->second.value;
+    }
+    const std::lock_guard<std::mutex> hold(d->lookedUpLock);
+    d->lookedUp.insert(asked, found);
+    return found;
 }
 
 QString SettingsStore::stringValue(Hive hive, const QString& keyPath, const QString& name,
@@ -410,13 +448,15 @@ void SettingsStore::setValue(Hive hive, const QString& keyPath, const QString& n
     Node* n = d->make(hive, keyPath, undo);
     const QString folded = Fold(name);
     auto it = n->values.find(folded);
+    // A key made changes no value read; the same value set again changes nothing.
+    if (it != n->values.end() && it->second.value == value && !undo)
+        return;
+    const Impl::Changing changing(*d);
     if (it == n->values.end()) {
         n->values.emplace(folded, Node::NamedValue{name, value});
         if (!undo)
             undo = [n, folded] { n->values.erase(folded); };
     } else {
-        if (it->second.value == value && !undo)
-            return;
         if (!undo)
             undo = [n, folded, old = it->second.value] { n->values[folded].value = old; };
         it->second.value = value;
@@ -469,6 +509,7 @@ QStringList SettingsStore::valueNames(Hive hive, const QString& keyPath) const
 
 bool SettingsStore::deleteValue(Hive hive, const QString& keyPath, const QString& name)
 {
+    const Impl::Changing changing(*d);
     Node* n = d->find(hive, keyPath);
     if (!n)
         return false;
@@ -484,6 +525,7 @@ bool SettingsStore::deleteValue(Hive hive, const QString& keyPath, const QString
 
 bool SettingsStore::deleteKey(Hive hive, const QString& keyPath)
 {
+    const Impl::Changing changing(*d);
     const QStringList parts = SplitKeyPath(keyPath);
     if (parts.isEmpty())
         return false;  // a root itself cannot be deleted

@@ -8,8 +8,8 @@
 // scoring, one beyond the new method's range) is refused before anything changes.
 // Percentage, average and weighted awards mean the same under every method and stay.
 // Reading a results file takes the method the file was written under, with its codes as
-// they are, and does not come here (scripts/check-scoring-switch); a merge carries the
-// file's assigned scores to the event's method.
+// they are, and does not come here (scripts/check-one-place, place scoring-switch); a
+// merge carries the file's assigned scores to the event's method.
 
 #include "program/foundation/ScoringMethods.h"
 

@@ -161,6 +161,18 @@ CASES = [
     (FOLDER + "ScoresRemove.cpp", "#include <QString>\nnamespace qm { void PlantedClearScores(const QString&); }\n"
      "void Plant(const QString& p) { qm::PlantedClearScores(p); }",
      "shared-folder", "which calls std::filesystem::remove"),
+    # A removal by name through the standard library, in a helper of any library (one the
+    # "through" lines leave out, one they read, the platform's file code): the helper's
+    # own object, or its caller down to the call.
+    ("program/names/PlantedClearFolder.cpp", "#include <QString>\n#include <filesystem>\n"
+     "namespace qm { void PlantedClearFolder(const QString& p) { std::filesystem::remove_all(p.toStdString()); } }",
+     "std-remove", "std::filesystem::remove_all"),
+    ("program/scoring/PlantedScores.cpp", "#include <QString>\n#include <filesystem>\n"
+     "namespace qm { void PlantedClearScores(const QString& p) { std::filesystem::remove(p.toStdString()); } }",
+     "std-remove", "std::filesystem::remove"),
+    ("tools/PlantedWipe.cpp", "#include <QString>\nnamespace qm { void PlantedWipe(const QString&); }\n"
+     "void Plant(const QString& p) { qm::PlantedWipe(p); }",
+     "std-remove", "which calls std::filesystem::remove_all"),
     ("program/mainwindow/MovementCommands.cpp", "#include <QString>\n" + MOVEMENT +
      "namespace qm { bool PlantedSaveMovement(const QString&); }\n"
      "bool Plant(const qm::cMovement& m, const QString& p, qm::Prompter& prompter) "
@@ -259,7 +271,9 @@ HELPERS = [
     ("program/foundation/PlantedPaths.cpp", "#include <QFile>\n"
      "namespace { bool Gone(const QString& p) { return QFile::remove(p); } }\n"
      "namespace qm { void PlantedTidy(const QString& p) { Gone(p); } }"),
-    ("platform/Files.cpp", "#include <QFile>\nnamespace qm { bool PlantedDrop(const QString& p) { return QFile::remove(p); } }"),
+    ("platform/Files.cpp", "#include <QFile>\n#include <filesystem>\n"
+     "namespace qm { bool PlantedDrop(const QString& p) { return QFile::remove(p); }\n"
+     "void PlantedWipe(const QString& p) { std::filesystem::remove_all(p.toStdString()); } }"),
     ("program/foundation/PlantedNumbers.cpp", "#include <QString>\n"
      "namespace qm { int PlantedNumber(const QString& t) { return t.toInt(); } }"),
     ("selectors/SelectorSupport.cpp", "#include <QString>\n"
@@ -271,8 +285,6 @@ HELPERS = [
      "{ WriteFileAtomically(p + \".bak\", QByteArray(\"x\")); } }"),
     ("program/hands/PlantedHandFile.cpp", "#include <QString>\n#include <fstream>\n"
      "namespace qm { void PlantedWriteHands(const QString& p) { std::ofstream out(p.toStdString()); out << 1; } }"),
-    ("program/scoring/PlantedScores.cpp", "#include <QString>\n#include <filesystem>\n"
-     "namespace qm { void PlantedClearScores(const QString& p) { std::filesystem::remove(p.toStdString()); } }"),
     ("program/movements/PlantedMovementSave.cpp", "#include <QSaveFile>\n#include \"platform/Files.h\"\n" + MOVEMENT +
      "namespace qm {\nbool PlantedSaveMovement(const QString& p) { QSaveFile f(p); return f.open(QIODevice::WriteOnly) "
      "&& f.commit(); }\n"

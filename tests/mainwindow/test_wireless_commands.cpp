@@ -635,6 +635,79 @@ TEST_F(WirelessWindowTest, WithTheAppTheLastSessionIsPlayedWhicheverSessionIsSho
     t.prompter.verifyDone();
 }
 
+// The other way round: session 2 (four tables) is made and shown while the tables still
+// play session 1 (three tables; the wireless database holds session 1 alone). Each
+// result the app sends goes into session 1's round at its table, whichever session is
+// shown, and session 2 gets none; the files the app reads stay session 1's (its three
+// tables and rounds, its pairs, the next rounds, the travellers).
+TEST_F(WirelessWindowTest, WithTheAppTheFirstSessionIsPlayedWhileTheSecondIsShown)
+{
+    StartWithTheApp();
+    ASSERT_TRUE(session->Connected());
+    MitchellAt(1, 2, 4, 8);
+    program.Event().result.ResetSessionScoringInfo(2);
+    SessionsChanged();
+    ASSERT_EQ(session->Link().LastSessionInDatabase(), 1);
+    TrickpostInterface* trickpost = session->Trickpost();
+    ASSERT_NE(trickpost, nullptr);
+    FakeTrickpostApp app(trickpost->SharedFolder(), trickpost->CompetitionID());
+    const auto* first = dynamic_cast<const cMovement*>(Competition().GetMovement(1, 1).get());
+    ASSERT_NE(first, nullptr);
+    const auto lines = [this](int board, int sessionNo) {
+        for (int box : {0, 1})
+            if (const BoardPtr b = program.Event().result.Board(board, box, sessionNo, false))
+                return BoardOf(*b).ScoreLines();
+        return 0;
+    };
+
+    // Table 1 sends round 1 while session 2 is shown, table 2 while session 1 is.
+    for (const auto& [table, shown] : {std::pair{1, 2}, std::pair{2, 1}}) {
+        Trigger(shown == 1 ? "mnuSessionSelect1" : "mnuSessionSelect2");
+        ASSERT_EQ(program.Event().result.CurrentSession(), shown);
+        const cIntegerList boards = first->BoardsAtTable(table, 1);
+        ASSERT_GT(boards.Count(), 0);
+        for (int i = 1; i <= boards.Count(); ++i)
+            app.sendResult(QStringLiteral("%1-%2").arg(table).arg(i), QStringLiteral("1:%1:1:%2:%3:%4:0:0:3NT:N:=:")
+                                                                          .arg(table)
+                                                                          .arg(boards.Item(i))
+                                                                          .arg(first->NSAtTable(table, 1, false))
+                                                                          .arg(first->EWAtTable(table, 1, false)));
+        window.state().Commands().TimerTick();
+        EXPECT_EQ(program.Event().result.CurrentSession(), shown);
+        for (int i = 1; i <= boards.Count(); ++i) {
+            EXPECT_EQ(lines(boards.Item(i), 1), 1) << "table " << table << ", board " << boards.Item(i);
+            EXPECT_EQ(lines(boards.Item(i), 2), 0) << "table " << table << ", board " << boards.Item(i);
+        }
+        EXPECT_EQ(session->Link().FirstIncompleteRound(1, static_cast<qint16>(table), 1), 2) << table;
+    }
+    // Session 2 shown again, a device takes table 3: it is given session 1's rounds, and
+    // the tables that finished round 1 go on to round 2.
+    Trigger("mnuSessionSelect2");
+    app.requestTable(QStringLiteral("dev1"), QStringLiteral("#1:3"));
+    window.state().Commands().TimerTick();
+    ASSERT_EQ(trickpost->GetTableOwnerID(1, 3), QStringLiteral("dev1"));
+    const QByteArray info = app.read(QStringLiteral("tpInfo.xml"));
+    EXPECT_TRUE(info.contains("<table number=\"3\" owner=\"dev1\">")) << info.constData();
+    EXPECT_TRUE(info.contains("<round number=\"3\"")) << info.constData();
+    EXPECT_FALSE(info.contains("<round number=\"4\"")) << info.constData();
+    EXPECT_FALSE(info.contains("<table number=\"4\"")) << info.constData();
+    const QByteArray pairs = app.read(QStringLiteral("tpComps.xml"));
+    EXPECT_TRUE(pairs.contains("<comp number=\"6\"")) << pairs.constData();
+    EXPECT_FALSE(pairs.contains("<comp number=\"8\"")) << pairs.constData();
+    const QByteArray state = app.read(QStringLiteral("tpCompState.xml"));
+    for (const char* table : {"<table number=\"1\" nextround=\"2\"/>", "<table number=\"2\" nextround=\"2\"/>",
+                              "<table number=\"3\" nextround=\"1\"/>"})
+        EXPECT_TRUE(state.contains(table)) << state.constData();
+    for (int table = 1; table <= 2; ++table) {
+        const cIntegerList boards = first->BoardsAtTable(table, 1);
+        for (int i = 1; i <= boards.Count(); ++i) {
+            const QByteArray traveller = app.read(QStringLiteral("tpResults-%1.xml").arg(boards.Item(i)));
+            EXPECT_TRUE(traveller.contains("<result ")) << traveller.constData();
+        }
+    }
+    t.prompter.verifyDone();
+}
+
 // Reconnected with the app, the app learns where each table is from the results already
 // in: table 1 finished round 1 before the break, so round 2 is next there.
 TEST_F(WirelessWindowTest, ReconnectedWithTheAppATableWithItsRoundInIsOnItsNextRound)

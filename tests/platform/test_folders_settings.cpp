@@ -11,7 +11,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -417,6 +420,43 @@ TEST_P(SettingsBehaviour, ListsAndDeletes)
     EXPECT_FALSE(store->deleteKey(Hive::CurrentUser, QStringLiteral("\\"))) << "a root is not deleted";
     EXPECT_TRUE(store->keyExists(Hive::CurrentUser, kQuillmark));
     expectSameAfterReopen(Hive::CurrentUser, kQuillmark);
+}
+
+// A value read, then changed by each way the store changes, reads as changed at once,
+// under the spelling read before as under another.
+TEST_P(SettingsBehaviour, AValueReadBeforeAChangeReadsTheChange)
+{
+    const QString key = kQuillmark + QStringLiteral("\\Options");
+    const QString name = QStringLiteral("Name Format");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::optional<RegValue> reads;
+    };
+    const std::vector<Step> steps = {
+        {"set", [&] { store->setString(Hive::CurrentUser, key, name, QStringLiteral("1")); },
+         RegValue::String(QStringLiteral("1"))},
+        {"set again under another case",
+         [&] {
+             store->setString(Hive::CurrentUser, key.toLower(), QStringLiteral("name format"), QStringLiteral("2"));
+         },
+         RegValue::String(QStringLiteral("2"))},
+        {"set as a number", [&] { store->setDword(Hive::CurrentUser, key, name, 3); }, RegValue::Dword(3)},
+        {"value deleted", [&] { store->deleteValue(Hive::CurrentUser, key, name); }, std::nullopt},
+        {"set once more", [&] { store->setDword(Hive::CurrentUser, key, name, 4); }, RegValue::Dword(4)},
+        {"key deleted", [&] { store->deleteKey(Hive::CurrentUser, key); }, std::nullopt},
+        {"key made empty", [&] { store->createKey(Hive::CurrentUser, key); }, std::nullopt},
+        {"set after the key", [&] { store->setDword(Hive::CurrentUser, key, name, 5); }, RegValue::Dword(5)},
+    };
+    EXPECT_EQ(store->value(Hive::CurrentUser, key, name), std::nullopt);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(store->value(Hive::CurrentUser, key, name), step.reads);
+        EXPECT_EQ(store->value(Hive::CurrentUser, key.toUpper(), name.toLower()), step.reads);
+        // Read twice: the second read is the one remembered.
+        EXPECT_EQ(store->value(Hive::CurrentUser, key, name), step.reads);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, SettingsBehaviour, ::testing::Values(Backing::Memory, Backing::Files),

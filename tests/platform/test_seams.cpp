@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -684,9 +685,20 @@ TEST(WindowPlacement, RoomForWhatShowedBeforeTheWindowDid)
 }
 
 // The start-up benchmark's signal: asked for in the environment, the first paint of
-// the window closes it; otherwise painting leaves the window alone.
-TEST(FirstPaintExit, ClosesTheWindowAfterItsFirstPaintOnlyWhenAsked)
+// the window, then the event loop waiting with nothing to do, close it; otherwise
+// painting leaves the window alone.
+TEST(FirstPaintExit, ClosesTheWindowOnceReadyAfterItsFirstPaintOnlyWhenAsked)
 {
+    // Ends the loop when the window hides.
+    struct HideWatch : QObject {
+        QEventLoop loop;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                loop.quit();
+            return false;
+        }
+    };
     for (const bool asked : {false, true}) {
         SCOPED_TRACE(asked ? "asked" : "not asked");
         if (asked)
@@ -700,7 +712,13 @@ TEST(FirstPaintExit, ClosesTheWindowAfterItsFirstPaintOnlyWhenAsked)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         edit->repaint();
         if (asked) {
-            EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }));
+            // Ready is an idle loop: the program's own loop, not a wait that polls it.
+            HideWatch watch;
+            window.installEventFilter(&watch);
+            QTimer::singleShot(60000, &watch.loop, &QEventLoop::quit);
+            if (window.isVisible())
+                watch.loop.exec();
+            EXPECT_FALSE(window.isVisible());
         } else {
             QCoreApplication::processEvents();
             EXPECT_TRUE(window.isVisible());

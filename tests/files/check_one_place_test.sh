@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# scripts/check-one-place over a small tree of its own, place by place: a call around
+# the place anywhere in the program fails it and is named; the place itself, the
+# allowed files and lines, comments, texts and the tests do not.
+#   scoring-switch: a setter of the scoring method outside the listed files;
+#   team-sections: a team's number split with the competitors' rule;
+#   played-session: the session shown asked for in the app's exchange.
+set -euo pipefail
+source "$(dirname "$0")/CheckTestTree.sh" check_one_place_test check-one-place
+mkdir -p program/scoring program/files program/mainwindow program/competition program/wireless tests/mainwindow \
+  tests/competition
+printf 'void SwitchScoringMethod(cResult& r, ScoringMethod to, int m) { r.SetScoring(to); }\n' \
+  > program/scoring/ScoringSwitch.cpp
+printf 'void Take(EventModel& e) { e.result.SetScoring(ScoringMethod::kImps); }\n' > program/files/ResultsFile.cpp
+cat > program/mainwindow/Clean.cpp <<'CPP'
+// Not result.SetScoring(to): SwitchScoringMethod carries the assigned scores across.
+void Store(cResult& result, ScoringMethod to)
+{
+    SwitchScoringMethod(result, to, 1);
+    const QString said = QStringLiteral("SetIMPCalculationMethod(2)");
+    commands.SetScoringMethod(to, 1);
+}
+CPP
+printf 'void Test() { Event().result.SetScoring(ScoringMethod::kImps); }\n' > tests/mainwindow/test_x.cpp
+cat > program/competition/CompetitionTeams.cpp <<'CPP'
+int cCompetition::GetTeamsSection(int teamNumber, int session) const
+{
+    if (!uniqueNumbers_)
+        return GetPlayersSection(teamNumber, session);
+    return 1;
+}
+CPP
+cat > program/scoring/Clean.cpp <<'CPP'
+// Not GetPlayersSection(team->TeamNo(), session): a team's section is GetTeamsSection's.
+void Clean(const qm::cCompetition& c, const Line& line, int team)
+{
+    const int pairs = c.GetPlayersSection(line.NS(), session);
+    const int teams = c.GetTeamsSection(team, session);
+    const QString said = QStringLiteral("GetPlayersSection(team, 1)");
+}
+CPP
+printf 'void Test() { c.GetPlayersSection(team->TeamNo(), 1); }\n' > tests/competition/test_x.cpp
+cat > program/wireless/TrickpostInterface.cpp <<'CPP'
+int TrickpostInterface::PlayedSession() const
+{
+    const int played = s_.host->PlayedSession();
+    return played >= 1 && played <= competition.NumberOfSessions() ? played : competition.CurrentSession();
+}
+CPP
+cat > program/wireless/TrickpostClean.cpp <<'CPP'
+// Not competition.CurrentSession(): the tables play PlayedSession().
+void Clean() { const QString said = QStringLiteral("CurrentSession()"); const int s = PlayedSession(); }
+CPP
+printf 'void Poll() { const int s = event.result.CurrentSession(); }\n' > program/wireless/WirelessPoll.cpp
+git add -A
+
+"$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
+
+switches=(
+  'result.SetScoring(ScoringMethod::kAggregate);'
+  'event_->result.SetIMPCalculationMethod(3);'
+  'results_->PrivilegedSetImpCalculationMethod (method);'
+  'results_->SetScoringForFormat(ScoringMethod::kImps);'
+  'r.SetIMPCalculationMethodForFormat(5);'
+)
+plant_each_refused "program/mainwindow/Planted.cpp program/entry/Planted.h" "${switches[@]}"
+splits=(
+  'const int s = c.GetPlayersSection(team->TeamNo(), session);'
+  'competition_->GetMovement(competition_->GetPlayersSection(teamNo_, s), s);'
+  'if (GetPlayersSection(match.Teams[0], SessionNo) == SectionNo) return;'
+  'c.SplitOutSectionAndNumber(teamNumber, session, section, within);'
+  'FindSectionOfUniqueNumber(opposingTeam, 1, section, within);'
+  'c.GetPlayersSection(TeamOf(pair)->TeamNo(),'
+)
+plant_each_refused "program/scoring/Planted.cpp program/competition/Planted.h" "${splits[@]}"
+shown=(
+  'const int session = competition.CurrentSession();'
+  'for (int s = 1; s <= c.NumberOfSections(c.CurrentSession()); ++s) {}'
+  'index.BOF(event.competition.CurrentSession (), false, 0, 0, 0, false);'
+)
+plant_each_refused "program/wireless/TrickpostPlanted.cpp program/wireless/TrickpostPlanted.h" "${shown[@]}"
+echo "check_one_place_test: passed"
