@@ -95,7 +95,9 @@ private:
     // Runs a desktop tool found on PATH with both homes set; false when it is missing or
     // failed, and then failure (when given) says how it failed, empty when it is missing.
     bool RunTool(const QString& tool, const QStringList& arguments, QString* failure = nullptr) const;
-    void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const;
+    // With onlyWhenUnset, the default is set only where no defaults section names one for
+    // the type (a removal's taking back: one another program set meanwhile stands).
+    void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile, bool onlyWhenUnset = false) const;
     void UpdateDatabases() const;
     // One tool run on a folder of its own inside folder, its output moved into place.
     void UpdateDatabase(const QString& tool, const QString& folder) const;
