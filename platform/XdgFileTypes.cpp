@@ -740,10 +740,20 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     // The MIME tool rewrites its media-type folders whole: a type's file it did not write
     // this time (its package is gone) goes, as it would have in place.
     // Already gone (another program's run of the tool took it) is what was wanted.
-    for (const QString& name : XdgStaleOutput(tool, before, XdgFolderState(live), output)) {
+    const QStringList stale = XdgStaleOutput(tool, before, XdgFolderState(live), output);
+    QStringList media;
+    for (const QString& name : stale) {
         if (!writer.Remove(folder + QLatin1Char('/') + name) && writer.errorCode() != ENOENT)
             Raise(folder + QLatin1Char('/') + name);
+        const QString type = name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
+        if (!media.contains(type) && std::none_of(output.cbegin(), output.cend(), [&type](const QString& kept) {
+                return kept.startsWith(type);
+            }))
+            media << type;
     }
+    // A media-type folder that held only those goes with them; one holding anything else stays.
+    for (const QString& type : std::as_const(media))
+        writer.RemoveFolder(folder + QLatin1Char('/') + type.chopped(1));
 }
 
 void XdgFileTypes::Register(const FileTypeDescription& type) const

@@ -494,6 +494,8 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     for (const QString& name : half)
         EXPECT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/mime/") + name)) << name.toStdString();
     EXPECT_EQ(lost, 0) << "another program's table was taken away before it moved it into place";
+    // The media-type folder the MIME tool made for the program's type alone goes with it.
+    EXPECT_FALSE(QFileInfo::exists(h.share + QStringLiteral("/mime/application")));
     EXPECT_EQ(installed, RunState::Completed) << installSaid.toStdString();
     EXPECT_TRUE(installSaid.contains(QStringLiteral("Installation completed."))) << installSaid.toStdString();
     EXPECT_EQ(removed, RunState::Completed) << h.Said().toStdString();
@@ -685,9 +687,9 @@ TEST(ScriptRemoval, ARemovalThatStopsPartWayPutsEverythingBack)
 }
 
 // An upgrade killed while it wrote the program, a file of its data and the menu entry left
-// each half written under the writer's temporary name beside it: the next install and
-// the removal delete them, saying so, and the removal leaves the home as it was before
-// the install. A file of the user's named alike, but not as the writer names its
+// each half written under the writer's temporary name beside it, and the desktop tools'
+// own folders: the next install and the removal delete them, saying so of the first, and
+// the removal leaves the home as it was before the install. A file of the user's named alike, but not as the writer names its
 // temporaries, stays.
 TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
 {
@@ -703,6 +705,11 @@ TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
                                h.share + QStringLiteral("/applications/.Quillmark.desktop.zz81m4q2")};
         for (const QString& path : left)
             ASSERT_TRUE(WriteText(path, "half"));
+        // A desktop tool's own folders, with what it built, left by a run hung up as it ran.
+        for (const char* folder : {"applications", "mime"})
+            ASSERT_TRUE(WriteText(
+                h.share + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/.quillmark-tool-q7w2e9/built"),
+                "half"));
         if (reinstall) {
             EXPECT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
             for (const QString& path : left)
