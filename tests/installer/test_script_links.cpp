@@ -1375,6 +1375,47 @@ TEST(ScriptRemoval, AnUpgradeKilledAtAStepIsFinishedByTheNextRunAndTheRemoval)
     UpgradeKilledAtSteps(false, {3, 6});
 }
 
+// An upgrade whose menu entry differs from the earlier one (its title) killed once it has
+// written the entry, before its uninstall entry records it: the removal run straight
+// after takes the new menu entry as the installation's own, as it takes the program's
+// files, and completes keeping nothing.
+TEST(ScriptRemoval, ARemovalAfterAnUpgradeKilledOnceItWroteTheMenuEntryTakesTheEntry)
+{
+    NewHome h;
+    qputenv("HOME", h.home.toUtf8());
+    for (const char* variable : {"QUILLMARK_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
+    const QStringList before = Snapshot(h.home);
+    h.version = "0.1.0";
+    ASSERT_EQ(h.Install("DRT_LINKTITLE Quillmark 0.1.0\n"), RunState::Completed) << h.Said().toStdString();
+    const QString entry = h.share + QStringLiteral("/applications/Quillmark.desktop");
+    const QByteArray earlier = ReadBytes(entry);
+    h.version = "0.3.0";
+    ASSERT_TRUE(WriteText(h.files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n# 0.3.0\n"));
+    // Killed as the step after the menu entry's begins.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool linked = false;
+        h.world.channel.onLine = [&linked](const QString& line) {
+            if (linked)
+                ::kill(::getpid(), SIGKILL);
+            linked = line.startsWith(QLatin1String("Creating start menu link"));
+        };
+        h.Install("DRT_LINKTITLE Quillmark 0.3.0\n");
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NE(ReadBytes(entry), earlier) << "the upgrade was killed before it wrote the menu entry";
+
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QStringLiteral("not the installation's own"))) << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
 TEST(ScriptRemoval, DISABLED_LongAnUpgradeKilledAtEveryStep)
 {
     UpgradeKilledAtSteps(true);
