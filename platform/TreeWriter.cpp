@@ -1287,9 +1287,19 @@ void TreeWriter::NoteMade(const QString& path, bool folder, int parent, const QB
             {path, 0, QByteArray(), folder ? Kind::MadeFolder : Kind::Made, 0, 0, QByteArray(), {}});
 }
 
+void TreeWriter::OnTakeBack(std::function<bool()> undo, const QString& path)
+{
+    takeBack_.emplace_back(path, std::move(undo));
+}
+
 QStringList TreeWriter::TakeBackMade()
 {
     QStringList left;
+    for (auto undo = takeBack_.crbegin(); undo != takeBack_.crend(); ++undo) {
+        if (!undo->second())
+            left << QStringLiteral("%1: its change could not be taken back").arg(undo->first);
+    }
+    takeBack_.clear();
     for (auto path = made_.crbegin(); path != made_.crend(); ++path) {
         const Identity identity = madeIdentity_.value(*path);
         const std::optional<Place> place = OpenPlace(*path, false);

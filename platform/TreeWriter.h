@@ -30,6 +30,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 namespace qm {
@@ -261,6 +263,11 @@ public:
     // The file the last refusal of WriteOwnFile named.
     QString foreign() const { return foreign_; }
 
+    // A change of a file that was there before (the caller's own edit of it) that
+    // TakeBackMade takes back its own way, first and last first: undo returns false when it
+    // could not (path is then among what stays).
+    void OnTakeBack(std::function<bool()> undo, const QString& path);
+
     // What the writer made that was not there before, in the order made.
     const QStringList& made() const { return made_; }
     // Takes back what this writer made, last first: a file or folder only while it is
@@ -332,6 +339,7 @@ private:
     QStringList kept_;
     QStringList leftChanged_;
     OwnFileJournal journal_;
+    std::vector<std::pair<QString, std::function<bool()>>> takeBack_;
     QString foreign_;
     // The checksum of the file at a place, empty when it is not a regular file there.
     static QByteArray SumAt(const Place& place);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <csignal>
@@ -519,7 +520,7 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments, QS
 // holds what was read; when it changed meanwhile, it is read again and the edit made
 // anew, so that nobody's edit is lost.
 void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QString& desktopFile,
-                                           bool onlyWhenUnset) const
+                                           const std::optional<QString>& onlyWhen) const
 {
     TreeWriter& writer = Writer();
     const QString path = MimeAppsPath();
@@ -531,7 +532,7 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
     for (int attempt = 0; attempt < kXdgEditTries; ++attempt) {
         const QByteArray old = read();
         const QByteArray now = WithDefaultApplication(old, mimeType, desktopFile);
-        if (now == old || (onlyWhenUnset && !XdgDefaultOf(old, mimeType).isEmpty()))
+        if (now == old || (onlyWhen && XdgDefaultOf(old, mimeType) != *onlyWhen))
             return;
         if (desktopFile.isEmpty() && now.trimmed().isEmpty() && !QFileInfo(path).isSymLink()) {
             // The list held nothing but our default: it goes with it, unless someone wrote to it.
@@ -550,30 +551,38 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
         // The copy is on the disc already: the check is followed by the rename alone.
         if (read() != old)
             continue;
-        // A removal that stops takes back its own line alone, never the old list over
-        // what others changed in it since.
-        const bool lineBack = desktopFile.isEmpty() && writer.IsStaging();
+        // A removal that stops, or an install taken back, takes back its own line alone,
+        // never the old list over what others changed in it since.
+        const bool lineBack = writer.IsStaging();
         if (!staged->Commit(mode, !lineBack))
             Raise(path);
-        if (lineBack) {
-            const QString previous = XdgDefaultOf(old, mimeType);
-            writer.OnPutBack(
-                [this, mimeType, previous] {
-                    try {
-                        WriteDefaultApplication(mimeType, previous, true);
-                        return true;
-                    } catch (const Error&) {
-                        return false;
-                    }
-                },
-                path);
-        }
+        if (!onlyWhen)
+            TakeBackLater(writer, mimeType, XdgDefaultOf(old, mimeType), desktopFile);
         return;
     }
     throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
                 QStringLiteral("%1 changed each time it was read, so the default application of %2 was not %3; "
                                "try again once other programs are done with it")
                     .arg(path, mimeType, desktopFile.isEmpty() ? QStringLiteral("taken away") : QStringLiteral("set")));
+}
+
+// The type's default as it was (previous) set again, while the list still names what the
+// run set (ours): when a removal stops, or when an install is taken back.
+void XdgFileTypes::TakeBackLater(TreeWriter& writer, const QString& mimeType, const QString& previous,
+                                 const QString& ours) const
+{
+    std::function<bool()> undo = [this, mimeType, previous, ours] {
+        try {
+            WriteDefaultApplication(mimeType, previous, ours);
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    if (writer.IsStaging())
+        writer.OnPutBack(std::move(undo), MimeAppsPath());
+    else
+        writer.OnTakeBack(std::move(undo), MimeAppsPath());
 }
 
 // After a removal: a MIME database built from no package and a desktop cache that

@@ -752,6 +752,34 @@ TEST(ScriptRemoval, ARemovalThatStopsTakesBackOnlyItsOwnLineOfTheDefaults)
     EXPECT_FALSE(h.Said().contains(QLatin1String("Not put back"))) << h.Said().toStdString();
 }
 
+// An install refused after it set the program's default in mimeapps.list (a desktop tool
+// puts a link in the place of the settings' folder as it runs) takes back what it made
+// and its own line with it: the user's defaults stand as they were, and whatever the
+// user had as the type's default is theirs again.
+TEST(ScriptInstall, AnInstallRefusedAfterItSetTheDefaultTakesItsLineBack)
+{
+    for (const bool hadOne : {false, true}) {
+        SCOPED_TRACE(hadOne ? "the type had another default" : "the type had none");
+        NewHome h;
+        const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
+        const QByteArray list = QByteArray("[Default Applications]\ntext/plain=editor.desktop\n")
+                                + (hadOne ? "application/x-quillmark-results=viewer.desktop\n" : "");
+        ASSERT_TRUE(WriteText(mimeapps, list));
+        const QString settings = h.map.path(Folder::UserConfig);
+        const DesktopToolStandIns tools(h.outer.filePath(QStringLiteral("bin")));
+        ASSERT_TRUE(tools.Set(
+            "update-mime-database",
+            QStringLiteral("mkdir -p '%1' && mv '%1' '%1.moved' && ln -s '%2' '%1'\n").arg(settings, h.decoy)));
+        ASSERT_TRUE(tools.Set("update-desktop-database", QString()));
+        EXPECT_EQ(h.Install(), RunState::Stopped) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Refused to write through the symbolic link ") + settings))
+            << h.Said().toStdString();
+        QFile now(mimeapps);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll(), list);
+    }
+}
+
 // Sets or clears a file's immutable flag (which even root cannot delete or rename
 // through); false where the file system does not keep it.
 bool SetImmutable(const QString& path, bool on)
