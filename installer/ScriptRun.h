@@ -235,6 +235,7 @@ private:
     bool entryRecordsFiles_ = false;          // the entry records its own files with their checksums
     bool removalMissing_ = false;             // the package's uninstall entry could not be written
     bool entryBefore_ = false;                // an install: an entry under the same name was there
+    QStringList scriptFiles_;                 // the files the script writes or deletes, as RecordTree read them
     QString journal_;                         // an upgrade's journal beside the entry, empty when none is kept
     QHash<QString, QByteArray> journaled_;    // what it records
     bool entryNamesLinks_ = false;            // and it records the links with their targets

@@ -195,9 +195,9 @@ void ScriptRun::DiscardLeftStaging()
             Say(ZelString(QStringLiteral("Deleted %1, left by a removal that did not finish").arg(gone)),
                 kWindow | kLog);
     }
-    // What a run killed while it wrote one of the install's files left beside it: its
-    // temporary copy, half written.
-    QStringList own = writer_.manifest().keys() + OwnFilesOf(journal_).keys();
+    // What a run killed while it wrote one of the install's files (the entry's, the
+    // journal's, the script's) left beside it: its temporary copy, half written.
+    QStringList own = writer_.manifest().keys() + OwnFilesOf(journal_).keys() + scriptFiles_;
     own.removeDuplicates();
     own.sort();
     for (const QString& file : std::as_const(own)) {
@@ -350,6 +350,7 @@ void ScriptRun::NoteScriptPath(int command, const ZelString& text, StringList& v
     case drt::DRT_UNREG_SHARED:
     case drt::DRT_DEL_ON_REBOOT:
         paths << QFileInfo(UnderOutput(text).ToQString()).path();
+        scriptFiles_ << UnderOutput(text).ToQString();
         return;
     case drt::DRT_SETVAR: {
         MemoryBlock data;
@@ -359,8 +360,10 @@ void ScriptRun::NoteScriptPath(int command, const ZelString& text, StringList& v
         return;
     }
     default:
-        if (drt::CarriesFile(command))
+        if (drt::CarriesFile(command)) {
             paths << QFileInfo(reader_.CurrentFilePath().ToQString()).path();
+            scriptFiles_ << reader_.CurrentFilePath().ToQString();
+        }
     }
 }
 

@@ -693,6 +693,19 @@ TEST(ScriptRemoval, ARemovalThatStopsPartWayPutsEverythingBack)
 // temporaries, stays.
 TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
 {
+    {
+        SCOPED_TRACE("the first install killed");
+        NewHome h;
+        const QStringList before = Snapshot(h.home);
+        const QString left = h.world.prefix + QStringLiteral("/bin/.quillmark.k3x9q0z7ab");
+        ASSERT_TRUE(WriteText(left, "half"));
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(left));
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Deleted %1, left by a run that did not finish").arg(left)))
+            << h.Said().toStdString();
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    }
     for (const bool reinstall : {false, true}) {
         SCOPED_TRACE(reinstall ? "the next run installs again" : "the next run removes");
         NewHome h;
