@@ -106,17 +106,24 @@ bool ScriptRun::LockPrefix()
 {
     const QString prefix = QDir::cleanPath(session_.prefix());
     writer_.Record({prefix});
-    // The folders made for it are the install's, as those made for its files are.
-    prefixLock_ = writer_.LockFolder(prefix, PrefixLockWait(), &madeFolders_);
+    // The folders made for it are the install's, as those made for its files are. A
+    // removal never makes the prefix: one missing holds nothing to remove.
+    prefixLock_ = writer_.LockFolder(prefix, PrefixLockWait(), &madeFolders_, !removing_);
     if (prefixLock_)
         return true;
     Say(ZelString(
             writer_.errorCode() == EWOULDBLOCK
                 ? QStringLiteral("Another installation or removal of %1 is running in %2").arg(ProductName(), prefix)
-                : writer_.error()),
+            : removing_ && writer_.errorCode() == ENOENT ? NotInstalledText()
+                                                         : writer_.error()),
         kWindow);
     reader_.setRunState(RunState::Stopped);
     return false;
+}
+
+QString ScriptRun::NotInstalledText() const
+{
+    return QStringLiteral("%1 is not installed in %2").arg(ProductName(), QDir::cleanPath(session_.prefix()));
 }
 
 bool ScriptRun::Start()
@@ -137,7 +144,18 @@ bool ScriptRun::Start()
         ReadInstalledFolders();
     }
     RecordTree();
+    // A removal that waited for the prefix while another removed the program (its folders
+    // as the install recorded them, nothing refused on the way) does nothing.
+    if (removing_ && !diagnostic_ && abort_.IsEmpty() && !StillInstalled()) {
+        Say(ZelString(NotInstalledText()), kWindow);
+        reader_.setRunState(RunState::Stopped);
+        return false;
+    }
     ReadManifest();
+    // Every own file the run writes (the menu entry and the file types' too) is journaled
+    // before it is written, as the program's files are.
+    if (!diagnostic_)
+        writer_.JournalOwnFilesTo([this](const QString& path, const QByteArray& sum) { JournalOwnFile(path, sum); });
     if (!removing_ && !diagnostic_)
         WatchUserFolders();
     if (!diagnostic_)
@@ -450,6 +468,7 @@ void ScriptRun::Finish()
     }
     bool tidy = outcome_.abandon;
     bool stopped = false;
+    bool takeBack = false;
     if (!tidy && !abort_.IsEmpty()) {
         reader_.setRunState(RunState::Stopped);
         Say(abort_, kWindow | kLog);
@@ -478,15 +497,7 @@ void ScriptRun::Finish()
         if (abort_.IsEmpty() && !outcome_.abandon && (!unwritten_.isEmpty() || removalMissing_)) {
             if (!unwritten_.isEmpty())
                 SayUnwritten();
-            // The program stands without the means to remove it: that is said, with what
-            // finishes it.
-            if (removalMissing_ && !removing_ && !diagnostic_) {
-                JournalAllOwnFiles();
-                Say(ZelString(QStringLiteral("%1 is installed but its removal is not. Running the installer again "
-                                             "once there is room (or once the files above can be written) finishes it.")
-                                  .arg(ProductName())),
-                    kWindow | kLog);
-            }
+            takeBack = SayWhatStands();
             reader_.setRunState(RunState::Stopped);
         } else if (abort_.IsEmpty() && !outcome_.abandon)
             Say(diagnostic_                              ? "End of command list"
@@ -506,8 +517,22 @@ void ScriptRun::Finish()
         Say("Installation has completed", kLog);
     inventory_.Close();
     log_.Close();
-    if (refused_ && !removing_)
-        RollBack();
+    if (refused_ && !removing_) {
+        for (const QString& left : RollBack())
+            Say(ZelString(QStringLiteral("Left in place ") + left), kWindow);
+    } else if (takeBack) {
+        // The program could not be written: what was made of it is taken back, never an
+        // install that starts nothing.
+        QStringList left = RollBack();
+        for (QString& path : left)
+            path = path.section(QLatin1Char(':'), 0, 0);
+        Say(ZelString(
+                left.isEmpty()
+                    ? QStringLiteral("%1 is not installed: what the run had made was taken away.").arg(ProductName())
+                    : QStringLiteral("%1 is not installed; these files were left: %2")
+                          .arg(ProductName(), left.join(QStringLiteral(", ")))),
+            kWindow);
+    }
     if (removing_ && !diagnostic_) {
         // A removal that stopped keeps the inventory it put back for the run that finishes.
         const bool ended = EndRemoval();

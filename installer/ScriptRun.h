@@ -73,6 +73,11 @@ private:
     QString ProductName() const;
     // One install or removal at a time in a prefix: its folder locked for the run.
     bool LockPrefix();
+    // A removal, once it holds the prefix: its install's entry, or the machine's
+    // settings files, are still there (the settings read again).
+    bool StillInstalled();
+    // "Quillmark is not installed in <prefix>".
+    QString NotInstalledText() const;
     void List();
     bool SkippedBySection(int command, const ZelString& text);
     void Execute(int command, const ZelString& text);
@@ -81,6 +86,14 @@ private:
     bool Guarded(int number);
     void Finish();
     void SayUnwritten();
+    // An install that could not write all it was to: says what stands (the earlier
+    // version's removal still in place, or the program installed without its removal).
+    // True when the program itself is not there and nothing earlier is: the run is to be
+    // taken back.
+    bool SayWhatStands();
+    // The programs the install's menu entries start (those under the prefix) are there,
+    // none of them a file the run failed to write.
+    bool ProgramsThere() const;
     // An upgrade over an entry records each file's new checksum before the file is
     // replaced: a run stopped part way (killed) leaves files the entry does not know yet,
     // and the next run and the removal take them as the install's own by the journal.
@@ -127,13 +140,16 @@ private:
     void NoteScriptPath(int command, const ZelString& text, StringList& variables, QStringList& paths);
     QStringList RecordedPlaces() const;
     QStringList DesktopFolders() const;
+    // What killed runs left: a removal's staging folders, and the temporaries of a writer
+    // killed while it wrote one of the install's files (the entry's and the journal's).
     void DiscardLeftStaging();
     // A link put on the way to one of the recorded places during the run stops it.
     bool RefuseChangedPlaces();
     void WatchUserFolders();
     void NoteUserFoldersMade();
     void RemoveMadeFoldersWithin(const QString& folder);
-    void RollBack();
+    // Returns what it left in place, each with why.
+    QStringList RollBack();
     bool EndRemoval();
     void AlternativeDestinations(const ZelString& text);
 
@@ -218,6 +234,8 @@ private:
     bool entryFound_ = false;                 // a removal: its install's entry was read
     bool entryRecordsFiles_ = false;          // the entry records its own files with their checksums
     bool removalMissing_ = false;             // the package's uninstall entry could not be written
+    bool entryBefore_ = false;                // an install: an entry under the same name was there
+    QStringList scriptFiles_;                 // the files the script writes or deletes, as RecordTree read them
     QString journal_;                         // an upgrade's journal beside the entry, empty when none is kept
     QHash<QString, QByteArray> journaled_;    // what it records
     bool entryNamesLinks_ = false;            // and it records the links with their targets

@@ -195,6 +195,15 @@ void ScriptRun::DiscardLeftStaging()
             Say(ZelString(QStringLiteral("Deleted %1, left by a removal that did not finish").arg(gone)),
                 kWindow | kLog);
     }
+    // What a run killed while it wrote one of the install's files (the entry's, the
+    // journal's, the script's) left beside it: its temporary copy, half written.
+    QStringList own = writer_.manifest().keys() + OwnFilesOf(journal_).keys() + scriptFiles_;
+    own.removeDuplicates();
+    own.sort();
+    for (const QString& file : std::as_const(own)) {
+        for (const QString& gone : writer_.DiscardLeftTemporaries(file))
+            Say(ZelString(QStringLiteral("Deleted %1, left by a run that did not finish").arg(gone)), kWindow | kLog);
+    }
 }
 
 // The folders a removal changes on the desktop besides the script's: the menu's, the
@@ -341,6 +350,7 @@ void ScriptRun::NoteScriptPath(int command, const ZelString& text, StringList& v
     case drt::DRT_UNREG_SHARED:
     case drt::DRT_DEL_ON_REBOOT:
         paths << QFileInfo(UnderOutput(text).ToQString()).path();
+        scriptFiles_ << UnderOutput(text).ToQString();
         return;
     case drt::DRT_SETVAR: {
         MemoryBlock data;
@@ -350,8 +360,10 @@ void ScriptRun::NoteScriptPath(int command, const ZelString& text, StringList& v
         return;
     }
     default:
-        if (drt::CarriesFile(command))
+        if (drt::CarriesFile(command)) {
             paths << QFileInfo(reader_.CurrentFilePath().ToQString()).path();
+            scriptFiles_ << reader_.CurrentFilePath().ToQString();
+        }
     }
 }
 
@@ -422,7 +434,7 @@ void ScriptRun::RemoveMadeFoldersWithin(const QString& folder)
 
 // Undoes what a refused run made: the files and folders that were not there before,
 // the inventory and the log.
-void ScriptRun::RollBack()
+QStringList ScriptRun::RollBack()
 {
     // The components this run registered are unregistered while their files are there,
     // so that the registry names none that is gone.
@@ -435,13 +447,13 @@ void ScriptRun::RollBack()
     // Whatever the writer made for the run, the files and the file types' files among
     // them, while each is still what it made: what another program put in its place
     // stays, named.
-    for (const QString& left : writer_.TakeBackMade())
-        Say(ZelString(QStringLiteral("Left in place ") + left), kWindow);
+    const QStringList left = writer_.TakeBackMade();
     NoteUserFoldersMade();
     QStringList folders = madeFolders_ + madeForUser_;
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& folder : std::as_const(folders))
         writer_.RemoveFolder(folder);
+    return left;
 }
 
 // A removal's deletions stand once it has done all it does; one that stopped (an error,
@@ -466,6 +478,13 @@ bool ScriptRun::EndRemoval()
     }
     const bool any = writer_.StagedAny();
     const QStringList lost = writer_.PutBackStaged();
+    // What the removal wrote that another program has changed since stays as that program
+    // left it: the removal's change to it is not taken back, and it says so.
+    for (const QString& path : writer_.TakeLeftChanged())
+        Say(ZelString(QStringLiteral("Not put back: %1 was changed by another program after the removal wrote it; it "
+                                     "was left as it is")
+                          .arg(path)),
+            kWindow);
     if (!any)
         return false;
     // The desktop's databases are made again from the packages and entries put back.

@@ -302,6 +302,13 @@ void ScriptRun::Register()
         Say(line, kWindow | kLog);
         return;
     }
+    // Nor is the tool started when the run could not write the tool itself.
+    if (const QString tool = QDir::cleanPath(RegCompPath()); unwritten_.contains(tool)) {
+        Say(ZelString(QStringLiteral("Not registered: %1, for %2 could not be written")
+                          .arg(lastInstalled_.ToQString(), tool)),
+            kWindow | kLog);
+        return;
+    }
     line.Format("Registering: %s", lastInstalled_.Text());
     Say(line, kWindow);
     const ProgramRun run = RunRegComp({QStringLiteral("/s")}, lastInstalled_);

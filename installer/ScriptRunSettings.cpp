@@ -1,5 +1,6 @@
 // The script's settings commands, kept in the program's settings store.
 #include "installer/DrtCommands.h"
+#include "installer/InstallLinks.h"
 #include "installer/ScriptRun.h"
 #include "installer/UninstallEntry.h"
 #include "platform/Error.h"
@@ -532,6 +533,7 @@ void ScriptRun::ReadManifest()
     if (diagnostic_ || !UninstallNameUsable(name))
         return;
     const QString ini = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini");
+    entryBefore_ = QFileInfo::exists(ini);
     bool said = false;
     const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
     writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
@@ -578,6 +580,65 @@ QMultiHash<QString, QByteArray> ScriptRun::KnownReleaseFiles(const QString& ini)
     // The file types' package and entry, named for the install's title.
     known.unite(FileTypeFilesOfTheStore(title));
     return known;
+}
+
+// What stands after an install that could not write all it was to.
+bool ScriptRun::SayWhatStands()
+{
+    if (removing_ || diagnostic_)
+        return false;
+    if (!entryBefore_ && !ProgramsThere())
+        return true;
+    if (!removalMissing_)
+        return false;
+    // An upgrade whose entry could not be brought up to date: the earlier version's
+    // removal (its entry and its program) is still there, and removes this one too.
+    const QString ini = UninstallFolder() + QLatin1Char('/') + ProductName() + QStringLiteral(".ini");
+    const QString removal = UninstallEntryPaths(ini, QLatin1String("UninstallString="), {}, nullptr, false).value(0);
+    JournalAllOwnFiles();
+    if (entryBefore_ && !removal.isEmpty() && QFileInfo(removal).isFile()) {
+        Say(ZelString(QStringLiteral("%1 is installed, but its entry could not be brought up to date: the removal of "
+                                     "the earlier version is still in place and removes it. Running the installer "
+                                     "again once there is room (or once the files above can be written) finishes it.")
+                          .arg(ProductName())),
+            kWindow | kLog);
+        return false;
+    }
+    // The program stands without the means to remove it: that is said, with what
+    // finishes it.
+    Say(ZelString(QStringLiteral("%1 is installed but its removal is not. Running the installer again "
+                                 "once there is room (or once the files above can be written) finishes it.")
+                      .arg(ProductName())),
+        kWindow | kLog);
+    return false;
+}
+
+bool ScriptRun::ProgramsThere() const
+{
+    const QString prefix = QDir::cleanPath(machine_.folders.prefix()) + QLatin1Char('/');
+    for (const QString& entry : menuEntries_) {
+        const QString target = QDir::cleanPath(LinkTarget(ZelString(entry)).ToQString());
+        if (target.startsWith(prefix) && (unwritten_.contains(target) || !QFileInfo(target).isFile()))
+            return false;
+    }
+    return true;
+}
+
+// A removal that waited for the prefix: the run that held it may have removed the
+// program meanwhile. Its entry and the machine's settings are read again as they are
+// now: with neither left (the settings' files of the machine gone with the program's
+// classes), nothing of it is installed.
+bool ScriptRun::StillInstalled()
+{
+    const ZelString name(ProductName());
+    if (!UninstallNameUsable(name))
+        return true;
+    if (machine_.settings != nullptr)
+        machine_.settings->reload();
+    const QString registry = machine_.folders.map().path(Folder::MachineConfig) + QLatin1Char('/');
+    return QFileInfo::exists(UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini"))
+           || QFileInfo::exists(registry + QStringLiteral("classes.reg.json"))
+           || QFileInfo::exists(registry + QStringLiteral("machine.reg.json"));
 }
 
 // A removal reads from its entry which folders the install created: only those go

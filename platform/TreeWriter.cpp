@@ -182,11 +182,17 @@ struct TreeWriter::Staging {
         quint64 inode = 0;
     };
     struct Entry {
-        enum class Kind { Removed, Replaced, Made, MadeFolder };
+        enum class Kind { Removed, Replaced, Made, MadeFolder, Undo };
         QString original;
         std::size_t folder = 0;
         QByteArray name;
         Kind kind = Kind::Removed;
+        // Replaced and Made: the file the run put at the original place, which alone is
+        // taken back.
+        quint64 device = 0;
+        quint64 inode = 0;
+        QByteArray sum;
+        std::function<bool()> undo;  // Undo: the caller's own taking back
     };
     std::vector<Folder> folders;
     std::vector<Entry> entries;
@@ -235,16 +241,22 @@ namespace {
 
 QMutex s_hookLock;
 TreeWriter::FolderHook s_folderHook;
+TreeWriter::FolderHook s_durableHook;
 
-void RunFolderHook(const QString& folder)
+void RunHook(const TreeWriter::FolderHook& which, const QString& path)
 {
     TreeWriter::FolderHook hook;
     {
         QMutexLocker lock(&s_hookLock);
-        hook = s_folderHook;
+        hook = which;
     }
     if (hook)
-        hook(folder);
+        hook(path);
+}
+
+void RunFolderHook(const QString& folder)
+{
+    RunHook(s_folderHook, folder);
 }
 
 // Opens a folder in a folder, never through a link there unless follow.
@@ -270,12 +282,35 @@ QByteArray TreeRandomName(const QByteArray& base)
     return base + QByteArray::number(QRandomGenerator::system()->generate64() & 0xffffffffffffULL, 36);
 }
 
+// The file under name in folder as it is now: device, inode and checksum; false when no
+// regular file is there.
+bool TreeFileIdentity(int folder, const QByteArray& name, quint64* device, quint64* inode, QByteArray* sum)
+{
+    struct stat info {};
+    if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    *device = static_cast<quint64>(info.st_dev);
+    *inode = static_cast<quint64>(info.st_ino);
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    *sum = TreeFileSha256(fd);
+    ::close(fd);
+    return !sum->isEmpty();
+}
+
 }  // namespace
 
 void TreeWriter::SetFolderHook(FolderHook hook)
 {
     QMutexLocker lock(&s_hookLock);
     s_folderHook = std::move(hook);
+}
+
+void TreeWriter::SetDurableHook(FolderHook hook)
+{
+    QMutexLocker lock(&s_hookLock);
+    s_durableHook = std::move(hook);
 }
 
 // A folder held open by the program that started this one, by the name the kernel gives
@@ -701,7 +736,7 @@ void TreeWriter::StagedFile::Cancel()
     temp_.clear();
 }
 
-bool TreeWriter::StagedFile::Commit(mode_t mode)
+bool TreeWriter::StagedFile::MakeDurable(mode_t mode)
 {
     if (!file_ || temp_.isEmpty())
         return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
@@ -711,13 +746,27 @@ bool TreeWriter::StagedFile::Commit(mode_t mode)
         Cancel();
         return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
     }
+    durable_ = true;
+    RunHook(s_durableHook, path_);
+    return true;
+}
+
+bool TreeWriter::StagedFile::Commit(mode_t mode, bool keepOld)
+{
+    if (!file_ || temp_.isEmpty())
+        return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
+    if (durable_ ? ::fchmod(file_->handle(), mode) != 0 : !MakeDurable(mode)) {
+        Cancel();
+        return writer_->Fail(QStringLiteral("Write fail on file ") + path_, EIO);
+    }
     // A folder swapped for a link while the file was written stops it before it replaces anything.
     if (!writer_->StillThere(folderPath_, folder_)) {
         Cancel();
         return false;
     }
-    // A removal keeps the old content until it has done all it does.
-    if (existed_ && writer_->staging_) {
+    // A removal keeps the old content until it has done all it does (unless the caller
+    // takes its change back its own way).
+    if (existed_ && keepOld && writer_->staging_) {
         Place place{Descriptor(::dup(folder_.get())), folderPath_, name_, path_};
         if (!writer_->StageFile(place, true)) {
             Cancel();
@@ -733,6 +782,7 @@ bool TreeWriter::StagedFile::Commit(mode_t mode)
     file_->close();
     if (!existed_)
         writer_->NoteMade(path_, false, folder_.get(), name_);
+    writer_->NoteWritten(path_, folder_.get(), name_);
     return true;
 }
 
@@ -821,11 +871,43 @@ bool TreeWriter::MayWriteOwn(const QString& path, const QByteArray& data)
 bool TreeWriter::WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode)
 {
     const QString clean = TreeClean(path);
-    if (!MayWriteOwn(clean, data) || !WriteFile(clean, data, mode))
+    if (!MayWriteOwn(clean, data))
+        return false;
+    const QByteArray sum = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    // Journaled before it is written: a run killed on the way leaves it the install's.
+    if (journal_)
+        journal_(clean, sum);
+    if (!WriteFile(clean, data, mode))
         return false;
     if (manifestSet_)
-        manifest_.insert(clean, QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+        manifest_.insert(clean, sum);
     return true;
+}
+
+QStringList TreeWriter::DiscardLeftTemporaries(const QString& path)
+{
+    QStringList gone;
+    const QString clean = TreeClean(path);
+    const QString folder = QFileInfo(clean).path();
+    const QByteArray start = "." + QFile::encodeName(QFileInfo(clean).fileName()) + ".";
+    const QString error = error_;
+    const int code = code_;
+    const Descriptor at = Check(folder, true) ? OpenFolder(folder, false) : Descriptor();
+    error_ = error;
+    code_ = code;
+    static const QRegularExpression kRandom(QStringLiteral("^[0-9a-z]{6,10}$"));
+    const std::optional<QStringList> names = at ? TreeFolderNames(at.get(), ".") : std::nullopt;
+    for (const QString& name : names.value_or(QStringList())) {
+        const QByteArray local = QFile::encodeName(name);
+        struct stat info {};
+        if (!local.startsWith(start) || !kRandom.match(QFile::decodeName(local.mid(start.size()))).hasMatch()
+            || ::fstatat(at.get(), local.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != ::geteuid())
+            continue;
+        if (::unlinkat(at.get(), local.constData(), 0) == 0)
+            gone << folder + QLatin1Char('/') + name;
+    }
+    return gone;
 }
 
 bool TreeWriter::ChangedSinceInstalled(const QString& path, const QByteArray& coming)
@@ -973,13 +1055,13 @@ bool TreeWriter::Rename(const QString& from, const QString& to)
            || Fail(QStringLiteral("Cannot rename %1: %2").arg(source, TreeSystemText(errno)), errno);
 }
 
-TreeWriter::Descriptor TreeWriter::LockFolder(const QString& folder, int waitMs, QStringList* made)
+TreeWriter::Descriptor TreeWriter::LockFolder(const QString& folder, int waitMs, QStringList* made, bool make)
 {
     const QString clean = TreeClean(folder);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (!MakeFolders(clean, made))
+        if (make && !MakeFolders(clean, made))
             return {};
         Descriptor held = OpenFolder(clean, false);
         if (!held)
@@ -1132,7 +1214,43 @@ bool TreeWriter::Publish(const QString& from, const QString& to)
         return Fail(QStringLiteral("Write fail on file %1: %2").arg(target, TreeSystemText(errno)), errno);
     if (!existed)
         NoteMade(target, false, there->folder.get(), there->name);
+    NoteWritten(target, there->folder.get(), there->name);
     return true;
+}
+
+// The file a staged run put at path (replacing one, or new) is recorded as it is, so
+// that a put back takes back only that file.
+void TreeWriter::NoteWritten(const QString& path, int folder, const QByteArray& name)
+{
+    // A file this writer made and then wrote again is still the one it made.
+    if (const auto made = madeIdentity_.find(path); made != madeIdentity_.end() && !made->folder) {
+        struct stat info {};
+        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            made->device = static_cast<quint64>(info.st_dev);
+            made->inode = static_cast<quint64>(info.st_ino);
+        }
+    }
+    if (!staging_)
+        return;
+    using Kind = Staging::Entry::Kind;
+    for (auto entry = staging_->entries.rbegin(); entry != staging_->entries.rend(); ++entry) {
+        if (entry->original == path && (entry->kind == Kind::Replaced || entry->kind == Kind::Made)) {
+            TreeFileIdentity(folder, name, &entry->device, &entry->inode, &entry->sum);
+            return;
+        }
+    }
+}
+
+void TreeWriter::OnPutBack(std::function<bool()> undo, const QString& path)
+{
+    if (staging_)
+        staging_->entries.push_back(
+            {path, 0, QByteArray(), Staging::Entry::Kind::Undo, 0, 0, QByteArray(), std::move(undo)});
+}
+
+QStringList TreeWriter::TakeLeftChanged()
+{
+    return std::exchange(leftChanged_, {});
 }
 
 bool TreeWriter::Discard(const QString& path)
@@ -1165,12 +1283,23 @@ void TreeWriter::NoteMade(const QString& path, bool folder, int parent, const QB
     madeIdentity_.insert(path, identity);
     using Kind = Staging::Entry::Kind;
     if (staging_)
-        staging_->entries.push_back({path, 0, QByteArray(), folder ? Kind::MadeFolder : Kind::Made});
+        staging_->entries.push_back(
+            {path, 0, QByteArray(), folder ? Kind::MadeFolder : Kind::Made, 0, 0, QByteArray(), {}});
+}
+
+void TreeWriter::OnTakeBack(std::function<bool()> undo, const QString& path)
+{
+    takeBack_.emplace_back(path, std::move(undo));
 }
 
 QStringList TreeWriter::TakeBackMade()
 {
     QStringList left;
+    for (auto undo = takeBack_.crbegin(); undo != takeBack_.crend(); ++undo) {
+        if (!undo->second())
+            left << QStringLiteral("%1: its change could not be taken back").arg(undo->first);
+    }
+    takeBack_.clear();
     for (auto path = made_.crbegin(); path != made_.crend(); ++path) {
         const Identity identity = madeIdentity_.value(*path);
         const std::optional<Place> place = OpenPlace(*path, false);
@@ -1278,7 +1407,8 @@ bool TreeWriter::StageFile(const Place& place, bool keep)
                  : RenameWithoutReplacing(place.folder.get(), place.name, staged, name);
         if (code == 0) {
             using Kind = Staging::Entry::Kind;
-            staging_->entries.push_back({place.path, folder, name, keep ? Kind::Replaced : Kind::Removed});
+            staging_->entries.push_back(
+                {place.path, folder, name, keep ? Kind::Replaced : Kind::Removed, 0, 0, QByteArray(), {}});
             return true;
         }
         // Another file system under the same device number (a bind mount): one beside it.
@@ -1350,13 +1480,45 @@ bool TreeWriter::PutBack(const Staging& staging, std::size_t at)
 {
     const Staging::Entry& entry = staging.entries[at];
     using Kind = Staging::Entry::Kind;
+    if (entry.kind == Kind::Undo) {
+        if (!entry.undo())
+            leftChanged_ << entry.original;
+        return true;
+    }
     const std::optional<Place> place = OpenPlace(entry.original, false);
-    if (entry.kind == Kind::Made || entry.kind == Kind::MadeFolder) {
+    // A file the run wrote is taken back only while it is still that file: one another
+    // program wrote since stays as it is, and is named.
+    const auto stillOurs = [&place, &entry] {
+        quint64 device = 0;
+        quint64 inode = 0;
+        QByteArray sum;
+        return place && TreeFileIdentity(place->folder.get(), place->name, &device, &inode, &sum)
+               && device == entry.device && inode == entry.inode && sum == entry.sum;
+    };
+    if (entry.kind == Kind::MadeFolder) {
         if (place)
-            ::unlinkat(place->folder.get(), place->name.constData(), entry.kind == Kind::Made ? 0 : AT_REMOVEDIR);
+            ::unlinkat(place->folder.get(), place->name.constData(), AT_REMOVEDIR);
+        return true;
+    }
+    // One the run never got to write (its rename failed) or could not read back: as before.
+    const bool known = !entry.sum.isEmpty();
+    if (entry.kind == Kind::Made) {
+        if (place && (!known || stillOurs()))
+            ::unlinkat(place->folder.get(), place->name.constData(), 0);
+        else if (place && ::faccessat(place->folder.get(), place->name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+            leftChanged_ << entry.original;
         return true;
     }
     const int folder = staging.folders[entry.folder].fd.get();
+    if (entry.kind == Kind::Replaced && !known) {
+        ::unlinkat(folder, entry.name.constData(), 0);
+        return true;
+    }
+    if (entry.kind == Kind::Replaced && !stillOurs()) {
+        ::unlinkat(folder, entry.name.constData(), 0);
+        leftChanged_ << entry.original;
+        return true;
+    }
     const bool back =
         place
         && (entry.kind == Kind::Replaced

@@ -30,6 +30,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 namespace qm {
@@ -122,8 +124,10 @@ public:
     // locked must still be the one at the path (a run that held it may have deleted it);
     // when it is not, the one there now is locked. Held by another: tried again for
     // waitMs, then invalid with errorCode() EWOULDBLOCK; invalid with error() set when
-    // the folder cannot be made or opened. made receives the folders it made.
-    Descriptor LockFolder(const QString& folder, int waitMs, QStringList* made = nullptr);
+    // the folder cannot be made or opened. made receives the folders it made. With make
+    // false, a folder missing (or deleted by the run that held it) is never made again:
+    // invalid with errorCode() ENOENT.
+    Descriptor LockFolder(const QString& folder, int waitMs, QStringList* made = nullptr, bool make = true);
 
     // The operations. Each checks its path first; false with error() set on failure or
     // refusal (refused() then names the link).
@@ -155,8 +159,13 @@ public:
         StagedFile(StagedFile&&) noexcept = default;
         StagedFile& operator=(StagedFile&&) = delete;
         QIODevice& device() { return *file_; }
-        // Sets the mode on the descriptor and replaces the target.
-        bool Commit(mode_t mode);
+        // Sets the mode on the descriptor and puts what was written on the disc, so that
+        // a check of the target made after it is followed by the rename alone.
+        bool MakeDurable(mode_t mode);
+        // Sets the mode on the descriptor (made durable first when it was not) and
+        // replaces the target. While a removal is staged the old file is kept to be put
+        // back, unless keepOld is false (the caller takes its change back itself: OnPutBack).
+        bool Commit(mode_t mode, bool keepOld = true);
         void Cancel();
 
     private:
@@ -168,6 +177,7 @@ public:
         QByteArray name_;
         QString path_;
         bool existed_ = false;
+        bool durable_ = false;
         TreeWriter* writer_ = nullptr;
     };
     // Opens a staged file for path; empty with error() set when refused or failing.
@@ -179,14 +189,24 @@ public:
     // only what is already removed, to go. CommitStaged then deletes them for good;
     // PutBackStaged moves every file back where it was, last first, and keeps the folders.
     void BeginStaging();
+    bool IsStaging() const { return staging_ != nullptr; }
     bool StagedAny() const;
     // Whether path was removed while staging (moved away or marked to go).
     bool Gone(const QString& path) const;
     // Deletes what was staged; the paths that could not be deleted, each with why.
     QStringList CommitStaged();
     // Puts back what was staged; the paths that could not be put back (their place is
-    // taken or barred now): those are deleted, so nothing stays in a staging folder.
+    // taken or barred now): those are deleted, so nothing stays in a staging folder. A
+    // file the run wrote (replacing one, or new) is taken back only while it is still
+    // the file the run wrote (device, inode, checksum); one another program wrote since
+    // stays as it is, in TakeLeftChanged().
     QStringList PutBackStaged();
+    // A change the caller takes back its own way when the staging is put back, in its
+    // turn (last first): undo returns false when it could not (path is then named in
+    // TakeLeftChanged()).
+    void OnPutBack(std::function<bool()> undo, const QString& path);
+    // The files the last put back left as another program wrote them. Taken once.
+    QStringList TakeLeftChanged();
     // Deletes the staging folders in folder that a removal killed part way left behind,
     // with the files in them (what it was removing); returns the folders deleted.
     QStringList DiscardLeftStaging(const QString& folder);
@@ -219,6 +239,14 @@ public:
     // False with foreign() and error() set otherwise.
     bool MayWriteOwn(const QString& path, const QByteArray& data);
     bool WriteOwnFile(const QString& path, const QByteArray& data, mode_t mode = 0644);
+    // Called by WriteOwnFile with each own file and its new checksum before it is written
+    // (an upgrade's journal). Null: none.
+    using OwnFileJournal = std::function<void(const QString& path, const QByteArray& sum)>;
+    void JournalOwnFilesTo(OwnFileJournal journal) { journal_ = std::move(journal); }
+    // The temporaries a writer killed while it wrote path left beside it: the regular
+    // files of this user named as the writer names them (".<name>.<random>") in its
+    // folder. They go at once; returns those deleted.
+    QStringList DiscardLeftTemporaries(const QString& path);
     // Whether the file at path is one an earlier install under the entry made (a strict
     // manifest names it) that has been changed since: its checksum is neither the one
     // recorded nor one another record names, nor coming (the checksum of what is about
@@ -235,6 +263,11 @@ public:
     // The file the last refusal of WriteOwnFile named.
     QString foreign() const { return foreign_; }
 
+    // A change of a file that was there before (the caller's own edit of it) that
+    // TakeBackMade takes back its own way, first and last first: undo returns false when it
+    // could not (path is then among what stays).
+    void OnTakeBack(std::function<bool()> undo, const QString& path);
+
     // What the writer made that was not there before, in the order made.
     const QStringList& made() const { return made_; }
     // Takes back what this writer made, last first: a file or folder only while it is
@@ -246,6 +279,10 @@ public:
     // it writes in it (a test swaps the folder for a link there). Null: none.
     using FolderHook = std::function<void(const QString& folder)>;
     static void SetFolderHook(FolderHook hook);
+    // For tests: called with a staged file's target once its copy is on the disc, before
+    // the caller's last check of the target and the rename (another program edits the
+    // target there). Null: none.
+    static void SetDurableHook(FolderHook hook);
 
     QString error() const { return error_; }
     QString refused() const { return refused_; }
@@ -273,6 +310,7 @@ private:
     bool Trusted(const QString& part, const QString& target) const;
     bool StageFile(const Place& place, bool keep = false);
     void NoteMade(const QString& path, bool folder, int parent, const QByteArray& name);
+    void NoteWritten(const QString& path, int folder, const QByteArray& name);
     bool MarkFolder(const QString& clean);
     int StagingFolderFor(const Place& place, quint64 device, bool beside);
 
@@ -299,6 +337,9 @@ private:
     QMultiHash<QString, QByteArray> alsoOwn_;
     QStringList installedFolders_;
     QStringList kept_;
+    QStringList leftChanged_;
+    OwnFileJournal journal_;
+    std::vector<std::pair<QString, std::function<bool()>>> takeBack_;
     QString foreign_;
     // The checksum of the file at a place, empty when it is not a regular file there.
     static QByteArray SumAt(const Place& place);

@@ -15,6 +15,8 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <csignal>
@@ -119,12 +121,6 @@ bool XdgToolMayWrite(const QString& tool, const QString& relative, char kind)
            && parts[1].endsWith(QLatin1String(".xml"));
 }
 
-// A name the tool generates there, whatever stands under it now.
-bool XdgToolGenerates(const QString& tool, const QString& relative)
-{
-    return XdgToolMayWrite(tool, relative, 'f') || XdgToolMayWrite(tool, relative, 'd');
-}
-
 // What a tool reads from the folder it builds for, by path from that folder:
 // update-mime-database the packages, update-desktop-database the launchers (in
 // subfolders too, never in a hidden one: a tool's own folder is hidden).
@@ -183,41 +179,42 @@ QStringList XdgToolOutput(const QString& tool, const QString& scratch)
 
 // After a tool ran on its own folder: what changed meanwhile in the folder it builds
 // for is other programs' doing (a browser saving a launcher, another installer its
-// package), never the tool's. A name the tool generates, made there during the run as
-// anything but what the tool makes (a link, say), goes, for the tool's output is about
-// to be put in its place, and the run stops naming it; anything else is left as it is
-// and named in notes.
-void XdgCheckToolWrites(TreeWriter& writer, const QString& tool, const QString& place, const QString& live,
+// package, another program's run of the same tool with its "types.new" and the like),
+// never the tool's, and never the run's to take away: it is left as it is and named in
+// notes. Only the tool's own folder is judged (XdgToolOutput); what stands in the live
+// folder under a name the tool generates is replaced by its output, never through a
+// link (the writer refuses one on the way).
+void XdgNoteOthersSaves(const QString& tool, const QString& place, const QString& live,
                         const QHash<QString, XdgEntryState>& before, QStringList& notes)
 {
     const QHash<QString, XdgEntryState> after = XdgFolderState(live);
-    QStringList barred;
     QStringList others;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const auto was = before.constFind(it.key());
-        if ((was != before.cend() && *was == *it) || XdgToolMayWrite(tool, it.key(), it->kind))
+        if ((was != before.cend() && *was == *it) || XdgToolMayWrite(tool, it.key(), it->kind) || it->kind == 'd')
             continue;
-        if (was == before.cend() && XdgToolGenerates(tool, it.key()))
-            barred << it.key();
-        else if (it->kind != 'd')
-            others << it.key();
+        others << it.key();
     }
     others.sort();
     for (const QString& name : std::as_const(others))
         notes << QStringLiteral("%1/%2 was saved while %3 ran; it was left as it is").arg(place, name, tool);
-    if (barred.isEmpty())
-        return;
-    // Innermost first.
-    std::sort(barred.begin(), barred.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& name : std::as_const(barred))
-        writer.Discard(place + QLatin1Char('/') + name);
-    std::sort(barred.begin(), barred.end());
-    for (QString& name : barred)
-        name.prepend(place + QLatin1Char('/'));
-    throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
-                QStringLiteral("%1 appeared while %2 ran, where what the tool builds goes: it was taken away, and "
-                               "what the tool built was not put in place")
-                    .arg(barred.join(QStringLiteral(", ")), tool));
+}
+
+// The files of the tool's earlier output in the live folder that this run's output no
+// longer holds (a type whose package is gone): only those that stood there before the
+// tool ran and are as they were, never one another program wrote meanwhile.
+QStringList XdgStaleOutput(const QString& tool, const QHash<QString, XdgEntryState>& before,
+                           const QHash<QString, XdgEntryState>& now, const QStringList& output)
+{
+    QStringList stale;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto was = before.constFind(it.key());
+        if (it->kind == 'f' && it.key().contains(QLatin1Char('/')) && XdgToolMayWrite(tool, it.key(), 'f')
+            && !output.contains(it.key()) && was != before.cend() && *was == *it)
+            stale << it.key();
+    }
+    stale.sort();
+    return stale;
 }
 
 bool XdgIsSectionHeader(const QByteArray& line)
@@ -256,6 +253,21 @@ bool XdgRemoveDefaults(QList<QByteArray>& lines, const QByteArray& key)
         }
     }
     return changed;
+}
+
+// The application the defaults sections name for the type (the first line of it), empty
+// when none does.
+QString XdgDefaultOf(const QByteArray& mimeapps, const QString& mimeType)
+{
+    const QByteArray key = mimeType.toUtf8() + '=';
+    bool defaults = false;
+    for (const QByteArray& line : mimeapps.split('\n')) {
+        if (XdgIsSectionHeader(line))
+            defaults = line.trimmed() == kXdgDefaultsSection.toUtf8();
+        else if (defaults && line.startsWith(key))
+            return QString::fromUtf8(line.mid(key.size()).trimmed());
+    }
+    return QString();
 }
 
 // The mode of the file at path (through a link), or fallback when there is none.
@@ -507,7 +519,8 @@ bool XdgFileTypes::RunTool(const QString& tool, const QStringList& arguments, QS
 // too. The edit is made on the list as read and put in place only while the list still
 // holds what was read; when it changed meanwhile, it is read again and the edit made
 // anew, so that nobody's edit is lost.
-void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const
+void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QString& desktopFile,
+                                           const std::optional<QString>& onlyWhen) const
 {
     TreeWriter& writer = Writer();
     const QString path = MimeAppsPath();
@@ -519,7 +532,7 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
     for (int attempt = 0; attempt < kXdgEditTries; ++attempt) {
         const QByteArray old = read();
         const QByteArray now = WithDefaultApplication(old, mimeType, desktopFile);
-        if (now == old)
+        if (now == old || (onlyWhen && XdgDefaultOf(old, mimeType) != *onlyWhen))
             return;
         if (desktopFile.isEmpty() && now.trimmed().isEmpty() && !QFileInfo(path).isSymLink()) {
             // The list held nothing but our default: it goes with it, unless someone wrote to it.
@@ -532,18 +545,44 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
         if (!writer.MakeFolders(configHome_))
             Raise(path);
         std::optional<TreeWriter::StagedFile> staged = writer.Stage(path);
-        if (!staged || staged->device().write(now) != now.size())
+        const mode_t mode = XdgExistingMode(path, 0644);
+        if (!staged || staged->device().write(now) != now.size() || !staged->MakeDurable(mode))
             Raise(path);
+        // The copy is on the disc already: the check is followed by the rename alone.
         if (read() != old)
             continue;
-        if (!staged->Commit(XdgExistingMode(path, 0644)))
+        // A removal that stops, or an install taken back, takes back its own line alone,
+        // never the old list over what others changed in it since.
+        const bool lineBack = writer.IsStaging();
+        if (!staged->Commit(mode, !lineBack))
             Raise(path);
+        if (!onlyWhen)
+            TakeBackLater(writer, mimeType, XdgDefaultOf(old, mimeType), desktopFile);
         return;
     }
     throw Error(err::PathFileAccessError, QStringLiteral("XdgFileTypes"),
                 QStringLiteral("%1 changed each time it was read, so the default application of %2 was not %3; "
                                "try again once other programs are done with it")
                     .arg(path, mimeType, desktopFile.isEmpty() ? QStringLiteral("taken away") : QStringLiteral("set")));
+}
+
+// The type's default as it was (previous) set again, while the list still names what the
+// run set (ours): when a removal stops, or when an install is taken back.
+void XdgFileTypes::TakeBackLater(TreeWriter& writer, const QString& mimeType, const QString& previous,
+                                 const QString& ours) const
+{
+    std::function<bool()> undo = [this, mimeType, previous, ours] {
+        try {
+            WriteDefaultApplication(mimeType, previous, ours);
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    if (writer.IsStaging())
+        writer.OnPutBack(std::move(undo), MimeAppsPath());
+    else
+        writer.OnTakeBack(std::move(undo), MimeAppsPath());
 }
 
 // After a removal: a MIME database built from no package and a desktop cache that
@@ -637,8 +676,8 @@ private:
 // inside the one it builds for, given copies of the packages (or launchers) found there.
 // Its output may hold no link; only the files the tool generates are moved into place,
 // by the writer. A package or launcher another program saves meanwhile is never touched
-// (it is in the caches from the next update on); what appears meanwhile under a name the
-// tool generates, as anything but what the tool makes, goes and stops the run.
+// (it is in the caches from the next update on), nor is anything else that appears
+// there meanwhile: only the tool's own folder is judged.
 void XdgFileTypes::UpdateDatabases() const
 {
     const std::pair<QString, QString> tools[] = {
@@ -677,17 +716,19 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     // The MIME tool wants its packages folder, empty or not.
     if (tool == QLatin1String("update-mime-database") && !own.MakeFolder(QStringLiteral("packages")))
         Raise(own.path() + QStringLiteral("/packages"));
+    // The live folder as it stands before the inputs are read: a file of the tool's kind
+    // there now was made from a package read below, unless the package went meanwhile.
+    const QHash<QString, XdgEntryState> before = XdgFolderState(live);
     for (const QString& name : XdgToolInputs(tool, live)) {
         const std::optional<QByteArray> bytes = XdgReadInput(live + QLatin1Char('/') + name);
         if (bytes && !own.Write(name, *bytes))
             Raise(own.path() + QLatin1Char('/') + name);
     }
-    const QHash<QString, XdgEntryState> before = XdgFolderState(live);
     QString failure;
     RunTool(tool, {own.Name()}, &failure);
     if (const QString now = writer.Refused(folder); !now.isEmpty())
         refuse(now);
-    XdgCheckToolWrites(writer, tool, place, live, before, notes_);
+    XdgNoteOthersSaves(tool, place, live, before, notes_);
     // A tool that failed is reported with its own error; what it left half made goes with
     // its folder. A full disc is said as such: the tools' advice (to run them as root)
     // does not apply.
@@ -707,12 +748,21 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     }
     // The MIME tool rewrites its media-type folders whole: a type's file it did not write
     // this time (its package is gone) goes, as it would have in place.
-    const QHash<QString, XdgEntryState> now = XdgFolderState(live);
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (it->kind == 'f' && it.key().contains(QLatin1Char('/')) && XdgToolMayWrite(tool, it.key(), 'f')
-            && !output.contains(it.key()) && !writer.Remove(folder + QLatin1Char('/') + it.key()))
-            Raise(folder + QLatin1Char('/') + it.key());
+    // Already gone (another program's run of the tool took it) is what was wanted.
+    const QStringList stale = XdgStaleOutput(tool, before, XdgFolderState(live), output);
+    QStringList media;
+    for (const QString& name : stale) {
+        if (!writer.Remove(folder + QLatin1Char('/') + name) && writer.errorCode() != ENOENT)
+            Raise(folder + QLatin1Char('/') + name);
+        const QString type = name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
+        if (!media.contains(type) && std::none_of(output.cbegin(), output.cend(), [&type](const QString& kept) {
+                return kept.startsWith(type);
+            }))
+            media << type;
     }
+    // A media-type folder that held only those goes with them; one holding anything else stays.
+    for (const QString& type : std::as_const(media))
+        writer.RemoveFolder(folder + QLatin1Char('/') + type.chopped(1));
 }
 
 void XdgFileTypes::Register(const FileTypeDescription& type) const

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace qm {
@@ -95,8 +96,14 @@ private:
     // Runs a desktop tool found on PATH with both homes set; false when it is missing or
     // failed, and then failure (when given) says how it failed, empty when it is missing.
     bool RunTool(const QString& tool, const QStringList& arguments, QString* failure = nullptr) const;
-    void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile) const;
+    // With onlyWhen, the edit is made only while the defaults name that application for
+    // the type (empty: none), as a run's taking back of its own edit: one another program
+    // made meanwhile stands.
+    void WriteDefaultApplication(const QString& mimeType, const QString& desktopFile,
+                                 const std::optional<QString>& onlyWhen = std::nullopt) const;
     void UpdateDatabases() const;
+    // Has the writer take the run's edit of a type's default back when the run is undone.
+    void TakeBackLater(TreeWriter& writer, const QString& mimeType, const QString& previous, const QString& ours) const;
     // One tool run on a folder of its own inside folder, its output moved into place.
     void UpdateDatabase(const QString& tool, const QString& folder) const;
     void RemoveEmptyDatabases() const;

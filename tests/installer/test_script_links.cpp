@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <csignal>
@@ -325,6 +326,9 @@ struct NewHome {
                       .arg(QFileInfo(place).path(), place, decoy)
                       .toUtf8());
     }
+    // The settings as a run read them when it started, before it waited for the prefix:
+    // the next run's, once.
+    SettingsStore* read = nullptr;
     RunState Run(const QString& lines, std::uint32_t flags)
     {
         PackageBuilder script;
@@ -333,10 +337,11 @@ struct NewHome {
         if (!world.open(script, {}, flags))
             return RunState::Running;
         InstallFolders folders(map, world.session->prefix(), home);
-        SettingsStore store(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
+        SettingsStore own(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
+        SettingsStore* store = read != nullptr ? std::exchange(read, nullptr) : &own;
         world.session->options().startMenu = LinkChoice::CurrentUser;
         world.session->options().desktop = LinkChoice::None;
-        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, &store, places, &fileTypes, keyring});
+        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, store, places, &fileTypes, keyring});
         interpreter.RunScript(*world.session, world.channel);
         return world.state();
     }
@@ -421,8 +426,11 @@ TEST(ScriptRemoval, ANewUsersHomeIsLeftAsItWasAndTheLinesSayNothingUntrue)
 
 // Other programs of the user at work throughout an install and its removal: one saves a
 // launcher, a MIME package and a default of its own in mimeapps.list as each desktop tool
-// starts (aimed), another saves launchers all along (unaimed). Every file and edit of
-// theirs stands at the end, both runs say they completed, naming what they left as found
+// starts, and leaves the half-made tables of its own run of the MIME tool in the live
+// folder (aimed); another saves launchers and writes tables of the MIME tool in the live
+// folder all along, each under its ".new" name first, as its own runs of the tool do
+// (unaimed). Every file and edit of theirs stands at the end,
+// both runs say they completed, naming what they left as found
 // and nothing as failed, and after the removal nothing of the program is left.
 TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
 {
@@ -434,6 +442,13 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     const QString applications = h.share + QStringLiteral("/applications");
     const QString mimeapps = h.home + QStringLiteral("/.config/mimeapps.list");
     const DesktopToolStandIns tools(h.outer.filePath(QStringLiteral("bin")));
+    // What another program's run of the MIME tool has made in the live folder so far
+    // (aimed), and the tables its runs write and then move into place all along (unaimed).
+    const QStringList half{QStringLiteral("types.new"), QStringLiteral("icons.new")};
+    const QStringList moved{QStringLiteral("aliases"), QStringLiteral("generic-icons")};
+    QString theirTables;
+    for (const QString& name : half)
+        theirTables += QStringLiteral("echo theirs > '%1/mime/%2'\n").arg(h.share, name);
     for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
         const QString real = QStandardPaths::findExecutable(QLatin1String(tool));
         // A new number each start: theirs-N.desktop, theirs-N.xml and x-scheme-handler/theirsN.
@@ -446,18 +461,28 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
                            "printf '<?xml version=\"1.0\"?>\\n<mime-info xmlns=\"http://www.freedesktop.org/"
                            "standards/shared-mime-info\"><mime-type type=\"text/x-theirs'$n'\"><glob "
                            "pattern=\"*.theirs'$n'\"/></mime-type></mime-info>\\n' > '%3/mime/packages/theirs-'$n.xml\n"
-                           "printf 'x-scheme-handler/theirs'$n'=theirs-'$n'.desktop\\n' >> '%4'\n")
-                    .arg(h.outer.path(), applications, h.share, mimeapps)
+                           "printf 'x-scheme-handler/theirs'$n'=theirs-'$n'.desktop\\n' >> '%4'\n"
+                           "%5")
+                    .arg(h.outer.path(), applications, h.share, mimeapps,
+                         QLatin1String(tool) == QLatin1String("update-mime-database") ? theirTables : QString())
                 + (real.isEmpty() ? QString() : QStringLiteral("exec '%1' \"$@\"\n").arg(real))));
     }
     std::atomic<bool> done{false};
     std::atomic<int> saved{0};
+    std::atomic<int> lost{0};
+    ASSERT_TRUE(QDir().mkpath(h.share + QStringLiteral("/mime")));
     std::thread other([&] {
         QDir().mkpath(applications);
         // A bounded number, enough to land throughout both runs.
         while (!done && saved < 60) {
             const int n = ++saved;
             WriteText(applications + QStringLiteral("/unaimed-%1.desktop").arg(n), "[Desktop Entry]\nName=Unaimed\n");
+            const QString table = h.share + QStringLiteral("/mime/") + moved[n % moved.size()];
+            if (!WriteText(table + QStringLiteral(".new"), "theirs\n")
+                || std::rename(QFile::encodeName(table + QStringLiteral(".new")).constData(),
+                               QFile::encodeName(table).constData())
+                       != 0)
+                ++lost;
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
     });
@@ -466,6 +491,11 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     const RunState removed = h.Remove();
     done = true;
     other.join();
+    for (const QString& name : half)
+        EXPECT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/mime/") + name)) << name.toStdString();
+    EXPECT_EQ(lost, 0) << "another program's table was taken away before it moved it into place";
+    // The media-type folder the MIME tool made for the program's type alone goes with it.
+    EXPECT_FALSE(QFileInfo::exists(h.share + QStringLiteral("/mime/application")));
     EXPECT_EQ(installed, RunState::Completed) << installSaid.toStdString();
     EXPECT_TRUE(installSaid.contains(QStringLiteral("Installation completed."))) << installSaid.toStdString();
     EXPECT_EQ(removed, RunState::Completed) << h.Said().toStdString();
@@ -500,6 +530,30 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
               QStringList());
     EXPECT_FALSE(QFileInfo::exists(h.world.prefix + QStringLiteral("/bin/quillmark")));
+}
+
+// Two removals at once: the second waited for the prefix while the first removed the
+// program (its settings read before). It says the program is not installed there,
+// changes nothing (no settings written again, no folder made again) and stops; so does
+// a removal in a prefix that is gone.
+TEST(ScriptRemoval, ASecondRemovalFindsTheProgramGoneAndChangesNothing)
+{
+    for (const bool prefixGone : {false, true}) {
+        SCOPED_TRACE(prefixGone ? "the prefix gone too" : "the prefix left");
+        NewHome h;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        SettingsStore waiting(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+        ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        if (prefixGone)
+            ASSERT_TRUE(QDir(h.world.prefix).removeRecursively());
+        const QStringList removed = Snapshot(h.outer.path());
+        h.read = &waiting;
+        EXPECT_EQ(h.Remove(), RunState::Stopped) << h.Said().toStdString();
+        EXPECT_EQ(h.world.channel.lines,
+                  QStringList{QStringLiteral("Quillmark is not installed in ") + h.world.prefix});
+        EXPECT_EQ(h.world.session->ExitStatus(SetupSession::Opening::Ready, h.world.state()), 1);
+        EXPECT_EQ(Snapshot(h.outer.path()), removed);
+    }
 }
 
 // The disc fills after the install (a small file system, filled up): the removal stops
@@ -632,6 +686,113 @@ TEST(ScriptRemoval, ARemovalThatStopsPartWayPutsEverythingBack)
     }
 }
 
+// An upgrade killed while it wrote the program, a file of its data and the menu entry left
+// each half written under the writer's temporary name beside it, and the desktop tools'
+// own folders: the next install and the removal delete them, saying so of the first, and
+// the removal leaves the home as it was before the install. A file of the user's named alike, but not as the writer names its
+// temporaries, stays.
+TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
+{
+    {
+        SCOPED_TRACE("the first install killed");
+        NewHome h;
+        const QStringList before = Snapshot(h.home);
+        const QString left = h.world.prefix + QStringLiteral("/bin/.quillmark.k3x9q0z7ab");
+        ASSERT_TRUE(WriteText(left, "half"));
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(left));
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Deleted %1, left by a run that did not finish").arg(left)))
+            << h.Said().toStdString();
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    }
+    for (const bool reinstall : {false, true}) {
+        SCOPED_TRACE(reinstall ? "the next run installs again" : "the next run removes");
+        NewHome h;
+        const QString users = h.share + QStringLiteral("/applications/.Quillmark.desktop.my notes");
+        ASSERT_TRUE(WriteText(users, "the user's\n"));
+        const QStringList before = Snapshot(h.home);
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        const QStringList left{h.world.prefix + QStringLiteral("/bin/.quillmark.k3x9q0z7ab"),
+                               h.world.prefix + QStringLiteral("/share/quillmark/.charges.txt.0p2r8s"),
+                               h.share + QStringLiteral("/applications/.Quillmark.desktop.zz81m4q2")};
+        for (const QString& path : left)
+            ASSERT_TRUE(WriteText(path, "half"));
+        // A desktop tool's own folders, with what it built, left by a run hung up as it ran.
+        for (const char* folder : {"applications", "mime"})
+            ASSERT_TRUE(WriteText(
+                h.share + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/.quillmark-tool-q7w2e9/built"),
+                "half"));
+        if (reinstall) {
+            EXPECT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+            for (const QString& path : left)
+                EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+        }
+        const QString installSaid = h.Said();
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QLatin1String("Deinstallation completed."))) << h.Said().toStdString();
+        for (const QString& path : left) {
+            EXPECT_TRUE((reinstall ? installSaid : h.Said())
+                            .contains(QStringLiteral("Deleted %1, left by a run that did not finish").arg(path)))
+                << path.toStdString();
+        }
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(QFileInfo::exists(users));
+    }
+}
+
+// Another program sets a default of its own in mimeapps.list after the removal took the
+// program's default away; then the removal stops. It puts back its own line alone: the
+// other program's edit stands, and so do the user's lines.
+TEST(ScriptRemoval, ARemovalThatStopsTakesBackOnlyItsOwnLineOfTheDefaults)
+{
+    NewHome h;
+    const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
+    ASSERT_TRUE(WriteText(mimeapps, "[Default Applications]\ntext/plain=editor.desktop\n"));
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    ASSERT_TRUE(WriteText(
+        h.files(QStringLiteral("plant")),
+        QStringLiteral("#!/bin/sh\nprintf 'text/x-theirs=theirs.desktop\\n' >> '%1'\n").arg(mimeapps).toUtf8()));
+    h.world.channel.answer = MsgAnswer::Cancel;
+    EXPECT_EQ(h.Remove(QStringLiteral("DRT_RUNNOW plant\nDRT_ASK Go on?\n")), RunState::Stopped)
+        << h.Said().toStdString();
+    QFile list(mimeapps);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QByteArray now = list.readAll();
+    EXPECT_TRUE(now.startsWith("[Default Applications]\ntext/plain=editor.desktop\n")) << now.constData();
+    EXPECT_TRUE(now.contains("text/x-theirs=theirs.desktop\n")) << now.constData();
+    EXPECT_TRUE(now.contains("application/x-quillmark-results=quillmark.desktop\n")) << now.constData();
+    EXPECT_FALSE(h.Said().contains(QLatin1String("Not put back"))) << h.Said().toStdString();
+}
+
+// An install refused after it set the program's default in mimeapps.list (a desktop tool
+// puts a link in the place of the settings' folder as it runs) takes back what it made
+// and its own line with it: the user's defaults stand as they were, and whatever the
+// user had as the type's default is theirs again.
+TEST(ScriptInstall, AnInstallRefusedAfterItSetTheDefaultTakesItsLineBack)
+{
+    for (const bool hadOne : {false, true}) {
+        SCOPED_TRACE(hadOne ? "the type had another default" : "the type had none");
+        NewHome h;
+        const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
+        const QByteArray list = QByteArray("[Default Applications]\ntext/plain=editor.desktop\n")
+                                + (hadOne ? "application/x-quillmark-results=viewer.desktop\n" : "");
+        ASSERT_TRUE(WriteText(mimeapps, list));
+        const QString settings = h.map.path(Folder::UserConfig);
+        const DesktopToolStandIns tools(h.outer.filePath(QStringLiteral("bin")));
+        ASSERT_TRUE(tools.Set(
+            "update-mime-database",
+            QStringLiteral("mkdir -p '%1' && mv '%1' '%1.moved' && ln -s '%2' '%1'\n").arg(settings, h.decoy)));
+        ASSERT_TRUE(tools.Set("update-desktop-database", QString()));
+        EXPECT_EQ(h.Install(), RunState::Stopped) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Refused to write through the symbolic link ") + settings))
+            << h.Said().toStdString();
+        QFile now(mimeapps);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll(), list);
+    }
+}
+
 // Sets or clears a file's immutable flag (which even root cannot delete or rename
 // through); false where the file system does not keep it.
 bool SetImmutable(const QString& path, bool on)
@@ -663,6 +824,73 @@ TEST(ScriptRemoval, ADeletionThatFailsStopsTheRemovalAndPutsEverythingBack)
 
     EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
     EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
+// An install that cannot write all it was to says what stands, truly. The program itself
+// not written (a folder stands in its place, as a full disc refuses it): nothing starts a
+// program that is not there, for what the run made is taken back, and the run says the
+// program is not installed. The component tool not written: it is never started, and the
+// run names why the library is not registered. An upgrade whose entry cannot be rewritten:
+// the earlier version's removal is still in place, and the run says so rather than that
+// the program has no removal.
+TEST(ScriptInstall, AnInstallThatCouldNotWriteAllSaysWhatStands)
+{
+    struct Case {
+        const char* name;
+        bool upgrade;
+        const char* stuck;   // under the prefix: a folder there, or (upgrade) a file made immutable
+        const char* said;    // a line of what the run says, "%1" the prefix
+        const char* unsaid;  // never said
+        bool takenBack;      // what the run made is gone
+    };
+    const Case cases[] = {
+        {"the program", false, "bin/quillmark", "Quillmark is not installed", "removal is not", true},
+        {"the component tool", false, "bin/regcomp",
+         "Not registered: %1/lib/quillmark/echo.so, for %1/bin/regcomp could not be written",
+         "Failed to register COM component.", false},
+        {"the upgrade's entry", true, "share/uninstall/Quillmark.ini",
+         "Quillmark is installed, but its entry could not be brought up to date: the removal of the earlier version "
+         "is still in place",
+         "removal is not", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        h.AddComponent();
+        qputenv("HOME", h.home.toUtf8());
+        for (const char* variable : {"QUILLMARK_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            qunsetenv(variable);
+        const QString stuck = h.world.prefix + QLatin1Char('/') + QLatin1String(c.stuck);
+        if (c.upgrade) {
+            ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+            if (!SetImmutable(stuck, true))
+                GTEST_SKIP() << "the file system keeps no immutable flag";
+            h.version = "1.3";
+        } else {
+            ASSERT_TRUE(QDir().mkpath(stuck + QStringLiteral("/held")));
+        }
+        int regcomp = 0;
+        SetProgramStartHook(
+            [&regcomp](const QString& program) { regcomp += program.endsWith(QLatin1String("/regcomp")); });
+        const RunState state = h.Install();
+        SetProgramStartHook(nullptr);
+        if (c.upgrade)
+            SetImmutable(stuck, false);
+        EXPECT_EQ(state, RunState::Stopped) << h.Said().toStdString();
+        const QString said = QString::fromLatin1(c.said).arg(h.world.prefix);
+        EXPECT_TRUE(h.Said().contains(said)) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QLatin1String(c.unsaid))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QLatin1String("Installation completed."))) << h.Said().toStdString();
+        if (QLatin1String(c.stuck) == QLatin1String("bin/regcomp"))
+            EXPECT_EQ(regcomp, 0);
+        // Nothing is left that starts the program, nor a removal of it.
+        for (const QString& made : {h.share + QStringLiteral("/applications/Quillmark.desktop"),
+                                    h.share + QStringLiteral("/applications/quillmark.desktop"),
+                                    h.share + QStringLiteral("/mime/packages/application-x-quillmark-results.xml"),
+                                    h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini"),
+                                    h.world.prefix + QStringLiteral("/share/quillmark/charges.txt")})
+            EXPECT_EQ(QFileInfo::exists(made), !c.takenBack) << made.toStdString();
+    }
 }
 
 // The program's own data and library folders may be links the user made too (a dotfile
@@ -1186,6 +1414,47 @@ void UpgradeKilledAtSteps(bool component, std::vector<int> steps = {})
 TEST(ScriptRemoval, AnUpgradeKilledAtAStepIsFinishedByTheNextRunAndTheRemoval)
 {
     UpgradeKilledAtSteps(false, {3, 6});
+}
+
+// An upgrade whose menu entry differs from the earlier one (its title) killed once it has
+// written the entry, before its uninstall entry records it: the removal run straight
+// after takes the new menu entry as the installation's own, as it takes the program's
+// files, and completes keeping nothing.
+TEST(ScriptRemoval, ARemovalAfterAnUpgradeKilledOnceItWroteTheMenuEntryTakesTheEntry)
+{
+    NewHome h;
+    qputenv("HOME", h.home.toUtf8());
+    for (const char* variable : {"QUILLMARK_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
+    const QStringList before = Snapshot(h.home);
+    h.version = "0.1.0";
+    ASSERT_EQ(h.Install("DRT_LINKTITLE Quillmark 0.1.0\n"), RunState::Completed) << h.Said().toStdString();
+    const QString entry = h.share + QStringLiteral("/applications/Quillmark.desktop");
+    const QByteArray earlier = ReadBytes(entry);
+    h.version = "0.3.0";
+    ASSERT_TRUE(WriteText(h.files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n# 0.3.0\n"));
+    // Killed as the step after the menu entry's begins.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool linked = false;
+        h.world.channel.onLine = [&linked](const QString& line) {
+            if (linked)
+                ::kill(::getpid(), SIGKILL);
+            linked = line.startsWith(QLatin1String("Creating start menu link"));
+        };
+        h.Install("DRT_LINKTITLE Quillmark 0.3.0\n");
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NE(ReadBytes(entry), earlier) << "the upgrade was killed before it wrote the menu entry";
+
+    EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QStringLiteral("not the installation's own"))) << h.Said().toStdString();
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
 }
 
 TEST(ScriptRemoval, DISABLED_LongAnUpgradeKilledAtEveryStep)

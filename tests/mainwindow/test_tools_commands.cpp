@@ -738,7 +738,7 @@ TEST_F(RegistrationTest, ARegistrationThatCannotWriteIsShownAndTheProgramStarts)
 
 // The program's own "Register Application?" answered Yes with stand-ins for the desktop's
 // tools that misbehave: the first puts a link to a decoy tree where the second writes,
-// or puts a link where its tables go. The registration stops, naming the link,
+// or puts a link where its tables go and builds them. The registration stops, naming the link,
 // the program starts, and nothing lands in the decoy tree.
 TEST_F(RegistrationTest, ALinkADesktopToolPlantsIsRefusedAndNothingLandsOutside)
 {
@@ -751,8 +751,10 @@ TEST_F(RegistrationTest, ALinkADesktopToolPlantsIsRefusedAndNothingLandsOutside)
         {"a link where the next tool writes",
          "mv '%1/applications' '%1/applications.moved' && ln -s '%2' '%1/applications'\n",
          "Refused to write through the symbolic link "},
-        {"a link left where its tables go", "ln -s '%2' '%1/mime/application'\n",
-         "appeared while update-mime-database ran"},
+        {"a link left where its tables go",
+         "ln -s '%2' '%1/mime/application'\n"
+         "mkdir -p \"$1/application\" && echo t > \"$1/application/x-quillmark-results.xml\"\n",
+         "Refused to write through the symbolic link "},
     };
     const QString decoy = t.root() + QStringLiteral("/decoy");
     const QString data = t.root() + QStringLiteral("/xdg/data");

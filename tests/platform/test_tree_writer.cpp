@@ -313,6 +313,63 @@ TEST(TreeWriter, AFileWhosePlaceIsTakenIsNamedAndTheRestGoesBack)
               (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
+// A removal that stops takes back what it wrote (a file it replaced, a file it made) only
+// while it is still the file it wrote: one another program changed since, in place or by
+// putting another in its place, stays as that program left it and is named; the old
+// content goes back only over the removal's own.
+TEST(TreeWriter, APutBackTakesBackOnlyTheFilesTheRunWroteAsItWroteThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> meanwhile;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nobody touches them", [](const QString&) {}, false},
+        {"another program appends in place",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(" theirs");
+         },
+         true},
+        {"another program puts its own in the place",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(Put(path, "theirs"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        const QString replaced = t.home + QStringLiteral("/plain/list");
+        const QString made = t.home + QStringLiteral("/plain/made");
+        ASSERT_TRUE(Put(replaced, "old list"));
+        t.writer.Record({replaced, made});
+        t.writer.BeginStaging();
+        ASSERT_TRUE(t.writer.WriteFile(replaced, "new list"));
+        ASSERT_TRUE(t.writer.WriteFile(made, "made"));
+        c.meanwhile(replaced);
+        c.meanwhile(made);
+        const QByteArray theirs = ReadAll(replaced);
+        const QByteArray theirsMade = ReadAll(made);
+        EXPECT_EQ(t.writer.PutBackStaged(), QStringList());
+        if (c.changed) {
+            EXPECT_EQ(ReadAll(replaced), theirs);
+            EXPECT_EQ(ReadAll(made), theirsMade);
+            EXPECT_EQ(t.writer.TakeLeftChanged(), (QStringList{made, replaced}));
+        } else {
+            EXPECT_EQ(ReadAll(replaced), "old list");
+            EXPECT_FALSE(QFileInfo::exists(made));
+            EXPECT_EQ(t.writer.TakeLeftChanged(), QStringList());
+        }
+        EXPECT_EQ(Entries(t.home + QStringLiteral("/plain")),
+                  c.changed ? (QStringList{QStringLiteral("list"), QStringLiteral("made")})
+                            : QStringList{QStringLiteral("list")});
+    }
+}
+
 // An own file's checksum is the SHA-256 of all its bytes, whatever its length against
 // the pieces it is read in; a byte changed at the end of a long one makes it the user's,
 // and the removal keeps it while it deletes the others.

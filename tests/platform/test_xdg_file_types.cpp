@@ -280,6 +280,37 @@ TEST_F(XdgFileTypesTest, AnotherProgramsEditOfTheDefaultsMadeMeanwhileIsKept)
     }
 }
 
+// Another program appends a default of its own to mimeapps.list (in place) at the moment
+// the registration's new list is on the disc, before it is put in place: its line stands,
+// at the registration and at the removal, and ours is set or taken away as asked.
+TEST_F(XdgFileTypesTest, AnEditMadeWhileTheNewListIsPutOnTheDiscIsKept)
+{
+    for (const bool removal : {false, true}) {
+        SCOPED_TRACE(removal ? "removal" : "registration");
+        QDir(Config()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Config()));
+        const XdgFileTypes types = Types();
+        WriteFileAtomically(types.MimeAppsPath(), "[Default Applications]\ntext/plain=editor.desktop\n");
+        if (removal)
+            types.Register(type);
+        bool appended = false;
+        TreeWriter::SetDurableHook([&](const QString& path) {
+            if (appended || path != types.MimeAppsPath())
+                return;
+            appended = true;
+            QFile list(path);
+            ASSERT_TRUE(list.open(QIODevice::Append));
+            list.write("text/x-theirs=theirs.desktop\n");
+        });
+        removal ? types.Remove(type) : types.Register(type);
+        TreeWriter::SetDurableHook(nullptr);
+        EXPECT_TRUE(appended);
+        const QByteArray list = Read(types.MimeAppsPath());
+        EXPECT_TRUE(list.contains("text/plain=editor.desktop\ntext/x-theirs=theirs.desktop\n")) << list.constData();
+        EXPECT_EQ(list.contains("application/x-quillmark-results=quillmark.desktop"), !removal) << list.constData();
+    }
+}
+
 TEST_F(XdgFileTypesTest, TakingADefaultAwayKeepsEveryOtherLine)
 {
     const struct {
@@ -409,12 +440,22 @@ TEST_F(XdgFileTypesTest, OnlyTheToolsOwnTablesAreMovedInAndWhatOthersSaveMeanwhi
          "put a symbolic link among what it built (application/evil.xml)",
          {},
          {QStringLiteral("mime/globs2"), QStringLiteral("mime/application/evil.xml")}},
-        {"a link put where the MIME tool's tables go",
+        {"a link put where the MIME tool's tables go stays, and nothing goes through it",
          QStringLiteral("ln -s '%2' '%1/mime/application'\n") + mimeTables,
          desktopCache,
-         "/mime/application appeared while update-mime-database ran",
+         "Refused to write through the symbolic link",
          {},
-         {QStringLiteral("mime/globs2"), QStringLiteral("mime/application")}},
+         {QStringLiteral("mime/globs2")},
+         "mime/application was saved"},
+        {"another program's run of the MIME tool leaves its half-made tables in the live folder",
+         QStringLiteral("echo theirs > '%1/mime/types.new'\nmkdir '%1/mime/text'\n"
+                        "echo theirs > '%1/mime/text/x-theirs.xml'\n")
+             + mimeTables,
+         desktopCache,
+         "",
+         tables + QStringList{QStringLiteral("mime/types.new"), QStringLiteral("mime/text/x-theirs.xml")},
+         {},
+         "mime/types.new was saved"},
         {"the MIME tool fails on a full disc, its half-made table left",
          mimeTables
              + QStringLiteral(
