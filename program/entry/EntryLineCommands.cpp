@@ -49,9 +49,11 @@ cBoard* EntryController::CurrentStoredLine(const cResultEntryData*& record)
     return record ? BoardIn(*s_.env->results, CurrentBoard, record->boxNo(), SessionValue, false) : nullptr;
 }
 
-bool EntryController::Ask(const QString& title, const QString& text)
+bool EntryController::Ask(const QString& title, const QString& text, bool yesByDefault)
 {
-    return s_.prompter && s_.prompter->ask(title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    return s_.prompter
+           && s_.prompter->ask(title, text, MsgIcon::Question, MsgButtons::YesNo, yesByDefault ? 1 : 2)
+                  == MsgAnswer::Yes;
 }
 
 EntryLineMenu EntryController::ShowLineMenu(int row)
@@ -97,7 +99,7 @@ void EntryController::mnuDeleteScore_Click()
         question = QStringLiteral("Delete result for ") + ns;
     else
         question = QStringLiteral("Delete result of ") + ns + QStringLiteral(" v. ") + ew + QLatin1Char('?');
-    if (!Ask(QStringLiteral("Delete Score"), question))
+    if (!Ask(QStringLiteral("Delete Score"), question, true))
         return;
     board->DeleteScore(line);
     AbortInputBox();

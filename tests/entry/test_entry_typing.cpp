@@ -212,6 +212,9 @@ protected:
             EXPECT_TRUE(e.editorPink);
             EXPECT_TRUE(window->errorMessage()->text().startsWith("Illegal or incomplete result: "))
                 << window->errorMessage()->text().toStdString();
+            // The director takes the typing back before the next board, which would
+            // otherwise ask about it.
+            QTest::keyClick(window->inputBox(), Qt::Key_Escape);
             break;
         case grammar::Kind::Score:
             ASSERT_EQ(lines, 1) << window->errorMessage()->text().toStdString();
