@@ -309,6 +309,9 @@ void EntryController::UpdateSummary(bool remember)
     // until the director empties it or answers for it: a line stored elsewhere on the
     // board builds the list again around it.
     const std::vector<KeptLine> kept = UnstoredLinesKept();
+    // The editor keeps what the director typed there; text it was only showing is read
+    // again from its cell, which the list built again may have changed.
+    const bool typedInEditor = EditorChanged || refusedCell_ == CellAt{EditRow, EditColumn};
     ResultTexts.clear();
     ResultTextIndex = 0;
     Lines.clear();
@@ -329,6 +332,10 @@ void EntryController::UpdateSummary(bool remember)
     grid.ClearRow(row);
     listShown_ = {CurrentBoard, SessionValue, SectionShown};
     PutBackKept(kept);
+    if (EditRow >= 1 && editorVisible && !typedInEditor) {
+        FillEditor(EditRow, EditColumn);
+        editor.SetSelection(0, static_cast<int>(editor.Text().size()));
+    }
 }
 
 std::vector<EntryController::KeptLine> EntryController::UnstoredLinesKept() const
@@ -466,10 +473,10 @@ void EntryController::FillSectionLines(int section, int& row, int& precedent, bo
     if (movementLines) {
         std::vector<cResultEntryData> extra(records.begin() + static_cast<std::ptrdiff_t>(suggested), records.end());
         records.resize(suggested);
-        if (s_.result->SortOrder() == 0) {
-            SortByBoxAndPair(records);
+        // The movement's lines keep their places (by North-South pair when sorted, as
+        // the movement gives them), whichever way round a result was typed on one.
+        if (s_.result->SortOrder() == 0)
             SortByBoxAndPair(extra);
-        }
         records.insert(records.end(), extra.begin(), extra.end());
     } else if (s_.result->SortOrder() == 0) {
         SortByBoxAndPair(records);
@@ -1022,7 +1029,9 @@ bool EntryController::PairsMeetOrStored(const TypedLine& line)
     if (tableCards_.PairsMeetOnBoard(*movement, CurrentBoard, box, line.ns, line.ew))
         return true;
     if (const cBoard* board = BoardIn(*s_.env->results, CurrentBoard, line.box, SessionValue, false);
-        board && !board->FindScoreObject(line.ns, line.ew, 0, 0)->IsNew)
+        board
+        && (!board->FindScoreObject(line.ns, line.ew, 0, 0)->IsNew
+            || (!movement->ForcedMitchell() && !board->FindScoreObject(line.ew, line.ns, 0, 0)->IsNew)))
         return true;
     const QString ns = grid.CellText(line.row, columns.NSCol).trimmed();
     const QString ew = grid.CellText(line.row, columns.EWCol).trimmed();
@@ -1213,8 +1222,10 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
     }
     if (tab && focus == EntryFocus::Editor)
         return TabInEditor(qtKey, modifiers);
-    // B goes to the board box as it comes up; it types nothing into the cell it leaves.
-    if (qtKey == Qt::Key_B && focus == EntryFocus::Editor && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0)
+    // B goes to the board box as it comes up. Over a cell nothing was typed into it is
+    // that command alone; after typing it is kept as typed, as every key is.
+    if (qtKey == Qt::Key_B && focus == EntryFocus::Editor && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0
+        && EditRow >= 1 && editor.Text() == CellEditorText(EditRow, EditColumn))
         return true;
     // Past the last line a board's movement gives it no box takes what is typed (the
     // hidden cell editor may still have the focus): say so, and where the next board
@@ -1276,25 +1287,8 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     // "1 2" names no board, neither 1 nor 12.
     if (qtKey == Qt::Key_Space && focus == EntryFocus::BoardBox && boardBox.Text().contains(u' '))
         return true;
-    if (IsCommitKey(qtKey)) {
-        // Down in the editor it would have committed; it went down elsewhere. In the
-        // board box the typed board is taken first, as leaving the box takes it; a
-        // text that is no board keeps its reason on the status line.
-        QString refusal;
-        boardKept_ = false;
-        if (focus == EntryFocus::BoardBox)
-            refusal = BoardBoxLostFocus();
-        // A board kept for a result not stored keeps the editor on that line, and a
-        // result typed in the editor and not stored keeps it there too.
-        const bool kept = std::exchange(boardKept_, false);
-        if (focus != EntryFocus::Editor && !kept && !EditorHoldsUnstoredText())
-            GoFirstEmptyLine(1);
-        else if (focus != EntryFocus::Editor && EditorHoldsUnstoredText() && s_.view)
-            s_.view->FocusEditor();
-        if (!refusal.isEmpty())
-            SetErrorMessage(refusal);
-        return true;
-    }
+    if (IsCommitKey(qtKey))
+        return CommitKeyUpElsewhere(focus);
     switch (qtKey) {
     case Qt::Key_Up:
         if (EditRow >= 2) {
@@ -1358,6 +1352,28 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
     }
     return false;
+}
+
+// Enter or Space up that went down elsewhere.
+bool EntryController::CommitKeyUpElsewhere(EntryFocus focus)
+{
+    // Down in the editor it would have committed; it went down elsewhere. In the
+    // board box the typed board is taken first, as leaving the box takes it; a
+    // text that is no board keeps its reason on the status line.
+    QString refusal;
+    boardKept_ = false;
+    if (focus == EntryFocus::BoardBox)
+        refusal = BoardBoxLostFocus();
+    // A board kept for a result not stored keeps the editor on that line, and a
+    // result typed in the editor and not stored keeps it there too.
+    const bool kept = std::exchange(boardKept_, false);
+    if (focus != EntryFocus::Editor && !kept && !EditorHoldsUnstoredText())
+        GoFirstEmptyLine(1);
+    else if (focus != EntryFocus::Editor && EditorHoldsUnstoredText() && s_.view)
+        s_.view->FocusEditor();
+    if (!refusal.isEmpty())
+        SetErrorMessage(refusal);
+    return true;
 }
 
 // Ctrl keys of a contract act as they go down, before the text box sees them (its own
@@ -1424,6 +1440,8 @@ bool EntryController::EscapeInEditor(Qt::KeyboardModifiers modifiers)
         || (stored && stored->Changed && editor.Text() == CellEditorText(EditRow, EditColumn)))
         ShowLine(EditRow, false);
     FillEditor(EditRow, EditColumn);
+    EditorChanged = false;
+    refusedCell_ = {};
     editorPink = false;
     return true;
 }

@@ -222,6 +222,8 @@ private:
     bool EscapeKey(Qt::KeyboardModifiers modifiers);
     bool TabInEditor(int qtKey, Qt::KeyboardModifiers modifiers);
     bool ContractKeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus);
+    // Enter or Space up that went down away from the editor (in the board box, say).
+    bool CommitKeyUpElsewhere(EntryFocus focus);
     int CountLines(int board, int box) const;
     const MovementView* MovementOf(int section) const;
     // The current row's record when it is a stored line; null otherwise.
