@@ -1766,6 +1766,7 @@ TEST_F(EntryKeyboardModel, RunsOnceFoundFailing)
         const char* what;
         unsigned answers;
         std::vector<Gesture> run;
+        Setting setting = Setting::None;
     };
     const Found found[] = {
         // 3 v 5 replaced 4 v 3 (Yes); 5 v 2 typed again was asked about 3 v 5 before the
@@ -1782,10 +1783,18 @@ TEST_F(EntryKeyboardModel, RunsOnceFoundFailing)
          {Make(Step::NewLine, 2, 6, "2NT*N+1", 2, 3), Make(Step::NewLine, 4, 5, "420", 1, 10, 1),
           Make(Step::Board, 4, 0, "", 0, 0), Make(Step::NewLine, 0, 5, "1NTE-1", 0, 0, 1),
           Make(Step::Board, 6, 6, "", 0, 9), Make(Step::Mend, 6, 2, "", 1, 1)}},
+        // A Mitchell's board 1 holding 1 v 4 and 2 v 6, typed down the list; 1 v 6 (a
+        // pair mistyped) on the new line, Yes to the movement's question and Yes to the
+        // board's: only 1 v 6 stays. Until the board replaces every line a result
+        // clashes with, the run stops at that line.
+        {"a mistyped pair clashing with two lines",
+         3,
+         {Make(Step::Down, 0, 0, "4SN=", 0, 0, 1), Make(Step::NewLine, 1, 6, "4HN=", 0)},
+         Setting::Mitchell},
     };
     for (const Found& f : found) {
         SCOPED_TRACE(f.what);
-        EXPECT_EQ(Run(f.run, f.answers), "");
+        EXPECT_EQ(Run(f.run, f.answers, f.setting), "");
     }
 }
 
