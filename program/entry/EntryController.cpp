@@ -635,6 +635,10 @@ void EntryController::SectionsListClicked(int index)
         return;
     if (index < 0 || index >= static_cast<int>(sectionData.size()))
         index = 0;
+    // Another section's lines replace the list: a result typed and not stored is asked
+    // about first, and kept with the section shown when the director stays.
+    if (!LeaveUnstoredLines())
+        return;
     sectionIndex = index;
     SectionShown = sectionData.empty() ? 0 : sectionData[static_cast<size_t>(index)];
     WorkingSection = SectionShown;
@@ -1342,7 +1346,8 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
         const int section = qtKey - Qt::Key_A + 1;
         if ((modifiers & Qt::ControlModifier) && SectionsOfSessionShown() >= 2 && section <= SectionsOfSessionShown()) {
-            SelectSection(section);
+            if (LeaveUnstoredLines())
+                SelectSection(section);
             return true;
         }
         if (qtKey == Qt::Key_B) {

@@ -67,6 +67,8 @@ struct EntryServices {
 // The pop-up menu of the result list as a right click leaves it: "Floater" over a
 // line, "FloaterNoHit" over the heading row.
 struct EntryLineMenu {
+    // False when the director stayed on a result typed and not stored: no menu shows.
+    bool shown = true;
     bool onLine = false;
     bool sortedByPair = false;  // the sort items are ticked
     bool deleteEnabled = false;

@@ -62,6 +62,12 @@ EntryLineMenu EntryController::ShowLineMenu(int row)
     menu.sortedByPair = s_.result->SortOrder() == 0;
     if (row < 1)
         return menu;
+    // The line commands close the editor: a result typed there and not stored is asked
+    // about first.
+    if (!LeaveEditorText(QStringLiteral("Leave the line without it?"))) {
+        menu.shown = false;
+        return menu;
+    }
     AbortInputBox();
     menu.onLine = true;
     const bool stored = StoredLine(row) != nullptr;

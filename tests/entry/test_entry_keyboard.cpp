@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -648,8 +649,8 @@ TEST_F(EntryKeyboard, ARefusedNewLineStaysListedWhenAnotherLineIsStored)
 }
 
 // Shift+Tab in a result cell commits it as Tab does, then goes one cell left; a refused
-// text stays marked with the editor on it. A click on another line then asks before the
-// refused text is left.
+// text stays marked with the editor on it. A click on another line, or the line
+// commands' menu there, then asks before the refused text is left.
 TEST_F(EntryKeyboard, ShiftTabCommitsThenMovesLeftAndAClickAwayAsks)
 {
     Store(1, 5, 6, 100, "1NT+1 S");
@@ -687,9 +688,17 @@ TEST_F(EntryKeyboard, ShiftTabCommitsThenMovesLeftAndAClickAwayAsks)
     ASSERT_EQ(answering.asked.size(), 1u) << Asked().toStdString();
     EXPECT_EQ(answering.asked[0].title, kNotStoredTitle);
     EXPECT_EQ(e.EditRow, refusedRow) << "No stays on the refused text";
+    // The line commands' menu on another line asks too; No shows no menu.
+    answering.answers = {false};
+    QTableWidget* list = window->resultList();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                      list->visualItemRect(list->item(RowOf(5, 6) - 1, e.columns.NSCol)).center());
+    EXPECT_EQ(answering.asked.size(), 2u) << Asked().toStdString();
+    EXPECT_FALSE(window->lineMenu()->isVisible());
+    EXPECT_EQ(e.EditRow, refusedRow);
     answering.answers = {true};
     Click(RowOf(5, 6), e.columns.ResultCol);
-    EXPECT_EQ(answering.asked.size(), 2u);
+    EXPECT_EQ(answering.asked.size(), 3u);
     EXPECT_EQ(e.EditRow, RowOf(5, 6));
 }
 

@@ -198,6 +198,8 @@ void EnterResultsWindow::ShowLineMenu(int row, const QPoint& at)
     EntryLineMenu menu;
     RunGuarded(prompter_, windowTitle(), [&] { menu = controller_->ShowLineMenu(row); });
     Sync();
+    if (!menu.shown)
+        return;
     const auto action = [](QMenu* in, const char* name) {
         return in->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     };
