@@ -1579,6 +1579,12 @@ bool EntryController::EditorHoldsUnstoredText() const
     if (EditRow < 1 || !editorVisible || EditColumn < columns.ResultCol || EditColumn == columns.LeadCol)
         return false;
     const QString text = editor.Text().trimmed();
+    // Committed as typed: the cell shows what it was read as (a line of it not stored
+    // is asked about as a line).
+    if (const auto typed = typedResults_.find(EditRow);
+        typed != typedResults_.end() && typed->second.typed.trimmed().compare(text, Qt::CaseInsensitive) == 0
+        && typed->second.shown == grid.CellText(EditRow, columns.ResultCol))
+        return false;
     return !text.isEmpty() && text.compare(CellEditorText(EditRow, EditColumn).trimmed(), Qt::CaseInsensitive) != 0;
 }
 
