@@ -1792,6 +1792,36 @@ TEST_F(EntryKeyboardModel, RunsOnceFoundFailing)
          {Make(Step::NewLine, 2, 6, "2NT*N+1", 2, 3), Make(Step::NewLine, 4, 5, "420", 1, 10, 1),
           Make(Step::Board, 4, 0, "", 0, 0), Make(Step::NewLine, 0, 5, "1NTE-1", 0, 0, 1),
           Make(Step::Board, 6, 6, "", 0, 9), Make(Step::Mend, 6, 2, "", 1, 1)}},
+        // A pair mistyped over a Howell's line and stored on its own line left that line
+        // empty with the typed result still in the editor: the next click asked about it.
+        {"the editor on a line emptied by a store",
+         3,
+         {Make(Step::Done, 4, 6, "4DXS+1", 1, 8), Make(Step::Mistype, 2, 2, "1H*W+1", 1, 11),
+          Make(Step::OverType, 2, 4, "X", 0, 5)},
+         Setting::Howell},
+        // Esc over a line, then a line stored from the board change's question: the list
+        // built again left the editor showing a result its line no longer held.
+        {"the editor after the list is built again",
+         1271,
+         {Make(Step::NewLine, 0, 3, "420", 1, 3), Make(Step::Board, 5, 5, "X", 0, 8),
+          Make(Step::Down, 5, 1, "420", 1, 8), Make(Step::NewLine, 1, 4, "P", 0, 0, 1),
+          Make(Step::Escape, 5, 3, "5D**E+1", 1, 10), Make(Step::Board, 0, 5, "2SE-1", 1, 2),
+          Make(Step::Board, 5, 2, "P", 1, 6)},
+         Setting::Howell},
+        // A result for a Mitchell's 2 v 6 typed as 6 v 2 moved the line to the foot of the
+        // list; emptied, the editor went to the line after it.
+        {"a line typed turned round keeps its place",
+         1221,
+         {Make(Step::NewLine, 6, 3, "2NT*S=", 0, 10, 1), Make(Step::Mend, 2, 4, "-100", 0, 9),
+          Make(Step::Empty, 0, 2, "2HS-1", 2, 4)},
+         Setting::Mitchell},
+        // 3 v 6 stored anyway on a Mitchell's board 1; 6 v 3 typed later was asked about
+        // again, as if the board did not hold those pairs.
+        {"a line stored anyway, typed again turned round",
+         1077,
+         {Make(Step::NewLine, 3, 6, "1HW-1", 0, 10), Make(Step::Done, 0, 0, "X", 0, 8),
+          Make(Step::Board, 6, 1, "2NT**E=", 1, 3), Make(Step::NewLine, 6, 3, "P", 2, 4)},
+         Setting::Mitchell},
         // A Mitchell's board 1 holding 1 v 4 and 2 v 6, typed down the list; 1 v 6 (a
         // pair mistyped) on the new line, Yes to the movement's question and Yes to the
         // board's: only 1 v 6 stays. Until the board replaces every line a result
