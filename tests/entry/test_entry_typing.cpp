@@ -231,6 +231,8 @@ protected:
             EXPECT_EQ(presets[1], expected.awards[1]);
             if (expected.awards[0] == 0) {
                 EXPECT_EQ(lines, 0) << "nothing to accept";
+                // The line stays, unstored, until the director takes it back.
+                QTest::keyClick(window->inputBox(), Qt::Key_Escape, Qt::ShiftModifier);
                 break;
             }
             ASSERT_EQ(lines, 1);
