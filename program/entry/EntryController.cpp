@@ -316,6 +316,7 @@ void EntryController::UpdateSummary(bool remember)
     ResultTextIndex = 0;
     Lines.clear();
     typedResults_.clear();
+    lineRefusals_.clear();
     refusedCell_ = {};
     grid.SetRowCount(1);
     int row = 1;
@@ -336,6 +337,14 @@ void EntryController::UpdateSummary(bool remember)
         FillEditor(EditRow, EditColumn);
         editor.SetSelection(0, static_cast<int>(editor.Text().size()));
     }
+    // The lines shown again clear the status line; the editor on a refused line keeps
+    // showing why.
+    if (const auto refusal = lineRefusals_.find(EditRow);
+        EditRow >= 1 && editorVisible && refusal != lineRefusals_.end() && ErrorMessage.isEmpty()) {
+        SetErrorMessage(refusal->second);
+        editorTip = refusal->second;
+        editorPink = true;
+    }
 }
 
 std::vector<EntryController::KeptLine> EntryController::UnstoredLinesKept() const
@@ -347,11 +356,13 @@ std::vector<EntryController::KeptLine> EntryController::UnstoredLinesKept() cons
         const cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
         if (!record.Changed || LineScoresEmpty(row))
             continue;
-        KeptLine line{record, {}, {}};
+        KeptLine line{record, {}, {}, {}};
         for (int column = 0; column < columns.Count; ++column)
             line.cells << grid.CellText(row, column);
         if (const auto typed = typedResults_.find(row); typed != typedResults_.end())
             line.typed = typed->second;
+        if (const auto refusal = lineRefusals_.find(row); refusal != lineRefusals_.end())
+            line.refusal = refusal->second;
         kept.push_back(line);
     }
     return kept;
@@ -382,6 +393,8 @@ void EntryController::PutBackKept(const std::vector<KeptLine>& kept)
         Lines[static_cast<size_t>(at - 1)].Changed = true;
         if (!line.typed.typed.isEmpty())
             typedResults_[at] = line.typed;
+        if (!line.refusal.isEmpty())
+            lineRefusals_[at] = line.refusal;
     }
 }
 
@@ -501,6 +514,7 @@ void EntryController::ShowLine(int row, bool remember)
         return;
     cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
     typedResults_.erase(row);
+    lineRefusals_.erase(row);
     const QStringList cells = columns.LineCells(record);
     for (int column = 0; column < columns.Count; ++column)
         grid.SetCellText(row, column, cells.value(column));
@@ -746,12 +760,18 @@ void EntryController::FillEditor(int row, int column)
     editor.SetText(CellEditorText(row, column));
 }
 
-void EntryController::MoveInputBox(int row, int column, const QString& message)
+void EntryController::MoveInputBox(int row, int column, const QString& given)
 {
     if (row < 1) {
         AbortInputBox();
         return;
     }
+    // On a line typed and refused, still not stored, the reason shows again.
+    QString message = given;
+    if (const auto refusal = lineRefusals_.find(row); message.isEmpty() && refusal != lineRefusals_.end()
+                                                      && row <= static_cast<int>(Lines.size())
+                                                      && Lines[static_cast<size_t>(row - 1)].Changed)
+        message = refusal->second;
     SetErrorMessage(message);
     editorTip = message;
     editorPink = !message.isEmpty();
@@ -765,7 +785,7 @@ void EntryController::MoveInputBox(int row, int column, const QString& message)
     editorVisible = true;
     // Refused where it was typed, the text is mended where it stands: the caret at its
     // end with nothing selected, so BackSpace takes one character, not the whole text.
-    if (stays && !message.isEmpty())
+    if (stays && !given.isEmpty())
         editor.SetSelection(static_cast<int>(editor.Text().size()), 0);
     else
         editor.SetSelection(0, static_cast<int>(editor.Text().size()));
@@ -815,6 +835,8 @@ CommitOutcome EntryController::CommitCell(bool force)
         typedResults_.erase(row);
     if (!commit.message.isEmpty())
         MoveInputBox(row, commit.messageColumn, commit.message);
+    if (!commit.message.isEmpty() && commit.outcome != CommitOutcome::IllegalResult)
+        lineRefusals_[row] = commit.message;
     if (commit.outcome == CommitOutcome::IllegalResult)
         refusedCell_ = {row, EditColumn};
     return commit.outcome;
@@ -914,6 +936,7 @@ bool EntryController::CheckAndStoreLine(int row)
 
 bool EntryController::RefuseLine(int row, int column, const QString& message)
 {
+    lineRefusals_[row] = message;
     MoveInputBox(row, column, message);
     return false;
 }
@@ -1117,8 +1140,10 @@ bool EntryController::AnswerStoredLine(const TypedLine& line, qint32 code)
 {
     // Stored, or the director declined to replace: the line is answered for, and the
     // list built again shows the board as it is.
-    if (code == boardcode::kStored || code == boardcode::kReplaceDeclined)
+    if (code == boardcode::kStored || code == boardcode::kReplaceDeclined) {
         Lines[static_cast<size_t>(line.row - 1)].Changed = false;
+        lineRefusals_.erase(line.row);
+    }
     if (code == boardcode::kStored) {
         SetErrorMessage(QString());
         if (s_.notifier)
@@ -1630,6 +1655,7 @@ bool EntryController::LeaveUnstoredLines()
     if (Ask(QStringLiteral("Result not stored"), text)) {
         for (cResultEntryData& record : Lines)
             record.Changed = false;
+        lineRefusals_.clear();
         return true;
     }
     CheckAndStoreLine(row);

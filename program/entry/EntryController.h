@@ -282,6 +282,7 @@ private:
         cResultEntryData record;
         QStringList cells;
         TypedResult typed;
+        QString refusal;  // why it was not stored
     };
     // The lines of the list shown typed and not stored; none when the list shown is of
     // another board, session or section.
@@ -307,6 +308,9 @@ private:
         bool operator==(const ListKey&) const = default;
     };
     ListKey listShown_;
+    // Why a line typed was refused, by row, while it stays unstored: the editor back on
+    // it shows the reason again.
+    std::map<int, QString> lineRefusals_;
     // The cell whose typed text was last refused, while the editor stays on it.
     struct CellAt {
         int row = 0;

@@ -618,8 +618,8 @@ TEST_F(EntryKeyboard, AResultTypedAndNotCommittedIsAskedAboutBeforeItIsLeft)
     }
 }
 
-// A new line refused for a missing pair stays in the list, as typed, when another line
-// of the board is stored; Done then asks about it.
+// A new line refused for a missing pair stays in the list, as typed, with its reason,
+// when another line of the board is stored; Done then asks about it.
 TEST_F(EntryKeyboard, ARefusedNewLineStaysListedWhenAnotherLineIsStored)
 {
     Store(1, 1, 2, 100, "1NT+1 S");
@@ -637,6 +637,8 @@ TEST_F(EntryKeyboard, ARefusedNewLineStaysListedWhenAnotherLineIsStored)
     Keys("2SN=");
     Tap(Qt::Key_Return);
     ASSERT_EQ(BoardAt(1)->NSScore(1), 110);
+    // The editor goes back to the refused line, its reason shown again.
+    EXPECT_EQ(window->errorMessage()->text(), "EW not specified or Illegal.");
     const int blank = BlankRow();
     EXPECT_EQ(e.grid.CellText(blank, e.columns.NSCol), "3");
     EXPECT_EQ(e.grid.CellText(blank, e.columns.ResultCol), "3NT= S");
