@@ -37,7 +37,7 @@ qint16 LeadingPairNumber(const QString& text)
 }
 
 void MergeStoredLine(std::vector<cResultEntryData>& lines, const cResultEntryData& stored, int maxMovementBox,
-                     const CompetitionView& competition)
+                     const CompetitionView& competition, bool atEnd)
 {
     const bool anyBox = stored.boxNo() > maxMovementBox;
     bool exact = false;
@@ -48,7 +48,7 @@ void MergeStoredLine(std::vector<cResultEntryData>& lines, const cResultEntryDat
         if (line.LineType() != kSuggestion || !(anyBox || line.boxNo() == stored.boxNo()))
             continue;
         const int similarity = stored.SimilarityOfCompetitors(line, competition);
-        if (similarity > 0)
+        if (similarity > 0 && !atEnd)
             line.ClashesWithActualResult = true;
         if (similarity == cResultEntryData::ExactMatch) {
             line.CopyFrom(stored);
@@ -61,6 +61,10 @@ void MergeStoredLine(std::vector<cResultEntryData>& lines, const cResultEntryDat
     }
     if (exact)
         return;
+    if (atEnd) {
+        lines.push_back(stored);
+        return;
+    }
     const size_t at = lines.empty() ? 0 : place + 1;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), stored);
 }

@@ -27,9 +27,10 @@ qint16 LeadingPairNumber(const QString& text);
 // (of any box when the stored result's box lies beyond the movements' boxes) with
 // exactly its competitors becomes the stored line; suggestions sharing a competitor
 // with it are marked as clashing. Without an exact match the stored line goes after
-// the most similar suggestion, or at the end.
+// the most similar suggestion, or at the end. A movement's suggestions all stay: a
+// stored line it does not suggest goes after them (atEnd), and none is marked.
 void MergeStoredLine(std::vector<cResultEntryData>& lines, const cResultEntryData& stored, int maxMovementBox,
-                     const CompetitionView& competition);
+                     const CompetitionView& competition, bool atEnd = false);
 
 // Drops the suggestions marked as clashing with a stored result.
 void RemoveClashingSuggestions(std::vector<cResultEntryData>& lines);

@@ -35,6 +35,7 @@ namespace qm {
 namespace {
 
 constexpr int kEntryControllerStoredLine = 0;
+constexpr int kEntryControllerBlankLine = 2;
 constexpr qint16 kAward = -102;
 constexpr int kBeepHz = 1000;
 constexpr int kBeepMs = 200;
@@ -304,10 +305,18 @@ void EntryController::ShowLeadsClicked(bool ticked)
 void EntryController::UpdateSummary(bool remember)
 {
     ScoreBoardShown();
+    // A line typed and not stored (refused) stays in the list of its board as typed,
+    // until the director empties it or answers for it: a line stored elsewhere on the
+    // board builds the list again around it.
+    const std::vector<KeptLine> kept = UnstoredLinesKept();
+    // The editor keeps what the director typed there; text it was only showing is read
+    // again from its cell, which the list built again may have changed.
+    const bool typedInEditor = EditorChanged || refusedCell_ == CellAt{EditRow, EditColumn};
     ResultTexts.clear();
     ResultTextIndex = 0;
     Lines.clear();
     typedResults_.clear();
+    lineRefusals_.clear();
     refusedCell_ = {};
     grid.SetRowCount(1);
     int row = 1;
@@ -322,6 +331,71 @@ void EntryController::UpdateSummary(bool remember)
     Lines.emplace_back();
     grid.SetRowCount(row + 1);
     grid.ClearRow(row);
+    listShown_ = {CurrentBoard, SessionValue, SectionShown};
+    PutBackKept(kept);
+    if (EditRow >= 1 && editorVisible && !typedInEditor) {
+        FillEditor(EditRow, EditColumn);
+        editor.SetSelection(0, static_cast<int>(editor.Text().size()));
+    }
+    // The lines shown again clear the status line; the editor on a refused line keeps
+    // showing why.
+    if (const auto refusal = lineRefusals_.find(EditRow);
+        EditRow >= 1 && editorVisible && refusal != lineRefusals_.end() && ErrorMessage.isEmpty()) {
+        SetErrorMessage(refusal->second);
+        editorTip = refusal->second;
+        editorPink = true;
+    }
+}
+
+std::vector<EntryController::KeptLine> EntryController::UnstoredLinesKept() const
+{
+    std::vector<KeptLine> kept;
+    if (!(listShown_ == ListKey{CurrentBoard, SessionValue, SectionShown}))
+        return kept;
+    for (int row = 1; row <= static_cast<int>(Lines.size()) && row < grid.RowCount(); ++row) {
+        const cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
+        if (!record.Changed || LineScoresEmpty(row))
+            continue;
+        KeptLine line{record, {}, {}, {}};
+        for (int column = 0; column < columns.Count; ++column)
+            line.cells << grid.CellText(row, column);
+        if (const auto typed = typedResults_.find(row); typed != typedResults_.end())
+            line.typed = typed->second;
+        if (const auto refusal = lineRefusals_.find(row); refusal != lineRefusals_.end())
+            line.refusal = refusal->second;
+        kept.push_back(line);
+    }
+    return kept;
+}
+
+void EntryController::PutBackKept(const std::vector<KeptLine>& kept)
+{
+    for (const KeptLine& line : kept) {
+        // The same line of the list: the new line at its foot, or the line of the same
+        // competitors, box and kind.
+        int at = 0;
+        for (int row = 1; row <= static_cast<int>(Lines.size()) && at == 0; ++row) {
+            const cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
+            const bool same = line.record.LineType() == kEntryControllerBlankLine
+                                  ? record.LineType() == kEntryControllerBlankLine
+                                  : record.LineType() == line.record.LineType() && record.boxNo() == line.record.boxNo()
+                                        && record.OriginalNS == line.record.OriginalNS
+                                        && record.OriginalEW == line.record.OriginalEW
+                                        && record.OriginalSouth == line.record.OriginalSouth
+                                        && record.OriginalWest == line.record.OriginalWest;
+            if (same && !record.Changed)
+                at = row;
+        }
+        if (at == 0)
+            continue;
+        for (int column = 0; column < columns.Count; ++column)
+            grid.SetCellText(at, column, line.cells.value(column));
+        Lines[static_cast<size_t>(at - 1)].Changed = true;
+        if (!line.typed.typed.isEmpty())
+            typedResults_[at] = line.typed;
+        if (!line.refusal.isEmpty())
+            lineRefusals_[at] = line.refusal;
+    }
 }
 
 // Under IMPs a board's points are its own: the board shown is scored again after a
@@ -395,6 +469,10 @@ void EntryController::FillSectionLines(int section, int& row, int& precedent, bo
         }
     }
 
+    // A movement's lines all stay, each stored line it does not suggest after them: a
+    // pair mistyped leaves the lines it should have gone on in view, still to be typed.
+    const size_t suggested = records.size();
+    const bool movementLines = suggested > 0 && !precedentExists;
     const int maxBox = s_.competition->MaxMovementBox(session);
     cBoardIndex stored(*s_.env);
     for (cBoard* b = stored.BOF(session, false, 0, 0, board, false); !stored.AtEOF(); b = stored.NextBoard()) {
@@ -402,11 +480,20 @@ void EntryController::FillSectionLines(int section, int& row, int& precedent, bo
             continue;
         for (int i = 1; i <= b->ScoreLines(section); ++i)
             if (const std::optional<cResultEntryData> line = b->GetResultData(i, section, false))
-                MergeStoredLine(records, *line, maxBox, *s_.competition);
+                MergeStoredLine(records, *line, maxBox, *s_.competition, movementLines);
     }
     RemoveClashingSuggestions(records);
-    if (s_.result->SortOrder() == 0)
+    if (movementLines) {
+        std::vector<cResultEntryData> extra(records.begin() + static_cast<std::ptrdiff_t>(suggested), records.end());
+        records.resize(suggested);
+        // The movement's lines keep their places (by North-South pair when sorted, as
+        // the movement gives them), whichever way round a result was typed on one.
+        if (s_.result->SortOrder() == 0)
+            SortByBoxAndPair(extra);
+        records.insert(records.end(), extra.begin(), extra.end());
+    } else if (s_.result->SortOrder() == 0) {
         SortByBoxAndPair(records);
+    }
 
     for (const cResultEntryData& record : records) {
         Lines.push_back(record);
@@ -427,6 +514,7 @@ void EntryController::ShowLine(int row, bool remember)
         return;
     cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
     typedResults_.erase(row);
+    lineRefusals_.erase(row);
     const QStringList cells = columns.LineCells(record);
     for (int column = 0; column < columns.Count; ++column)
         grid.SetCellText(row, column, cells.value(column));
@@ -522,7 +610,12 @@ void EntryController::GoFirstEmptyLine(int firstLine)
         return;
     }
     if (s_.competition->MovementType() != MovementKind::kNone) {
-        AbortInputBox();
+        // The lines above still without a result come next: the editor closes only
+        // when every line has one.
+        if (const int row = FirstEmptyLine(1); row >= 1)
+            GoToCell(row, columns.ResultCol);
+        else
+            AbortInputBox();
         return;
     }
     const int last = grid.RowCount() - 1;
@@ -556,6 +649,10 @@ void EntryController::SectionsListClicked(int index)
         return;
     if (index < 0 || index >= static_cast<int>(sectionData.size()))
         index = 0;
+    // Another section's lines replace the list: a result typed and not stored is asked
+    // about first, and kept with the section shown when the director stays.
+    if (!LeaveUnstoredLines())
+        return;
     sectionIndex = index;
     SectionShown = sectionData.empty() ? 0 : sectionData[static_cast<size_t>(index)];
     WorkingSection = SectionShown;
@@ -663,23 +760,35 @@ void EntryController::FillEditor(int row, int column)
     editor.SetText(CellEditorText(row, column));
 }
 
-void EntryController::MoveInputBox(int row, int column, const QString& message)
+void EntryController::MoveInputBox(int row, int column, const QString& given)
 {
     if (row < 1) {
         AbortInputBox();
         return;
     }
+    // On a line typed and refused, still not stored, the reason shows again.
+    QString message = given;
+    if (const auto refusal = lineRefusals_.find(row); message.isEmpty() && refusal != lineRefusals_.end()
+                                                      && row <= static_cast<int>(Lines.size())
+                                                      && Lines[static_cast<size_t>(row - 1)].Changed)
+        message = refusal->second;
     SetErrorMessage(message);
     editorTip = message;
     editorPink = !message.isEmpty();
-    if (row != EditRow || column != EditColumn) {
+    const bool stays = row == EditRow && column == EditColumn;
+    if (!stays) {
         EditRow = row;
         EditColumn = column;
         refusedCell_ = {};
         FillEditor(row, column);
     }
     editorVisible = true;
-    editor.SetSelection(0, static_cast<int>(editor.Text().size()));
+    // Refused where it was typed, the text is mended where it stands: the caret at its
+    // end with nothing selected, so BackSpace takes one character, not the whole text.
+    if (stays && !given.isEmpty())
+        editor.SetSelection(static_cast<int>(editor.Text().size()), 0);
+    else
+        editor.SetSelection(0, static_cast<int>(editor.Text().size()));
     EditorChanged = false;
     if (s_.view)
         s_.view->FocusEditor();
@@ -726,6 +835,8 @@ CommitOutcome EntryController::CommitCell(bool force)
         typedResults_.erase(row);
     if (!commit.message.isEmpty())
         MoveInputBox(row, commit.messageColumn, commit.message);
+    if (!commit.message.isEmpty() && commit.outcome != CommitOutcome::IllegalResult)
+        lineRefusals_[row] = commit.message;
     if (commit.outcome == CommitOutcome::IllegalResult)
         refusedCell_ = {row, EditColumn};
     return commit.outcome;
@@ -817,7 +928,7 @@ bool EntryController::CheckAndStoreLine(int row)
     cResultEntryData& record = Lines[static_cast<size_t>(row - 1)];
     line.anyPresent = line.competitors.ns || line.competitors.ew || line.competitors.south || line.competitors.west;
 
-    if (!CheckLineScore(line, record) || !CheckLineSeats(line) || !FindLineBox(line))
+    if (!CheckLineScore(line, record) || !CheckLineSeats(line) || !FindLineBox(line) || !PairsMeetOrStored(line))
         return false;
     const std::optional<qint32> code = StoreTypedLine(line, record);
     return code && AnswerStoredLine(line, *code);
@@ -825,6 +936,7 @@ bool EntryController::CheckAndStoreLine(int row)
 
 bool EntryController::RefuseLine(int row, int column, const QString& message)
 {
+    lineRefusals_[row] = message;
     MoveInputBox(row, column, message);
     return false;
 }
@@ -927,6 +1039,37 @@ bool EntryController::FindLineBox(TypedLine& line)
     return true;
 }
 
+// With a movement, a result for two pairs the movement never seats against each other
+// on this board (a mistyped pair, most often) is stored only when the director says so;
+// a line of the board already holding those pairs was answered for before.
+bool EntryController::PairsMeetOrStored(const TypedLine& line)
+{
+    const cCompetition& competition = *s_.competition;
+    if (line.status == 3 || line.status == kDeleteRequest || line.ns == 0 || line.ew == 0 || competition.Individual()
+        || competition.IsTeams())
+        return true;
+    const MovementView* movement = MovementOf(line.section >= 1 ? line.section : 1);
+    // One pair on both sides is the board's to refuse.
+    if (!movement || movement->MaxTableNo() < 1 || (line.ns == line.ew && !movement->ForcedMitchell()))
+        return true;
+    const int box = line.box > competition.MaxMovementBox(SessionValue) ? -1 : line.box;
+    if (tableCards_.PairsMeetOnBoard(*movement, CurrentBoard, box, line.ns, line.ew))
+        return true;
+    if (const cBoard* board = BoardIn(*s_.env->results, CurrentBoard, line.box, SessionValue, false);
+        board
+        && (!board->FindScoreObject(line.ns, line.ew, 0, 0)->IsNew
+            || (!movement->ForcedMitchell() && !board->FindScoreObject(line.ew, line.ns, 0, 0)->IsNew)))
+        return true;
+    const QString ns = grid.CellText(line.row, columns.NSCol).trimmed();
+    const QString ew = grid.CellText(line.row, columns.EWCol).trimmed();
+    const QString meet = QStringLiteral("Pairs %1 and %2 do not play board %3 against each other in this movement")
+                             .arg(ns, ew)
+                             .arg(CurrentBoard);
+    if (Ask(QStringLiteral("Pairs do not meet"), meet + QStringLiteral(". Store the result anyway?")))
+        return true;
+    return RefuseLine(line.row, columns.EWCol, QStringLiteral("Not stored: ") + meet);
+}
+
 // Stores the line on its board (made when a score needs it); the board's result code,
 // or nullopt when the director cancelled the awards.
 std::optional<qint32> EntryController::StoreTypedLine(TypedLine& line, cResultEntryData& record)
@@ -995,6 +1138,12 @@ std::vector<int> EntryController::RoundBoardsKept(const cBoard& board, const Typ
 // the message of a refusal with the editor on its cell.
 bool EntryController::AnswerStoredLine(const TypedLine& line, qint32 code)
 {
+    // Stored, or the director declined to replace: the line is answered for, and the
+    // list built again shows the board as it is.
+    if (code == boardcode::kStored || code == boardcode::kReplaceDeclined) {
+        Lines[static_cast<size_t>(line.row - 1)].Changed = false;
+        lineRefusals_.erase(line.row);
+    }
     if (code == boardcode::kStored) {
         SetErrorMessage(QString());
         if (s_.notifier)
@@ -1086,6 +1235,14 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
     // right as it goes up.
     const bool tabCommits = qtKey == Qt::Key_Tab && focus == EntryFocus::Editor && EditRow >= 1
                             && !editor.Text().isEmpty() && (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+    // Shift+Tab commits the cell as Tab does, then goes one cell left.
+    if (qtKey == Qt::Key_Backtab && focus == EntryFocus::Editor && EditRow >= 1
+        && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        if (std::find(committedKeysDown_.begin(), committedKeysDown_.end(), qtKey) == committedKeysDown_.end())
+            committedKeysDown_.push_back(qtKey);
+        CommitThenMoveLeft();
+        return true;
+    }
     if ((IsCommitKey(qtKey) || tabCommits) && focus == EntryFocus::Editor) {
         if (std::find(committedKeysDown_.begin(), committedKeysDown_.end(), qtKey) == committedKeysDown_.end())
             committedKeysDown_.push_back(qtKey);
@@ -1094,6 +1251,11 @@ bool EntryController::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryF
     }
     if (tab && focus == EntryFocus::Editor)
         return TabInEditor(qtKey, modifiers);
+    // B goes to the board box as it comes up. Over a cell nothing was typed into it is
+    // that command alone; after typing it is kept as typed, as every key is.
+    if (qtKey == Qt::Key_B && focus == EntryFocus::Editor && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0
+        && EditRow >= 1 && editor.Text() == CellEditorText(EditRow, EditColumn))
+        return true;
     // Past the last line a board's movement gives it no box takes what is typed (the
     // hidden cell editor may still have the focus): say so, and where the next board
     // is chosen, rather than let the keys go unseen. (B goes to the board box as it
@@ -1154,21 +1316,8 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     // "1 2" names no board, neither 1 nor 12.
     if (qtKey == Qt::Key_Space && focus == EntryFocus::BoardBox && boardBox.Text().contains(u' '))
         return true;
-    if (IsCommitKey(qtKey)) {
-        // Down in the editor it would have committed; it went down elsewhere. In the
-        // board box the typed board is taken first, as leaving the box takes it; a
-        // text that is no board keeps its reason on the status line.
-        QString refusal;
-        boardKept_ = false;
-        if (focus == EntryFocus::BoardBox)
-            refusal = BoardBoxLostFocus();
-        // A board kept for a result not stored keeps the editor on that line.
-        if (focus != EntryFocus::Editor && !std::exchange(boardKept_, false))
-            GoFirstEmptyLine(1);
-        if (!refusal.isEmpty())
-            SetErrorMessage(refusal);
-        return true;
-    }
+    if (IsCommitKey(qtKey))
+        return CommitKeyUpElsewhere(focus);
     switch (qtKey) {
     case Qt::Key_Up:
         if (EditRow >= 2) {
@@ -1222,7 +1371,8 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
         const int section = qtKey - Qt::Key_A + 1;
         if ((modifiers & Qt::ControlModifier) && SectionsOfSessionShown() >= 2 && section <= SectionsOfSessionShown()) {
-            SelectSection(section);
+            if (LeaveUnstoredLines())
+                SelectSection(section);
             return true;
         }
         if (qtKey == Qt::Key_B) {
@@ -1232,6 +1382,28 @@ bool EntryController::KeyUp(int qtKey, Qt::KeyboardModifiers modifiers, EntryFoc
         }
     }
     return false;
+}
+
+// Enter or Space up that went down elsewhere.
+bool EntryController::CommitKeyUpElsewhere(EntryFocus focus)
+{
+    // Down in the editor it would have committed; it went down elsewhere. In the
+    // board box the typed board is taken first, as leaving the box takes it; a
+    // text that is no board keeps its reason on the status line.
+    QString refusal;
+    boardKept_ = false;
+    if (focus == EntryFocus::BoardBox)
+        refusal = BoardBoxLostFocus();
+    // A board kept for a result not stored keeps the editor on that line, and a
+    // result typed in the editor and not stored keeps it there too.
+    const bool kept = std::exchange(boardKept_, false);
+    if (focus != EntryFocus::Editor && !kept && !EditorHoldsUnstoredText())
+        GoFirstEmptyLine(1);
+    else if (focus != EntryFocus::Editor && EditorHoldsUnstoredText() && s_.view)
+        s_.view->FocusEditor();
+    if (!refusal.isEmpty())
+        SetErrorMessage(refusal);
+    return true;
 }
 
 // Ctrl keys of a contract act as they go down, before the text box sees them (its own
@@ -1298,6 +1470,8 @@ bool EntryController::EscapeInEditor(Qt::KeyboardModifiers modifiers)
         || (stored && stored->Changed && editor.Text() == CellEditorText(EditRow, EditColumn)))
         ShowLine(EditRow, false);
     FillEditor(EditRow, EditColumn);
+    EditorChanged = false;
+    refusedCell_ = {};
     editorPink = false;
     return true;
 }
@@ -1327,11 +1501,17 @@ void EntryController::CommitKey(bool space)
     }
     if (space && beforeLead) {
         GoToCell(EditRow, columns.LeadCol);
-    } else if (EditColumn >= columns.ResultCol) {
+    } else if (EditColumn >= columns.ResultCol || stored) {
+        // A line stored from any of its cells (a pair mended, say) moves the editor on.
         if (s_.competition->BarometerEntryOrder) {
             NextBoardInEntryOrder();
         } else {
-            GoFirstEmptyLine(EditRow);
+            // After a store the editor opens afresh, on the same cell too: the line typed
+            // on may be empty again (its pairs went on a line of their own).
+            const int from = EditRow;
+            if (stored)
+                AbortInputBox();
+            GoFirstEmptyLine(from);
             if (stored)
                 UpdateSummary(false);
         }
@@ -1375,6 +1555,9 @@ void EntryController::SessionChanged(int session)
 {
     if (Busy)
         return;
+    // A result typed and not stored keeps the session (the scroll bar shows it again).
+    if (!LeaveUnstoredLines())
+        return;
     AbortInputBox();
     SessionValue = session;
     lSession = SessionTitle(session, false);
@@ -1385,6 +1568,10 @@ void EntryController::SessionChanged(int session)
 
 void EntryController::CellClicked(int row, int column)
 {
+    // A click on another cell leaves a result typed in the editor and not stored only
+    // when the director says so; otherwise it is committed as Enter does.
+    if ((row != EditRow || column != EditColumn) && !LeaveEditorText(QStringLiteral("Leave the line without it?")))
+        return;
     // A click starts the cell afresh, a refused result's too.
     refusedCell_ = {};
     GoToCell(row, column);
@@ -1412,8 +1599,47 @@ int EntryController::UnstoredTypedLine() const
     return 0;
 }
 
+bool EntryController::EditorHoldsUnstoredText() const
+{
+    if (EditRow < 1 || !editorVisible || EditColumn < columns.ResultCol || EditColumn == columns.LeadCol)
+        return false;
+    const QString text = editor.Text().trimmed();
+    // Committed as typed: the cell shows what it was read as (a line of it not stored
+    // is asked about as a line).
+    if (const auto typed = typedResults_.find(EditRow);
+        typed != typedResults_.end() && typed->second.typed.trimmed().compare(text, Qt::CaseInsensitive) == 0
+        && typed->second.shown == grid.CellText(EditRow, columns.ResultCol))
+        return false;
+    return !text.isEmpty() && text.compare(CellEditorText(EditRow, EditColumn).trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+bool EntryController::LeaveEditorText(const QString& leave)
+{
+    if (!EditorHoldsUnstoredText())
+        return true;
+    const int row = EditRow;
+    const QString seats =
+        grid.CellText(row, columns.NSCol) + QStringLiteral(" v. ") + grid.CellText(row, columns.EWCol);
+    const QString text = QStringLiteral("The result %1 typed on line %2 (%3) of board %4 is not stored.\n\n%5")
+                             .arg(editor.Text().trimmed())
+                             .arg(row)
+                             .arg(seats.trimmed())
+                             .arg(CurrentBoard)
+                             .arg(leave);
+    if (Ask(QStringLiteral("Result not stored"), text)) {
+        FillEditor(EditRow, EditColumn);
+        EditorChanged = false;
+        refusedCell_ = {};
+        return true;
+    }
+    CommitKey(false);
+    return false;
+}
+
 bool EntryController::LeaveUnstoredLines()
 {
+    if (!LeaveEditorText(QStringLiteral("Leave the board without it?")))
+        return false;
     const int row = UnstoredTypedLine();
     if (row < 1)
         return true;
@@ -1429,6 +1655,7 @@ bool EntryController::LeaveUnstoredLines()
     if (Ask(QStringLiteral("Result not stored"), text)) {
         for (cResultEntryData& record : Lines)
             record.Changed = false;
+        lineRefusals_.clear();
         return true;
     }
     CheckAndStoreLine(row);
@@ -1441,9 +1668,50 @@ bool EntryController::EmptiedAfterRefusal()
     if (!resultCell || !(refusedCell_ == CellAt{EditRow, EditColumn}) || !editor.Text().trimmed().isEmpty())
         return false;
     refusedCell_ = {};
-    MoveInputBox(EditRow, EditColumn,
-                 QStringLiteral("Nothing stored on this line: its result was refused, then emptied"));
+    const int row = EditRow;
+    const QString seats =
+        (grid.CellText(row, columns.NSCol) + QStringLiteral(" v. ") + grid.CellText(row, columns.EWCol)).trimmed();
+    // The editor moves on as after a result, so the next result typed never lands on
+    // these pairs; a new line goes with its pairs, a line of the list stays without a
+    // result (and counts as missing).
+    if (row <= static_cast<int>(Lines.size())
+        && Lines[static_cast<size_t>(row - 1)].LineType() == kEntryControllerBlankLine) {
+        grid.ClearRow(row);
+        Lines[static_cast<size_t>(row - 1)].Changed = false;
+        typedResults_.erase(row);
+    }
+    GoFirstEmptyLine(row + 1);
+    SetErrorMessage(
+        QStringLiteral("Nothing stored on line %1 (%2): its result was refused, then emptied").arg(row).arg(seats));
     return true;
+}
+
+void EntryController::CommitThenMoveLeft()
+{
+    const int column = EditColumn;
+    int row = EditRow;
+    if (!editor.Text().isEmpty()) {
+        CommitOutcome outcome = CommitCell(true);
+        if (outcome == CommitOutcome::Nothing && Lines[static_cast<size_t>(row - 1)].Changed && LineHasCompetitors(row))
+            outcome = CommitOutcome::ReadyToCheck;
+        // Refused, or a message moved the editor onto what the line lacks: it stays there.
+        if (outcome == CommitOutcome::IllegalResult || EditRow != row || EditColumn != column)
+            return;
+        if (outcome == CommitOutcome::ReadyToCheck) {
+            const QString ns = grid.CellText(row, columns.NSCol);
+            const QString ew = grid.CellText(row, columns.EWCol);
+            if (!CheckAndStoreLine(row))
+                return;
+            // The list was built again: the line is found by its pairs.
+            for (int r = 1; r < grid.RowCount(); ++r)
+                if (grid.CellText(r, columns.NSCol) == ns && grid.CellText(r, columns.EWCol) == ew)
+                    row = r;
+        }
+    }
+    if (column > 0)
+        GoToCell(row, column - 1);
+    else if (s_.view)
+        s_.view->FocusBesideTable(false);
 }
 
 }  // namespace qm

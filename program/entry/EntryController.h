@@ -67,6 +67,8 @@ struct EntryServices {
 // The pop-up menu of the result list as a right click leaves it: "Floater" over a
 // line, "FloaterNoHit" over the heading row.
 struct EntryLineMenu {
+    // False when the director stayed on a result typed and not stored: no menu shows.
+    bool shown = true;
     bool onLine = false;
     bool sortedByPair = false;  // the sort items are ticked
     bool deleteEnabled = false;
@@ -222,6 +224,8 @@ private:
     bool EscapeKey(Qt::KeyboardModifiers modifiers);
     bool TabInEditor(int qtKey, Qt::KeyboardModifiers modifiers);
     bool ContractKeyDown(int qtKey, Qt::KeyboardModifiers modifiers, EntryFocus focus);
+    // Enter or Space up that went down away from the editor (in the board box, say).
+    bool CommitKeyUpElsewhere(EntryFocus focus);
     int CountLines(int board, int box) const;
     const MovementView* MovementOf(int section) const;
     // The current row's record when it is a stored line; null otherwise.
@@ -232,7 +236,8 @@ private:
     void TakeTypedCells(int row);
     void SwapLine(bool keepScoreColumn);
     void MoveLine(bool up);
-    bool Ask(const QString& title, const QString& text);
+    // A Yes/No question; No is the default answer unless yesByDefault.
+    bool Ask(const QString& title, const QString& text, bool yesByDefault = false);
     // Asks for the awards of the line and stores them; -1 when the director cancelled,
     // else the board's result code.
     qint32 StoreAward(cBoard& board, const QString& description, int ns, int ew, int south, int west);
@@ -242,6 +247,7 @@ private:
     bool CheckLineScore(TypedLine& line, const cResultEntryData& record);
     bool CheckLineSeats(TypedLine& line);
     bool FindLineBox(TypedLine& line);
+    bool PairsMeetOrStored(const TypedLine& line);
     std::optional<qint32> StoreTypedLine(TypedLine& line, cResultEntryData& record);
     bool AnswerStoredLine(const TypedLine& line, qint32 code);
     // A round not played: the other boards of the set where the competitors hold a
@@ -254,9 +260,34 @@ private:
     // would be left unstored, or the director leaves it. Otherwise the line is checked
     // again, which stores it or says why not, and the board stays.
     bool LeaveUnstoredLines();
-    // Enter on a cell whose result was refused and then emptied: says so, and keeps the
-    // editor there. False for any other cell.
+    // The editor holds a result typed into its cell and not committed (or refused there).
+    bool EditorHoldsUnstoredText() const;
+    // Before the editor's text is left: true when it holds no result unstored, or the
+    // director leaves it (the question ends with leave). Otherwise its cell is committed
+    // as Enter commits it, and the editor stays.
+    bool LeaveEditorText(const QString& leave);
+    // Shift+Tab: the cell committed as Tab commits it, then the editor one cell left
+    // (off the first column, the focus to the control before the list).
+    void CommitThenMoveLeft();
+    // Enter on a cell whose result was refused and then emptied: says so, and moves the
+    // editor on as after a result. False for any other cell.
     bool EmptiedAfterRefusal();
+
+    // A line typed and not stored, as the list showed it.
+    struct TypedResult {
+        QString typed;
+        QString shown;
+    };
+    struct KeptLine {
+        cResultEntryData record;
+        QStringList cells;
+        TypedResult typed;
+        QString refusal;  // why it was not stored
+    };
+    // The lines of the list shown typed and not stored; none when the list shown is of
+    // another board, session or section.
+    std::vector<KeptLine> UnstoredLinesKept() const;
+    void PutBackKept(const std::vector<KeptLine>& kept);
 
     EntryServices s_;
     // Enter and Space keys that committed as they went down and are not up yet.
@@ -268,11 +299,18 @@ private:
     std::vector<int> contractKeysDown_;
     // A result as typed and the Result cell it was read into, by row, while the list
     // is not rebuilt.
-    struct TypedResult {
-        QString typed;
-        QString shown;
-    };
     std::map<int, TypedResult> typedResults_;
+    // The board, session and section whose lines the list shows.
+    struct ListKey {
+        int board = 0;
+        int session = 0;
+        int section = -1;
+        bool operator==(const ListKey&) const = default;
+    };
+    ListKey listShown_;
+    // Why a line typed was refused, by row, while it stays unstored: the editor back on
+    // it shows the reason again.
+    std::map<int, QString> lineRefusals_;
     // The cell whose typed text was last refused, while the editor stays on it.
     struct CellAt {
         int row = 0;

@@ -49,9 +49,11 @@ cBoard* EntryController::CurrentStoredLine(const cResultEntryData*& record)
     return record ? BoardIn(*s_.env->results, CurrentBoard, record->boxNo(), SessionValue, false) : nullptr;
 }
 
-bool EntryController::Ask(const QString& title, const QString& text)
+bool EntryController::Ask(const QString& title, const QString& text, bool yesByDefault)
 {
-    return s_.prompter && s_.prompter->ask(title, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    return s_.prompter
+           && s_.prompter->ask(title, text, MsgIcon::Question, MsgButtons::YesNo, yesByDefault ? 1 : 2)
+                  == MsgAnswer::Yes;
 }
 
 EntryLineMenu EntryController::ShowLineMenu(int row)
@@ -60,6 +62,12 @@ EntryLineMenu EntryController::ShowLineMenu(int row)
     menu.sortedByPair = s_.result->SortOrder() == 0;
     if (row < 1)
         return menu;
+    // The line commands close the editor: a result typed there and not stored is asked
+    // about first.
+    if (!LeaveEditorText(QStringLiteral("Leave the line without it?"))) {
+        menu.shown = false;
+        return menu;
+    }
     AbortInputBox();
     menu.onLine = true;
     const bool stored = StoredLine(row) != nullptr;
@@ -97,7 +105,7 @@ void EntryController::mnuDeleteScore_Click()
         question = QStringLiteral("Delete result for ") + ns;
     else
         question = QStringLiteral("Delete result of ") + ns + QStringLiteral(" v. ") + ew + QLatin1Char('?');
-    if (!Ask(QStringLiteral("Delete Score"), question))
+    if (!Ask(QStringLiteral("Delete Score"), question, true))
         return;
     board->DeleteScore(line);
     AbortInputBox();

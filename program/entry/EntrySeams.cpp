@@ -60,6 +60,24 @@ std::map<int, std::vector<TravellerPairing>> TableCardMovementQueries::Traveller
     return byBoard;
 }
 
+bool TableCardMovementQueries::PairsMeetOnBoard(const MovementView& movement, int board, int box, int a, int b) const
+{
+    const bool eitherWay = !movement.ForcedMitchell();
+    for (int table = 1; table <= movement.MaxTableNo(); ++table) {
+        if (box >= 0 && movement.BoxNoAtTable(table) != box)
+            continue;
+        for (int round = 1; round <= movement.RoundsAtTable(table); ++round) {
+            TravellerPairing p;
+            if (!movement.GetTableCardInfo(table, round, p.ns, p.ew, p.south, p.west))
+                continue;
+            const bool seated = (p.ns == a && p.ew == b) || (eitherWay && p.ns == b && p.ew == a);
+            if (seated && movement.BoardsAtTable(table, round).Contains(static_cast<qint16>(board)))
+                return true;
+        }
+    }
+    return false;
+}
+
 int TableCardMovementQueries::HighestKnownBoard(const MovementView& movement) const
 {
     int highest = 0;

@@ -97,6 +97,11 @@ public:
     // GetTravellerInfo (unsorted) of every board of the box at once: the table cards
     // are read once rather than once a board.
     std::map<int, std::vector<TravellerPairing>> TravellersByBoard(const MovementView& movement, int box) const;
+    // Whether the movement seats competitors a and b (combined numbers) at one table, a
+    // North-South and b East-West or, where both sides share the numbers, the other way
+    // round, in a round in which the table plays the board in the box (every box when
+    // box is below 0).
+    bool PairsMeetOnBoard(const MovementView& movement, int board, int box, int a, int b) const;
     // The highest board the movement uses in any box.
     int HighestKnownBoard(const MovementView& movement) const;
     int MaxBoxNo(const MovementView& movement) const;

@@ -212,6 +212,9 @@ protected:
             EXPECT_TRUE(e.editorPink);
             EXPECT_TRUE(window->errorMessage()->text().startsWith("Illegal or incomplete result: "))
                 << window->errorMessage()->text().toStdString();
+            // The director takes the typing back before the next board, which would
+            // otherwise ask about it.
+            QTest::keyClick(window->inputBox(), Qt::Key_Escape);
             break;
         case grammar::Kind::Score:
             ASSERT_EQ(lines, 1) << window->errorMessage()->text().toStdString();
@@ -228,6 +231,8 @@ protected:
             EXPECT_EQ(presets[1], expected.awards[1]);
             if (expected.awards[0] == 0) {
                 EXPECT_EQ(lines, 0) << "nothing to accept";
+                // The line stays, unstored, until the director takes it back.
+                QTest::keyClick(window->inputBox(), Qt::Key_Escape, Qt::ShiftModifier);
                 break;
             }
             ASSERT_EQ(lines, 1);

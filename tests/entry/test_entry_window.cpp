@@ -109,10 +109,11 @@ TEST_F(EnterResultsWindow_, ADirectorAtTheKeyboard)
     EXPECT_TRUE(t.beeper.beeps().empty());
 }
 
-// Tab, with Shift or Ctrl or neither, moves the editor one column right while it is left
-// of the EW Score column; where it does not move the editor (at that column, or with
-// the editor off a line) it leaves the list as it leaves any control: on to "Show
-// opening leads" and Done, or back before the list with Shift.
+// Tab, with Ctrl or without, moves the editor one column right while it is left of the
+// EW Score column, and Shift+Tab one column left from the second column on; where it
+// does not move the editor (at the end of the line, or with the editor off a line) it
+// leaves the list as it leaves any control: on to "Show opening leads" and Done, or
+// back before the list with Shift.
 TEST_F(EnterResultsWindow_, TabMovesAlongALineThenLeavesTheList)
 {
     EntryController& c = OpenWindow();
@@ -134,11 +135,12 @@ TEST_F(EnterResultsWindow_, TabMovesAlongALineThenLeavesTheList)
         int columnAfter;
     } cases[] = {
         {"Tab", ns, Qt::Key_Tab, Qt::NoModifier, editor, ns + 1},
-        {"Shift+Tab", ns, Qt::Key_Backtab, Qt::ShiftModifier, editor, ns + 1},
+        {"Shift+Tab", ns + 1, Qt::Key_Backtab, Qt::ShiftModifier, editor, ns},
+        {"Shift+Tab at NS", ns, Qt::Key_Backtab, Qt::ShiftModifier, before, ns},
         {"Ctrl+Tab", ns, Qt::Key_Tab, Qt::ControlModifier, editor, ns + 1},
+        {"Shift+Tab at EW Score", ewScore, Qt::Key_Backtab, Qt::ShiftModifier, editor, ewScore - 1},
         {"Tab at EW Score", ewScore, Qt::Key_Tab, Qt::NoModifier, leads, ewScore},
         {"Ctrl+Tab at EW Score", ewScore, Qt::Key_Tab, Qt::ControlModifier, leads, ewScore},
-        {"Shift+Tab at EW Score", ewScore, Qt::Key_Backtab, Qt::ShiftModifier, before, ewScore},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.keys);
@@ -571,6 +573,8 @@ TEST_F(EnterResultsWindow_, TheEastWestScoreColumnTurnsTheTypedSignRound)
             EXPECT_EQ(window->errorMessage()->text(), QStringLiteral("Illegal or incomplete result: ") + k.why);
             EXPECT_EQ(window->inputBox()->text(), k.typed);
             EXPECT_EQ(Board(board).ScoreLines(), 0);
+            // The director takes the typing back before the next board.
+            Key(Qt::Key_Escape);
         } else {
             ASSERT_EQ(Board(board).ScoreLines(), 1);
             EXPECT_EQ(Board(board).NSScore(1), k.score);

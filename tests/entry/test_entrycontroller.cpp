@@ -112,7 +112,11 @@ TEST_F(EntryController_, SectionsAndBoxes)
 TEST_F(EntryController_, AnEarlierSessionShownIsCheckedAndWalkedByItsOwnSeating)
 {
     event.competition.SetUniqueNumbersAcrossSections(true);
-    event.competition.SetMovement(1, 1, FakeMovement::Pairs(1, 2));  // 1 v 2 and 3 v 4, boards 1-2
+    // 1 v 4 and 3 v 2, boards 1-2.
+    event.competition.SetMovement(
+        1, 1,
+        std::make_shared<FakeMovement>(QStringLiteral("Two tables"),
+                                       std::vector<FakeSeating>{{1, 1, 1, 4, 1, 2}, {2, 1, 3, 2, 1, 2}}));
     SessionPtr second;
     event.competition.AddSession(second);
     event.competition.SetNumberOfSections(2, 2);
@@ -454,9 +458,10 @@ TEST_F(EntryController_, SuggestionsFromTheMovement)
     EXPECT_EQ(e.Lines.back().LineType(), 2);
     EXPECT_EQ(e.PrecedentPrompt, "Taking competitor numbers from movement card");
 
+    // A stored line the movement does not suggest goes after its lines, which all stay.
     Store(2, 3, 5, 420, QString(), 1);
     e.SetBoardNo(2, false);
-    EXPECT_EQ(Shown(), (QStringList{"1 v 2", "3 v 5*"}));
+    EXPECT_EQ(Shown(), (QStringList{"1 v 2", "3 v 4", "3 v 5*"}));
 }
 
 TEST_F(EntryController_, SuggestionsFromThePrecedentBoard)

@@ -47,8 +47,9 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     boardNumber_ = new QLineEdit(this);
     SetFigureKind(*boardNumber_, figurekind::kBoard);
     boardNumber_->setMaximumWidth(60);
+    // The last session at the upper end: the upper arrow (and Up) raises the session.
+    // The bar's own value runs downwards, so it holds the sessions counted from the last.
     sessionScroll_ = new QScrollBar(Qt::Vertical, this);
-    sessionScroll_->setInvertedAppearance(true);
     sessionScroll_->setRange(1, 1);
     // A stop of Tab, whose arrows step the session while it has the focus.
     sessionScroll_->setFocusPolicy(Qt::StrongFocus);
@@ -125,7 +126,7 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     });
     connect(sessionScroll_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!syncing_)
-            Run([&] { controller_->SessionChanged(value); });
+            Run([&] { controller_->SessionChanged(sessionScroll_->maximum() + 1 - value); });
     });
     connect(sectionsList_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (!syncing_)
@@ -197,6 +198,8 @@ void EnterResultsWindow::ShowLineMenu(int row, const QPoint& at)
     EntryLineMenu menu;
     RunGuarded(prompter_, windowTitle(), [&] { menu = controller_->ShowLineMenu(row); });
     Sync();
+    if (!menu.shown)
+        return;
     const auto action = [](QMenu* in, const char* name) {
         return in->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     };
@@ -358,7 +361,7 @@ void EnterResultsWindow::Sync()
     if (boardNumber_->text() != c.boardBox.Text())
         boardNumber_->setText(c.boardBox.Text());
     sessionScroll_->setRange(1, std::max(c.SessionCount, 1));
-    sessionScroll_->setValue(c.SessionValue);
+    sessionScroll_->setValue(sessionScroll_->maximum() + 1 - c.SessionValue);
     EnableOrSayWhy(*sessionScroll_,
                    c.sessionEnabled ? QString() : QStringLiteral("Only in an event of more than one session."));
     lSession_->setText(c.lSession);
