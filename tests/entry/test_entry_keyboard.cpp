@@ -485,8 +485,9 @@ TEST_F(EntryKeyboardMovement, AMistypedPairReplacesEveryLineItClashesWith)
     EXPECT_TRUE(answering.asked[1].text.contains("1 v. 10") && answering.asked[1].text.contains("3 v. 9"))
         << answering.asked[1].text.toStdString();
     ASSERT_EQ(Lines(2), 1) << "each pair once on the board";
+    // Board 2: North-South vulnerable, four hearts made by North scores 620.
     EXPECT_EQ((QList<int>{BoardAt(2)->NSPair(1), BoardAt(2)->EWPair(1), BoardAt(2)->NSScore(1)}),
-              (QList<int>{1, 9, 420}));
+              (QList<int>{1, 9, 620}));
 }
 
 // ---- Mends, questions and moves ----
