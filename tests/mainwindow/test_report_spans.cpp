@@ -9,21 +9,46 @@
 #include "TwinFixture.h"
 #include "TwoSectionEvening.h"
 
+#include "platform/AppContext.h"
+#include "program/competition/Competitor.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptionBits.h"
+#include "program/reports/Report.h"
+#include "program/reports/TeamChooser.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
+
+// A file dialog answered with a file in one folder: "Report" with the dialog's own
+// extension, or the name it offers.
+class ChoosingFolder : public FileChooser {
+public:
+    explicit ChoosingFolder(QString folder) : folder_(std::move(folder)) {}
+    QString choose(const FileRequest& request) override
+    {
+        const QString name = request.fileName.isEmpty() ? QStringLiteral("Report.") + request.defaultExtension
+                                                        : QFileInfo(request.fileName).fileName();
+        return QDir(folder_).filePath(name);
+    }
+
+private:
+    QString folder_;
+};
 
 class ReportSpans : public TwinFixture {
 protected:
@@ -49,6 +74,127 @@ protected:
     }
 
     OutputParts Written(const QString& item) { return WriteOutput(state.Menus.commands, item); }
+
+    // What a menu item's own action wrote, its windows left by OK, its chooser with
+    // every competitor or team it offers chosen and a folder of its own, every file
+    // dialog given a file there; with the choices the action ran the item's registered
+    // output with, by competitor and team number (none when it never ran it).
+    struct MenuRun {
+        OutputParts files;
+        std::optional<std::vector<int>> competitors;
+        std::optional<std::vector<int>> teams;
+        std::optional<MovementCardLayout> layout;
+        QString fileName;
+        QString folder;  // the output's target's
+        bool ranOutput = false;
+    };
+    MenuRun RunFromMenu(const QString& item)
+    {
+        MenuRun run;
+        CommandRegistry& commands = state.Menus.commands;
+        const CommandOutput original = *commands.Output(item);
+        commands.RegisterOutput(item, [&run, original](OutputTarget& target, const OutputChoices& choices) {
+            run.ranOutput = true;
+            run.folder = target.folder;
+            if (choices.competitors) {
+                run.competitors.emplace();
+                for (const CompetitorPtr& c : *choices.competitors)
+                    run.competitors->push_back(c->SectionAndNumber);
+            }
+            run.teams = choices.teams;
+            if (choices.layout)
+                run.layout = *choices.layout;
+            run.fileName = choices.fileName;
+            original(target, choices);
+        });
+        const QString folder = t.root() + QStringLiteral("/chosen") + QString::number(++menuRuns_);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QStringList opened;
+        outputs.windows.opened = &opened;
+        outputs.windows.answerOk = true;
+        outputs.windows.choose = [&folder](TeamChooser& chooser) {
+            chooser.SelectAll();
+            chooser.DestFolder = folder;
+            return chooser.Ok();
+        };
+        Services& services = t.app->services();
+        std::unique_ptr<Prompter> prompter =
+            std::exchange(services.prompter, std::make_unique<DismissingPrompter>(true));
+        std::unique_ptr<FileChooser> files =
+            std::exchange(services.fileChooser, std::make_unique<ChoosingFolder>(folder));
+        const std::map<QString, QString> before = FilesUnder(t.root());
+        try {
+            commands.Find(item)->run();
+        } catch (const Error& e) {
+            run.files[QStringLiteral("raised")] = e.description();
+        }
+        services.prompter = std::move(prompter);
+        services.fileChooser = std::move(files);
+        outputs.windows.choose = nullptr;
+        outputs.windows.opened = nullptr;
+        outputs.windows.answerOk = false;
+        commands.RegisterOutput(item, original);
+        // Every file the action wrote, wherever: by its name.
+        for (const auto& [path, stamp] : FilesUnder(t.root()))
+            if (const auto old = before.find(path);
+                (old == before.end() || old->second != stamp) && !ProgramBookkeeping(path)) {
+                OutputParts one;
+                ReadFiles(QFileInfo(path).absolutePath(), one);
+                run.files[QFileInfo(path).fileName()] = one[QFileInfo(path).fileName()];
+            }
+        return run;
+    }
+
+    // The registered output of item given the choices a menu run made, over the event
+    // as it is now.
+    OutputParts FromOutput(const QString& item, const MenuRun& run)
+    {
+        OutputChoices choices;
+        if (run.competitors) {
+            choices.competitors.emplace();
+            for (const int number : *run.competitors)
+                choices.competitors->push_back(Event().result.GetCompetitor(number, false));
+        }
+        choices.teams = run.teams;
+        choices.layout = run.layout ? &*run.layout : nullptr;
+        choices.fileName = run.fileName;
+        OutputParts parts = WriteOutputOf(*state.Menus.commands.Output(item), choices);
+        parts.erase(QStringLiteral("text"));
+        parts.erase(QStringLiteral("print"));
+        return parts;
+    }
+
+    int menuRuns_ = 0;
+
+    // Every menu item whose registered output writes a file, over the event `play`
+    // builds: where what its own action writes differs from its output given the same
+    // choices, or the action wrote without running its output.
+    std::map<QString, QStringList> MenuRoadDifferences(const std::function<void()>& play, QStringList& walked)
+    {
+        std::map<QString, QStringList> differences;
+        for (const QString& item : state.Menus.commands.ItemsWithOutput()) {
+            play();
+            OutputParts alone = Written(item);
+            alone.erase(QStringLiteral("text"));
+            alone.erase(QStringLiteral("print"));
+            alone.erase(QStringLiteral("raised"));
+            if (alone.empty())
+                continue;  // writes no file
+            walked << item;
+            play();
+            const MenuRun run = RunFromMenu(item);
+            play();
+            const OutputParts output = FromOutput(item, run);
+            QStringList found = TwinDifferences(output, run.files, Unchanged());
+            if (!run.ranOutput)
+                found.prepend(QStringLiteral("the menu's action wrote without its registered output"));
+            else if (!found.isEmpty())
+                found << QStringLiteral("(its output wrote into %1)").arg(run.folder);
+            if (!found.isEmpty())
+                differences[item] = found;
+        }
+        return differences;
+    }
 };
 
 // Each card a result page links, with session 2 of three shown, is the card of the
@@ -139,6 +285,56 @@ TEST_F(ReportSpans, AWholeEventDocumentScoresEverySessionHoldingResults)
         EXPECT_EQ(Event().result.CurrentSession(), 1);
         EXPECT_TRUE(TwinDifferences(sessionList, Written(QStringLiteral("mnuExportClipboard")), Unchanged()).isEmpty());
     }
+}
+
+// Every menu item that writes a file, run from its own action as the director runs it
+// (everyone chosen), writes byte for byte what its registered output writes given the
+// same choices: the three-session event's last session holding results not yet scored,
+// the first shown. The cards of the whole event cover all three sessions.
+TEST_F(ReportSpans, EveryMenuItemWritesWhatItsRegisteredOutputWrites)
+{
+    QStringList walked;
+    const auto differences = MenuRoadDifferences([this] { Play(3, 1, false); }, walked);
+    EXPECT_TRUE(differences.empty()) << Describe(differences);
+    for (const char* item : {"mnuExportPersonalCards", "mnuExportHTML", "mnuExportText", "mnuExportP2P"})
+        EXPECT_TRUE(walked.contains(QString::fromLatin1(item))) << item << ": " << walked.join(u' ').toStdString();
+
+    // From the menu, every card covers the whole event: 12 boards over 3 sessions.
+    Play(3, 1, false);
+    const MenuRun cards = RunFromMenu(QStringLiteral("mnuExportPersonalCards"));
+    int written = 0;
+    for (const auto& [name, text] : cards.files) {
+        if (!text.contains(QStringLiteral("Scored ")))
+            continue;
+        ++written;
+        EXPECT_TRUE(text.contains(QStringLiteral("off 12 boards, all 3 sessions."))) << name.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("off 8 boards"))) << name.toStdString();
+    }
+    EXPECT_EQ(written, 12);
+}
+
+// A menu item whose action writes its file itself, not through its registered output,
+// is found, though the output would write the same bytes.
+TEST_F(ReportSpans, AMenuActionWritingAroundItsOutputIsFound)
+{
+    const QString item = QStringLiteral("mnuScratchCards");
+    const auto write = [](const QString& folder) {
+        QFile file(QDir(folder).filePath(QStringLiteral("Cards.htm")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>cards</p>\r\n");
+    };
+    state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [this, write] {
+                                       TeamChooser chooser(Event().result, Event().competition, program.registry);
+                                       chooser.Initialise(true, false, false, false, QString());
+                                       if (outputs.windows.ChooseTeams(chooser))
+                                           write(chooser.DestFolder);
+                                   }});
+    state.Menus.commands.RegisterOutput(item,
+                                        [write](OutputTarget& target, const OutputChoices&) { write(target.folder); });
+    QStringList walked;
+    const auto differences = MenuRoadDifferences([this] { Play(2, 1); }, walked);
+    ASSERT_TRUE(differences.contains(item)) << Describe(differences);
+    EXPECT_EQ(differences.at(item).front(), QStringLiteral("the menu's action wrote without its registered output"));
 }
 
 }  // namespace

@@ -23,27 +23,6 @@
 namespace qm {
 namespace {
 
-// A message box answered as Esc answers it, recorded.
-class DismissingPrompter : public Prompter {
-public:
-    using Prompter::ask;
-    MsgAnswer ask(const Message& message) override
-    {
-        asked.push_back(message);
-        switch (message.buttons) {
-        case MsgButtons::OK:
-            return MsgAnswer::OK;
-        case MsgButtons::YesNo:
-            return message.escapeCancels ? MsgAnswer::Cancel : MsgAnswer::No;
-        case MsgButtons::AbortRetryIgnore:
-            return MsgAnswer::Abort;
-        default:
-            return MsgAnswer::Cancel;
-        }
-    }
-    std::vector<Message> asked;
-};
-
 // File and folder choosers cancelled, each request recorded.
 class CancellingChoosers : public FileChooser, public FolderChooser {
 public:
@@ -76,20 +55,6 @@ const std::map<QString, QString>& WritersWithoutOutput()
         {QStringLiteral("mnuCompP2P"), QStringLiteral("edits the returns' report information, a setting of the event")},
     };
     return kNoOutput;
-}
-
-// Every file under root, by its path, with its size and time: what a command wrote
-// without a box is found between two listings.
-std::map<QString, QString> FilesUnder(const QString& root)
-{
-    std::map<QString, QString> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo file(it.next());
-        files[file.filePath()] =
-            QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
-    }
-    return files;
 }
 
 // A command run as the director runs it, with every question and chooser cancelled,
@@ -154,20 +119,13 @@ public:
                 && message.text.trimmed().contains(u'\n'))
                 wrote << QStringLiteral("a box of text");
         for (const auto& [path, stamp] : FilesUnder(root_))
-            if (const auto old = before.find(path); (old == before.end() || old->second != stamp) && !Bookkeeping(path))
+            if (const auto old = before.find(path);
+                (old == before.end() || old->second != stamp) && !ProgramBookkeeping(path))
                 wrote << QStringLiteral("the file ") + QDir(root_).relativeFilePath(path);
         return wrote;
     }
 
 private:
-    // What the program keeps of its own as it runs, whatever the command: its
-    // diagnostics trace and its settings.
-    static bool Bookkeeping(const QString& path)
-    {
-        static const QRegularExpression kept(QStringLiteral("(/diagnostics/[^/]*|\\.ini|\\.conf)$"));
-        return kept.match(path).hasMatch();
-    }
-
     TestContext& t_;
     FakeSectionPrinting& printing_;
     CommandRegistry& commands_;
@@ -261,7 +219,7 @@ TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
     for (const auto& report : scratch) {
         const QString item = QString::fromLatin1(report.item);
         state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [] {}});
-        state.Menus.commands.RegisterOutput(item, [this, &report](OutputTarget& target) {
+        state.Menus.commands.RegisterOutput(item, [this, &report](OutputTarget& target, const OutputChoices&) {
             const int shown = state.SelectedSection();
             const cCompetition& competition = Event().competition;
             target.text.Print(QStringLiteral("Section %1").arg(SectionLetter(shown)), true);
