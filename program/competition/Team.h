@@ -145,6 +145,12 @@ public:
     void OutputP2PMatchInfo(QString& out, int session, int section, const QString& indent,
                             const TeamReportSeams& seams);
 
+    // The member whose data holds the session's matches as last scored, whatever
+    // session was scored since; none for a session never scored.
+    CompetitorPtr SessionScorer(int session);
+    // The team's match of the session against the opposing team as last scored.
+    MatchResultPtr HeldMatchResult(int session, int opposingTeam);
+
 private:
     void OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
                                 const TeamReportSeams& seams);

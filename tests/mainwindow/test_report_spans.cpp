@@ -199,8 +199,9 @@ protected:
 
 // Each card a result page links, with session 2 of three shown, is the card of the
 // event of the first two sessions alone, whose page has the same standings: its rows,
-// totals and closing line (which says it covers two sessions). A card of the whole
-// event names its span too.
+// totals and closing line (which says it covers two sessions, and calls its
+// percentage that of two sessions: it is not final). A card of the whole event names
+// its span too.
 TEST_F(ReportSpans, TheCardsAPageLinksCoverThePagesSpan)
 {
     const auto cards = [this](int sessions) {
@@ -218,12 +219,15 @@ TEST_F(ReportSpans, TheCardsAPageLinksCoverThePagesSpan)
     const OutputParts alone = cards(2);
     ASSERT_EQ(twoOfThree.size(), 12u);
     const TwinMapping span = [](const QString& text) {
-        return QString(text).replace(QStringLiteral(", both sessions."), QStringLiteral(" after 2 sessions."));
+        return QString(text)
+            .replace(QStringLiteral(", both sessions."), QStringLiteral(" after 2 sessions."))
+            .replace(QStringLiteral("Final percentage:"), QStringLiteral("Percentage after 2 sessions:"));
     };
     const QStringList differences = TwinDifferences(alone, twoOfThree, span);
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
     for (const auto& [name, text] : twoOfThree)
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards after 2 sessions\\."))))
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("off 8 boards after 2 sessions\\.  Percentage after 2 sessions: \\d+\\.\\d\\d%"))))
             << name.toStdString();
     for (const auto& [name, text] : alone)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards, both sessions\\."))))
@@ -311,6 +315,21 @@ TEST_F(ReportSpans, EveryMenuItemWritesWhatItsRegisteredOutputWrites)
         EXPECT_FALSE(text.contains(QStringLiteral("off 8 boards"))) << name.toStdString();
     }
     EXPECT_EQ(written, 12);
+}
+
+// The return of Swiss pairs is one unit of the whole event, every pair's boards and
+// totals over every session, whichever session is shown.
+TEST_F(ReportSpans, TheSwissPairsReturnIsTheWholeEventWhicheverSessionIsShown)
+{
+    Play(3, 3);
+    const OutputParts whole = Written(QStringLiteral("mnuExportP2P"));
+    ASSERT_TRUE(whole.contains(QStringLiteral("Report.xml")));
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "session " << shown << " shown");
+        Play(3, shown);
+        const QStringList differences = TwinDifferences(whole, Written(QStringLiteral("mnuExportP2P")), Unchanged());
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    }
 }
 
 // A menu item whose action writes its file itself, not through its registered output,

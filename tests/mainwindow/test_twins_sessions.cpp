@@ -117,7 +117,12 @@ std::map<int, QString> SessionBlocks(const QString& text)
         // block's own lines.
         if (between.match(line).hasMatch())
             continue;
-        const QRegularExpressionMatch m = SessionHeading().match(line);
+        // A score card's row naming the session of the boards below it is a row of the
+        // card, which the card rows' comparison holds, not a list's block.
+        static const QRegularExpression cardRow(
+            QStringLiteral("^<tr><td colspan=\\d+><b>\\d+\\w\\w Session</b></td></tr>"));
+        const QRegularExpressionMatch m =
+            cardRow.match(line).hasMatch() ? QRegularExpressionMatch() : SessionHeading().match(line);
         if (m.hasMatch())
             session = (m.captured(1) + m.captured(2)).toInt();
         blocks[session] << line;
@@ -442,7 +447,8 @@ protected:
     }
 
     // Each pair's figures of a part: the score card's closing line ("Scored 320 of a
-    // possible 504 off 42 boards.  Final percentage: 63.49%") by card; the printed
+    // possible 504 off 42 boards.  Final percentage: 63.49%", or "Percentage after 1
+    // session" for part of the event) by card; the printed
     // standings' rows by pair; the returns' figures by pair and session block.
     static std::map<QString, SpanFigures> Figures(const QString& name, const QString& text)
     {
@@ -450,7 +456,7 @@ protected:
         static const QRegularExpression card(
             QStringLiteral("Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards(?:, all \\d+ sessions|, both "
                            "sessions| after \\d+ "
-                           "sessions?)?\\.  Final percentage: ([-0-9.]+)%"));
+                           "sessions?)?\\.  (?:Final percentage|Percentage after \\d+ sessions?): ([-0-9.]+)%"));
         if (const QRegularExpressionMatch m = card.match(text); m.hasMatch())
             figures[name] = {m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toInt(), QString()};
         // A printed standings' row: the pair, its score, boards and percentage, a line each.
@@ -984,6 +990,57 @@ protected:
     }
 };
 
+// The return writes a Swiss teams event as one unit: every match of every session, each
+// once, and every team's totals of the whole event, whichever session is shown.
+TEST_F(SwissSessions, TheReturnHoldsTheWholeEventWhicheverSessionIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    CommandRegistry& commands = window.state().Menus.commands;
+    const auto written = [&commands] { return WriteOutput(commands, QStringLiteral("mnuExportP2P")); };
+    Trigger(QStringLiteral("mnuSessionSelect3"));
+    const OutputParts whole = written();
+    // Eight teams meet four times a session.
+    EXPECT_EQ(whole.at(QStringLiteral("Report.xml")).count(QStringLiteral("<MATCH>")), 12);
+    for (const char* shown : {"mnuSessionSelect1", "mnuSessionSelect2"}) {
+        SCOPED_TRACE(shown);
+        Trigger(QString::fromLatin1(shown));
+        const QStringList differences = TwinDifferences(whole, written(), Unchanged());
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    }
+}
+
+// A round robin of four teams over two sessions: its return has a SESSION element a
+// session, each with that session's teams and matches, whichever session is shown.
+TEST_F(SwissSessions, ARoundRobinsReturnHoldsEverySessionWhicheverIsShown)
+{
+    t.files.answer(QString());  // "Select movement file": the round robin's card not saved
+    TeamsEventFixture::NewTeams(TeamSize::kFour, 4, [](frmTeamWizard& wizard) {
+        BoardsUpTo(36)(wizard);
+        wizard.oRoundRobin->click();
+        wizard.cbAllowSwitch->click();  // pairs numbered apart, as several sessions need
+    });
+    CreateTestResults(20121215);
+    Score();
+    NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    CreateTestResults(20121216);
+    Score();
+    CommandRegistry& commands = window.state().Menus.commands;
+    const OutputParts whole = WriteOutput(commands, QStringLiteral("mnuExportP2P"));
+    const QString& file = whole.at(QStringLiteral("Report.xml"));
+    EXPECT_EQ(file.count(QStringLiteral("<SESSION SESSION_ID=")), 2);
+    const std::map<int, QString> blocks = SessionBlocks(file);
+    for (const int session : {1, 2})
+        EXPECT_TRUE(blocks.contains(session) && blocks.at(session).contains(QStringLiteral("<MATCH>"))
+                    && blocks.at(session).contains(QStringLiteral("<TOTAL_SCORE>")))
+            << "session " << session << "\n"
+            << file.toStdString();
+    Trigger(QStringLiteral("mnuSessionSelect1"));
+    const QStringList differences =
+        TwinDifferences(whole, WriteOutput(commands, QStringLiteral("mnuExportP2P")), Unchanged());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
+
 // A team's IMPs won and lost, and the difference, in a list.
 struct TeamImps {
     int plus = 0;
@@ -1226,7 +1283,8 @@ OutputParts LinkedTeamCards(CommandRegistry& commands, Registry& registry, const
     SetTypeOptions(registry, result.CurrentCompType(), kHtmlScoreCards, kHtmlScoreCards);
     OutputParts cards;
     for (const auto& [name, text] : WriteOutput(commands, QStringLiteral("mnuExportHTML")))
-        if (text.contains(QStringLiteral("Final Score:")) || text.contains(QStringLiteral("Total for all matches")))
+        if (text.contains(QRegularExpression(QStringLiteral("(Final Score|Score after \\d+ sessions?):")))
+            || text.contains(QStringLiteral("Total for all matches")))
             cards[name] = text;
     return cards;
 }
@@ -1249,6 +1307,11 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
     Trigger(QStringLiteral("mnuSessionSelect1"));
     const OutputParts firstCards =
         LinkedTeamCards(window.state().Menus.commands, program.registry, program.Event().result);
+    // Part of the event is not final: each card says its span.
+    for (const auto& [name, card] : firstCards) {
+        EXPECT_TRUE(card.contains(QStringLiteral("<b>Score after 1 session:</b>"))) << name.toStdString();
+        EXPECT_FALSE(card.contains(QStringLiteral("Final"))) << name.toStdString();
+    }
 
     for (const int session : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "session " << session);
@@ -1270,7 +1333,11 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
             // The third team, which joins in session 2, is left aside: it played none of session 1.
             OutputParts ofTheTwo = firstCards;
             std::erase_if(ofTheTwo, [&cards](const auto& card) { return !cards.contains(card.first); });
-            const QStringList differences = TwinDifferences(cards, ofTheTwo, Unchanged());
+            // The event of that session alone is whole: its cards are final.
+            const TwinMapping span = [](const QString& text) {
+                return QString(text).replace(QStringLiteral("Final Score:"), QStringLiteral("Score after 1 session:"));
+            };
+            const QStringList differences = TwinDifferences(cards, ofTheTwo, span);
             EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
         }
         const std::map<QString, QString>& ours = event[session - 1];
