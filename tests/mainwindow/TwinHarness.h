@@ -64,6 +64,20 @@ inline std::map<QString, QString> FilesUnder(const QString& root)
     return files;
 }
 
+// The files a command may write into without a box: every file under root, and those
+// directly in the process's current folder and in the user's home, where a name given
+// without its folder lands (neither is walked below: they may hold the build or a
+// cache).
+inline std::map<QString, QString> FilesAnywhere(const QString& root)
+{
+    std::map<QString, QString> files = FilesUnder(root);
+    for (const QString& folder : {QDir::currentPath(), QDir::homePath()})
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+            files[file.absoluteFilePath()] =
+                QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
+    return files;
+}
+
 // What the program keeps of its own as it runs, whatever the command: its diagnostics
 // trace and its settings.
 inline bool ProgramBookkeeping(const QString& path)
