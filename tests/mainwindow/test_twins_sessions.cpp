@@ -393,7 +393,8 @@ protected:
     // session's of the event holding that session's data alone, under its name in the
     // event (the returns' boards aside). What ends both outputs alike (a page's footing)
     // is no block's; a part that lists no block of the session has none to compare.
-    static QStringList BlockDifferences(const OutputParts& event, const OutputParts& alone, int session)
+    static QStringList BlockDifferences(const OutputParts& event, const OutputParts& alone, int session,
+                                        bool everySession = true)
     {
         // A later session's own list heads its board counts "Off".
         const TwinMapping map = session == 1 ? Unchanged() : TwinMapping([](const QString& text) {
@@ -432,8 +433,13 @@ protected:
                 theirs.removeLast();
             }
             const QString ourBlock = block(ours, session);
-            if (ourBlock.isEmpty())
+            // A part the session alone writes a block of holds that session's block: a
+            // block missing whole is a difference, not a part to pass over.
+            if (ourBlock.isEmpty()) {
+                if (everySession && !block(theirs, 1).isEmpty())
+                    found << QStringLiteral("%1: session %2's block is missing").arg(name).arg(session);
                 continue;
+            }
             for (const QString& d : TwinDifferences({{name, block(theirs, 1)}}, {{name, ourBlock}}, map))
                 found << QStringLiteral("session %1's block, ").arg(session) + d;
         }
@@ -654,7 +660,7 @@ protected:
                 if (shown == 1 && !wholeEvent && !everyBoard)
                     found << TwinDifferences(first.at(item), parts, Unchanged());
                 if (shown == 2 || IsReturn(item) || everyBoard) {
-                    found << BlockDifferences(parts, first.at(item), 1);
+                    found << BlockDifferences(parts, first.at(item), 1, !OfTheSessionShown().contains(item));
                     if (shown == 2 && !twin.mitchell)
                         found << BlockDifferences(parts, second.at(item), 2);
                 }
@@ -662,6 +668,8 @@ protected:
                 // tell which pair it is.
                 if (shown == 2 && !twin.mitchell)
                     found << FinalRankingDifferences(parts, alone, finalRows);
+                if (IsReturn(item))
+                    found << CarryForwardDifferences(parts, first.at(item));
                 found << CardRowDifferences(parts, first.at(item), second.at(item));
                 found << TravellerDifferences(parts, first.at(item), second.at(item));
                 for (const QString& f : found)
@@ -670,6 +678,56 @@ protected:
         if (!twin.mitchell && finalRows == 0)
             differences[QStringLiteral("final ranking")] << QStringLiteral("no output lists the sessions together");
         return differences;
+    }
+
+    // Where a return's later session carries forward other than the earlier session's
+    // score: each pair's CARRY_FORWARD in the second session's block (none for 0) is its
+    // TOTAL_SCORE in the return of the first session's data alone.
+    static QStringList CarryForwardDifferences(const OutputParts& event, const OutputParts& first)
+    {
+        static const QRegularExpression pair(QStringLiteral(
+            "<PAIR_NUMBER>([^<]*)</PAIR_NUMBER>((?:(?!</PAIR>)[\\s\\S])*?)<TOTAL_SCORE>([-0-9.]*)</TOTAL_SCORE>"));
+        static const QRegularExpression carried(QStringLiteral("<CARRY_FORWARD>([-0-9.]+)</CARRY_FORWARD>"));
+        QStringList found;
+        for (const auto& [name, text] : event) {
+            const std::map<int, QString> blocks = SessionBlocks(text);
+            const auto alone = first.find(name);
+            if (!blocks.contains(2) || alone == first.end())
+                continue;
+            // The first session's block, where the event alone has a second without results.
+            const std::map<int, QString> aloneBlocks = SessionBlocks(alone->second);
+            const QString& firstBlock = aloneBlocks.contains(1) ? aloneBlocks.at(1) : alone->second;
+            std::map<QString, double> totals;
+            for (QRegularExpressionMatchIterator it = pair.globalMatch(firstBlock); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                totals[m.captured(1)] = m.captured(3).toDouble();
+            }
+            for (QRegularExpressionMatchIterator it = pair.globalMatch(blocks.at(2)); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QRegularExpressionMatch c = carried.match(m.captured(2));
+                const double got = c.hasMatch() ? c.captured(1).toDouble() : 0;
+                const auto total = totals.find(m.captured(1));
+                const double expected = total == totals.end() ? 0 : total->second;
+                if (std::abs(got - expected) > 0.005)
+                    found << QStringLiteral("%1: pair %2 carries %3 into session 2; session 1 alone scores it %4")
+                                 .arg(name, m.captured(1))
+                                 .arg(got)
+                                 .arg(expected);
+            }
+        }
+        return found;
+    }
+
+    // The outputs that show the session shown alone, not a list of the sessions so far,
+    // each with why: they hold no earlier session's block.
+    static const std::map<QString, QString>& OfTheSessionShown()
+    {
+        static const std::map<QString, QString> kShownOnly{
+            {QStringLiteral("mnuPrint"),
+             QStringLiteral("prints the session shown's list and the standings after it (its own span line)")},
+            {QStringLiteral("mnuViewGrid"), QStringLiteral("the grid pane shows the boards of the session shown")},
+        };
+        return kShownOnly;
     }
 
     // The returns write each session's block whichever session is shown.
@@ -830,6 +888,54 @@ TEST_F(TwinSessions, DISABLED_FaultsPlantedInALaterSessionAreFound)
                      }
                  }
                  text = lines.join(u'\n');
+             }
+         }},
+    };
+    CommandRegistry& commands = state.Menus.commands;
+    for (const auto& planted : plants) {
+        SCOPED_TRACE(planted.fault);
+        const QString item = QString::fromLatin1(planted.item);
+        const CommandOutput original = *commands.Output(item);
+        commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
+        const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
+        commands.RegisterOutput(item, original);
+        EXPECT_TRUE(differences.contains(item)) << Describe(differences);
+    }
+}
+
+// The comparison holds what it passed over before: a return's carried scores, and an
+// earlier session's whole block of a list. A fault planted in each is found.
+TEST_F(TwinSessions, ACarriedScoreOrABlockLeftOutIsFound)
+{
+    const struct {
+        const char* item;
+        const char* fault;
+        Plant plant;
+    } plants[] = {
+        {"mnuExportP2P", "the carried scores taken before the session shown",
+         [this](OutputParts& parts) {
+             // Before the first session nothing is carried.
+             if (Event().result.CurrentSession() != 1)
+                 return;
+             static const QRegularExpression carried(QStringLiteral("^ *<CARRY_FORWARD>[^<]*</CARRY_FORWARD>\r?\n"),
+                                                     QRegularExpression::MultilineOption);
+             for (auto& [name, text] : parts)
+                 text.remove(carried);
+         }},
+        {"mnuExportEmail", "the e-mail leaves out the first session's block with the second shown",
+         [this](OutputParts& parts) {
+             if (Event().result.CurrentSession() != 2)
+                 return;
+             for (auto& [name, text] : parts) {
+                 QStringList kept;
+                 int session = 0;
+                 for (const QString& line : text.split(u'\n')) {
+                     if (const QRegularExpressionMatch m = SessionHeading().match(line); m.hasMatch())
+                         session = (m.captured(1) + m.captured(2)).toInt();
+                     if (session != 1)
+                         kept << line;
+                 }
+                 text = kept.join(u'\n');
              }
          }},
     };
