@@ -1115,6 +1115,27 @@ TEST_F(SwissSessions, TheReturnHoldsTheWholeEventWhicheverSessionIsShown)
     }
 }
 
+// A text report of part of a Swiss event carries each session's own grid under its
+// name; the grid of every session is the whole event's, in its report alone.
+TEST_F(SwissSessions, AReportOfPartOfTheEventCarriesItsSessionsOwnGrids)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    CommandRegistry& commands = window.state().Menus.commands;
+    for (const int shown : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "session " << shown << " shown");
+        Trigger(QStringLiteral("mnuSessionSelect%1").arg(shown));
+        const QStringList lines =
+            WriteOutput(commands, QStringLiteral("mnuExportText"))[QStringLiteral("Report.txt")].split(u'\n');
+        // A grid's heading: "     | 1st Session, Board:".
+        const auto headed = [&lines](const QString& title) {
+            return lines.filter(QRegularExpression(QStringLiteral("^\\s*\\| %1, Board:").arg(title))).size();
+        };
+        EXPECT_EQ(headed(QStringLiteral("All Sessions")), shown == 3 ? 1 : 0) << lines.join(u'\n').toStdString();
+        for (int session = 1; session <= std::min(shown, 2); ++session)
+            EXPECT_EQ(headed(SessionTitle(session, false)), 1) << session;
+    }
+}
+
 // A round robin of four teams over two sessions: its return has a SESSION element a
 // session, each with that session's teams and matches, whichever session is shown.
 TEST_F(SwissSessions, ARoundRobinsReturnHoldsEverySessionWhicheverIsShown)
