@@ -317,6 +317,48 @@ TEST_F(ReportSpans, EveryMenuItemWritesWhatItsRegisteredOutputWrites)
     EXPECT_EQ(written, 12);
 }
 
+// With session 2 of three shown, the print and the lists carry the standings after
+// session 2: what the event of the first two sessions alone gives, where the final
+// ranking is the ranking so far. (A report's grid differs by its span: every session's
+// in the whole event's, the session's own in part of it.)
+TEST_F(ReportSpans, WithTheSecondOfThreeShownEachListIsThatOfTwoSessions)
+{
+    const QStringList items{"mnuPrint", "mnuViewPositions"};
+    const TwinMapping soFar = [](const QString& text) {
+        // The longer title takes five of the blanks that pad it.
+        return QString(text).replace(QStringLiteral("Final ranking     "), QStringLiteral("Cumulative ranking"));
+    };
+    Play(2, 2);
+    std::map<QString, OutputParts> alone;
+    for (const QString& item : items)
+        alone[item] = Written(item);
+    Play(3, 2);
+    std::map<QString, QStringList> differences;
+    for (const QString& item : items)
+        if (const QStringList found = TwinDifferences(alone[item], Written(item), soFar); !found.isEmpty())
+            differences[item] = found;
+    EXPECT_TRUE(differences.empty()) << Describe(differences);
+
+    // A print that carries the whole event's totals under the span of two sessions is
+    // found.
+    CommandRegistry& commands = state.Menus.commands;
+    const QString print = QStringLiteral("mnuPrint");
+    const CommandOutput original = *commands.Output(print);
+    commands.RegisterOutput(print, PlantedOutput(original, [this, original](OutputParts& parts) {
+                                state.mnuSessionSelect_Click(3);
+                                outputs.panes.views.ScoreAndRefresh();
+                                const QString whole = WriteOutputOf(original)[QStringLiteral("print")];
+                                state.mnuSessionSelect_Click(2);
+                                outputs.panes.views.ScoreAndRefresh();
+                                parts[QStringLiteral("print")] =
+                                    QString(whole).replace(QStringLiteral("Ranking after 3 sessions"),
+                                                           QStringLiteral("Ranking after 2 sessions"));
+                            }));
+    const QStringList planted = TwinDifferences(alone[print], Written(print), soFar);
+    commands.RegisterOutput(print, original);
+    EXPECT_FALSE(planted.isEmpty());
+}
+
 // The return of Swiss pairs is one unit of the whole event, every pair's boards and
 // totals over every session, whichever session is shown.
 TEST_F(ReportSpans, TheSwissPairsReturnIsTheWholeEventWhicheverSessionIsShown)
