@@ -152,6 +152,8 @@ public:
     MatchResultPtr HeldMatchResult(int session, int opposingTeam);
 
 private:
+    // The match against the opposing team in a session's data; none without one.
+    static MatchResultPtr MatchAgainst(const RankingDataPtr& data, int opposingTeam);
     void OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
                                 const TeamReportSeams& seams);
     bool Forced() const;

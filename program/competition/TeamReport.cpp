@@ -158,13 +158,7 @@ CompetitorPtr CompetitionTeam::SessionScorer(int session)
 MatchResultPtr CompetitionTeam::HeldMatchResult(int session, int opposingTeam)
 {
     const CompetitorPtr member = SessionScorer(session);
-    const RankingDataPtr data = member ? member->GetSessionScore(session, false) : nullptr;
-    if (!data || !data->MatchResults)
-        return nullptr;
-    for (const MatchResultPtr& match : *data->MatchResults)
-        if (match->OpposingTeam == opposingTeam)
-            return match;
-    return nullptr;
+    return MatchAgainst(member ? member->GetSessionScore(session, false) : nullptr, opposingTeam);
 }
 
 void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,

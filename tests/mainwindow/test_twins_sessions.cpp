@@ -749,6 +749,30 @@ protected:
         return found;
     }
 
+    // A fault planted in an item's output: what it is and what it does.
+    struct PlantCase {
+        const char* item;
+        const char* fault;
+        Plant plant;
+    };
+
+    // Each plant, alone in its item's output, is found by the comparison of the
+    // sessions with their data alone.
+    template <size_t N>
+    void ExpectPlantsFound(const PlantCase (&plants)[N])
+    {
+        CommandRegistry& commands = state.Menus.commands;
+        for (const PlantCase& planted : plants) {
+            SCOPED_TRACE(planted.fault);
+            const QString item = QString::fromLatin1(planted.item);
+            const CommandOutput original = *commands.Output(item);
+            commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
+            const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
+            commands.RegisterOutput(item, original);
+            EXPECT_TRUE(differences.contains(item)) << Describe(differences);
+        }
+    }
+
     void ExpectTwinsAgree(const std::vector<SessionTwinCase>& cases)
     {
         for (const SessionTwinCase& twin : cases) {
@@ -810,11 +834,7 @@ TEST_F(TwinSessions, DISABLED_FaultsPlantedInALaterSessionAreFound)
             found[c->IDString(0)] = c;
         return found;
     };
-    const struct {
-        const char* item;
-        const char* fault;
-        Plant plant;
-    } plants[] = {
+    const PlantCase plants[] = {
         {"mnuExportText", "the final ranking's totals leave out the last session",
          [this, pairsOfEvent](OutputParts& parts) {
              const int shown = Event().result.CurrentSession();
@@ -891,27 +911,14 @@ TEST_F(TwinSessions, DISABLED_FaultsPlantedInALaterSessionAreFound)
              }
          }},
     };
-    CommandRegistry& commands = state.Menus.commands;
-    for (const auto& planted : plants) {
-        SCOPED_TRACE(planted.fault);
-        const QString item = QString::fromLatin1(planted.item);
-        const CommandOutput original = *commands.Output(item);
-        commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
-        const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
-        commands.RegisterOutput(item, original);
-        EXPECT_TRUE(differences.contains(item)) << Describe(differences);
-    }
+    ExpectPlantsFound(plants);
 }
 
 // The comparison holds what it passed over before: a return's carried scores, and an
 // earlier session's whole block of a list. A fault planted in each is found.
 TEST_F(TwinSessions, ACarriedScoreOrABlockLeftOutIsFound)
 {
-    const struct {
-        const char* item;
-        const char* fault;
-        Plant plant;
-    } plants[] = {
+    const PlantCase plants[] = {
         {"mnuExportP2P", "the carried scores taken before the session shown",
          [this](OutputParts& parts) {
              // Before the first session nothing is carried.
@@ -939,16 +946,7 @@ TEST_F(TwinSessions, ACarriedScoreOrABlockLeftOutIsFound)
              }
          }},
     };
-    CommandRegistry& commands = state.Menus.commands;
-    for (const auto& planted : plants) {
-        SCOPED_TRACE(planted.fault);
-        const QString item = QString::fromLatin1(planted.item);
-        const CommandOutput original = *commands.Output(item);
-        commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
-        const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
-        commands.RegisterOutput(item, original);
-        EXPECT_TRUE(differences.contains(item)) << Describe(differences);
-    }
+    ExpectPlantsFound(plants);
 }
 
 // The same in one section and two, the tables playing or not, over many deals of
