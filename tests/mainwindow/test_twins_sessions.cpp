@@ -18,10 +18,15 @@
 #include "program/competition/Team.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptionBits.h"
+#include "program/foundation/Text.h"
+#include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/scoring/Adjustments.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -1110,6 +1115,40 @@ TEST_F(SwissSessions, TheReturnHoldsTheWholeEventWhicheverSessionIsShown)
         Trigger(QString::fromLatin1(shown));
         const QStringList differences = TwinDifferences(whole, written(), Unchanged());
         EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    }
+}
+
+// Team Result Reports from the menu, the first of three sessions shown, every team
+// chosen in the real chooser: each team's page covers the whole event (its match of each
+// session), byte for byte what the registered output writes for the same teams.
+TEST_F(SwissSessions, TeamResultReportsFromTheMenuAreTheWholeEventsAndTheOutputs)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    Trigger(QStringLiteral("mnuSessionSelect1"));
+    const QString folder = t.root() + QStringLiteral("/chosen");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&folder](frmChooseTeam& d) {
+        d.DestFolder->setText(folder);
+        d.SelectAll->click();
+        d.OK->click();
+        return d.result();
+    });
+    t.prompter.expect("Teams Report Completed", MsgAnswer::No);
+    Trigger(QStringLiteral("mnuTeamResult"));
+    t.prompter.verifyDone();
+    OutputParts fromMenu;
+    ReadFiles(folder, fromMenu);
+    OutputChoices every;
+    every.teams = std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    OutputParts output = WriteOutputOf(*window.state().Menus.commands.Output(QStringLiteral("mnuTeamResult")), every);
+    output.erase(QStringLiteral("text"));
+    output.erase(QStringLiteral("print"));
+    const QStringList differences = TwinDifferences(output, fromMenu, Unchanged());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    for (int team = 1; team <= 8; ++team) {
+        const QString page = fromMenu[QStringLiteral("Team%1.htm").arg(team)];
+        EXPECT_EQ(page.count(QStringLiteral("<b>Match Total</b>")), 3) << "team " << team;
+        EXPECT_TRUE(page.contains(QStringLiteral("<b>Final Score:</b>"))) << "team " << team;
     }
 }
 
