@@ -38,9 +38,9 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
-// Where a command's output goes when it is made without a dialog: what it shows or
-// copies as text into text, what it prints onto print, and the files it writes into
-// folder under the names it gives them.
+// Where a command's output goes: what it shows or copies as text into text, what it
+// prints onto print, and the files it writes into folder (the one the director chose,
+// or the tests') under the names it gives them or was given.
 struct OutputTarget {
     ReportSink& text;
     PrintSurface& print;

@@ -4,7 +4,8 @@
 // those sessions alone do; the printed ranking says its span; and the documents of the
 // whole event (the returns, a Swiss event's grid of every session, the personal cards)
 // are the same whether or not a later session holding results was scored before they
-// were asked for.
+// were asked for. Every menu item that writes a file, run from its own action as the
+// director runs it, writes what its registered output writes given the same choices.
 
 #include "TwinFixture.h"
 #include "TwoSectionEvening.h"
