@@ -145,7 +145,15 @@ public:
     void OutputP2PMatchInfo(QString& out, int session, int section, const QString& indent,
                             const TeamReportSeams& seams);
 
+    // The member whose data holds the session's matches as last scored, whatever
+    // session was scored since; none for a session never scored.
+    CompetitorPtr SessionScorer(int session);
+    // The team's match of the session against the opposing team as last scored.
+    MatchResultPtr HeldMatchResult(int session, int opposingTeam);
+
 private:
+    // The match against the opposing team in a session's data; none without one.
+    static MatchResultPtr MatchAgainst(const RankingDataPtr& data, int opposingTeam);
     void OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
                                 const TeamReportSeams& seams);
     bool Forced() const;

@@ -43,16 +43,21 @@ void CompetitionTeam::OutputP2PInfo(QString& out, int session, int, const QStrin
     // one by one carries its own awards (and the last, the event's), as a pair's does,
     // so that the sessions' elements add up to the team's points.
     const int pointsSession = session;
+    // A return holds every session as last scored, whichever session was scored since.
+    const auto held = [this](int s) {
+        const CompetitorPtr scorer = SessionScorer(s);
+        return scorer ? scorer->GetSessionScore(s, true) : RankingDataPtr();
+    };
     RankingDataPtr data;
     if (session == -1) {
         session = 0;
         for (int s = competition_->NumberOfSessions(); s >= 1 && !data; --s) {
-            data = GetSessionScore(s, true);
+            data = held(s);
             if (data)
                 session = s;
         }
     } else {
-        data = GetSessionScore(session, true);
+        data = held(session);
     }
 
     out += indent + QStringLiteral("<TEAM TEAM_ID=\"") + QString::number(competition_->GetRawPairNumber(teamNo_))
@@ -63,7 +68,7 @@ void CompetitionTeam::OutputP2PInfo(QString& out, int session, int, const QStrin
     Line(out, in1, XmlElement(QStringLiteral("ADJUSTMENT"), QString()));
     Line(out, in1, XmlElement(QStringLiteral("HANDICAP"), QString()));
     if (data) {
-        const CompetitorPtr member = session >= 1 ? ScoringMember(session) : nullptr;
+        const CompetitorPtr member = session >= 1 ? SessionScorer(session) : nullptr;
         if (!competition_->IsSwiss() && member) {
             const double before = member->ScoreBeforeSession(session);
             if (!NearlyEqual(before, 0))
@@ -89,7 +94,10 @@ void CompetitionTeam::OutputP2PInfo(QString& out, int session, int, const QStrin
         const QString player =
             QStringLiteral("<PLAYER RATEABLE=\"") + (seams.rateable ? u'Y' : u'N') + QStringLiteral("\">");
         for (const CompetitorPtr& pair : GetAllMembers()) {
-            const int poles = pair->PolesPlayed(0);
+            // The seat of the session written, or of every session for the whole event:
+            // a pair that sat both ways names none.
+            const int poles = pointsSession >= 1 ? pair->PolesPlayed(pointsSession)
+                                                 : pair->PolesPlayedUpToSession(competition_->NumberOfSessions());
             Line(out, in1, QStringLiteral("<PAIR>"));
             Line(out, in2, XmlElement(QStringLiteral("PAIR_NUMBER"), pair->IDString(0)));
             if (poles == 1 || poles == 2)
@@ -134,14 +142,33 @@ void CompetitionTeam::OutputP2PMatchInfo(QString& out, int session, int section,
     OutputMatchesOfSession(out, session, section, indent, seams);
 }
 
+CompetitorPtr CompetitionTeam::SessionScorer(int session)
+{
+    if (session >= 1 && session <= static_cast<int>(scoringMembers_.size()))
+        if (const CompetitorPtr& member = scoringMembers_[static_cast<size_t>(session) - 1])
+            return member;
+    // A session scored before an earlier one was scored again: its data stays with the
+    // member its scoring took, the first holding matches of it.
+    for (const CompetitorPtr& member : GetAllMembers())
+        if (member->MatchResults(session).size() > 0)
+            return member;
+    return nullptr;
+}
+
+MatchResultPtr CompetitionTeam::HeldMatchResult(int session, int opposingTeam)
+{
+    const CompetitorPtr member = SessionScorer(session);
+    return MatchAgainst(member ? member->GetSessionScore(session, false) : nullptr, opposingTeam);
+}
+
 void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
                                              const TeamReportSeams& seams)
 {
-    if (session < 1 || session > static_cast<int>(scoringMembers_.size()))
+    if (session < 1)
         return;
-    const CompetitorPtr member = scoringMembers_[static_cast<size_t>(session) - 1];
-    const RankingDataPtr data = GetSessionScore(session, false);
-    if (!member || !data || !data->MatchResults)
+    const CompetitorPtr member = SessionScorer(session);
+    const RankingDataPtr data = member ? member->GetSessionScore(session, false) : nullptr;
+    if (!data || !data->MatchResults)
         return;
     cResult* results = Results();
     const bool onVPs = results && results->BasicScoringMethod() == BasicScoring::kTeamsVps;
@@ -168,7 +195,7 @@ void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int sect
         Line(out, in1, XmlElement(QStringLiteral("TEAM_SCORE"), score(*match)));
         // Every match is recorded on both sides; without the other side's the line is left out.
         if (auto* other = competition_->Team(opponent).get())
-            if (const MatchResultPtr theirs = other->GetMatchResult(session, teamNo_))
+            if (const MatchResultPtr theirs = other->HeldMatchResult(session, teamNo_))
                 Line(out, in1, XmlElement(QStringLiteral("OPPOSING_TEAM_SCORE"), score(*theirs)));
         if (seams.boardElement)
             for (const qint16 board : boards.items())

@@ -71,7 +71,11 @@ RankingDataPtr CompetitionTeam::GetSessionScore(int session, bool cumulative)
 
 MatchResultPtr CompetitionTeam::GetMatchResult(int session, int opposingTeam)
 {
-    const RankingDataPtr data = GetSessionScore(session, false);
+    return MatchAgainst(GetSessionScore(session, false), opposingTeam);
+}
+
+MatchResultPtr CompetitionTeam::MatchAgainst(const RankingDataPtr& data, int opposingTeam)
+{
     if (!data || !data->MatchResults)
         return nullptr;
     for (const MatchResultPtr& match : *data->MatchResults)

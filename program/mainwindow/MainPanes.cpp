@@ -52,7 +52,7 @@ void MainPanes::RegisterPaneOutputs(CommandRegistry& commands)
     // What each pane shows once the event is scored: its text, and the board list's
     // items with their icons.
     const auto pane = [this](std::function<QString()> text) {
-        return [this, text = std::move(text)](OutputTarget& target) {
+        return [this, text = std::move(text)](OutputTarget& target, const OutputChoices&) {
             views.ScoreAndRefresh();
             target.text.Print(text(), false);
         };

@@ -284,6 +284,14 @@ const CommandOutput* CommandRegistry::Output(const QString& item) const
     return found == outputs_.end() || !Find(item) ? nullptr : &found->second;
 }
 
+void CommandRegistry::WriteOutput(const QString& item, OutputTarget& target, const OutputChoices& choices) const
+{
+    const CommandOutput* output = Output(item);
+    if (!output)
+        throw Error::Runtime(err::ObjectNotSet, QStringLiteral("CommandRegistry"));
+    (*output)(target, choices);
+}
+
 QStringList CommandRegistry::ItemsWithOutput() const
 {
     QStringList items;

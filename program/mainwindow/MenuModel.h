@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace qm {
 
 class PrintSurface;
 class ReportSink;
+class HtmlReportOptions;
+class P2PReportInfo;
+class ReportSources;
+class cCompetitor;
+struct MovementCardLayout;
 
 struct MenuItem {
     QString name;     // unique in the bar, such as "mnuExit" or "mnuRecentFile3"
@@ -31,9 +38,9 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
-// Where a command's output goes when it is made without a dialog: what it shows or
-// copies as text into text, what it prints onto print, and the files it writes into
-// folder under the names it gives them.
+// Where a command's output goes: what it shows or copies as text into text, what it
+// prints onto print, and the files it writes into folder (the one the director chose,
+// or the tests') under the names it gives them or was given.
 struct OutputTarget {
     ReportSink& text;
     PrintSurface& print;
@@ -49,10 +56,34 @@ struct MenuCommand {
     std::function<void()> run;
 };
 
-// What a command that makes an output (a report, a print, an export) writes without
-// a dialog: the output as the dialogs' defaults would have it, for the event as it is
-// shown (the section selected or filtered), into a target. It raises what stopped it.
-using CommandOutput = std::function<void(OutputTarget&)>;
+// What the director chose in a command's dialogs, handed to its output. Nothing chosen
+// is what the dialogs offer at first: every competitor or team the chooser lists, the
+// output's own file names in the target's folder.
+struct OutputChoices {
+    // The competitors, or the teams by number, whose pages are written.
+    std::optional<std::vector<std::shared_ptr<cCompetitor>>> competitors;
+    std::optional<std::vector<int>> teams;
+    // How the movement cards are placed on their page; none: the chooser's defaults.
+    const MovementCardLayout* layout = nullptr;
+    // The name of the file chosen, in the target's folder; empty: the output's own.
+    QString fileName;
+    // The report's options and the return's information as their windows left them;
+    // none: as those windows open.
+    HtmlReportOptions* html = nullptr;
+    P2PReportInfo* returnInfo = nullptr;
+    // The desk the output asks while it writes (a file to replace, a folder to make, a
+    // page to show when done); none: it asks nothing and raises what stopped it.
+    ReportSources* desk = nullptr;
+    // Run by the menu's action: the output may say what it made and offer it on.
+    bool director = false;
+};
+
+// What a command that makes an output (a report, a print, an export) writes once its
+// dialogs are answered: the output with the choices made, for the event as it is
+// shown (the section selected or filtered), into a target. The menu's action asks
+// its dialogs and then runs this, through the registry, and nothing else writes; the
+// tests run the same function with the same choices. It raises what stopped it.
+using CommandOutput = std::function<void(OutputTarget&, const OutputChoices&)>;
 
 class CommandRegistry {
 public:
@@ -68,6 +99,8 @@ public:
     void RegisterOutput(const QString& item, CommandOutput output);
     // The output of the item's command; nullptr when it has none.
     const CommandOutput* Output(const QString& item) const;
+    // Runs the item's output with the choices made; raises when the item has none.
+    void WriteOutput(const QString& item, OutputTarget& target, const OutputChoices& choices = {}) const;
     // The items whose commands write an output, sorted.
     QStringList ItemsWithOutput() const;
 

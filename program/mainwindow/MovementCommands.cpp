@@ -40,7 +40,7 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
     add("mnuMoveCancel", "Cancel", [this] { Cancel(); });
     add("mnuMoveWho", "Who can stack boards", [this] { WhoCanStackBoards(); });
     // The list it shows is a report of the section shown: the same text, a line a set.
-    commands.RegisterOutput(QStringLiteral("mnuMoveWho"), [this](OutputTarget& target) {
+    commands.RegisterOutput(QStringLiteral("mnuMoveWho"), [this](OutputTarget& target, const OutputChoices&) {
         for (const QString& line : WhoCanStackBoardsText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             target.text.Print(line, true);
     });
@@ -54,10 +54,12 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
         add("mnuMovePrint", "Print Travellers", [this] { PrintTravellersForSection(host_.SelectedSection()); });
         add("mnuMovePrintTableCards", "Print Table Cards",
             [this] { PrintTableCardsForSection(host_.SelectedSection()); });
-        commands.RegisterOutput(QStringLiteral("mnuMovePrint"),
-                                [this](OutputTarget& target) { PrintSectionOutput(false, target); });
-        commands.RegisterOutput(QStringLiteral("mnuMovePrintTableCards"),
-                                [this](OutputTarget& target) { PrintSectionOutput(true, target); });
+        commands.RegisterOutput(QStringLiteral("mnuMovePrint"), [this](OutputTarget& target, const OutputChoices&) {
+            PrintSectionOutput(false, target);
+        });
+        commands.RegisterOutput(
+            QStringLiteral("mnuMovePrintTableCards"),
+            [this](OutputTarget& target, const OutputChoices&) { PrintSectionOutput(true, target); });
     }
     if (host_.Wizard()) {
         commands.Register({QStringLiteral("mnuMoveWizard"), QStringLiteral("Wizard"),

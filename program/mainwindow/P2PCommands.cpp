@@ -9,6 +9,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/mainwindow/EventScoring.h"
+#include "program/mainwindow/FileOutputTarget.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MenuModel.h"
@@ -29,22 +30,26 @@ void P2PCommands::RegisterCommands(MenuBarModel& menus)
         {QStringLiteral("mnuCheckEBU"), QStringLiteral("Check all EBU Numbers"), {}, [this] { mnuCheckEBU_Click(); }});
     menus.commands.Register(
         {QStringLiteral("mnuImportP2P"), QStringLiteral("Import P2P (USEBIO)"), {}, [this] { mnuImportP2P_Click(); }});
-    menus.commands.RegisterOutput(QStringLiteral("mnuExportP2P"),
-                                  [this](OutputTarget& target) { WriteReportOutput(false, target); });
+    menus.commands.RegisterOutput(
+        QStringLiteral("mnuExportP2P"),
+        [this](OutputTarget& target, const OutputChoices& choices) { WriteReportOutput(false, target, choices); });
 }
 
-void P2PCommands::WriteReportOutput(bool forBridgewebs, OutputTarget& target)
+void P2PCommands::WriteReportOutput(bool forBridgewebs, OutputTarget& target, const OutputChoices& choices)
 {
     ProgramContext& program = state_.program;
     ScoreUp();
     if (!program.Event().result.GotSomeScores())
         throw Error::User(QStringLiteral("Cannot export results"), QStringLiteral("No results to export"));
-    P2PReportInfo info;
-    info.Initialise(Sources(), true, false, QString(), forBridgewebs);
-    ScoreEveryHeldSession(program.Event().result, [this] { return ScoreUp(); });
-    P2PReport report({&program.Event(), &info, &program.registry, MainState::VersionText()});
-    const QString file = QDir(target.folder).filePath(QStringLiteral("Report.xml"));
-    if (!report.WriteP2PReport(program.app.prompter(), file, false, true))
+    P2PReportInfo opened;
+    if (!choices.returnInfo)
+        opened.Initialise(Sources(), true, false, QString(), forBridgewebs);
+    const QString file =
+        QDir(target.folder).filePath(choices.fileName.isEmpty() ? QStringLiteral("Report.xml") : choices.fileName);
+    // The results service's upload says nothing; the return says it was written when
+    // the director asked for it.
+    if (!WriteReport(choices.returnInfo ? *choices.returnInfo : opened, file, false,
+                     forBridgewebs || !choices.director))
         throw Error::User(QStringLiteral("Cannot export results"), QStringLiteral("The report was not written"));
 }
 
@@ -161,11 +166,16 @@ bool P2PCommands::PrepareAutoFolder(const QString& resultsFile, bool& folderCrea
 
 bool P2PCommands::WriteReport(const QString& fileName, bool folderCreationFailed, bool quiet)
 {
+    return WriteReport(state_.program.p2pReport, fileName, folderCreationFailed, quiet);
+}
+
+bool P2PCommands::WriteReport(P2PReportInfo& info, const QString& fileName, bool folderCreationFailed, bool quiet)
+{
     ProgramContext& program = state_.program;
     // The return covers the whole event, from Export, the upload and the slave copy's
     // silent report alike.
     ScoreEveryHeldSession(program.Event().result, [this] { return ScoreUp(); });
-    P2PReport report({&program.Event(), &program.p2pReport, &program.registry, MainState::VersionText()});
+    P2PReport report({&program.Event(), &info, &program.registry, MainState::VersionText()});
     return report.WriteP2PReport(program.app.prompter(), fileName, folderCreationFailed, quiet);
 }
 
@@ -201,7 +211,24 @@ bool P2PCommands::ExportP2PReport(bool silent, const QString& resultsFile, bool 
     bool folderCreationFailed = false;
     if (silent && !PrepareAutoFolder(resultsFile, folderCreationFailed))
         return false;
-    return WriteReport(info.fileName, folderCreationFailed, forBridgewebs);
+    if (silent)
+        return WriteReport(info.fileName, folderCreationFailed, forBridgewebs);
+    // The director's export: the menu item's output with the information as its
+    // windows left it.
+    FileOutputTarget files(FolderOf(info.fileName));
+    OutputChoices choices;
+    choices.fileName = FileNameOf(info.fileName);
+    choices.returnInfo = &info;
+    choices.director = true;
+    try {
+        state_.Menus.commands.WriteOutput(
+            forBridgewebs ? QStringLiteral("mnuExportBridgeWebs") : QStringLiteral("mnuExportP2P"), files.target,
+            choices);
+    } catch (const Error&) {
+        // The report said why it was not written.
+        return false;
+    }
+    return true;
 }
 
 QString P2PCommands::ReportFileName() const

@@ -14,6 +14,7 @@
 namespace qm {
 
 struct OutputTarget;
+struct OutputChoices;
 
 class MainPanes;
 class MainState;
@@ -41,10 +42,11 @@ public:
     {}
 
     void RegisterCommands(MenuBarModel& menus);
-    // The report of the event as shown, for results or for the BridgeWebs upload, with
-    // the information as the competition keeps it and no window, in the target's
-    // folder as "Report.xml"; raises when there are no results or it was not written.
-    void WriteReportOutput(bool forBridgewebs, OutputTarget& target);
+    // The report of the event as shown, for results or for the BridgeWebs upload, in
+    // the target's folder under the name chosen ("Report.xml" when none was), with the
+    // information as its window left it (as the competition keeps it when none was
+    // given); raises when there are no results or it was not written.
+    void WriteReportOutput(bool forBridgewebs, OutputTarget& target, const OutputChoices& choices);
     // What the report information fills itself from, for the current event.
     P2PInfoSources Sources() const;
     // "&P2P Settings": the information in report mode; the competition's options count
@@ -73,8 +75,9 @@ public:
     bool InteractiveExport() const { return interactive_; }
     // The report file of the last export.
     QString ReportFileName() const;
-    // Writes the report as the information stands.
+    // Writes the report as the information stands (the program's, or info).
     bool WriteReport(const QString& fileName, bool folderCreationFailed, bool quiet);
+    bool WriteReport(P2PReportInfo& info, const QString& fileName, bool folderCreationFailed, bool quiet);
 
     // "&Import P2P (USEBIO)": refused while wireless scoring is connected or outside
     // database mode; unsaved results asked about; then the file dialog.

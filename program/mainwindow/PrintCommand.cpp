@@ -33,7 +33,7 @@ private:
 void PrintCommand::RegisterCommands(CommandRegistry& commands)
 {
     commands.Register({QStringLiteral("mnuPrint"), QStringLiteral("Print Results"), {}, [this] { mnuPrint_Click(); }});
-    commands.RegisterOutput(QStringLiteral("mnuPrint"), [this](OutputTarget& target) {
+    commands.RegisterOutput(QStringLiteral("mnuPrint"), [this](OutputTarget& target, const OutputChoices&) {
         if (!views_.ScoreAndRefresh())
             throw Error::User(QStringLiteral("Print Results"), QStringLiteral("No results to print"));
         ResultsJob(PrintChoices{})->Print(target.print);

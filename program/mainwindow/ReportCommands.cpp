@@ -16,6 +16,7 @@
 #include "program/foundation/SettingsWrappers.h"
 #include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/FileOutputTarget.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
@@ -38,6 +39,7 @@ namespace {
 
 const QString kReportCommandsCrLf = QStringLiteral("\r\n");
 const QString kFailed = QStringLiteral("Failed to produce report");
+const QString kCancelled = QStringLiteral("Report request cancelled");
 
 // A chosen report file in its parts.
 struct ReportFileName {
@@ -136,15 +138,18 @@ void ReportCommands::RegisterCommands(MenuBarModel& menus)
         {QStringLiteral("mnuExportPersonalCards"), kFailed, {}, [this] { mnuExportPersonal_Click(); }});
     menus.commands.Register({QStringLiteral("mnuTeamResult"), kFailed, {}, [this] { mnuTeamResult_Click(); }});
     for (const char* item : {"mnuExportPersonalMovement", "mnuMoveMakePersonal"})
-        menus.commands.Register(
-            {QString::fromLatin1(item), kFailed, {}, [this] { mnuExportPersonalMovement_Click(); }});
+        menus.commands.Register({QString::fromLatin1(item), kFailed, {}, [this, item] {
+                                     mnuExportPersonalMovement_Click(QString::fromLatin1(item));
+                                 }});
     RegisterOutputs(menus.commands);
 }
 
 void ReportCommands::RegisterOutputs(CommandRegistry& commands)
 {
     const auto report = [this](ReportKind kind, bool fullDetails) {
-        return [this, kind, fullDetails](OutputTarget& target) { WriteReportOutput(kind, fullDetails, target); };
+        return [this, kind, fullDetails](OutputTarget& target, const OutputChoices& choices) {
+            WriteReportOutput(kind, fullDetails, target, choices);
+        };
     };
     commands.RegisterOutput(QStringLiteral("mnuExportHTML"), report(ReportKind::kHtmlFile, false));
     commands.RegisterOutput(QStringLiteral("mnuExportText"), report(ReportKind::kTextFile, false));
@@ -152,7 +157,9 @@ void ReportCommands::RegisterOutputs(CommandRegistry& commands)
     commands.RegisterOutput(QStringLiteral("mnuExportClipboard"), report(ReportKind::kClipboard, false));
     commands.RegisterOutput(QStringLiteral("mnuExportEmail"), report(ReportKind::kString, false));
     const auto pages = [this](bool teams, bool movementCards) {
-        return [this, teams, movementCards](OutputTarget& target) { WritePagesOutput(teams, movementCards, target); };
+        return [this, teams, movementCards](OutputTarget& target, const OutputChoices& choices) {
+            WritePagesOutput(teams, movementCards, target, choices);
+        };
     };
     commands.RegisterOutput(QStringLiteral("mnuExportPersonalCards"), pages(false, false));
     commands.RegisterOutput(QStringLiteral("mnuTeamResult"), pages(true, false));
@@ -160,45 +167,42 @@ void ReportCommands::RegisterOutputs(CommandRegistry& commands)
         commands.RegisterOutput(QString::fromLatin1(item), pages(false, true));
 }
 
-void ReportCommands::WriteReportOutput(ReportKind kind, bool fullDetails, OutputTarget& target)
+void ReportCommands::WriteReportOutput(ReportKind kind, bool fullDetails, OutputTarget& target,
+                                       const OutputChoices& choices)
 {
     if (!panes_.scoring.ScoreUp())
         throw Error::User(kFailed, QStringLiteral("No results to export"));
     EventModel& event = state_.program.Event();
-    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
+    HtmlReportOptions defaults(state_.program.registry, event.result.CurrentCompType());
+    HtmlReportOptions& options = choices.html ? *choices.html : defaults;
     ReportPlan plan;
     plan.kind = kind;
     plan.fullDetails = fullDetails;
     plan.includeMovementName =
         (GetTypeOptions(state_.program.registry, event.result.CurrentCompType()) & kMovementNameInReports) != 0;
     if (kind == ReportKind::kHtmlFile) {
-        options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+        if (!choices.html) {
+            // As the options window opens.
+            options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+            options.AppendDate_Click(state_.Date.Text());
+        }
         TakeHtmlOptions(plan, options);
-        plan.chosen = QDir(target.folder).filePath(QStringLiteral("Report.htm"));
-    } else if (kind == ReportKind::kTextFile) {
-        plan.chosen =
-            QDir(target.folder).filePath(fullDetails ? QStringLiteral("Details.txt") : QStringLiteral("Report.txt"));
     }
-    OutputReportSources sources(sources_, target.text);
-    const QString text = WritePlanned(plan, options, sources, false);
+    if (kind == ReportKind::kHtmlFile || kind == ReportKind::kTextFile) {
+        const QString own = kind == ReportKind::kHtmlFile ? QStringLiteral("Report.htm")
+                            : fullDetails                 ? QStringLiteral("Details.txt")
+                                                          : QStringLiteral("Report.txt");
+        plan.chosen = QDir(target.folder).filePath(choices.fileName.isEmpty() ? own : choices.fileName);
+    }
+    OutputReportSources quiet(sources_, target.text);
+    const QString text = WritePlanned(plan, options, choices.desk ? *choices.desk : quiet, choices.director);
     if (kind == ReportKind::kString)
         target.text.Print(text, false);
 }
 
-void ReportCommands::WritePagesOutput(bool teams, bool movementCards, OutputTarget& target)
+std::vector<CompetitorPtr> ReportCommands::PageCompetitors(bool movementCards) const
 {
     EventModel& event = state_.program.Event();
-    if (teams && !event.competition.IsTeams())
-        return;
-    if (!movementCards && !panes_.scoring.ScoreUp())
-        throw Error::User(kFailed, QStringLiteral("No results to export"));
-    if (!movementCards)
-        ScoreEveryHeldSession(event.result, [this] { return panes_.scoring.ScoreUp(); });
-    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
-    options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
-    OutputReportSources sources(sources_, target.text);
-    cReport report(event.result, event.competition, sources, &options);
-    report.UseBoards(event.env, *event.scoreText);
     const int session = event.result.CurrentSession();
     // Movement cards are those of the session shown: the pairs its movements seat, as
     // the chooser offers them; a pair seated only in another session has no card here.
@@ -206,15 +210,79 @@ void ReportCommands::WritePagesOutput(bool teams, bool movementCards, OutputTarg
                                   ? event.result.CompSetFromIDSet(
                                       event.competition.CompetitorsInMovement(session, event.result.SectionFilter))
                                   : event.result.GetCompetitorSet(1, 0, event.result.SectionFilter, session, false);
-    const std::vector<CompetitorPtr>& competitors = set.items();
+    return set.items();
+}
+
+void ReportCommands::WritePagesOutput(bool teams, bool movementCards, OutputTarget& target,
+                                      const OutputChoices& choices)
+{
+    EventModel& event = state_.program.Event();
+    if (teams && !event.competition.IsTeams())
+        return;
+    if (!movementCards && !panes_.scoring.ScoreUp())
+        throw Error::User(kFailed, QStringLiteral("No results to export"));
+    // The cards cover the whole event: every session holding results is scored.
+    ScoreEveryHeldSession(event.result, [this] { return panes_.scoring.ScoreUp(); });
+    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
+    options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
+    OutputReportSources quiet(sources_, target.text);
+    ReportSources& desk = choices.desk ? *choices.desk : quiet;
+    cReport report(event.result, event.competition, desk, &options);
+    report.UseBoards(event.env, *event.scoreText);
+    const std::vector<CompetitorPtr> competitors =
+        choices.competitors ? *choices.competitors : PageCompetitors(movementCards);
     if (movementCards) {
-        report.DoMovementReport(target.folder, competitors, {});
-    } else if (teams) {
-        report.GenerateTeamsReports(target.folder, nullptr, nullptr, QString());
-        report.WriteTeamIndex(target.folder, nullptr);
-    } else {
-        report.GenerateCompReports(target.folder, competitors, nullptr, QString());
-        report.WriteScoreCardIndex(target.folder, competitors);
+        try {
+            report.DoMovementReport(target.folder, competitors,
+                                    choices.layout ? *choices.layout : MovementCardLayout{});
+        } catch (const Error& e) {
+            if (e.description() == kCancelled)
+                throw;
+            throw Error(e.number(), kFailed, e.description());
+        }
+        return;
+    }
+    const std::vector<int>* teamNos = choices.teams ? &*choices.teams : nullptr;
+    const QDir folder(target.folder);
+    // One chosen: its page alone, offered to view, with no index.
+    if (teams && teamNos && teamNos->size() == 1) {
+        const int team = teamNos->front();
+        report.DoResultReport(folder.filePath(TeamPageFileName(static_cast<qint16>(team), QString())), team, nullptr,
+                              true);
+        return;
+    }
+    const bool individual = event.competition.Individual();
+    if (!teams && choices.competitors && competitors.size() == 1) {
+        const QString page = PersonalPageFileName(competitors.front()->IDString(0), individual, QString());
+        report.DoResultReport(folder.filePath(page), 0, competitors.front(), true);
+        return;
+    }
+    try {
+        if (teams)
+            report.GenerateTeamsReports(target.folder, teamNos, nullptr, QString());
+        else
+            report.GenerateCompReports(target.folder, competitors, nullptr, QString());
+    } catch (const Error& e) {
+        // A refused file ends the run as it is; the pages written stay.
+        if (e.description() == kCancelled)
+            throw;
+        throw Error(e.number(), QStringLiteral("Error writing report file"), e.description());
+    }
+    try {
+        // The index links the pages this run wrote.
+        const QString index = teams ? report.WriteTeamIndex(target.folder, teamNos)
+                                    : report.WriteScoreCardIndex(target.folder, competitors);
+        report.ShowReport(teams        ? QStringLiteral("Teams")
+                          : individual ? QStringLiteral("players")
+                                       : QStringLiteral("pairs"),
+                          index);
+    } catch (const Error& e) {
+        // An index that could not be created at all is told apart from one that
+        // failed while it was written.
+        throw Error(e.number(),
+                    e.number() == err::PathFileAccessError ? QStringLiteral("Failed to create report file")
+                                                           : QStringLiteral("Write error on report file"),
+                    e.description());
     }
 }
 
@@ -314,27 +382,17 @@ bool ReportCommands::ChooseCompetitors(TeamChooser& chooser, bool teams, bool mo
     return chosen && (teams ? !chooser.ChosenTeamNos.empty() : !chooser.ChosenCompetitors.empty());
 }
 
-void ReportCommands::mnuExportPersonalMovement_Click()
+void ReportCommands::mnuExportPersonalMovement_Click(const QString& item)
 {
     EventModel& event = state_.program.Event();
-    // The cards cover the whole event.
-    ScoreEveryHeldSession(event.result, [this] { return panes_.scoring.ScoreUp(); });
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
     if (!ChooseCompetitors(chooser, false, true))
         return;
-    const BusyPointerHold busy(windows_);
-    // The pages take the competition type's page colours.
-    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
-    options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
-    cReport report(event.result, event.competition, sources_, &options);
-    try {
-        report.DoMovementReport(chooser.DestFolder, chooser.ChosenCompetitors,
-                                {chooser.ReportFontSize(), chooser.TwoPer, chooser.TwoRows});
-    } catch (const Error& e) {
-        // The director refused the file: nothing more to say.
-        if (e.description() != QStringLiteral("Report request cancelled"))
-            throw;
-    }
+    const MovementCardLayout layout{chooser.ReportFontSize(), chooser.TwoPer, chooser.TwoRows};
+    OutputChoices choices;
+    choices.competitors = chooser.ChosenCompetitors;
+    choices.layout = &layout;
+    WriteChosenPages(item, chooser.DestFolder, choices);
 }
 
 void ReportCommands::mnuExportPersonal_Click()
@@ -358,51 +416,26 @@ void ReportCommands::WriteResultPages(bool teams)
     TeamChooser chooser(event.result, event.competition, state_.program.registry);
     if (!ChooseCompetitors(chooser, teams, false))
         return;
+    OutputChoices choices;
+    if (teams)
+        choices.teams = chooser.ChosenTeamNos;
+    else
+        choices.competitors = chooser.ChosenCompetitors;
+    WriteChosenPages(teams ? QStringLiteral("mnuTeamResult") : QStringLiteral("mnuExportPersonalCards"),
+                     chooser.DestFolder, choices);
+}
+
+void ReportCommands::WriteChosenPages(const QString& item, const QString& folder, OutputChoices& choices)
+{
     const BusyPointerHold busy(windows_);
-    const std::vector<CompetitorPtr>& competitors = chooser.ChosenCompetitors;
-    const std::vector<int>& teamNos = chooser.ChosenTeamNos;
-    HtmlReportOptions options(state_.program.registry, event.result.CurrentCompType());
-    options.ResetTexts(state_.DuplimateHandsFilePath, state_.DefaultDirectory);
-    cReport report(event.result, event.competition, sources_, &options);
-    report.UseBoards(event.env, *event.scoreText);
-    const bool individual = event.competition.Individual();
-    const QDir folder(chooser.DestFolder);
+    FileOutputTarget files(folder);
+    choices.desk = &sources_;
     try {
-        if (teams && teamNos.size() == 1) {
-            report.DoResultReport(folder.filePath(TeamPageFileName(static_cast<qint16>(teamNos.front()), QString())),
-                                  teamNos.front(), nullptr, true);
-            return;
-        }
-        if (!teams && competitors.size() == 1) {
-            const QString page = PersonalPageFileName(competitors.front()->IDString(0), individual, QString());
-            report.DoResultReport(folder.filePath(page), 0, competitors.front(), true);
-            return;
-        }
-        if (teams)
-            report.GenerateTeamsReports(chooser.DestFolder, &teamNos, nullptr, QString());
-        else
-            report.GenerateCompReports(chooser.DestFolder, competitors, nullptr, QString());
+        state_.Menus.commands.WriteOutput(item, files.target, choices);
     } catch (const Error& e) {
         // A refused file ends the run quietly; the pages written stay.
-        if (e.description() != QStringLiteral("Report request cancelled"))
-            state_.program.app.prompter().warn(QStringLiteral("Error writing report file"), e.description());
-        return;
-    }
-    try {
-        // The index links the pages this run wrote.
-        const QString index = teams ? report.WriteTeamIndex(chooser.DestFolder, &teamNos)
-                                    : report.WriteScoreCardIndex(chooser.DestFolder, competitors);
-        report.ShowReport(teams        ? QStringLiteral("Teams")
-                          : individual ? QStringLiteral("players")
-                                       : QStringLiteral("pairs"),
-                          index);
-    } catch (const Error& e) {
-        // An index that could not be created at all is told apart from one that
-        // failed while it was written.
-        state_.program.app.prompter().warn(e.number() == err::PathFileAccessError
-                                               ? QStringLiteral("Failed to create report file")
-                                               : QStringLiteral("Write error on report file"),
-                                           e.description());
+        if (e.description() != kCancelled)
+            state_.program.app.prompter().warn(e.source(), e.description());
     }
 }
 
@@ -443,11 +476,39 @@ QString ReportCommands::ProduceReport(ReportKind kind, bool fullDetails)
         return QString();
     state_.program.trace.TraceLine(QStringLiteral("Producing report"));
     try {
-        return WriteReport(kind, fullDetails);
+        HtmlReportOptions options(state_.program.registry, state_.program.Event().result.CurrentCompType());
+        ReportPlan plan;
+        plan.kind = kind;
+        if (!ChooseTarget(plan, options))
+            return QString();
+        const ReportFileName name(plan.chosen);
+        FileOutputTarget files(plan.chosen.isEmpty() ? state_.DefaultDirectory : name.folder);
+        OutputChoices choices;
+        choices.fileName = plan.chosen.isEmpty() ? QString() : name.fileName;
+        choices.html = kind == ReportKind::kHtmlFile ? &options : nullptr;
+        choices.desk = &sources_;
+        choices.director = true;
+        state_.Menus.commands.WriteOutput(ReportItem(kind, fullDetails), files.target, choices);
+        return files.Text();
     } catch (const Error& e) {
         prompter.warn(kFailed, e.description());
         return QString();
     }
+}
+
+QString ReportCommands::ReportItem(ReportKind kind, bool fullDetails)
+{
+    switch (kind) {
+    case ReportKind::kHtmlFile:
+        return QStringLiteral("mnuExportHTML");
+    case ReportKind::kTextFile:
+        return fullDetails ? QStringLiteral("mnuExportFullText") : QStringLiteral("mnuExportText");
+    case ReportKind::kClipboard:
+        return QStringLiteral("mnuExportClipboard");
+    case ReportKind::kString:
+        break;
+    }
+    return QStringLiteral("mnuExportEmail");
 }
 
 void ReportCommands::TakeHtmlOptions(ReportPlan& plan, const HtmlReportOptions& options)
@@ -496,17 +557,6 @@ bool ReportCommands::ChooseTarget(ReportPlan& plan, HtmlReportOptions& options)
     else
         textReportFolder_ = FolderOf(plan.chosen);
     return true;
-}
-
-QString ReportCommands::WriteReport(ReportKind kind, bool fullDetails)
-{
-    HtmlReportOptions options(state_.program.registry, state_.program.Event().result.CurrentCompType());
-    ReportPlan plan;
-    plan.kind = kind;
-    plan.fullDetails = fullDetails;
-    if (!ChooseTarget(plan, options))
-        return QString();
-    return WritePlanned(plan, options, sources_, true);
 }
 
 QString ReportCommands::WritePlanned(const ReportPlan& plan, HtmlReportOptions& options, ReportSources& sources,

@@ -19,6 +19,7 @@ namespace qm {
 class EmailAddresses;
 class HtmlReportOptions;
 struct OutputTarget;
+struct OutputChoices;
 class MainPanes;
 class CommandRegistry;
 class MainState;
@@ -93,7 +94,8 @@ public:
     void mnuExportEmail_Click();
     // The chooser for competitors of the current movements, then one page of their
     // movement cards in the chosen folder.
-    void mnuExportPersonalMovement_Click();
+    // item: the menu item run, whose output writes the cards.
+    void mnuExportPersonalMovement_Click(const QString& item = QStringLiteral("mnuExportPersonalMovement"));
     // The chooser for competitors with results, then each chosen one's score card
     // page; two or more also get "ScoreCardIndex.htm" linking to them.
     void mnuExportPersonal_Click();
@@ -108,6 +110,12 @@ private:
     bool ChooseCompetitors(TeamChooser& chooser, bool teams, bool movementCards);
     // The score card pages of the chosen teams or competitors, with their index.
     void WriteResultPages(bool teams);
+    // The item's output with the choices made into folder, asking the desk as it
+    // writes; what stopped it is shown, a refused file ends it quietly.
+    void WriteChosenPages(const QString& item, const QString& folder, OutputChoices& choices);
+    // The competitors the chooser offers: those of the session shown with results, or
+    // for movement cards those its movements seat.
+    std::vector<CompetitorPtr> PageCompetitors(bool movementCards) const;
     // What one report is to hold and where it goes.
     struct ReportPlan {
         ReportKind kind = ReportKind::kTextFile;
@@ -128,12 +136,17 @@ private:
     QString WritePlanned(const ReportPlan& plan, HtmlReportOptions& options, ReportSources& sources, bool offerUpload);
     // The outputs of the commands, written without a dialog into a target.
     void RegisterOutputs(CommandRegistry& commands);
-    void WriteReportOutput(ReportKind kind, bool fullDetails, OutputTarget& target);
-    void WritePagesOutput(bool teams, bool movementCards, OutputTarget& target);
+    // The report with the file and options chosen (the output's own name and the
+    // options as their window opens when none were).
+    void WriteReportOutput(ReportKind kind, bool fullDetails, OutputTarget& target, const OutputChoices& choices);
+    // The menu item whose output is the report of that kind.
+    static QString ReportItem(ReportKind kind, bool fullDetails);
+    // The score card pages (team pages, movement cards) with the choices made: the
+    // chosen competitors or teams, every one the chooser offers when none were chosen.
+    void WritePagesOutput(bool teams, bool movementCards, OutputTarget& target, const OutputChoices& choices);
     // The section filter's question: -1 Cancel, 0 No, 1 Yes (or no filter set).
     int AskSectionFilter();
     void ClearSectionFilter();
-    QString WriteReport(ReportKind kind, bool fullDetails);
 
     MainState& state_;
     MainPanes& panes_;

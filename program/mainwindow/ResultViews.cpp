@@ -37,7 +37,8 @@ void ResultViews::RefreshResultPanes(bool resultsExist)
 {
     const int session = driver_.CurrentSession();
     if (resultsExist) {
-        CollectedGrid grid = CollectGrid(queries_, session, false);
+        // A Swiss event's pane shows the boards of every session.
+        CollectedGrid grid = CollectGrid(queries_, queries_.IsSwiss() ? -1 : session, false);
         gridText_ = qm::GridText(grid, true);
         gridModel.SetGrid(std::move(grid));
         windows_.GridTextChanged();

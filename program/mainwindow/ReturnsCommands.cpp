@@ -28,14 +28,15 @@ void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
                                  mnuExportBridgeWebs_Click();
                              }});
     // The four files, with the settings as stored.
-    menus.commands.RegisterOutput(QStringLiteral("mnuExportEcats"), [this](OutputTarget& target) {
+    menus.commands.RegisterOutput(QStringLiteral("mnuExportEcats"), [this](OutputTarget& target, const OutputChoices&) {
         if (state_.program.Event().competition.IsTeams())
             throw Error::User(QStringLiteral("eCats"), kEcatsPairsOnly);
         EcatsExport(Ecats(), *this).WriteOutput(target.folder);
     });
     // The file the upload window would post.
-    menus.commands.RegisterOutput(QStringLiteral("mnuExportBridgeWebs"),
-                                  [this](OutputTarget& target) { p2p_.WriteReportOutput(true, target); });
+    menus.commands.RegisterOutput(
+        QStringLiteral("mnuExportBridgeWebs"),
+        [this](OutputTarget& target, const OutputChoices& choices) { p2p_.WriteReportOutput(true, target, choices); });
 }
 
 void ReturnsCommands::mnuExportEcats_Click()

@@ -83,9 +83,10 @@ void WirelessCommands::RegisterCommands(MenuBarModel& menus)
              program.wireless->StartNewSession();
          }});
     // The database and the app's files a start writes, the rows of the section shown.
-    menus.commands.RegisterOutput(QStringLiteral("mnuWirelessStart"), [&program](OutputTarget& target) {
-        program.wireless->WriteStartOutput(target.folder, program.Event().result.SectionFilter);
-    });
+    menus.commands.RegisterOutput(
+        QStringLiteral("mnuWirelessStart"), [&program](OutputTarget& target, const OutputChoices&) {
+            program.wireless->WriteStartOutput(target.folder, program.Event().result.SectionFilter);
+        });
     menus.commands.Register(
         {QStringLiteral("mnuWirelessDisconnect"), QStringLiteral("Disconnect from Wireless System"), {}, [&program] {
              program.wireless->Disconnect();

@@ -303,10 +303,13 @@ void cReport::SessionResultReport(int session, bool gridFirst, bool scoreCardLin
 
 void cReport::GridAndLists(int session, bool gridFirst, bool scoreCardLinks, const QString& baseName)
 {
+    // A session's block carries that session's grid; a Swiss event's last, the report of
+    // the whole event, the grid of every session.
+    const int gridSession = competition_.IsSwiss() && session >= competition_.NumberOfSessions() ? -1 : session;
     if (kind_ == ReportKind::kHtmlFile) {
         const auto grid = [&] {
             if (lists_)
-                GetGrid(lists_->queries, session, true, false, this, false);
+                GetGrid(lists_->queries, gridSession, true, false, this, false);
         };
         const auto lists = [&] {
             if (lists_)
@@ -319,7 +322,8 @@ void cReport::GridAndLists(int session, bool gridFirst, bool scoreCardLinks, con
         return;
     }
     const QString grid =
-        lists_ ? GetGrid(lists_->queries, session, kind_ == ReportKind::kTextFile, false, nullptr, false) : QString();
+        lists_ ? GetGrid(lists_->queries, gridSession, kind_ == ReportKind::kTextFile, false, nullptr, false)
+               : QString();
     const QString lists =
         lists_ ? lists_->positions.GetPositions(session, nullptr, 3, false, QString(), false, false) : QString();
     const QString& first = gridFirst ? grid : lists;

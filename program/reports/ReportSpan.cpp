@@ -38,6 +38,13 @@ QString ReportSpan::AfterBoards(const cCompetition& competition) const
     return QStringLiteral(" after ") + Sessions(LastSession(competition));
 }
 
+QString ReportSpan::FigureTitle(const cCompetition& competition, const QString& figure) const
+{
+    if (IsWholeEvent(competition))
+        return QStringLiteral("Final ") + figure;
+    return figure.left(1).toUpper() + figure.mid(1) + QStringLiteral(" after ") + Sessions(LastSession(competition));
+}
+
 QString ReportSpan::RankingTitle(const cCompetition& competition) const
 {
     if (competition.NumberOfSessions() <= 1)

@@ -25,6 +25,9 @@ public:
     // come, ", both sessions" or ", all 3 sessions" for the whole event of several; nothing in an event of
     // one session.
     QString AfterBoards(const cCompetition& competition) const;
+    // What a card calls its last figure (figure: "Score", "percentage"): "Final Score"
+    // for the whole event, "Score after 2 sessions" for part of it, which is not final.
+    QString FigureTitle(const cCompetition& competition, const QString& figure) const;
     // The heading of a ranking of several sessions, "Ranking after 2 sessions"; empty
     // in an event of one session, whose heading needs none.
     QString RankingTitle(const cCompetition& competition) const;

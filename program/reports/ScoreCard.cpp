@@ -42,8 +42,14 @@ public:
                 played_.emplace_back(board, line);
         ChooseColumns();
         Heading(pageBreak);
+        std::vector<const cBoard*> shown;
         for (const auto& [board, line] : played_)
+            shown.push_back(board);
+        scorecard::SessionRows sessions(shown);
+        for (const auto& [board, line] : played_) {
+            sessions.Before(report_, *board, columns_.TotalWidth(1));
             BoardRow(*board, line);
+        }
         if (columns_.pointsAndPercent)
             AdjustmentRows();
         TotalsRow();

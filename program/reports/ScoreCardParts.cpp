@@ -33,6 +33,22 @@ std::vector<const cBoard*> EventBoards(const ScoringEnv& env, int sessions, bool
     return boards;
 }
 
+SessionRows::SessionRows(const std::vector<const cBoard*>& boards)
+{
+    for (const cBoard* board : boards)
+        several_ = several_ || board->SessionNo != boards.front()->SessionNo;
+}
+
+void SessionRows::Before(cReport& report, const cBoard& board, int width)
+{
+    if (!several_ || board.SessionNo == last_)
+        return;
+    last_ = board.SessionNo;
+    report.Print(QStringLiteral("<tr><td colspan=") + QString::number(width) + QStringLiteral("><b>")
+                     + SessionTitle(board.SessionNo, false) + QStringLiteral("</b></td></tr>"),
+                 true);
+}
+
 int SeatOn(const cCompetition& competition, const cBoard& board, int line, const cCompetitor& who, int& partner)
 {
     const int n = who.SectionAndNumber;
@@ -130,7 +146,8 @@ void ClosingParagraph(cReport& report, const cCompetition& competition, cCompeti
     if (percentage != 0)
         text += QStringLiteral(" of a possible ") + Number(RoundHalfEven(score * 100 / percentage));
     report.Print(text + QStringLiteral(" off ") + QString::number(figures.boards) + QStringLiteral(" boards")
-                     + report.CardSpan().AfterBoards(competition) + QStringLiteral(".  Final percentage: ")
+                     + report.CardSpan().AfterBoards(competition) + QStringLiteral(".  ")
+                     + report.CardSpan().FigureTitle(competition, QStringLiteral("percentage")) + QStringLiteral(": ")
                      + QString::number(percentage, 'f', 2) + QLatin1Char('%'),
                  true);
     if (competition.IsHandicapped)

@@ -58,6 +58,21 @@ struct CardFigures {
 };
 CardFigures FiguresOver(const ReportSpan& span, const cCompetition& competition, cCompetitor& who);
 
+// The rows of a card whose boards come from several sessions: before the first board
+// of each session, a row across the card with the session's title, so that a board
+// number met again is read as another session's deal. A card of one session has none.
+class SessionRows {
+public:
+    // boards: the boards the card will show, in order.
+    explicit SessionRows(const std::vector<const cBoard*>& boards);
+    // The session's row, before the card's first board of it.
+    void Before(cReport& report, const cBoard& board, int width);
+
+private:
+    bool several_ = false;
+    int last_ = 0;
+};
+
 // The card's heading: the event's name and its date, "15th December 2026", the
 // suffix set in the line so that it reads as one word wherever the page is read.
 QString HeadingTitle(const cCompetition& competition);

@@ -29,8 +29,6 @@ CollectedGrid CollectGrid(const EventPaneQueries& q, int session, bool bracketAw
 {
     CollectedGrid grid;
     const bool swiss = q.IsSwiss();
-    if (swiss)
-        session = -1;
     if (q.NumberOfSessions() > 1)
         grid.heading = session < 1 ? QStringLiteral("All Sessions") : SessionTitle(session, false);
     grid.competitorTitle = q.CompetitorTitle();

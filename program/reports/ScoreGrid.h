@@ -36,6 +36,8 @@ struct CollectedGrid {
     std::vector<GridRow> rows;
 };
 
+// The grid of a session, or of every session (session below 1), headed by its span
+// in an event of several sessions.
 CollectedGrid CollectGrid(const EventPaneQueries& q, int session, bool bracketAwards);
 
 // The grid as text: lines separated by CR LF, none at the end.

@@ -61,9 +61,16 @@ public:
         else
             AddMember(competitor);
         Heading(pageBreak);
-        for (const cBoard* board : boards) {
+        std::vector<const cBoard*> shown;
+        for (const cBoard* board : boards)
             if (board->ScoredUp() && FindMembersLines(*board))
+                shown.push_back(board);
+        scorecard::SessionRows sessions(shown);
+        for (const cBoard* board : boards) {
+            if (board->ScoredUp() && FindMembersLines(*board)) {
+                sessions.Before(report_, *board, columns_.TotalWidth(Members()));
                 BoardRow(*board);
+            }
             MatchEnd(*board);
         }
         TotalsRow();
@@ -71,7 +78,7 @@ public:
             AdjustmentsAndFinalScore();
         report_.Print(QStringLiteral("</table>"), true);
         if (static_cast<int>(result_.BasicScoringMethod()) == 0 && team_)
-            if (const CompetitorPtr scorer = team_->ScoringMember(competition_.NumberOfSessions()))
+            if (const CompetitorPtr scorer = team_->SessionScorer(competition_.NumberOfSessions()))
                 scorecard::ClosingParagraph(report_, competition_, *scorer);
     }
 
@@ -103,9 +110,16 @@ private:
     }
 
     // Each pair the team selected in a session of the card's span, in order of first
-    // selection.
+    // selection; a team numbered as its two pairs, those two.
     void CollectMembers()
     {
+        // A team of two pairs under one number (North-South and East-West): both are
+        // its members, the East-West pair second.
+        if (competition_.ForcedMitchell()) {
+            for (const bool eastWest : {false, true})
+                AddMember(result_.MakeSureCompetitorExists(team_->TeamNo(), eastWest));
+            return;
+        }
         for (int session = 1; session <= report_.CardSpan().LastSession(competition_); ++session)
             for (int slot = 1; slot <= competition_.PairsPerTeam(); ++slot)
                 if (const int number = team_->PlayerSelected(session, slot))
@@ -184,7 +198,7 @@ private:
         boardImps_ = 0;
         FillFromLines(board);
         if (team_ && opponentTeam_)
-            if (const MatchResultPtr match = team_->GetMatchResult(board.SessionNo, opponentTeam_->TeamNo()))
+            if (const MatchResultPtr match = team_->HeldMatchResult(board.SessionNo, opponentTeam_->TeamNo()))
                 match_ = match;
         bool someonePlayed = false;
         for (const cReportTeamMemberInfo& member : members_)
@@ -309,7 +323,8 @@ private:
         if (!team_)
             return;
         for (int session = 1; session <= report_.CardSpan().LastSession(competition_); ++session) {
-            const CompetitorPtr scorer = team_->ScoringMember(session);
+            // A session scored before the one shown was scored again keeps its matches.
+            const CompetitorPtr scorer = team_->SessionScorer(session);
             const RankingDataPtr data = scorer ? scorer->RankingScore(session) : RankingDataPtr();
             if (!data || !data->MatchResults)
                 continue;
@@ -378,8 +393,9 @@ private:
         const int adjustment = team_ ? static_cast<int>(RoundHalfEven(team_->AdjustmentsTotal())) : 0;
         const int finalImps = imps_.IMPTotal() + (vpMethod ? 0 : adjustment);
         const int finalVps = victoryPoints_ + (vpMethod ? adjustment : 0);
-        QString row = lead + QStringLiteral("Final Score:</b></td><td colspan=2 align=\"center\"><b>")
-                      + TeamCardSignedNumber(finalImps) + QStringLiteral("</b></td>");
+        QString row = lead + report_.CardSpan().FigureTitle(competition_, QStringLiteral("Score"))
+                      + QStringLiteral(":</b></td><td colspan=2 align=\"center\"><b>") + TeamCardSignedNumber(finalImps)
+                      + QStringLiteral("</b></td>");
         if (columns_.victoryPoints)
             row += QStringLiteral("<td align=\"right\"><b>") + QString::number(finalVps) + QStringLiteral("</b></td>");
         report_.Print(row + QStringLiteral("</tr>"), true);

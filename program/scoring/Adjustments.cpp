@@ -130,7 +130,11 @@ QString cAdjustmentDetails::ReasonString(cResult& results, bool includeTeam) con
     default:
         return QString();
     }
-    text += Reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + Reason + u'.';
+    // A reason that ends its own sentence keeps its stop alone.
+    if (!Reason.isEmpty())
+        text += QStringLiteral(": ") + Reason;
+    if (!Reason.trimmed().endsWith(u'.'))
+        text += u'.';
     return text;
 }
 

@@ -254,7 +254,7 @@ TEST_F(P2PExportTest, ALaterSessionsExtraSectionStaysOutOfTheEarlierSessions)
             RecordingPrintSurface print;
             OutputTarget target{sink, print, folder.path()};
             try {
-                (*commands.Output(item))(target);
+                commands.WriteOutput(item, target);
             } catch (const Error& e) {
                 EXPECT_EQ(e.number(), kUserError) << e.description().toStdString();
             }

@@ -10,7 +10,9 @@
 #include "program/reports/OutputSink.h"
 #include "tests/support/RecordingPrintSurface.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,8 +36,59 @@ using OutputParts = std::map<QString, QString>;
 // What an output's text turns into under a twin's mapping.
 using TwinMapping = std::function<QString(const QString&)>;
 
-// The output written now, whole. A failure is its description, under "raised".
-inline OutputParts WriteOutputOf(const CommandOutput& output)
+// Each file in folder into parts, by name: files of text whole, any other (a copy of
+// the results file) by name alone.
+inline void ReadFiles(const QString& folder, OutputParts& parts)
+{
+    static const QStringList kTextFiles{"htm", "html", "txt", "csv", "xml", "css"};
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(file.filePath());
+        if (!kTextFiles.contains(file.suffix().toLower()))
+            parts[file.fileName()] = QStringLiteral("<file>");
+        else if (f.open(QIODevice::ReadOnly))
+            parts[file.fileName()] = QString::fromLatin1(f.readAll());
+    }
+}
+
+// Every file under root, by its path, with its size and time: what a command wrote
+// without a box is found between two listings.
+inline std::map<QString, QString> FilesUnder(const QString& root)
+{
+    std::map<QString, QString> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        files[file.filePath()] =
+            QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
+    }
+    return files;
+}
+
+// The files a command may write into without a box: every file under root, and those
+// directly in the process's current folder and in the user's home, where a name given
+// without its folder lands (neither is walked below: they may hold the build or a
+// cache).
+inline std::map<QString, QString> FilesAnywhere(const QString& root)
+{
+    std::map<QString, QString> files = FilesUnder(root);
+    for (const QString& folder : {QDir::currentPath(), QDir::homePath()})
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+            files[file.absoluteFilePath()] =
+                QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
+    return files;
+}
+
+// What the program keeps of its own as it runs, whatever the command: its diagnostics
+// trace and its settings.
+inline bool ProgramBookkeeping(const QString& path)
+{
+    static const QRegularExpression kept(QStringLiteral("(/diagnostics/[^/]*|\\.ini|\\.conf)$"));
+    return kept.match(path).hasMatch();
+}
+
+// The output written now with the choices, whole. A failure is its description, under
+// "raised".
+inline OutputParts WriteOutputOf(const CommandOutput& output, const OutputChoices& choices = {})
 {
     OutputParts parts;
     QTemporaryDir folder;
@@ -43,7 +96,7 @@ inline OutputParts WriteOutputOf(const CommandOutput& output)
     RecordingPrintSurface print;
     OutputTarget target{text, print, folder.path()};
     try {
-        output(target);
+        output(target, choices);
     } catch (const Error& e) {
         parts[QStringLiteral("raised")] = e.description();
     }
@@ -52,16 +105,7 @@ inline OutputParts WriteOutputOf(const CommandOutput& output)
     for (const auto& op : print.Texts())
         printed << op.text;
     parts[QStringLiteral("print")] = printed.join(u'\n');
-    const QDir dir(folder.path());
-    // Files of text are compared whole; any other (a copy of the results file) by name.
-    static const QStringList kTextFiles{"htm", "html", "txt", "csv", "xml", "css"};
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        QFile f(file.filePath());
-        if (!kTextFiles.contains(file.suffix().toLower()))
-            parts[file.fileName()] = QStringLiteral("<file>");
-        else if (f.open(QIODevice::ReadOnly))
-            parts[file.fileName()] = QString::fromLatin1(f.readAll());
-    }
+    ReadFiles(folder.path(), parts);
     return parts;
 }
 
@@ -80,23 +124,24 @@ using Plant = std::function<void(OutputParts&)>;
 // text, its files of text), so that the twin tests judge it as the output it stands for.
 inline CommandOutput PlantedOutput(CommandOutput original, Plant plant)
 {
-    return [original = std::move(original), plant = std::move(plant)](OutputTarget& target) {
-        OutputParts parts = WriteOutputOf(original);
-        plant(parts);
-        if (const auto raised = parts.find(QStringLiteral("raised")); raised != parts.end())
-            throw Error::User(QStringLiteral("planted"), raised->second);
-        target.text.Print(parts[QStringLiteral("text")], false);
-        if (!parts[QStringLiteral("print")].isEmpty())
-            for (const QString& line : parts[QStringLiteral("print")].split(u'\n'))
-                target.print.Print(line);
-        for (const auto& [name, text] : parts) {
-            if (name == QStringLiteral("text") || name == QStringLiteral("print"))
-                continue;
-            QFile file(QDir(target.folder).filePath(name));
-            if (file.open(QIODevice::WriteOnly))
-                file.write(text.toLatin1());
-        }
-    };
+    return
+        [original = std::move(original), plant = std::move(plant)](OutputTarget& target, const OutputChoices& choices) {
+            OutputParts parts = WriteOutputOf(original, choices);
+            plant(parts);
+            if (const auto raised = parts.find(QStringLiteral("raised")); raised != parts.end())
+                throw Error::User(QStringLiteral("planted"), raised->second);
+            target.text.Print(parts[QStringLiteral("text")], false);
+            if (!parts[QStringLiteral("print")].isEmpty())
+                for (const QString& line : parts[QStringLiteral("print")].split(u'\n'))
+                    target.print.Print(line);
+            for (const auto& [name, text] : parts) {
+                if (name == QStringLiteral("text") || name == QStringLiteral("print"))
+                    continue;
+                QFile file(QDir(target.folder).filePath(name));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(text.toLatin1());
+            }
+        };
 }
 
 // Where the twin's output differs from the original's turned into the twin's: the

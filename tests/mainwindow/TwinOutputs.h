@@ -2,6 +2,7 @@
 // The commands that make outputs, registered with the main window's menus over windows
 // that must never open: what the twin tests compare through the registry.
 
+#include "platform/Interaction.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/P2PCommands.h"
@@ -9,14 +10,60 @@
 #include "program/mainwindow/ProgramContext.h"
 #include "program/mainwindow/ReportCommands.h"
 #include "program/mainwindow/ReturnsCommands.h"
+#include "program/reports/HtmlReportOptions.h"
 #include "program/reports/PrintedResults.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace qm {
+
+// A message box answered as Esc answers it, recorded; or, accepting, by its first
+// button (Yes, OK), as a director answers who goes on with what was asked for.
+class DismissingPrompter : public Prompter {
+public:
+    explicit DismissingPrompter(bool accepting = false) : accepting_(accepting) {}
+    using Prompter::ask;
+    MsgAnswer ask(const Message& message) override
+    {
+        asked.push_back(message);
+        if (accepting_)
+            return Accepted(message.buttons);
+        switch (message.buttons) {
+        case MsgButtons::OK:
+            return MsgAnswer::OK;
+        case MsgButtons::YesNo:
+            return message.escapeCancels ? MsgAnswer::Cancel : MsgAnswer::No;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Abort;
+        default:
+            return MsgAnswer::Cancel;
+        }
+    }
+    std::vector<Message> asked;
+
+private:
+    static MsgAnswer Accepted(MsgButtons buttons)
+    {
+        switch (buttons) {
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::YesNoDiscard:
+            return MsgAnswer::Yes;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Ignore;
+        case MsgButtons::RetryCancel:
+            return MsgAnswer::Cancel;  // a retry would ask again
+        default:
+            return MsgAnswer::OK;
+        }
+    }
+
+    bool accepting_;
+};
 
 class QuietTwinViews : public ResultViewsWindows {
 public:
@@ -40,10 +87,14 @@ public:
     void ShowImportAnomalies() override { Opened("import anomalies"); }
     bool ShowEcatsSettings(EcatsSettings&) override { return Opened("eCats settings"); }
     void ShowBridgewebs(const QString&, const QString&) override { Opened("results service"); }
-    bool RunHtmlOptions(HtmlReportOptions&) override { return Opened("HTML options"); }
+    bool RunHtmlOptions(HtmlReportOptions& options) override
+    {
+        options.Cancelled = !Opened("HTML options");
+        return !options.Cancelled;
+    }
     void ChooseDuplimateSession() override { Opened("dealing machine"); }
     bool ShowAnomalies() override { return Opened("anomalies"); }
-    bool ChooseTeams(TeamChooser&) override { return Opened("chooser"); }
+    bool ChooseTeams(TeamChooser& chooser) override { return choose ? choose(chooser) : Opened("chooser"); }
     void RunUpload(const QString&, const QStringList&) override { Opened("upload"); }
     void RunEmailAddresses(EmailAddresses&) override { Opened("e-mail"); }
     std::optional<PrintChoices> AskPrintInfo(PrintSettings&) override
@@ -56,6 +107,11 @@ public:
     void ShowBusyPointer(bool) override {}
 
     QStringList* opened = nullptr;
+    // With opened given, each window asked for is left by OK, as a director leaves it
+    // who takes what it offers.
+    bool answerOk = false;
+    // The chooser as the director answers it; none: it must not open.
+    std::function<bool(TeamChooser&)> choose;
 
 private:
     bool Opened(const char* window)
@@ -64,7 +120,7 @@ private:
             *opened << QString::fromLatin1(window);
         else
             ADD_FAILURE() << "an output opened the " << window;
-        return false;
+        return opened && answerOk;
     }
 };
 

@@ -4,26 +4,52 @@
 // those sessions alone do; the printed ranking says its span; and the documents of the
 // whole event (the returns, a Swiss event's grid of every session, the personal cards)
 // are the same whether or not a later session holding results was scored before they
-// were asked for.
+// were asked for. Every menu item that writes a file, run from its own action as the
+// director runs it, writes what its registered output writes given the same choices.
 
 #include "TwinFixture.h"
 #include "TwoSectionEvening.h"
 
+#include "platform/AppContext.h"
+#include "program/competition/Competitor.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptionBits.h"
+#include "program/reports/Report.h"
+#include "program/reports/TeamChooser.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
+
+// A file dialog answered with a file in one folder: "Report" with the dialog's own
+// extension, or the name it offers.
+class ChoosingFolder : public FileChooser {
+public:
+    explicit ChoosingFolder(QString folder) : folder_(std::move(folder)) {}
+    QString choose(const FileRequest& request) override
+    {
+        const QString name = request.fileName.isEmpty() ? QStringLiteral("Report.") + request.defaultExtension
+                                                        : QFileInfo(request.fileName).fileName();
+        return QDir(folder_).filePath(name);
+    }
+
+private:
+    QString folder_;
+};
 
 class ReportSpans : public TwinFixture {
 protected:
@@ -49,12 +75,134 @@ protected:
     }
 
     OutputParts Written(const QString& item) { return WriteOutput(state.Menus.commands, item); }
+
+    // What a menu item's own action wrote, its windows left by OK, its chooser with
+    // every competitor or team it offers chosen and a folder of its own, every file
+    // dialog given a file there; with the choices the action ran the item's registered
+    // output with, by competitor and team number (none when it never ran it).
+    struct MenuRun {
+        OutputParts files;
+        std::optional<std::vector<int>> competitors;
+        std::optional<std::vector<int>> teams;
+        std::optional<MovementCardLayout> layout;
+        QString fileName;
+        QString folder;  // the output's target's
+        bool ranOutput = false;
+    };
+    MenuRun RunFromMenu(const QString& item)
+    {
+        MenuRun run;
+        CommandRegistry& commands = state.Menus.commands;
+        const CommandOutput original = *commands.Output(item);
+        commands.RegisterOutput(item, [&run, original](OutputTarget& target, const OutputChoices& choices) {
+            run.ranOutput = true;
+            run.folder = target.folder;
+            if (choices.competitors) {
+                run.competitors.emplace();
+                for (const CompetitorPtr& c : *choices.competitors)
+                    run.competitors->push_back(c->SectionAndNumber);
+            }
+            run.teams = choices.teams;
+            if (choices.layout)
+                run.layout = *choices.layout;
+            run.fileName = choices.fileName;
+            original(target, choices);
+        });
+        const QString folder = t.root() + QStringLiteral("/chosen") + QString::number(++menuRuns_);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QStringList opened;
+        outputs.windows.opened = &opened;
+        outputs.windows.answerOk = true;
+        outputs.windows.choose = [&folder](TeamChooser& chooser) {
+            chooser.SelectAll();
+            chooser.DestFolder = folder;
+            return chooser.Ok();
+        };
+        Services& services = t.app->services();
+        std::unique_ptr<Prompter> prompter =
+            std::exchange(services.prompter, std::make_unique<DismissingPrompter>(true));
+        std::unique_ptr<FileChooser> files =
+            std::exchange(services.fileChooser, std::make_unique<ChoosingFolder>(folder));
+        const std::map<QString, QString> before = FilesUnder(t.root());
+        try {
+            commands.Find(item)->run();
+        } catch (const Error& e) {
+            run.files[QStringLiteral("raised")] = e.description();
+        }
+        services.prompter = std::move(prompter);
+        services.fileChooser = std::move(files);
+        outputs.windows.choose = nullptr;
+        outputs.windows.opened = nullptr;
+        outputs.windows.answerOk = false;
+        commands.RegisterOutput(item, original);
+        // Every file the action wrote, wherever: by its name.
+        for (const auto& [path, stamp] : FilesUnder(t.root()))
+            if (const auto old = before.find(path);
+                (old == before.end() || old->second != stamp) && !ProgramBookkeeping(path)) {
+                OutputParts one;
+                ReadFiles(QFileInfo(path).absolutePath(), one);
+                run.files[QFileInfo(path).fileName()] = one[QFileInfo(path).fileName()];
+            }
+        return run;
+    }
+
+    // The registered output of item given the choices a menu run made, over the event
+    // as it is now.
+    OutputParts FromOutput(const QString& item, const MenuRun& run)
+    {
+        OutputChoices choices;
+        if (run.competitors) {
+            choices.competitors.emplace();
+            for (const int number : *run.competitors)
+                choices.competitors->push_back(Event().result.GetCompetitor(number, false));
+        }
+        choices.teams = run.teams;
+        choices.layout = run.layout ? &*run.layout : nullptr;
+        choices.fileName = run.fileName;
+        OutputParts parts = WriteOutputOf(*state.Menus.commands.Output(item), choices);
+        parts.erase(QStringLiteral("text"));
+        parts.erase(QStringLiteral("print"));
+        return parts;
+    }
+
+    int menuRuns_ = 0;
+
+    // Every menu item whose registered output writes a file, over the event `play`
+    // builds: where what its own action writes differs from its output given the same
+    // choices, or the action wrote without running its output.
+    std::map<QString, QStringList> MenuRoadDifferences(const std::function<void()>& play, QStringList& walked)
+    {
+        std::map<QString, QStringList> differences;
+        for (const QString& item : state.Menus.commands.ItemsWithOutput()) {
+            play();
+            OutputParts alone = Written(item);
+            alone.erase(QStringLiteral("text"));
+            alone.erase(QStringLiteral("print"));
+            alone.erase(QStringLiteral("raised"));
+            if (alone.empty())
+                continue;  // writes no file
+            walked << item;
+            play();
+            const MenuRun run = RunFromMenu(item);
+            play();
+            const OutputParts output = FromOutput(item, run);
+            QStringList found = TwinDifferences(output, run.files, Unchanged());
+            if (!run.ranOutput)
+                found.prepend(QStringLiteral("the menu's action wrote without its registered output"));
+            else if (!found.isEmpty())
+                found << QStringLiteral("(its output wrote into %1)").arg(run.folder);
+            if (!found.isEmpty())
+                differences[item] = found;
+        }
+        return differences;
+    }
 };
 
 // Each card a result page links, with session 2 of three shown, is the card of the
 // event of the first two sessions alone, whose page has the same standings: its rows,
-// totals and closing line (which says it covers two sessions). A card of the whole
-// event names its span too.
+// totals and closing line (which says it covers two sessions, and calls its
+// percentage that of two sessions: it is not final). A card of the whole event names
+// its span too.
 TEST_F(ReportSpans, TheCardsAPageLinksCoverThePagesSpan)
 {
     const auto cards = [this](int sessions) {
@@ -72,12 +220,15 @@ TEST_F(ReportSpans, TheCardsAPageLinksCoverThePagesSpan)
     const OutputParts alone = cards(2);
     ASSERT_EQ(twoOfThree.size(), 12u);
     const TwinMapping span = [](const QString& text) {
-        return QString(text).replace(QStringLiteral(", both sessions."), QStringLiteral(" after 2 sessions."));
+        return QString(text)
+            .replace(QStringLiteral(", both sessions."), QStringLiteral(" after 2 sessions."))
+            .replace(QStringLiteral("Final percentage:"), QStringLiteral("Percentage after 2 sessions:"));
     };
     const QStringList differences = TwinDifferences(alone, twoOfThree, span);
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
     for (const auto& [name, text] : twoOfThree)
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards after 2 sessions\\."))))
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("off 8 boards after 2 sessions\\.  Percentage after 2 sessions: \\d+\\.\\d\\d%"))))
             << name.toStdString();
     for (const auto& [name, text] : alone)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards, both sessions\\."))))
@@ -139,6 +290,113 @@ TEST_F(ReportSpans, AWholeEventDocumentScoresEverySessionHoldingResults)
         EXPECT_EQ(Event().result.CurrentSession(), 1);
         EXPECT_TRUE(TwinDifferences(sessionList, Written(QStringLiteral("mnuExportClipboard")), Unchanged()).isEmpty());
     }
+}
+
+// Every menu item that writes a file, run from its own action as the director runs it
+// (everyone chosen), writes byte for byte what its registered output writes given the
+// same choices: the three-session event's last session holding results not yet scored,
+// the first shown. The cards of the whole event cover all three sessions.
+TEST_F(ReportSpans, EveryMenuItemWritesWhatItsRegisteredOutputWrites)
+{
+    QStringList walked;
+    const auto differences = MenuRoadDifferences([this] { Play(3, 1, false); }, walked);
+    EXPECT_TRUE(differences.empty()) << Describe(differences);
+    for (const char* item : {"mnuExportPersonalCards", "mnuExportHTML", "mnuExportText", "mnuExportP2P"})
+        EXPECT_TRUE(walked.contains(QString::fromLatin1(item))) << item << ": " << walked.join(u' ').toStdString();
+
+    // From the menu, every card covers the whole event: 12 boards over 3 sessions.
+    Play(3, 1, false);
+    const MenuRun cards = RunFromMenu(QStringLiteral("mnuExportPersonalCards"));
+    int written = 0;
+    for (const auto& [name, text] : cards.files) {
+        if (!text.contains(QStringLiteral("Scored ")))
+            continue;
+        ++written;
+        EXPECT_TRUE(text.contains(QStringLiteral("off 12 boards, all 3 sessions."))) << name.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("off 8 boards"))) << name.toStdString();
+    }
+    EXPECT_EQ(written, 12);
+}
+
+// With session 2 of three shown, the print and the lists carry the standings after
+// session 2: what the event of the first two sessions alone gives, where the final
+// ranking is the ranking so far. (A report's grid differs by its span: every session's
+// in the whole event's, the session's own in part of it.)
+TEST_F(ReportSpans, WithTheSecondOfThreeShownEachListIsThatOfTwoSessions)
+{
+    const QStringList items{"mnuPrint", "mnuViewPositions"};
+    const TwinMapping soFar = [](const QString& text) {
+        // The longer title takes five of the blanks that pad it.
+        return QString(text).replace(QStringLiteral("Final ranking     "), QStringLiteral("Cumulative ranking"));
+    };
+    Play(2, 2);
+    std::map<QString, OutputParts> alone;
+    for (const QString& item : items)
+        alone[item] = Written(item);
+    Play(3, 2);
+    std::map<QString, QStringList> differences;
+    for (const QString& item : items)
+        if (const QStringList found = TwinDifferences(alone[item], Written(item), soFar); !found.isEmpty())
+            differences[item] = found;
+    EXPECT_TRUE(differences.empty()) << Describe(differences);
+
+    // A print that carries the whole event's totals under the span of two sessions is
+    // found.
+    CommandRegistry& commands = state.Menus.commands;
+    const QString print = QStringLiteral("mnuPrint");
+    const CommandOutput original = *commands.Output(print);
+    commands.RegisterOutput(print, PlantedOutput(original, [this, original](OutputParts& parts) {
+                                state.mnuSessionSelect_Click(3);
+                                outputs.panes.views.ScoreAndRefresh();
+                                const QString whole = WriteOutputOf(original)[QStringLiteral("print")];
+                                state.mnuSessionSelect_Click(2);
+                                outputs.panes.views.ScoreAndRefresh();
+                                parts[QStringLiteral("print")] =
+                                    QString(whole).replace(QStringLiteral("Ranking after 3 sessions"),
+                                                           QStringLiteral("Ranking after 2 sessions"));
+                            }));
+    const QStringList planted = TwinDifferences(alone[print], Written(print), soFar);
+    commands.RegisterOutput(print, original);
+    EXPECT_FALSE(planted.isEmpty());
+}
+
+// The return of Swiss pairs is one unit of the whole event, every pair's boards and
+// totals over every session, whichever session is shown.
+TEST_F(ReportSpans, TheSwissPairsReturnIsTheWholeEventWhicheverSessionIsShown)
+{
+    Play(3, 3);
+    const OutputParts whole = Written(QStringLiteral("mnuExportP2P"));
+    ASSERT_TRUE(whole.contains(QStringLiteral("Report.xml")));
+    for (const int shown : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "session " << shown << " shown");
+        Play(3, shown);
+        const QStringList differences = TwinDifferences(whole, Written(QStringLiteral("mnuExportP2P")), Unchanged());
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    }
+}
+
+// A menu item whose action writes its file itself, not through its registered output,
+// is found, though the output would write the same bytes.
+TEST_F(ReportSpans, AMenuActionWritingAroundItsOutputIsFound)
+{
+    const QString item = QStringLiteral("mnuScratchCards");
+    const auto write = [](const QString& folder) {
+        QFile file(QDir(folder).filePath(QStringLiteral("Cards.htm")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>cards</p>\r\n");
+    };
+    state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [this, write] {
+                                       TeamChooser chooser(Event().result, Event().competition, program.registry);
+                                       chooser.Initialise(true, false, false, false, QString());
+                                       if (outputs.windows.ChooseTeams(chooser))
+                                           write(chooser.DestFolder);
+                                   }});
+    state.Menus.commands.RegisterOutput(item,
+                                        [write](OutputTarget& target, const OutputChoices&) { write(target.folder); });
+    QStringList walked;
+    const auto differences = MenuRoadDifferences([this] { Play(2, 1); }, walked);
+    ASSERT_TRUE(differences.contains(item)) << Describe(differences);
+    EXPECT_EQ(differences.at(item).front(), QStringLiteral("the menu's action wrote without its registered output"));
 }
 
 }  // namespace

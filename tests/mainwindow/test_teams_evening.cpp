@@ -377,7 +377,21 @@ TEST_F(TeamsEvening, ARoundRobinNamedInTheWizardThenASecondEventInTheSameRun)
         EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Final Score:.*<b>%1</b></td></tr>").arg(vps))))
             << "team " << team << "\n"
             << page.toStdString();
+        // Both pairs of the team are its members, the East-West pair second: each its
+        // seat, player, result and score a board.
+        EXPECT_TRUE(
+            page.contains(QStringLiteral("<th>Sat</th><th>Played</th><th>Result</th><th>Score</th>"
+                                         "<th>Sat</th><th>Played</th><th>Result</th><th>Score</th>")))
+            << "team " << team << "\n"
+            << page.toStdString();
+        EXPECT_TRUE(
+            page.contains(QRegularExpression(QStringLiteral("<td>NS</td><td>[^<]+</td><td>[^<]*</td><td "
+                                                            "align=\"right\">[^<]*</td><td>EW</td>"))))
+            << "team " << team << "\n"
+            << page.toStdString();
     }
+    const QString archers = QString::fromUtf8(ReadWholeFile(t.root() + QStringLiteral("/Team1.htm")));
+    EXPECT_TRUE(archers.contains(QStringLiteral("Mia Moss &amp; Ned North"))) << archers.toStdString();
 
     // Save As with a name typed bare writes the results file Open lists.
     t.files.answer(t.root() + QStringLiteral("/teams-rr"));

@@ -23,27 +23,6 @@
 namespace qm {
 namespace {
 
-// A message box answered as Esc answers it, recorded.
-class DismissingPrompter : public Prompter {
-public:
-    using Prompter::ask;
-    MsgAnswer ask(const Message& message) override
-    {
-        asked.push_back(message);
-        switch (message.buttons) {
-        case MsgButtons::OK:
-            return MsgAnswer::OK;
-        case MsgButtons::YesNo:
-            return message.escapeCancels ? MsgAnswer::Cancel : MsgAnswer::No;
-        case MsgButtons::AbortRetryIgnore:
-            return MsgAnswer::Abort;
-        default:
-            return MsgAnswer::Cancel;
-        }
-    }
-    std::vector<Message> asked;
-};
-
 // File and folder choosers cancelled, each request recorded.
 class CancellingChoosers : public FileChooser, public FolderChooser {
 public:
@@ -78,25 +57,14 @@ const std::map<QString, QString>& WritersWithoutOutput()
     return kNoOutput;
 }
 
-// Every file under root, by its path, with its size and time: what a command wrote
-// without a box is found between two listings.
-std::map<QString, QString> FilesUnder(const QString& root)
-{
-    std::map<QString, QString> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo file(it.next());
-        files[file.filePath()] =
-            QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
-    }
-    return files;
-}
-
 // A command run as the director runs it, with every question and chooser cancelled,
 // traced through the seams a report writes by: a print window or the printer, a
 // report's window, a file or folder to save into, the clipboard, an e-mail, a list
 // shown in a box (no icon, OK alone, more than one line), and a file written with no
-// box into any folder of the program's (every folder is listed before and after).
+// box into any folder of the program's, the process's current folder or the user's
+// home (every one is listed before and after). The current folder and the home are
+// folders of the trace's own while it lasts, so that nothing another program writes
+// in the real ones is taken for the command's.
 class CommandTrace {
 public:
     CommandTrace(TestContext& t, FakeSectionPrinting& printing, CommandRegistry& commands, TwinOutputCommands& outputs)
@@ -114,9 +82,17 @@ public:
         kept_.fileChooser = std::exchange(services.fileChooser, std::move(files));
         kept_.folderChooser = std::exchange(services.folderChooser, std::move(folders));
         outputs.windows.opened = &windows_;
+        keptFolder_ = QDir::currentPath();
+        keptHome_ = qgetenv("HOME");
+        for (const char* own : {"trace-current", "trace-home"})
+            QDir(root_).mkpath(QString::fromLatin1(own));
+        QDir::setCurrent(QDir(root_).filePath(QStringLiteral("trace-current")));
+        qputenv("HOME", QFile::encodeName(QDir(root_).filePath(QStringLiteral("trace-home"))));
     }
     ~CommandTrace()
     {
+        QDir::setCurrent(keptFolder_);
+        qputenv("HOME", keptHome_);
         outputs_.windows.opened = nullptr;
         services_.prompter = std::move(kept_.prompter);
         services_.fileChooser = std::move(kept_.fileChooser);
@@ -135,7 +111,7 @@ public:
         t_.clipboard.setText(QString());
         const size_t mails = t_.mailer.mails().size();
         const size_t printed = printing_.printed.size() + static_cast<size_t>(printing_.asked);
-        const std::map<QString, QString> before = FilesUnder(root_);
+        const std::map<QString, QString> before = FilesAnywhere(root_);
         try {
             commands_.Find(item)->run();
         } catch (const Error&) {
@@ -153,27 +129,22 @@ public:
             if (message.icon == MsgIcon::None && message.buttons == MsgButtons::OK
                 && message.text.trimmed().contains(u'\n'))
                 wrote << QStringLiteral("a box of text");
-        for (const auto& [path, stamp] : FilesUnder(root_))
-            if (const auto old = before.find(path); (old == before.end() || old->second != stamp) && !Bookkeeping(path))
+        for (const auto& [path, stamp] : FilesAnywhere(root_))
+            if (const auto old = before.find(path);
+                (old == before.end() || old->second != stamp) && !ProgramBookkeeping(path))
                 wrote << QStringLiteral("the file ") + QDir(root_).relativeFilePath(path);
         return wrote;
     }
 
 private:
-    // What the program keeps of its own as it runs, whatever the command: its
-    // diagnostics trace and its settings.
-    static bool Bookkeeping(const QString& path)
-    {
-        static const QRegularExpression kept(QStringLiteral("(/diagnostics/[^/]*|\\.ini|\\.conf)$"));
-        return kept.match(path).hasMatch();
-    }
-
     TestContext& t_;
     FakeSectionPrinting& printing_;
     CommandRegistry& commands_;
     Services& services_;
     TwinOutputCommands& outputs_;
     QString root_;
+    QString keptFolder_;
+    QByteArray keptHome_;
     Services kept_;
     DismissingPrompter* asked_ = nullptr;
     CancellingChoosers* chosen_ = nullptr;
@@ -222,25 +193,41 @@ TEST_F(TwinSections, EveryCommandThatWritesDeclaresItsOutput)
         EXPECT_TRUE(writers.contains(QString::fromLatin1(writer))) << writer << " " << writers.join(u' ').toStdString();
 }
 
-// A report that writes its file into the event's folder, asking nothing and opening
-// no box, is seen by the trace; declared, it is no longer undeclared.
+// A report that writes its file without a box, asking nothing, is seen by the trace,
+// wherever it lands: the event's folder, the process's current folder (a name given
+// without a folder) or the user's home; declared, it is no longer undeclared.
 TEST_F(TwinSections, AFileWrittenWithoutABoxIsSeen)
 {
     BuildTwins({"letters", 0}, true);
-    const QString item = QStringLiteral("mnuScratchSilentFile");
-    const QString folder = state.DefaultDirectory;
-    ASSERT_TRUE(QDir().mkpath(folder));
-    state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [&folder] {
-                                       QFile file(QDir(folder).filePath(QStringLiteral("Silent report.txt")));
-                                       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                                       file.write("Results\r\n");
-                                   }});
-    CommandTrace trace(t, *printing, state.Menus.commands, outputs);
-    const QStringList wrote = trace.Run(item);
-    ASSERT_EQ(wrote.size(), 1) << wrote.join(u' ').toStdString();
-    EXPECT_TRUE(wrote.front().endsWith(QStringLiteral("Silent report.txt"))) << wrote.front().toStdString();
-    EXPECT_FALSE(state.Menus.commands.Output(item));
-    EXPECT_FALSE(WritersWithoutOutput().contains(item));
+    ASSERT_TRUE(QDir().mkpath(state.DefaultDirectory));
+    // Where each file goes, asked as the command runs (the home is the trace's then).
+    const std::vector<std::pair<const char*, std::function<QString()>>> folders{
+        {"the event's folder", [this] { return state.DefaultDirectory; }},
+        {"the current folder", [] { return QString(); }},
+        {"the home", [] { return QDir::homePath(); }},
+    };
+    for (const auto& [where, folder] : folders) {
+        SCOPED_TRACE(where);
+        const QString item = QStringLiteral("mnuScratchSilentFile");
+        const QString name = QStringLiteral("Silent report.txt");
+        QString path;
+        state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [&path, &name, folder = folder] {
+                                           path = folder().isEmpty() ? name : QDir(folder()).filePath(name);
+                                           QFile file(path);
+                                           ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                           file.write("Results\r\n");
+                                       }});
+        QStringList wrote;
+        {
+            CommandTrace trace(t, *printing, state.Menus.commands, outputs);
+            wrote = trace.Run(item);
+            QFile::remove(path);
+        }
+        ASSERT_EQ(wrote.size(), 1) << wrote.join(u' ').toStdString();
+        EXPECT_TRUE(wrote.front().endsWith(name)) << wrote.front().toStdString();
+        EXPECT_FALSE(state.Menus.commands.Output(item));
+        EXPECT_FALSE(WritersWithoutOutput().contains(item));
+    }
 }
 
 // A scratch report joins the comparison by registering its output. One that lists the
@@ -261,7 +248,7 @@ TEST_F(TwinSections, AScratchReportIsComparedWithoutATestOfItsOwn)
     for (const auto& report : scratch) {
         const QString item = QString::fromLatin1(report.item);
         state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [] {}});
-        state.Menus.commands.RegisterOutput(item, [this, &report](OutputTarget& target) {
+        state.Menus.commands.RegisterOutput(item, [this, &report](OutputTarget& target, const OutputChoices&) {
             const int shown = state.SelectedSection();
             const cCompetition& competition = Event().competition;
             target.text.Print(QStringLiteral("Section %1").arg(SectionLetter(shown)), true);

@@ -217,7 +217,7 @@ TEST_F(TwinSchemes, ANumberShownAsTheMovementsOwnIsCaught)
     for (const bool bare : {false, true}) {
         const QString item = bare ? QStringLiteral("mnuScratchFaulty") : QStringLiteral("mnuScratchSound");
         state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [] {}});
-        state.Menus.commands.RegisterOutput(item, [this, bare](OutputTarget& target) {
+        state.Menus.commands.RegisterOutput(item, [this, bare](OutputTarget& target, const OutputChoices&) {
             const int section = state.SelectedSection();
             const cCompetition& competition = Event().competition;
             const auto& movement = dynamic_cast<const cMovement&>(*competition.GetMovement(section, 1));

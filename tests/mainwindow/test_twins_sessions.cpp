@@ -18,10 +18,15 @@
 #include "program/competition/Team.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptionBits.h"
+#include "program/foundation/Text.h"
+#include "program/reports/windows/ChooseTeamWindow.h"
 #include "program/scoring/Adjustments.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -117,7 +122,12 @@ std::map<int, QString> SessionBlocks(const QString& text)
         // block's own lines.
         if (between.match(line).hasMatch())
             continue;
-        const QRegularExpressionMatch m = SessionHeading().match(line);
+        // A score card's row naming the session of the boards below it is a row of the
+        // card, which the card rows' comparison holds, not a list's block.
+        static const QRegularExpression cardRow(
+            QStringLiteral("^<tr><td colspan=\\d+><b>\\d+\\w\\w Session</b></td></tr>"));
+        const QRegularExpressionMatch m =
+            cardRow.match(line).hasMatch() ? QRegularExpressionMatch() : SessionHeading().match(line);
         if (m.hasMatch())
             session = (m.captured(1) + m.captured(2)).toInt();
         blocks[session] << line;
@@ -388,7 +398,8 @@ protected:
     // session's of the event holding that session's data alone, under its name in the
     // event (the returns' boards aside). What ends both outputs alike (a page's footing)
     // is no block's; a part that lists no block of the session has none to compare.
-    static QStringList BlockDifferences(const OutputParts& event, const OutputParts& alone, int session)
+    static QStringList BlockDifferences(const OutputParts& event, const OutputParts& alone, int session,
+                                        bool everySession = true)
     {
         // A later session's own list heads its board counts "Off".
         const TwinMapping map = session == 1 ? Unchanged() : TwinMapping([](const QString& text) {
@@ -427,8 +438,13 @@ protected:
                 theirs.removeLast();
             }
             const QString ourBlock = block(ours, session);
-            if (ourBlock.isEmpty())
+            // A part the session alone writes a block of holds that session's block: a
+            // block missing whole is a difference, not a part to pass over.
+            if (ourBlock.isEmpty()) {
+                if (everySession && !block(theirs, 1).isEmpty())
+                    found << QStringLiteral("%1: session %2's block is missing").arg(name).arg(session);
                 continue;
+            }
             for (const QString& d : TwinDifferences({{name, block(theirs, 1)}}, {{name, ourBlock}}, map))
                 found << QStringLiteral("session %1's block, ").arg(session) + d;
         }
@@ -442,7 +458,8 @@ protected:
     }
 
     // Each pair's figures of a part: the score card's closing line ("Scored 320 of a
-    // possible 504 off 42 boards.  Final percentage: 63.49%") by card; the printed
+    // possible 504 off 42 boards.  Final percentage: 63.49%", or "Percentage after 1
+    // session" for part of the event) by card; the printed
     // standings' rows by pair; the returns' figures by pair and session block.
     static std::map<QString, SpanFigures> Figures(const QString& name, const QString& text)
     {
@@ -450,7 +467,7 @@ protected:
         static const QRegularExpression card(
             QStringLiteral("Scored ([-0-9.]+) of a possible [-0-9.]+ off (\\d+) boards(?:, all \\d+ sessions|, both "
                            "sessions| after \\d+ "
-                           "sessions?)?\\.  Final percentage: ([-0-9.]+)%"));
+                           "sessions?)?\\.  (?:Final percentage|Percentage after \\d+ sessions?): ([-0-9.]+)%"));
         if (const QRegularExpressionMatch m = card.match(text); m.hasMatch())
             figures[name] = {m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toInt(), QString()};
         // A printed standings' row: the pair, its score, boards and percentage, a line each.
@@ -648,7 +665,7 @@ protected:
                 if (shown == 1 && !wholeEvent && !everyBoard)
                     found << TwinDifferences(first.at(item), parts, Unchanged());
                 if (shown == 2 || IsReturn(item) || everyBoard) {
-                    found << BlockDifferences(parts, first.at(item), 1);
+                    found << BlockDifferences(parts, first.at(item), 1, !OfTheSessionShown().contains(item));
                     if (shown == 2 && !twin.mitchell)
                         found << BlockDifferences(parts, second.at(item), 2);
                 }
@@ -656,6 +673,8 @@ protected:
                 // tell which pair it is.
                 if (shown == 2 && !twin.mitchell)
                     found << FinalRankingDifferences(parts, alone, finalRows);
+                if (IsReturn(item))
+                    found << CarryForwardDifferences(parts, first.at(item));
                 found << CardRowDifferences(parts, first.at(item), second.at(item));
                 found << TravellerDifferences(parts, first.at(item), second.at(item));
                 for (const QString& f : found)
@@ -664,6 +683,56 @@ protected:
         if (!twin.mitchell && finalRows == 0)
             differences[QStringLiteral("final ranking")] << QStringLiteral("no output lists the sessions together");
         return differences;
+    }
+
+    // Where a return's later session carries forward other than the earlier session's
+    // score: each pair's CARRY_FORWARD in the second session's block (none for 0) is its
+    // TOTAL_SCORE in the return of the first session's data alone.
+    static QStringList CarryForwardDifferences(const OutputParts& event, const OutputParts& first)
+    {
+        static const QRegularExpression pair(QStringLiteral(
+            "<PAIR_NUMBER>([^<]*)</PAIR_NUMBER>((?:(?!</PAIR>)[\\s\\S])*?)<TOTAL_SCORE>([-0-9.]*)</TOTAL_SCORE>"));
+        static const QRegularExpression carried(QStringLiteral("<CARRY_FORWARD>([-0-9.]+)</CARRY_FORWARD>"));
+        QStringList found;
+        for (const auto& [name, text] : event) {
+            const std::map<int, QString> blocks = SessionBlocks(text);
+            const auto alone = first.find(name);
+            if (!blocks.contains(2) || alone == first.end())
+                continue;
+            // The first session's block, where the event alone has a second without results.
+            const std::map<int, QString> aloneBlocks = SessionBlocks(alone->second);
+            const QString& firstBlock = aloneBlocks.contains(1) ? aloneBlocks.at(1) : alone->second;
+            std::map<QString, double> totals;
+            for (QRegularExpressionMatchIterator it = pair.globalMatch(firstBlock); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                totals[m.captured(1)] = m.captured(3).toDouble();
+            }
+            for (QRegularExpressionMatchIterator it = pair.globalMatch(blocks.at(2)); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QRegularExpressionMatch c = carried.match(m.captured(2));
+                const double got = c.hasMatch() ? c.captured(1).toDouble() : 0;
+                const auto total = totals.find(m.captured(1));
+                const double expected = total == totals.end() ? 0 : total->second;
+                if (std::abs(got - expected) > 0.005)
+                    found << QStringLiteral("%1: pair %2 carries %3 into session 2; session 1 alone scores it %4")
+                                 .arg(name, m.captured(1))
+                                 .arg(got)
+                                 .arg(expected);
+            }
+        }
+        return found;
+    }
+
+    // The outputs that show the session shown alone, not a list of the sessions so far,
+    // each with why: they hold no earlier session's block.
+    static const std::map<QString, QString>& OfTheSessionShown()
+    {
+        static const std::map<QString, QString> kShownOnly{
+            {QStringLiteral("mnuPrint"),
+             QStringLiteral("prints the session shown's list and the standings after it (its own span line)")},
+            {QStringLiteral("mnuViewGrid"), QStringLiteral("the grid pane shows the boards of the session shown")},
+        };
+        return kShownOnly;
     }
 
     // The returns write each session's block whichever session is shown.
@@ -683,6 +752,30 @@ protected:
         if (!wrote && item != QStringLiteral("mnuTeamResult"))  // a pairs event has no team pages
             found << QStringLiteral("wrote nothing");
         return found;
+    }
+
+    // A fault planted in an item's output: what it is and what it does.
+    struct PlantCase {
+        const char* item;
+        const char* fault;
+        Plant plant;
+    };
+
+    // Each plant, alone in its item's output, is found by the comparison of the
+    // sessions with their data alone.
+    template <size_t N>
+    void ExpectPlantsFound(const PlantCase (&plants)[N])
+    {
+        CommandRegistry& commands = state.Menus.commands;
+        for (const PlantCase& planted : plants) {
+            SCOPED_TRACE(planted.fault);
+            const QString item = QString::fromLatin1(planted.item);
+            const CommandOutput original = *commands.Output(item);
+            commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
+            const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
+            commands.RegisterOutput(item, original);
+            EXPECT_TRUE(differences.contains(item)) << Describe(differences);
+        }
     }
 
     void ExpectTwinsAgree(const std::vector<SessionTwinCase>& cases)
@@ -746,11 +839,7 @@ TEST_F(TwinSessions, DISABLED_FaultsPlantedInALaterSessionAreFound)
             found[c->IDString(0)] = c;
         return found;
     };
-    const struct {
-        const char* item;
-        const char* fault;
-        Plant plant;
-    } plants[] = {
+    const PlantCase plants[] = {
         {"mnuExportText", "the final ranking's totals leave out the last session",
          [this, pairsOfEvent](OutputParts& parts) {
              const int shown = Event().result.CurrentSession();
@@ -827,16 +916,42 @@ TEST_F(TwinSessions, DISABLED_FaultsPlantedInALaterSessionAreFound)
              }
          }},
     };
-    CommandRegistry& commands = state.Menus.commands;
-    for (const auto& planted : plants) {
-        SCOPED_TRACE(planted.fault);
-        const QString item = QString::fromLatin1(planted.item);
-        const CommandOutput original = *commands.Output(item);
-        commands.RegisterOutput(item, PlantedOutput(original, planted.plant));
-        const auto differences = CompareSessions({"tables playing", 1, true, false, 132, {item}});
-        commands.RegisterOutput(item, original);
-        EXPECT_TRUE(differences.contains(item)) << Describe(differences);
-    }
+    ExpectPlantsFound(plants);
+}
+
+// The comparison holds what it passed over before: a return's carried scores, and an
+// earlier session's whole block of a list. A fault planted in each is found.
+TEST_F(TwinSessions, ACarriedScoreOrABlockLeftOutIsFound)
+{
+    const PlantCase plants[] = {
+        {"mnuExportP2P", "the carried scores taken before the session shown",
+         [this](OutputParts& parts) {
+             // Before the first session nothing is carried.
+             if (Event().result.CurrentSession() != 1)
+                 return;
+             static const QRegularExpression carried(QStringLiteral("^ *<CARRY_FORWARD>[^<]*</CARRY_FORWARD>\r?\n"),
+                                                     QRegularExpression::MultilineOption);
+             for (auto& [name, text] : parts)
+                 text.remove(carried);
+         }},
+        {"mnuExportEmail", "the e-mail leaves out the first session's block with the second shown",
+         [this](OutputParts& parts) {
+             if (Event().result.CurrentSession() != 2)
+                 return;
+             for (auto& [name, text] : parts) {
+                 QStringList kept;
+                 int session = 0;
+                 for (const QString& line : text.split(u'\n')) {
+                     if (const QRegularExpressionMatch m = SessionHeading().match(line); m.hasMatch())
+                         session = (m.captured(1) + m.captured(2)).toInt();
+                     if (session != 1)
+                         kept << line;
+                 }
+                 text = kept.join(u'\n');
+             }
+         }},
+    };
+    ExpectPlantsFound(plants);
 }
 
 // The same in one section and two, the tables playing or not, over many deals of
@@ -983,6 +1098,112 @@ protected:
         }
     }
 };
+
+// The return writes a Swiss teams event as one unit: every match of every session, each
+// once, and every team's totals of the whole event, whichever session is shown.
+TEST_F(SwissSessions, TheReturnHoldsTheWholeEventWhicheverSessionIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    CommandRegistry& commands = window.state().Menus.commands;
+    const auto written = [&commands] { return WriteOutput(commands, QStringLiteral("mnuExportP2P")); };
+    Trigger(QStringLiteral("mnuSessionSelect3"));
+    const OutputParts whole = written();
+    // Eight teams meet four times a session.
+    EXPECT_EQ(whole.at(QStringLiteral("Report.xml")).count(QStringLiteral("<MATCH>")), 12);
+    for (const char* shown : {"mnuSessionSelect1", "mnuSessionSelect2"}) {
+        SCOPED_TRACE(shown);
+        Trigger(QString::fromLatin1(shown));
+        const QStringList differences = TwinDifferences(whole, written(), Unchanged());
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    }
+}
+
+// Team Result Reports from the menu, the first of three sessions shown, every team
+// chosen in the real chooser: each team's page covers the whole event (its match of each
+// session), byte for byte what the registered output writes for the same teams.
+TEST_F(SwissSessions, TeamResultReportsFromTheMenuAreTheWholeEventsAndTheOutputs)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    Trigger(QStringLiteral("mnuSessionSelect1"));
+    const QString folder = t.root() + QStringLiteral("/chosen");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    t.dialogs.on<frmChooseTeam>("frmChooseTeam", [&folder](frmChooseTeam& d) {
+        d.DestFolder->setText(folder);
+        d.SelectAll->click();
+        d.OK->click();
+        return d.result();
+    });
+    t.prompter.expect("Teams Report Completed", MsgAnswer::No);
+    Trigger(QStringLiteral("mnuTeamResult"));
+    t.prompter.verifyDone();
+    OutputParts fromMenu;
+    ReadFiles(folder, fromMenu);
+    OutputChoices every;
+    every.teams = std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    OutputParts output = WriteOutputOf(*window.state().Menus.commands.Output(QStringLiteral("mnuTeamResult")), every);
+    output.erase(QStringLiteral("text"));
+    output.erase(QStringLiteral("print"));
+    const QStringList differences = TwinDifferences(output, fromMenu, Unchanged());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    for (int team = 1; team <= 8; ++team) {
+        const QString page = fromMenu[QStringLiteral("Team%1.htm").arg(team)];
+        EXPECT_EQ(page.count(QStringLiteral("<b>Match Total</b>")), 3) << "team " << team;
+        EXPECT_TRUE(page.contains(QStringLiteral("<b>Final Score:</b>"))) << "team " << team;
+    }
+}
+
+// A text report of part of a Swiss event carries each session's own grid under its
+// name; the grid of every session is the whole event's, in its report alone.
+TEST_F(SwissSessions, AReportOfPartOfTheEventCarriesItsSessionsOwnGrids)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayThreeSessions());
+    CommandRegistry& commands = window.state().Menus.commands;
+    for (const int shown : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "session " << shown << " shown");
+        Trigger(QStringLiteral("mnuSessionSelect%1").arg(shown));
+        const QStringList lines =
+            WriteOutput(commands, QStringLiteral("mnuExportText"))[QStringLiteral("Report.txt")].split(u'\n');
+        // A grid's heading: "     | 1st Session, Board:".
+        const auto headed = [&lines](const QString& title) {
+            return lines.filter(QRegularExpression(QStringLiteral("^\\s*\\| %1, Board:").arg(title))).size();
+        };
+        EXPECT_EQ(headed(QStringLiteral("All Sessions")), shown == 3 ? 1 : 0) << lines.join(u'\n').toStdString();
+        for (int session = 1; session <= std::min(shown, 2); ++session)
+            EXPECT_EQ(headed(SessionTitle(session, false)), 1) << session;
+    }
+}
+
+// A round robin of four teams over two sessions: its return has a SESSION element a
+// session, each with that session's teams and matches, whichever session is shown.
+TEST_F(SwissSessions, ARoundRobinsReturnHoldsEverySessionWhicheverIsShown)
+{
+    t.files.answer(QString());  // "Select movement file": the round robin's card not saved
+    TeamsEventFixture::NewTeams(TeamSize::kFour, 4, [](frmTeamWizard& wizard) {
+        BoardsUpTo(36)(wizard);
+        wizard.oRoundRobin->click();
+        wizard.cbAllowSwitch->click();  // pairs numbered apart, as several sessions need
+    });
+    CreateTestResults(20121215);
+    Score();
+    NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
+    ASSERT_EQ(Competition().NumberOfSessions(), 2);
+    CreateTestResults(20121216);
+    Score();
+    CommandRegistry& commands = window.state().Menus.commands;
+    const OutputParts whole = WriteOutput(commands, QStringLiteral("mnuExportP2P"));
+    const QString& file = whole.at(QStringLiteral("Report.xml"));
+    EXPECT_EQ(file.count(QStringLiteral("<SESSION SESSION_ID=")), 2);
+    const std::map<int, QString> blocks = SessionBlocks(file);
+    for (const int session : {1, 2})
+        EXPECT_TRUE(blocks.contains(session) && blocks.at(session).contains(QStringLiteral("<MATCH>"))
+                    && blocks.at(session).contains(QStringLiteral("<TOTAL_SCORE>")))
+            << "session " << session << "\n"
+            << file.toStdString();
+    Trigger(QStringLiteral("mnuSessionSelect1"));
+    const QStringList differences =
+        TwinDifferences(whole, WriteOutput(commands, QStringLiteral("mnuExportP2P")), Unchanged());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
 
 // A team's IMPs won and lost, and the difference, in a list.
 struct TeamImps {
@@ -1226,7 +1447,8 @@ OutputParts LinkedTeamCards(CommandRegistry& commands, Registry& registry, const
     SetTypeOptions(registry, result.CurrentCompType(), kHtmlScoreCards, kHtmlScoreCards);
     OutputParts cards;
     for (const auto& [name, text] : WriteOutput(commands, QStringLiteral("mnuExportHTML")))
-        if (text.contains(QStringLiteral("Final Score:")) || text.contains(QStringLiteral("Total for all matches")))
+        if (text.contains(QRegularExpression(QStringLiteral("(Final Score|Score after \\d+ sessions?):")))
+            || text.contains(QStringLiteral("Total for all matches")))
             cards[name] = text;
     return cards;
 }
@@ -1249,6 +1471,11 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
     Trigger(QStringLiteral("mnuSessionSelect1"));
     const OutputParts firstCards =
         LinkedTeamCards(window.state().Menus.commands, program.registry, program.Event().result);
+    // Part of the event is not final: each card says its span.
+    for (const auto& [name, card] : firstCards) {
+        EXPECT_TRUE(card.contains(QStringLiteral("<b>Score after 1 session:</b>"))) << name.toStdString();
+        EXPECT_FALSE(card.contains(QStringLiteral("Final"))) << name.toStdString();
+    }
 
     for (const int session : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "session " << session);
@@ -1270,7 +1497,11 @@ TEST_F(TeamsSessionTwins, EachSessionsListIsItsSessionPlayedAlone)
             // The third team, which joins in session 2, is left aside: it played none of session 1.
             OutputParts ofTheTwo = firstCards;
             std::erase_if(ofTheTwo, [&cards](const auto& card) { return !cards.contains(card.first); });
-            const QStringList differences = TwinDifferences(cards, ofTheTwo, Unchanged());
+            // The event of that session alone is whole: its cards are final.
+            const TwinMapping span = [](const QString& text) {
+                return QString(text).replace(QStringLiteral("Final Score:"), QStringLiteral("Score after 1 session:"));
+            };
+            const QStringList differences = TwinDifferences(cards, ofTheTwo, span);
             EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
         }
         const std::map<QString, QString>& ours = event[session - 1];

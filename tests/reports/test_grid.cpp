@@ -132,7 +132,9 @@ TEST_F(ScoreGridTest, SessionsHeadTheGrid)
 
 TEST_F(ScoreGridTest, ASwissEventShowsEverySessionApart)
 {
-    // Swiss pairs: every session's boards, under a heading that names none.
+    // Swiss pairs: the grid of every session (as the pane and the whole event's report
+    // ask for it) holds every session's boards apart, under a heading that names none;
+    // a session's own grid (a report of part of the event) its boards alone.
     SeatThreeTables(Event(), 1, false, true);
     SessionPtr next;
     Event().competition.AddSession(next);
@@ -142,10 +144,13 @@ TEST_F(ScoreGridTest, ASwissEventShowsEverySessionApart)
     Type(Event(), 1, 2, 5, 400, 2);
     Event().result.SetCurrentSession(2);
     ASSERT_TRUE(Event().competition.IsSwiss());
-    const QStringList lines = PaneLines(Grid(2));
+    const QStringList lines = PaneLines(Grid(-1));
     EXPECT_EQ(lines[0], "     | All Sessions, Board:");
     EXPECT_EQ(lines[1], " Pair|   1   2   3   1");
     EXPECT_EQ(lines[3], "    1|   2   3   2   2");
+    const QStringList second = PaneLines(Grid(2));
+    EXPECT_EQ(second[0], "     | 2nd Session, Board:");
+    EXPECT_EQ(second[1], " Pair|   1");
 }
 
 TEST_F(ScoreGridTest, HtmlTableOfOneSession)

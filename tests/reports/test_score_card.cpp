@@ -244,6 +244,21 @@ TEST_F(ScoreCardTest, WithAnEarlierSessionShownTheCardKeepsTheWholeEventsFigures
             QStringLiteral("<p>Scored 24 of a possible 48 off 12 boards, both sessions.  Final percentage: 50.00%"));
         ASSERT_GE(closing, 0) << lines.join('\n').toStdString();
         EXPECT_EQ(lines[closing + 1], QStringLiteral(" = 55.00% with handicap."));
+        // Each session's boards follow a row naming it: board 1 of the second session
+        // is another deal than the first's.
+        const auto row = [&lines](const char* title) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].startsWith(QStringLiteral("<tr><td colspan="))
+                    && lines[i].endsWith(QStringLiteral("><b>%1</b></td></tr>").arg(QLatin1String(title))))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype first = row("1st Session");
+        const qsizetype second = row("2nd Session");
+        ASSERT_GT(first, 0) << lines.join('\n').toStdString();
+        EXPECT_GT(second, first) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[first + 1].startsWith(QStringLiteral("<tr><td>1</td>"))) << lines[first + 1].toStdString();
+        EXPECT_TRUE(lines[second + 1].startsWith(QStringLiteral("<tr><td>1</td>"))) << lines[second + 1].toStdString();
     }
 }
 

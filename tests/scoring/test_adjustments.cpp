@@ -69,6 +69,8 @@ TEST_F(AdjustmentsTest, PairsWording)
         {adjustkind::kTotal, 4, 0, 0, "", "Pair 4 fined 0 points."},
         {adjustkind::kTotal, 4, 0, 1.5, "", "Pair 4 awarded 1.5 points."},
         {adjustkind::kTotal, 4, 0, -2.5, "late", "Pair 4 fined 2.5 points: late."},
+        // A reason that ends its own sentence gets no second stop.
+        {adjustkind::kTotal, 4, 0, 1, "one match point.", "Pair 4 awarded 1 point: one match point."},
         {adjustkind::kDiscount, 1, 5, 0, "", "Pair 1: score for board 5 discounted."},
         {adjustkind::kOverrule, 1, 5, 1, "", "Pair 1: awarded 1 point for board 5."},
         {7, 1, 5, 1, "odd", ""},
