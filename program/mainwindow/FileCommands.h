@@ -13,7 +13,7 @@
 #include "program/files/LinDataStore.h"
 #include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFileNeighbours.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "program/mainwindow/ResultLines.h"
 
 #include <QByteArray>

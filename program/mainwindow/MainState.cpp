@@ -13,7 +13,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "program/mainwindow/ResultLines.h"
 #include "program/names/Membership.h"
 

@@ -9,7 +9,7 @@
 
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "platform/ui/QtServices.h"
 #include "program/mainwindow/ResultLines.h"
 #include "tests/support/ScratchFolder.h"

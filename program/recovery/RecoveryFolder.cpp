@@ -1,4 +1,4 @@
-#include "program/mainwindow/RecoveryFolder.h"
+#include "program/recovery/RecoveryFolder.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"

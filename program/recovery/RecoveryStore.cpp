@@ -1,10 +1,10 @@
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
-#include "program/mainwindow/RecoveryFolder.h"
+#include "program/recovery/RecoveryFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
