@@ -1129,6 +1129,7 @@ void MainFileCommands::Autosave(bool traced)
                 TraceLine(QStringLiteral("Doing auto save"));
             DoSave(path, false, SaveKind::Automatic);
             failedAutosave_.clear();
+            SayCopyFailure(path);
             if (traced)
                 TraceLine(QStringLiteral("Autosave OK"));
             return;
@@ -1161,6 +1162,20 @@ bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& fa
         return false;
     SetAutosavePath();
     return state_.AutosaveEnabled;
+}
+
+void MainFileCommands::SayCopyFailure(const QString& autosave)
+{
+    QString reason = state_.program.recovery->CopyFailureToSay();
+    if (reason.isEmpty())
+        return;
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    state_.program.app.prompter().warn(
+        QStringLiteral("Autosave Error"),
+        QStringLiteral("Quillmark could not keep its own copy of the results in %1: %2. They are still auto-saved "
+                       "in %3.")
+            .arg(state_.program.recovery->CopiesFolder(), reason, autosave));
 }
 
 void MainFileCommands::KeepCopyAfterFailure()

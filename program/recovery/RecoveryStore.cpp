@@ -29,6 +29,7 @@
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
+#include <utility>
 #include <unistd.h>
 
 namespace qm {
@@ -374,8 +375,10 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
     runId_ = QString::number(QRandomGenerator::system()->generate64(), 36);
     if (!copiesFolder_.isEmpty()) {
         RecoveryFolder::MakePrivate(copiesFolder_);
-        if (::access(QFile::encodeName(copiesFolder_).constData(), W_OK | X_OK) != 0)
+        if (::access(QFile::encodeName(copiesFolder_).constData(), W_OK | X_OK) != 0) {
             copyProblem_ = ErrnoText(errno);
+            copyFailing_ = true;
+        }
     }
     const bool crashed = !lastRunClosed_;
     FindReplacedFolders();
@@ -454,6 +457,7 @@ void RecoveryStore::ReadRecord()
         w.identity = IdentityFromJson(o.value(QStringLiteral("identity")).toObject());
         w.replaces = IdentityFromJson(o.value(QStringLiteral("replaces")).toObject());
         w.copy = o.value(QStringLiteral("copy")).toString();
+        w.copySum = o.value(QStringLiteral("copySum")).toString().toLatin1();
         return w;
     };
     for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray())
@@ -525,6 +529,8 @@ QJsonObject RecoveryStore::RecordJson() const
             o.insert(QStringLiteral("replaces"), IdentityJson(w.replaces));
         if (!w.copy.isEmpty())
             o.insert(QStringLiteral("copy"), w.copy);
+        if (!w.copySum.isEmpty())
+            o.insert(QStringLiteral("copySum"), QString::fromLatin1(w.copySum));
         return o;
     };
     QJsonArray autosaves;
@@ -906,7 +912,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         added = entry == written_.end();
         before = added ? Written{} : *entry;
         if (added) {
-            written_ << Written{path, QString(), contents, now, false, {}, {}};
+            written_ << Written{path, QString(), contents, now, false, {}, {}, {}};
             entry = written_.end() - 1;
         }
         entry->contents.unsaved = true;
@@ -929,7 +935,12 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         }
     }
     // The home's own copy first: a folder that fails (a stick pulled) does not stop it.
-    const bool copied = contents.unsaved && open_ && entry != written_.end() && WriteCopy(*entry, bytes);
+    const bool copying = contents.unsaved && open_ && entry != written_.end() && !entry->copy.isEmpty();
+    const bool copied = copying && WriteCopy(*entry, bytes);
+    // The record names the copy as this tick's only once it holds this tick's bytes whole;
+    // otherwise the folder's auto-save of this tick is the evening.
+    if (copying)
+        entry->copySum = copied ? SumOf(bytes) : QByteArray();
     try {
         RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
     } catch (const Error&) {
@@ -946,7 +957,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     }
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
-        written_ << Written{path, QString(), contents, now, false, {}, {}};
+        written_ << Written{path, QString(), contents, now, false, {}, {}, {}};
         entry = written_.end() - 1;
     }
     // The checksum is of the bytes written: another home's write in between is not taken
@@ -991,12 +1002,13 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
         // Only a file whose every line the saved file holds goes, or whose lines that it
         // lacks were corrected since it was read whole into the event; the others are
         // offered again.
-        if (!savedHolds(file, takenIn_.count(file) != 0)) {
+        const bool replacedCount = takenIn_.count(file) != 0;
+        if (!savedHolds(file, replacedCount)) {
             takenIn_.erase(file);
             continue;
         }
         if (Removed(file)) {
-            RemoveTwin(file);
+            RemoveTwin(file, savedHolds, replacedCount);
             EraseNamed(kept_, file);
             recovered_.erase(file);
             takenIn_.erase(file);
@@ -1290,6 +1302,7 @@ bool RecoveryStore::KeepCopy(const QString& path, const QByteArray& bytes, const
         return true;
     if (!WriteCopy(*entry, bytes))
         return false;
+    entry->copySum = SumOf(bytes);
     entry->contents = contents;
     entry->saved = now;
     entry->superseded = false;
@@ -1312,19 +1325,31 @@ bool RecoveryStore::WriteCopy(const Written& w, const QByteArray& bytes)
         RecoveryFolder::MakePrivate(copiesFolder_).WritePrivate(RecoveryFolder::NameOf(w.copy), bytes);
         copyProblem_.clear();
         copySum_ = SumOf(bytes);
+        copyFailing_ = false;
+        copyFailureToSay_.clear();
         return true;
     } catch (const Error& e) {
         copyProblem_ = e.description();
+        if (!copyFailing_)
+            copyFailureToSay_ = e.description();
+        copyFailing_ = true;
         return false;
     }
+}
+
+QString RecoveryStore::CopyFailureToSay()
+{
+    return std::exchange(copyFailureToSay_, QString());
 }
 
 void RecoveryStore::RemoveCopy(Written& w)
 {
     if (w.copy.isEmpty() || !InCopies(w.copy))
         return;
-    if (RecoveryFolder(copiesFolder_).Remove(RecoveryFolder::NameOf(w.copy)) == 0)
+    if (RecoveryFolder(copiesFolder_).Remove(RecoveryFolder::NameOf(w.copy)) == 0) {
         w.copy.clear();
+        w.copySum.clear();
+    }
 }
 
 bool RecoveryStore::InCopies(const QString& path) const
@@ -1332,10 +1357,32 @@ bool RecoveryStore::InCopies(const QString& path) const
     return !copiesFolder_.isEmpty() && PlainPath(QFileInfo(path).absolutePath()) == copiesFolder_;
 }
 
+bool RecoveryStore::CopyIsOlder(const Written& w, const QByteArray& copySum) const
+{
+    // The copy of a later write failed (the record names no whole copy then) and the copy
+    // holds a write this home recorded, not the last one made in the folder: the folder's
+    // file is newer. A copy holding bytes no record knows was written after the record
+    // was, by a run killed before the folder's write: it is the newest.
+    if (copySum.isEmpty() || copySum == w.copySum || copySum == w.identity.sum || !w.identity.Known())
+        return false;
+    if (!QFileInfo(w.file).isFile() || !IsWhatWasWritten(w))
+        return false;
+    return ownSums_.contains(copySum) || sums_.count(copySum) != 0;
+}
+
 bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
 {
     if (w.copy.isEmpty() || !InCopies(w.copy) || !QFileInfo(w.copy).isFile())
         return false;
+    const QByteArray copySum = SumOfFile(w.copy);
+    if (CopyIsOlder(w, copySum)) {
+        // The folder's file is the evening; the copy, an older write of the same run, goes
+        // aside beside it and follows it.
+        SetAside(w.file, &w, fromLastRun);
+        if (const std::optional<QString> aside = RenameFree(w.copy, kUnrecoveredPrefix, ModifiedTime(w.copy)))
+            twins_[kept_.last().file] = *aside;
+        return true;
+    }
     const QDateTime saved = w.saved.isValid() ? w.saved : ModifiedTime(w.copy);
     const std::optional<QString> copy = RenameFree(w.copy, kUnrecoveredPrefix, saved);
     if (!copy)
@@ -1344,9 +1391,10 @@ bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
                   false, false};
     setAsideFrom_ << w.file << *copy;
     EraseNamed(unreachable_, w.file);
-    // The folder's file, where it still holds what this home wrote there, goes aside beside
-    // the copy (a stick carried to another computer is offered there) and follows it here.
-    if (QFileInfo(w.file).isFile() && HoldsBytes(w.file, w.identity)) {
+    // The folder's file, where it still holds what this home wrote there (the same bytes as
+    // the copy, or an older write of the run), goes aside beside the copy (a stick carried
+    // to another computer is offered there) and follows it here.
+    if (QFileInfo(w.file).isFile() && (HoldsBytes(w.file, w.identity) || SumOfFile(w.file) == copySum)) {
         if (const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, ModifiedTime(w.file))) {
             twins_[*copy] = *aside;
         } else {
@@ -1392,13 +1440,22 @@ QStringList RecoveryStore::OwnSetAside() const
     return files;
 }
 
-void RecoveryStore::RemoveTwin(const QString& kept)
+void RecoveryStore::RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount)
 {
     const auto twin = twins_.find(PlainPath(kept));
     if (twin == twins_.end())
         return;
-    Removed(twin->second);
+    const QString file = twin->second;
     twins_.erase(twin);
+    if (!QFileInfo(file).isFile() || (savedHolds(file, replacedCount) && Removed(file)))
+        return;
+    // It holds a line the saved file does not: offered on its own.
+    Kept k = Describe(kept);
+    k.file = file;
+    k.saved = ModifiedTime(file);
+    k.takenIn = false;
+    EraseNamed(kept_, file);
+    kept_ << k;
 }
 
 void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)

@@ -212,6 +212,11 @@ public:
     // Why the last copy of unsaved results could not be written, or the copies folder
     // cannot be written at the start ("" when it can).
     QString CopyProblem() const { return copyProblem_; }
+    // Why the copy of this tick could not be written, once for each run of ticks whose
+    // copy failed (the first of them; again only after a copy was written): "" otherwise.
+    QString CopyFailureToSay();
+    // The home's copies folder.
+    const QString& CopiesFolder() const { return copiesFolder_; }
     // The auto-save at path could not be written (its folder away, a stick pulled): this
     // home's own copy of its results goes on being written. False when there is none.
     bool KeepCopy(const QString& path, const QByteArray& bytes, const Contents& contents, const QDateTime& now);
@@ -248,6 +253,9 @@ private:
         // A write recorded before it was made: the file then at its name, which holds
         // nothing owed. While the disc still holds it, the write never happened.
         Identity replaces;
+        // What the copy holds when it was written whole with this entry's newest results
+        // (their checksum); "" when the copy of a later write could not be written.
+        QByteArray copySum;
     };
     // A new name for a copy, this run's own.
     QString NewCopyName();
@@ -258,12 +266,16 @@ private:
     // offered, and the auto-save, where it still holds what was written, goes aside beside
     // it and follows it. False when w has no copy.
     bool KeepOwnCopy(const Written& w, bool fromLastRun);
+    // The folder's file of w holds a newer write than w's copy, whose sum is copySum.
+    bool CopyIsOlder(const Written& w, const QByteArray& copySum) const;
     // The checksums of what this home wrote and keeps: a file holding one is its own.
     std::set<QByteArray> OwnSums() const;
     // Files in the auto-save folders set aside (by any home) that hold what this home wrote.
     QStringList OwnSetAside() const;
-    // A kept file's twin in its auto-save folder goes with it: removed, or renamed as discarded.
-    void RemoveTwin(const QString& kept);
+    // A kept file's twin (a file of the same run set aside beside it) goes with it once the
+    // saved file holds every one of its lines, and is offered otherwise; a discarded kept
+    // file's twin is renamed as discarded.
+    void RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount);
     void DiscardTwin(const QString& kept, const QDateTime& when);
     bool InCopies(const QString& path) const;
     // The mark of an auto-save folder: "" when it has none (or is not there).
@@ -318,7 +330,9 @@ private:
     QString runId_;  // names this run's copies
     int copies_ = 0;
     QString copyProblem_;
-    QByteArray copySum_;                // the checksum of the last copy written
+    bool copyFailing_ = false;  // the last copy written failed (or the folder could not be written at the start)
+    QString copyFailureToSay_;  // the first failure of a run of them, until said
+    QByteArray copySum_;        // the checksum of the last copy written
     std::map<QString, QString> twins_;  // a kept copy and the auto-save set aside beside it
     std::map<QString, QString> marks_;  // each auto-save folder used, and its mark when last written
     QStringList replacedFolders_;

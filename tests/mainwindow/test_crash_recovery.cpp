@@ -901,6 +901,93 @@ TEST_F(UnclosedRunTest, APulledStickStopsTheAutosaveButNotTheHomesOwnCopy)
     EXPECT_EQ(*kept, LinesOfEvent(run.program.Event()));
 }
 
+// The home's copies folder cannot be written for a while (its disc full or read-only)
+// while the auto-save folder takes each tick: a file stands at the folder's path.
+class CopiesFolderFails {
+public:
+    explicit CopiesFolderFails(const QString& home)
+        : copies_(FolderMap::UnderRoot(home).path(Folder::Recovery)), away_(copies_ + QStringLiteral(" away"))
+    {
+        EXPECT_TRUE(QDir().rename(copies_, away_));
+        WriteTextFile(copies_, "not a folder");
+    }
+    ~CopiesFolderFails()
+    {
+        EXPECT_TRUE(QFile::remove(copies_));
+        EXPECT_TRUE(QDir().rename(away_, copies_));
+    }
+    CopiesFolderFails(const CopiesFolderFails&) = delete;
+    CopiesFolderFails& operator=(const CopiesFolderFails&) = delete;
+
+private:
+    QString copies_;
+    QString away_;
+};
+
+// A copy that could not be written is said at the first tick it fails, and again only
+// after one was written; the auto-save goes on each tick.
+TEST_F(UnclosedRunTest, ACopyThatCannotBeWrittenIsSaidOnceForEachRunOfFailures)
+{
+    const QString copies = FolderMap::UnderRoot(home.path()).path(Folder::Recovery);
+    ProgramRun run(home.path());
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    run.TypeResults();
+    const QString autosave = run.Setting(QStringLiteral("Autosave File"));
+    int firstPair = 1;
+    const auto tick = [&] { run.TypeResults(firstPair += kRoundPairStride); };
+    const QString said =
+        QStringLiteral("Quillmark could not keep its own copy of the results in ") + copies + QStringLiteral(": ");
+    {
+        CopiesFolderFails fails(home.path());
+        run.t.prompter.expect("Autosave Error", said, MsgAnswer::OK);
+        tick();
+        run.t.prompter.verifyDone();
+        EXPECT_TRUE(run.t.prompter.last().text.endsWith(QStringLiteral(". They are still auto-saved in ") + autosave
+                                                        + QLatin1Char('.')))
+            << run.t.prompter.last().text.toStdString();
+        tick();  // the same run of failures: not said again
+    }
+    tick();
+    {
+        CopiesFolderFails fails(home.path());
+        run.t.prompter.expect("Autosave Error", said, MsgAnswer::OK);
+        tick();
+    }
+    EXPECT_TRUE(run.state.AutosaveEnabled);
+    const std::optional<ResultLines> saved = LinesOfFile(run.program, autosave);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, LinesOfEvent(run.program.Event()));
+}
+
+// The copies folder fails for a tick while the auto-save folder takes the newer results,
+// and the run is killed: the start offers the newer results, not the copy left from the
+// tick before (nor sets their file aside as its twin), and a save of them loses no line.
+TEST_F(UnclosedRunTest, ACopyThatCouldNotBeWrittenIsNeverTakenForTheEvening)
+{
+    rounds = 2;
+    const QString copies = FolderMap::UnderRoot(home.path()).path(Folder::Recovery);
+    {
+        QProcess child;
+        StartRun(child);
+        ASSERT_EQ(FilesIn(copies, QStringLiteral("Autosave copy *.pairs")).size(), 1);
+        {
+            CopiesFolderFails fails(home.path());
+            NextRound(child);
+        }
+        KillChild(child);
+    }
+    ProgramRun next(home.path());
+    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), 2 * ProgramRun::kRunLines);
+    EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
+    const QString saved = QDir(home.path()).filePath(QStringLiteral("evening.prs"));
+    next.SaveAs(saved);
+    const std::optional<ResultLines> lines = LinesOfFile(next.program, saved);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->size(), static_cast<size_t>(2 * ProgramRun::kRunLines));
+}
+
 // A home restored from a backup (or copied to a new disc) whose last run closed after an
 // auto-save and a save: the auto-save holds the bytes the record knows clean, under a new
 // inode and time, and is not offered.
