@@ -678,29 +678,46 @@ void RecoveryStore::SetAsideUnknown()
     }
 }
 
+QString RecoveryStore::TargetOfUnfinishedWrite(const QString& name)
+{
+    // The writer's temporary beside its target (platform/Files.cpp); and a path's atomic
+    // save, the target's name, a dot and six letters or digits.
+    static const QRegularExpression saveFile(QStringLiteral("^(Autosave.*\\.pairs)\\.[A-Za-z0-9]{6}$"));
+    QString target = TargetOfTemporary(name);
+    if (target.isEmpty())
+        if (const QRegularExpressionMatch match = saveFile.match(name); match.hasMatch())
+            target = match.captured(1);
+    return target.startsWith(kAutosavePrefix) && target.endsWith(kAutosaveSuffix) ? target : QString();
+}
+
 void RecoveryStore::TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool crashed)
 {
-    // The writer's temporary beside its target: the target's name, a dot and six letters
-    // or digits.
-    static const QRegularExpression temporary(QStringLiteral("^(Autosave.*\\.pairs)\\.[A-Za-z0-9]{6}$"));
-    for (const QString& folder : Folders()) {
+    QStringList folders = Folders();
+    if (!copiesFolder_.isEmpty())
+        folders << copiesFolder_;
+    for (const QString& folder : folders) {
         const QDir dir(folder);
         const RecoveryFolder onDisc(folder);
         for (const QString& name : onDisc.List(kAutosavePrefix, QString())) {
-            const QRegularExpressionMatch match = temporary.match(name);
-            if (!match.hasMatch())
+            const QString targetName = TargetOfUnfinishedWrite(name);
+            if (targetName.isEmpty())
                 continue;
             const QString file = dir.filePath(name);
-            const QString target = dir.filePath(match.captured(1));
+            const QString target = dir.filePath(targetName);
             // The run that never closed says what it was writing there: a temporary of a
             // write that held nothing owed goes, whatever it holds.
-            const auto known = std::find_if(lastRun_.begin(), lastRun_.end(),
-                                            [&](const Written& w) { return SameName(w.file, target); });
+            const auto known = std::find_if(lastRun_.begin(), lastRun_.end(), [&](const Written& w) {
+                return SameName(w.file, target) || SameName(w.copy, target);
+            });
             const bool owed = known == lastRun_.end() || !crashed || (known->contents.unsaved && !known->superseded);
-            if (owed && readsWhole(file)) {
+            // A whole write older than the file now at its target was made before the target's.
+            const QDateTime targetTime = ModifiedTime(target);
+            const bool newer = !targetTime.isValid() || ModifiedTime(file) >= targetTime;
+            if (owed && newer && readsWhole(file)) {
                 const QDateTime saved = ModifiedTime(file);
                 if (const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved)) {
-                    Kept k{*aside, saved, QString(), -1, crashed, QString(), known == lastRun_.end(), false};
+                    Kept k{*aside, saved, QString(), -1, crashed, QString(), known == lastRun_.end() && !InCopies(file),
+                           false};
                     if (known != lastRun_.end()) {
                         k.event = known->contents.event;
                         k.resultsFile = known->contents.resultsFile;

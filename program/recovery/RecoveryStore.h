@@ -304,8 +304,12 @@ private:
     // Every auto-save in the folders used that the record does not know to hold
     // nothing unsaved, set aside.
     void SetAsideUnknown();
-    // The temporary files left by auto-saves' writes that never finished.
+    // The temporary files left by auto-saves' and copies' writes that never finished, in the
+    // auto-save folders and the copies folder.
     void TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool crashed);
+    // The auto-save or copy a temporary file (a plain name) was written for; "" when it is
+    // not one.
+    static QString TargetOfUnfinishedWrite(const QString& name);
     // The entries of earlier runs whose folders could not be reached, tried again.
     void RetryUnreachable();
     // The kept files another home set aside that hold what this home's record knows to

@@ -1154,21 +1154,33 @@ TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRe
         const char* what;
         bool saved;  // the killed run had saved what it typed
         bool whole;
+        bool copy;      // the temporary is the home's copy's, not the auto-save folder's
         int recovered;  // the lines the start's offer brings back
     } cases[] = {
-        {"whole, newer than the auto-save", false, true, 2 * ProgramRun::kRunLines},
-        {"cut short", false, false, ProgramRun::kRunLines},
-        {"whole, of a run that had saved", true, true, 0},
+        {"whole, newer than the auto-save", false, true, false, 2 * ProgramRun::kRunLines},
+        {"cut short", false, false, false, ProgramRun::kRunLines},
+        {"whole, of a run that had saved", true, true, false, 0},
+        {"the copy's, whole, newer than the copy", false, true, true, 2 * ProgramRun::kRunLines},
+        {"the copy's, cut short", false, false, true, ProgramRun::kRunLines},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder root;
         KilledRun(c.saved, root.path());
-        const QString autosave = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
-                                     .filePath(QStringLiteral("Autosave.pairs"));
-        const QString temporary = autosave + QStringLiteral(".Xq3b9Z");
+        QString target = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
+                             .filePath(QStringLiteral("Autosave.pairs"));
+        if (c.copy) {
+            const QStringList copies = FilesIn(FolderMap::UnderRoot(root.path()).path(Folder::Recovery),
+                                               QStringLiteral("Autosave copy *.pairs"));
+            ASSERT_EQ(copies.size(), 1);
+            target = copies.first();
+        }
+        // Named as the writer names the temporaries it makes.
+        const QString temporary =
+            QDir(QFileInfo(target).absolutePath())
+                .filePath(QFile::decodeName(TemporaryNameBeside(QFile::encodeName(QFileInfo(target).fileName()))));
         ASSERT_TRUE(bydescriptor::Write(temporary, c.whole ? later : later.left(later.size() / 2),
-                                        QFileInfo(autosave).lastModified().addSecs(60)));
+                                        QFileInfo(target).lastModified().addSecs(60)));
         ProgramRun next(root.path());
         if (c.recovered > 0)
             next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
