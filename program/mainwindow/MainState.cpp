@@ -278,6 +278,12 @@ void MainState::AfterShown()
                 + program.app.folders().path(Folder::Recovery) + QStringLiteral("\n\n") + copyProblem
                 + QStringLiteral("\n\nThe auto-save is then the only copy of results not saved to a results file."),
             MsgIcon::Exclamation);
+    for (const QString& copy : program.recovery->MissingCopies())
+        program.app.prompter().ask(
+            QStringLiteral("Results Copy Missing"),
+            QStringLiteral("Quillmark's own copy of results an earlier run did not save is gone:\n\n") + copy
+                + QStringLiteral("\n\nWhat the auto-save folders still hold of them is offered."),
+            MsgIcon::Exclamation);
     for (const QString& folder : program.recovery->Unreachable())
         program.app.prompter().ask(
             QStringLiteral("Auto-save Not Reached"),

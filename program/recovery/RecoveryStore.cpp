@@ -388,6 +388,7 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
         SetAsideLastRun();
     if (readsWhole)
         TakeUnfinishedWrites(readsWhole, crashed);
+    OfferUnnamedCopies(crashed);
     for (const Written& w : lastRun_)
         if ((!w.contents.unsaved || w.superseded) && QFileInfo(w.file).isFile() && !KnownClean(w.file))
             clean_ << w;
@@ -638,6 +639,9 @@ void RecoveryStore::SetAsideLastRun()
     for (const Written& w : lastRun_) {
         if (!w.contents.unsaved || w.superseded)
             continue;
+        // A copy the record knows was written whole, gone since.
+        if (!w.copy.isEmpty() && !w.copySum.isEmpty() && !QFileInfo(w.copy).isFile())
+            missingCopies_ << w.copy;
         // This home's own copy is offered, whatever became of the folder's file (the copy
         // is written first: a run killed before the folder's write has its results there).
         if (KeepOwnCopy(w, true))
@@ -729,6 +733,42 @@ void RecoveryStore::TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool cras
             // Cut short, or holding nothing owed: no results are in it to offer.
             onDisc.Remove(name);
         }
+    }
+}
+
+void RecoveryStore::OfferUnnamedCopies(bool crashed)
+{
+    if (copiesFolder_.isEmpty())
+        return;
+    std::set<QString> named;
+    for (const QList<Written>* list : {&lastRun_, &unreachable_, &clean_, &written_})
+        for (const Written& w : *list)
+            if (!w.copy.isEmpty())
+                named.insert(PlainPath(w.copy));
+    // The files this home offers now, by their bytes: a copy holding the same is their twin.
+    std::map<QByteArray, QString> offered;
+    for (const Kept& k : kept_)
+        if (!k.another)
+            if (const QByteArray sum = SumOfFile(k.file); !sum.isEmpty())
+                offered.emplace(sum, k.file);
+    const QDir dir(copiesFolder_);
+    for (const QString& name : RecoveryFolder(copiesFolder_).List(kCopyPrefix, kAutosaveSuffix)) {
+        const QString file = dir.filePath(name);
+        if (named.count(PlainPath(file)) != 0)
+            continue;
+        const QByteArray sum = SumOfFile(file);
+        if (sum.isEmpty())
+            continue;
+        const QDateTime saved = ModifiedTime(file);
+        const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved);
+        if (!aside)
+            continue;
+        if (const auto same = offered.find(sum); same != offered.end() && twins_.count(same->second) == 0) {
+            twins_[same->second] = *aside;
+            continue;
+        }
+        kept_ << Kept{*aside, saved, QString(), -1, crashed, QString(), false, false};
+        offered.emplace(sum, *aside);
     }
 }
 

@@ -222,6 +222,8 @@ public:
     bool KeepCopy(const QString& path, const QByteArray& bytes, const Contents& contents, const QDateTime& now);
     // This home keeps a copy of the auto-save at path's unsaved results.
     bool KeepsCopyOf(const QString& path) const;
+    // The home's own copies the record names as written whole that this start found gone.
+    QStringList MissingCopies() const { return missingCopies_; }
     // A file named at start-up that is a kept file, or the auto-save this start set
     // aside: the kept file; "" otherwise.
     QString KeptFileFor(const QString& named) const;
@@ -310,6 +312,9 @@ private:
     // The auto-save or copy a temporary file (a plain name) was written for; "" when it is
     // not one.
     static QString TargetOfUnfinishedWrite(const QString& name);
+    // Every copy in the home's copies folder is this home's: one the record does not name
+    // (the record lost, a home restored from a backup) is set aside and offered.
+    void OfferUnnamedCopies(bool crashed);
     // The entries of earlier runs whose folders could not be reached, tried again.
     void RetryUnreachable();
     // The kept files another home set aside that hold what this home's record knows to
@@ -340,6 +345,7 @@ private:
     std::map<QString, QString> twins_;  // a kept copy and the auto-save set aside beside it
     std::map<QString, QString> marks_;  // each auto-save folder used, and its mark when last written
     QStringList replacedFolders_;
+    QStringList missingCopies_;    // the copies this start found gone
     std::set<QByteArray> hidden_;  // other homes' files no longer offered here, by checksum
     QList<QByteArray> ownSums_;    // checksums of earlier runs' auto-saves, the newest last
     int socket_ = -1;

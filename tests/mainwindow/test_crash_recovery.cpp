@@ -1069,7 +1069,7 @@ TEST_F(UnclosedRunTest, TheRunsOwnAutosaveIsNeverTheEventsFile)
 
 // An auto-save the record does not know to be clean (the record lost, or a file put
 // there while the run goes) is set aside and offered: at the start, or before a tick
-// writes its own there.
+// writes its own there; once, beside the home's own copy holding the same.
 TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWrittenOver)
 {
     for (const bool whileRunning : {false, true}) {
@@ -1084,8 +1084,8 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
         if (whileRunning)
             ASSERT_TRUE(bydescriptor::Rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
         ProgramRun next(root.path());
-        if (!whileRunning)
-            next.t.prompter.expect(kQuestion, MsgAnswer::No);
+        // The home's own copy, which no record names now, is offered at the start either way.
+        next.t.prompter.expect(kQuestion, MsgAnswer::No);
         ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
         if (whileRunning)
             ASSERT_TRUE(bydescriptor::Rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
@@ -1096,6 +1096,43 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
         const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
         ASSERT_EQ(offered.size(), 1);
         EXPECT_EQ(FileBytes(offered.first()), crashed);
+    }
+}
+
+// Every copy in the home's own copies folder is the home's: one no record names (the
+// record unreadable, the auto-save gone) is offered at the next start, and one the record
+// names that is gone is named at the start, which offers the auto-save.
+TEST_F(UnclosedRunTest, EveryCopyInTheHomesCopiesFolderIsOfferedOrMissedAloud)
+{
+    const struct {
+        const char* what;
+        bool recordLost;  // the record unreadable and the auto-save gone
+        bool copyGone;
+    } cases[] = {
+        {"no record names the copy", true, false},
+        {"the copy the record names is gone", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder root;
+        KilledRun(false, root.path());
+        const QString folder = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
+        const QStringList copies =
+            FilesIn(FolderMap::UnderRoot(root.path()).path(Folder::Recovery), QStringLiteral("Autosave copy *.pairs"));
+        ASSERT_EQ(copies.size(), 1);
+        if (c.recordLost) {
+            ASSERT_TRUE(bydescriptor::Write(QDir(folder).filePath(QStringLiteral(".quillmark-recovery")), "{ unread"));
+            ASSERT_TRUE(bydescriptor::Remove(QDir(folder).filePath(QStringLiteral("Autosave.pairs"))));
+        }
+        if (c.copyGone)
+            ASSERT_TRUE(bydescriptor::Remove(copies.first()));
+        ProgramRun next(root.path());
+        if (c.copyGone)
+            next.t.prompter.expect("Results Copy Missing", copies.first(), MsgAnswer::OK);
+        next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
     }
 }
 
