@@ -481,7 +481,10 @@ void RecoveryStore::ReadRecord()
         if (AutosaveName(k.file) && (QFileInfo(k.file).isFile() || !FolderReached(k.file))) {
             kept_ << k;
             if (const QString twin = o.value(QStringLiteral("twin")).toString(); AutosaveName(twin))
-                twins_[k.file] = twin;
+                twins_[k.file] << twin;
+            for (const QJsonValue& twin : o.value(QStringLiteral("twins")).toArray())
+                if (AutosaveName(twin.toString()) && !twins_[k.file].contains(twin.toString()))
+                    twins_[k.file] << twin.toString();
         }
     }
     const QJsonObject marks = record.value(QStringLiteral("marks")).toObject();
@@ -557,7 +560,7 @@ QJsonObject RecoveryStore::RecordJson() const
         if (takenIn_.count(PlainPath(k.file)) != 0)
             o.insert(QStringLiteral("takenIn"), true);
         if (const auto twin = twins_.find(k.file); twin != twins_.end())
-            o.insert(QStringLiteral("twin"), twin->second);
+            o.insert(QStringLiteral("twins"), QJsonArray::fromStringList(twin->second));
         kept.append(o);
     }
     QJsonArray hidden;
@@ -727,12 +730,34 @@ void RecoveryStore::TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool cras
                         k.resultsFile = known->contents.resultsFile;
                     }
                     kept_ << k;
+                    if (known != lastRun_.end())
+                        Supersede(known->file, *aside);
                 }
                 continue;
             }
             // Cut short, or holding nothing owed: no results are in it to offer.
             onDisc.Remove(name);
         }
+    }
+}
+
+void RecoveryStore::Supersede(const QString& autosave, const QString& newer)
+{
+    for (qsizetype i = 0; i + 1 < setAsideFrom_.size(); i += 2) {
+        if (!SameName(setAsideFrom_.at(i), autosave))
+            continue;
+        const QString older = setAsideFrom_.at(i + 1);
+        if (SameName(older, newer)
+            || std::none_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return SameName(k.file, older); }))
+            continue;
+        QStringList& twins = twins_[newer];
+        twins << older;
+        if (const auto theirs = twins_.find(older); theirs != twins_.end()) {
+            twins << theirs->second;
+            twins_.erase(theirs);
+        }
+        EraseNamed(kept_, older);
+        setAsideFrom_[i + 1] = newer;
     }
 }
 
@@ -763,8 +788,8 @@ void RecoveryStore::OfferUnnamedCopies(bool crashed)
         const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved);
         if (!aside)
             continue;
-        if (const auto same = offered.find(sum); same != offered.end() && twins_.count(same->second) == 0) {
-            twins_[same->second] = *aside;
+        if (const auto same = offered.find(sum); same != offered.end()) {
+            twins_[same->second] << *aside;
             continue;
         }
         kept_ << Kept{*aside, saved, QString(), -1, crashed, QString(), false, false};
@@ -1185,8 +1210,9 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
     }
     files.removeDuplicates();
     std::set<QString> twins;
-    for (const auto& [copy, twin] : twins_)
-        twins.insert(PlainPath(twin));
+    for (const auto& [kept, besides] : twins_)
+        for (const QString& twin : besides)
+            twins.insert(PlainPath(twin));
     const std::set<QByteArray> own = OwnSums();
     QList<Kept> offers;
     for (const QString& file : files) {
@@ -1437,7 +1463,7 @@ bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
         // aside beside it and follows it.
         SetAside(w.file, &w, fromLastRun);
         if (const std::optional<QString> aside = RenameFree(w.copy, kUnrecoveredPrefix, ModifiedTime(w.copy)))
-            twins_[kept_.last().file] = *aside;
+            twins_[kept_.last().file] << *aside;
         return true;
     }
     const QDateTime saved = w.saved.isValid() ? w.saved : ModifiedTime(w.copy);
@@ -1453,7 +1479,7 @@ bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
     // to another computer is offered there) and follows it here.
     if (QFileInfo(w.file).isFile() && (HoldsBytes(w.file, w.identity) || SumOfFile(w.file) == copySum)) {
         if (const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, ModifiedTime(w.file))) {
-            twins_[*copy] = *aside;
+            twins_[*copy] << *aside;
         } else {
             // Left where it is, it holds nothing the copy does not: written over as clean.
             Written clean = w;
@@ -1502,17 +1528,19 @@ void RecoveryStore::RemoveTwin(const QString& kept, const SavedHolds& savedHolds
     const auto twin = twins_.find(PlainPath(kept));
     if (twin == twins_.end())
         return;
-    const QString file = twin->second;
+    const QStringList files = twin->second;
     twins_.erase(twin);
-    if (!QFileInfo(file).isFile() || (savedHolds(file, replacedCount) && Removed(file)))
-        return;
-    // It holds a line the saved file does not: offered on its own.
-    Kept k = Describe(kept);
-    k.file = file;
-    k.saved = ModifiedTime(file);
-    k.takenIn = false;
-    EraseNamed(kept_, file);
-    kept_ << k;
+    for (const QString& file : files) {
+        if (!QFileInfo(file).isFile() || (savedHolds(file, replacedCount) && Removed(file)))
+            continue;
+        // It holds a line the saved file does not: offered on its own.
+        Kept k = Describe(kept);
+        k.file = file;
+        k.saved = ModifiedTime(file);
+        k.takenIn = false;
+        EraseNamed(kept_, file);
+        kept_ << k;
+    }
 }
 
 void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)
@@ -1520,8 +1548,9 @@ void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)
     const auto twin = twins_.find(PlainPath(kept));
     if (twin == twins_.end())
         return;
-    if (QFileInfo(twin->second).isFile())
-        RenameFree(twin->second, kDiscardedPrefix, when);
+    for (const QString& file : twin->second)
+        if (QFileInfo(file).isFile())
+            RenameFree(file, kDiscardedPrefix, when);
     twins_.erase(twin);
 }
 

@@ -312,6 +312,9 @@ private:
     // The auto-save or copy a temporary file (a plain name) was written for; "" when it is
     // not one.
     static QString TargetOfUnfinishedWrite(const QString& name);
+    // The file set aside at this start from the auto-save named autosave (its copy, or the
+    // file itself) holds an older write of its run than newer does: it follows newer.
+    void Supersede(const QString& autosave, const QString& newer);
     // Every copy in the home's copies folder is this home's: one the record does not name
     // (the record lost, a home restored from a backup) is set aside and offered.
     void OfferUnnamedCopies(bool crashed);
@@ -342,8 +345,8 @@ private:
     bool copyFailing_ = false;  // the last copy written failed (or the folder could not be written at the start)
     QString copyFailureToSay_;  // the first failure of a run of them, until said
     QByteArray copySum_;        // the checksum of the last copy written
-    std::map<QString, QString> twins_;  // a kept copy and the auto-save set aside beside it
-    std::map<QString, QString> marks_;  // each auto-save folder used, and its mark when last written
+    std::map<QString, QStringList> twins_;  // a kept file and the files of its run set aside beside it
+    std::map<QString, QString> marks_;      // each auto-save folder used, and its mark when last written
     QStringList replacedFolders_;
     QStringList missingCopies_;    // the copies this start found gone
     std::set<QByteArray> hidden_;  // other homes' files no longer offered here, by checksum
