@@ -1071,6 +1071,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
     // nothing it does not.
     for (Written& w : written_) {
         w.contents.unsaved = false;
+        w.contents.resultsFile = savedFile;
         RemoveCopy(w);
     }
     if (AutosaveName(savedFile) && !DirectorsFile(savedFile))
@@ -1192,6 +1193,15 @@ RecoveryStore::Kept RecoveryStore::Describe(const QString& file) const
             return Kept{file,  w.saved, w.contents.event, w.contents.results, false, w.contents.resultsFile,
                         false, false};
     return Kept{file, ModifiedTime(file), QString(), -1, false, QString(), !InCopies(file), false};
+}
+
+QString RecoveryStore::SavedTo(const QString& file) const
+{
+    for (const QList<Written>* list : {&written_, &clean_, &lastRun_})
+        for (const Written& w : *list)
+            if (SameName(w.file, file))
+                return w.contents.resultsFile;
+    return Describe(file).resultsFile;
 }
 
 QList<RecoveryStore::Kept> RecoveryStore::Offers() const

@@ -194,6 +194,9 @@ public:
     QList<Kept> Offers() const;
     // A kept file as offered, or this run's auto-save as written.
     Kept Describe(const QString& file) const;
+    // The results file the event of a kept file or an auto-save (this run's, or an
+    // earlier run's the record knows) was saved to; "" when none is known.
+    QString SavedTo(const QString& file) const;
     // The file was read into this run's event. Each file recovered into it is offered
     // again unless eventHolds finds all its lines in the event (a merge may keep some
     // out, or put another line in place of one).

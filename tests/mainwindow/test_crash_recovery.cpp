@@ -119,6 +119,7 @@ const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the 
 const char* const kRunRecoversOwnVariable = "QM_UNCLOSED_RUN_RECOVERS_OWN";  // the menu's recovery after the save
 const char* const kRunRoundsVariable = "QM_UNCLOSED_RUN_ROUNDS";  // more rounds, each when a line comes on stdin
 const char* const kRunWithoutSocketsVariable = "QM_UNCLOSED_RUN_WITHOUT_SOCKETS";  // a sandbox refusing them
+const char* const kRunNamesVariable = "QM_UNCLOSED_RUN_NAMES";  // the run starts with this file and only ticks
 const char* const kSecondRunRootVariable = "QM_SECOND_RUN_ROOT";
 // Each round of an evening typed in rounds seats new pairs on the same boards.
 constexpr int kRoundPairStride = 20;
@@ -148,6 +149,12 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     const int firstPair =
         qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1;
     ProgramRun run(root);
+    if (qEnvironmentVariableIsSet(kRunNamesVariable)) {
+        ASSERT_EQ(run.Start({qEnvironmentVariable(kRunNamesVariable)}), MainState::Outcome::Run);
+        run.state.Commands().TimerTick();
+        std::printf("typed\n");
+        WaitToBeKilled();
+    }
     ASSERT_EQ(run.Start(), MainState::Outcome::Run);
     run.TypeResults(firstPair, qEnvironmentVariableIntValue(kRunBonusVariable));
     if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
@@ -209,6 +216,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunRoundsVariable), QString::number(rounds));
         if (withoutSockets)
             environment.insert(QString::fromLatin1(kRunWithoutSocketsVariable), QStringLiteral("1"));
+        if (!names.isEmpty())
+            environment.insert(QString::fromLatin1(kRunNamesVariable), names);
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -235,6 +244,7 @@ protected:
     bool recoversOwnAfterSave = false;  // a saved run recovers its own auto-save by the menu, then ticks
     int rounds = 1;                     // the run types its evening in this many rounds, each with a tick
     bool withoutSockets = false;        // the run can make no socket (a sandbox)
+    QString names;                      // the run starts with this file named, ticks, and types nothing
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -1096,6 +1106,32 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
         const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
         ASSERT_EQ(offered.size(), 1);
         EXPECT_EQ(FileBytes(offered.first()), crashed);
+    }
+}
+
+// After a save, a start that names the auto-save (from the file manager, directly or
+// through a link to its folder), a tick and a crash: the results the director saved are
+// not offered as unsaved at the next start.
+TEST_F(UnclosedRunTest, AStartNamingASavedAutosaveThenACrashOffersNothingSaved)
+{
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "directly");
+        ScratchFolder root;
+        const QString documents = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
+        {
+            ProgramRun run(root.path());
+            ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+            run.TypeResults();
+            run.SaveAs(QDir(root.path()).filePath(QStringLiteral("evening.prs")));
+            ASSERT_FALSE(run.state.ResultsChangedSinceSave);
+        }
+        const QString link = QDir(root.path()).filePath(QStringLiteral("documents link"));
+        ASSERT_TRUE(QFile::link(documents, link));
+        names = QDir(throughLink ? link : documents).filePath(QStringLiteral("Autosave.pairs"));
+        KilledRun(false, root.path());
+        ProgramRun next(root.path());
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
     }
 }
 
