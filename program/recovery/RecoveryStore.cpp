@@ -660,8 +660,11 @@ void RecoveryStore::SetAsideLastRun()
             continue;
         }
         // Another home writing to the same folder may have put its own file under the
-        // name since (having set this one aside): that is not the last run's evening.
-        if (QFileInfo(w.file).isFile() && (!w.identity.Known() || IsWhatWasWritten(w)))
+        // name since (having set this one aside): that is not the last run's evening. One
+        // holding the bytes written is, wherever it is on the disc (a home restored from a
+        // backup).
+        if (QFileInfo(w.file).isFile()
+            && (!w.identity.Known() || IsWhatWasWritten(w) || HoldsBytes(w.file, w.identity)))
             SetAside(w.file, &w, true);
         else if (QFileInfo(w.file).isFile())
             continue;  // set aside as an unknown file below

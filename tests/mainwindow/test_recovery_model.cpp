@@ -1197,9 +1197,11 @@ private:
                          held);
             // A tick whose copy could not be written left its results in the auto-save
             // folders only (the start offers them from there).
-            if (copiesFailed_[home])
-                for (const QString& folder : autosaveFolders_)
+            if (copiesFailed_[home]) {
+                const QString copies = FolderMap::UnderRoot(homes_.at(home)).path(Folder::Recovery);
+                for (const QString& folder : autosaveFolders_ + QStringList{secondDocuments_, copies + " aside"})
                     AddAutosaves(QDir(folder), held);
+            }
             for (const QByteArray& line : owed_[home])
                 if (held.count(line) == 0 && lost_.empty())
                     lost_ = "home " + std::to_string(home) + " keeps no copy of a result it owes " + step.toStdString();
@@ -1480,6 +1482,9 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          {}},
         {"the copies folder full from the start of a run, and a tick killed in its write",
          "copies fail; start 0 Y; type 1:0; tick; type 2:0; die writing; tick; copies back; start 0 Y",
+         {}},
+        {"the copies folder full for a whole run, a crash, and the home restored from a backup",
+         "copies fail; start 0 Y; type 1:0; tick; kill; restore; start 0 N",
          {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
