@@ -1614,10 +1614,31 @@ void RunSeeds(unsigned first, unsigned count, int steps)
     }
 }
 
+// Every seed of first to last, each run whatever the ones before it found, each failure
+// reported with its seed and its shortest form (the long sweep).
+void SweepSeeds(unsigned first, unsigned last, int steps)
+{
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (unsigned seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const int parts = result.total_part_count();
+        RecoveryModel model(seed);
+        for (int i = 0; i < steps && result.total_part_count() == parts && model.Lost().empty(); ++i)
+            model.Apply(model.RandomMove());
+        model.Finish();
+        ExpectNothingLost(model);
+    }
+}
+
 TEST(RecoveryModelTest, SeededSequences)
 {
     // QM_MODEL_STEPS replays a sequence as a failure reports it; QM_MODEL_SEED one seed
-    // of the long run.
+    // of the long run; QM_MODEL_SEEDS ("160-2000") a sweep of seeds, every one run.
+    if (qEnvironmentVariableIsSet("QM_MODEL_SEEDS")) {
+        const QStringList range = qEnvironmentVariable("QM_MODEL_SEEDS").split(QLatin1Char('-'));
+        ASSERT_EQ(range.size(), 2) << "QM_MODEL_SEEDS is first-last";
+        return SweepSeeds(range.at(0).toUInt(), range.at(1).toUInt(), 40);
+    }
     if (qEnvironmentVariableIsSet("QM_MODEL_STEPS")) {
         const std::string lost = Replay(Parse(qgetenv("QM_MODEL_STEPS").constData()));
         EXPECT_TRUE(lost.empty()) << lost;
