@@ -36,7 +36,10 @@
 // per auto-save name and event, written at each tick, removed once a saved file holds
 // its lines. After a run that never closed, what the start offers is that copy, whatever
 // became of the auto-save folder (another home set the file aside or discarded it, a
-// stick was pulled and a folder made at its path). The copies are named after the run
+// stick was pulled and a folder made at its path), unless the record knows a later
+// tick's copy failed while the folder took that tick: then the folder's file is newer
+// and is offered, the copy following it. Every copy in the folder is this home's: one no
+// record names is offered too. The copies are named after the run
 // that writes them, so two machines sharing one network home never write over each
 // other's. A file another home left in an auto-save folder is still set aside before
 // this home writes its own there, and offered as that home's: recovering it takes a copy
