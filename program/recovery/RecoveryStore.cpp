@@ -681,8 +681,9 @@ void RecoveryStore::SetAsideUnknown()
         const QDir dir(folder);
         for (const QString& name : RecoveryFolder(folder).List(kAutosavePrefix, kAutosaveSuffix)) {
             const QString file = dir.filePath(name);
+            // The auto-save of a run going now (another home's on a shared folder) is its own.
             if (!name.startsWith(kUnrecoveredPrefix) && !name.startsWith(kDiscardedPrefix) && !KnownClean(file)
-                && !IsKept(file) && !DirectorsFile(file))
+                && !IsKept(file) && !DirectorsFile(file) && !RecoveryFolder(folder).HeldLive(name))
                 SetAside(file, nullptr, false);
         }
     }
@@ -1049,6 +1050,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     // for this one.
     entry->identity = StatOfFile(path);
     entry->identity.sum = SumOf(bytes);
+    HoldLive(path);
     entry->replaces = {};
     sums_.insert(entry->identity.sum);
     entry->contents = contents;
@@ -1567,8 +1569,20 @@ void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)
     twins_.erase(twin);
 }
 
+void RecoveryStore::HoldLive(const QString& path)
+{
+    const auto [held, added] = live_.try_emplace(PlainPath(path), -1);
+    if (!added && held->second >= 0)
+        ::close(held->second);
+    held->second = RecoveryFolder::Of(path).HoldLive(RecoveryFolder::NameOf(path));
+}
+
 void RecoveryStore::Release()
 {
+    for (auto& [file, fd] : live_)
+        if (fd >= 0)
+            ::close(fd);
+    live_.clear();
     if (socket_ >= 0) {
         ::close(socket_);
         socket_ = -1;

@@ -340,6 +340,8 @@ private:
     // Renames to a free dated name; the new name, nullopt when the file stays.
     std::optional<QString> RenameFree(const QString& file, const QString& prefix, const QDateTime& when);
     void Release();
+    // This run holds its auto-save at path as live (a start of another home leaves it).
+    void HoldLive(const QString& path);
 
     Registry& registry_;
     QString settingsFolder_;
@@ -358,6 +360,7 @@ private:
     std::set<QByteArray> hidden_;  // other homes' files no longer offered here, by checksum
     QList<QByteArray> ownSums_;    // checksums of earlier runs' auto-saves, the newest last
     int socket_ = -1;
+    std::map<QString, int> live_;  // this run's auto-saves and the descriptors holding them live
     int lockFile_ = -1;
     bool open_ = false;
     Holder me_;

@@ -839,6 +839,39 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
     }
 }
 
+// Two homes on one folder, one of them running: the other's start leaves the running
+// one's auto-save where it is (it is that run's, written at its next tick), and offers
+// nothing of it; once that run is killed, its own home's start offers its evening.
+TEST_F(UnclosedRunTest, AStartLeavesTheLiveAutosaveOfARunOfAnotherHome)
+{
+    ScratchFolder root;
+    const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
+    QDir().mkpath(shared);
+    const QString homes[] = {QDir(root.path()).filePath(QStringLiteral("first")),
+                             QDir(root.path()).filePath(QStringLiteral("second"))};
+    for (const QString& home : homes)
+        UseAutosaveFolder(home, shared);
+    const QString autosave = QDir(shared).filePath(QStringLiteral("Autosave.pairs"));
+    {
+        QProcess running;
+        StartRun(running, false, homes[0]);
+        const QByteArray live = FileBytes(autosave);
+        ASSERT_FALSE(live.isEmpty());
+        {
+            ProgramRun other(homes[1]);
+            ASSERT_EQ(other.StartShown(), MainState::Outcome::Run);
+            EXPECT_TRUE(other.state.Commands().UnrecoveredAutosaves().isEmpty());
+        }
+        EXPECT_EQ(FileBytes(autosave), live);
+        EXPECT_TRUE(FilesIn(shared, QStringLiteral("Autosave unrecovered *.pairs")).isEmpty());
+        KillChild(running);
+    }
+    ProgramRun next(homes[0]);
+    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+}
+
 // The auto-save folder is a stick; a run never closes; the stick is pulled, a folder is
 // made at its path (Set Auto-save Path says what that does), a second evening is
 // auto-saved there and that run never closes either; the stick goes back over the
