@@ -725,6 +725,20 @@ void UseAutosaveFolder(const QString& root, const QString& folder)
     ASSERT_EQ(run.state.AutosavePath, folder);
 }
 
+// Two homes under root (two users, or two laptops) that auto-save to one folder there.
+struct HomesOnOneFolder {
+    explicit HomesOnOneFolder(const QString& root)
+        : shared(QDir(root).filePath(QStringLiteral("shared"))), homes{QDir(root).filePath(QStringLiteral("first")),
+                                                                       QDir(root).filePath(QStringLiteral("second"))}
+    {
+        QDir().mkpath(shared);
+        for (const QString& home : homes)
+            UseAutosaveFolder(home, shared);
+    }
+    QString shared;
+    QString homes[2];
+};
+
 mode_t ModeOf(const QString& path)
 {
     struct stat st {};
@@ -812,12 +826,9 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
     for (const int starting : {0, 1}) {
         SCOPED_TRACE(starting == 0 ? "the first home starts" : "the second home starts");
         ScratchFolder root;
-        const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
-        QDir().mkpath(shared);
-        const QString homes[] = {QDir(root.path()).filePath(QStringLiteral("first")),
-                                 QDir(root.path()).filePath(QStringLiteral("second"))};
-        for (const QString& home : homes)
-            UseAutosaveFolder(home, shared);
+        const HomesOnOneFolder on(root.path());
+        const QString& shared = on.shared;
+        const QString(&homes)[2] = on.homes;
         {
             QProcess runs[2];
             for (int i = 0; i < 2; ++i)
@@ -845,12 +856,9 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
 TEST_F(UnclosedRunTest, AStartLeavesTheLiveAutosaveOfARunOfAnotherHome)
 {
     ScratchFolder root;
-    const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
-    QDir().mkpath(shared);
-    const QString homes[] = {QDir(root.path()).filePath(QStringLiteral("first")),
-                             QDir(root.path()).filePath(QStringLiteral("second"))};
-    for (const QString& home : homes)
-        UseAutosaveFolder(home, shared);
+    const HomesOnOneFolder on(root.path());
+    const QString& shared = on.shared;
+    const QString(&homes)[2] = on.homes;
     const QString autosave = QDir(shared).filePath(QStringLiteral("Autosave.pairs"));
     {
         QProcess running;
