@@ -499,7 +499,7 @@ struct Move {
         Writable,       // and writable again
         Session,        // n: the session the director turns to (its own auto-save)
         Restore,        // every file of the homes and folders restored from a backup: new inodes and times
-        CopiesFail,     // the current home's copies folder cannot be written (its disc full: a file at its path)
+        CopiesFail,     // the current home's copies folder cannot be written (read-only, or its disc full)
         CopiesBack,     // and can again
     };
     Kind kind;
@@ -529,6 +529,8 @@ public:
                 live->waitForFinished(30000);
             }
         QFile::setPermissions(autosaveFolders_.at(1), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (int home = 0; home < 2; ++home)
+            CopiesFolder(home, false);
     }
 
     // ---- Steps ----
@@ -655,22 +657,18 @@ public:
         }
     }
 
-    // The home's copies folder fails (moved aside, a file at its path) or comes back.
+    // The home's copies folder refuses every write and rename (what it holds stays
+    // readable, as on a full or read-only disc), or takes them again.
     void CopiesFolder(int home, bool fail)
     {
         const QString copies = FolderMap::UnderRoot(homes_.at(home)).path(Folder::Recovery);
-        const QString aside = copies + QStringLiteral(" aside");
-        if (fail && !QFileInfo::exists(aside)) {
+        if (fail) {
             copiesFailed_[home] = true;
-            if (QFileInfo(copies).isDir())
-                QDir().rename(copies, aside);
-            else
-                QDir().mkpath(aside);
-            WriteTextFile(copies, "a full disc");
-        } else if (!fail && QFileInfo::exists(aside)) {
-            QFile::remove(copies);
-            QDir().rename(aside, copies);
+            QDir().mkpath(copies);
         }
+        if (QFileInfo(copies).isDir())
+            QFile::setPermissions(
+                copies, QFile::ReadOwner | QFile::ExeOwner | (fail ? QFile::Permissions() : QFile::WriteOwner));
     }
 
     void Start(const QString& file = QString(), const QByteArray& offers = "Y")
@@ -1198,8 +1196,7 @@ private:
             // A tick whose copy could not be written left its results in the auto-save
             // folders only (the start offers them from there).
             if (copiesFailed_[home]) {
-                const QString copies = FolderMap::UnderRoot(homes_.at(home)).path(Folder::Recovery);
-                for (const QString& folder : autosaveFolders_ + QStringList{secondDocuments_, copies + " aside"})
+                for (const QString& folder : autosaveFolders_ + QStringList{secondDocuments_})
                     AddAutosaves(QDir(folder), held);
             }
             for (const QByteArray& line : owed_[home])
