@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -34,7 +35,7 @@ namespace {
 int CreateBeside(int folder, const QByteArray& name, QByteArray& temporary, unsigned mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = name + ".tmp" + QByteArray::number(QRandomGenerator::system()->generate(), 36);
+        temporary = TemporaryNameBeside(name);
         const int fd =
             ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -64,6 +65,19 @@ bool WriteAllTo(int fd, const QByteArray& data)
 }
 
 }  // namespace
+
+QByteArray TemporaryNameBeside(const QByteArray& name)
+{
+    // A 32-bit number in base 36: one to seven letters or digits.
+    return name + ".tmp" + QByteArray::number(QRandomGenerator::system()->generate(), 36);
+}
+
+QString TargetOfTemporary(const QString& name)
+{
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.tmp[a-z0-9]{1,7}$"));
+    const QRegularExpressionMatch match = temporary.match(name);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
 
 void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data,
                            unsigned newMode)

@@ -27,6 +27,12 @@ void WriteFileAtomically(const QString& path, const QByteArray& data);
 // newMode: the mode of a file made new (less the umask).
 void WriteFileAtomicallyAt(int folder, const QString& name, const QString& path, const QByteArray& data,
                            unsigned newMode = 0666);
+// The name of a temporary file the writer above makes beside name, the one plain
+// component: the name, ".tmp", then up to seven letters or digits.
+QByteArray TemporaryNameBeside(const QByteArray& name);
+// The name a temporary file of that writer (a plain name) was to be renamed to; "" when
+// name is not one.
+QString TargetOfTemporary(const QString& name);
 
 // Where whole files go. The program writes them atomically; a test puts a store
 // that fails part-way in the way.

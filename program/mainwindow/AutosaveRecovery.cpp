@@ -5,7 +5,7 @@
 #include "platform/AppContext.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "program/mainwindow/ResultLines.h"
 
 #include <QDateTime>

@@ -911,8 +911,18 @@ bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging
     } else {
         // The results file the auto-save's event was saved to is proposed for its save,
         // not taken as its own: it may have been written since.
-        recoveredResultsFile_ = store.Describe(file).resultsFile;
+        recoveredResultsFile_ = store.SavedTo(file);
         store.NoteReplaced(file);
+        // Results a saved file holds, as read back from the disc, are not unsaved for being
+        // read from an auto-save: its ticks do not keep them as such.
+        savedLines_.reset();
+        savedFile_.clear();
+        if (!recoveredResultsFile_.isEmpty() && QFileInfo(recoveredResultsFile_).isFile())
+            if (std::optional<ResultLines> lines = LinesOfFile(state_.program, recoveredResultsFile_))
+                if (HoldsAll(*lines, LinesOfEvent(state_.program.Event()))) {
+                    savedLines_ = std::move(lines);
+                    savedFile_ = recoveredResultsFile_;
+                }
         state_.HasResultsFileName = false;
         state_.SetDefaultSaveFileName();
         if (!recoveredResultsFile_.isEmpty()) {
@@ -1129,6 +1139,7 @@ void MainFileCommands::Autosave(bool traced)
                 TraceLine(QStringLiteral("Doing auto save"));
             DoSave(path, false, SaveKind::Automatic);
             failedAutosave_.clear();
+            SayCopyFailure(path);
             if (traced)
                 TraceLine(QStringLiteral("Autosave OK"));
             return;
@@ -1161,6 +1172,20 @@ bool MainFileCommands::ReviewAutosaveFolder(const QString& path, const Error& fa
         return false;
     SetAutosavePath();
     return state_.AutosaveEnabled;
+}
+
+void MainFileCommands::SayCopyFailure(const QString& autosave)
+{
+    QString reason = state_.program.recovery->CopyFailureToSay();
+    if (reason.isEmpty())
+        return;
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    state_.program.app.prompter().warn(
+        QStringLiteral("Autosave Error"),
+        QStringLiteral("Quillmark could not keep its own copy of the results in %1: %2. They are still auto-saved "
+                       "in %3.")
+            .arg(state_.program.recovery->CopiesFolder(), reason, autosave));
 }
 
 void MainFileCommands::KeepCopyAfterFailure()

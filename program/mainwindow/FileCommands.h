@@ -13,7 +13,7 @@
 #include "program/files/LinDataStore.h"
 #include "program/files/P2PReportInfo.h"
 #include "program/files/ResultsFileNeighbours.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "program/mainwindow/ResultLines.h"
 
 #include <QByteArray>
@@ -265,6 +265,9 @@ private:
     bool ReviewAutosaveFolder(const QString& path, const Error& failure);
     // While auto-save is off after a failed write, the home's own copy of the results goes on.
     void KeepCopyAfterFailure();
+    // Says, once for each run of ticks whose copy of the results could not be written,
+    // that the auto-save at autosave still holds them.
+    void SayCopyFailure(const QString& autosave);
     // The slave folder when slave copies are on for this competition; "" otherwise.
     QString SlaveFolder() const;
     bool ReportsWanted() const;

@@ -13,7 +13,7 @@
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/FileMenuCommands.h"
 #include "program/mainwindow/ProgramContext.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "program/mainwindow/ResultLines.h"
 #include "program/names/Membership.h"
 
@@ -277,6 +277,12 @@ void MainState::AfterShown()
             QStringLiteral("Quillmark cannot keep its own copy of unsaved results in:\n\n")
                 + program.app.folders().path(Folder::Recovery) + QStringLiteral("\n\n") + copyProblem
                 + QStringLiteral("\n\nThe auto-save is then the only copy of results not saved to a results file."),
+            MsgIcon::Exclamation);
+    for (const QString& copy : program.recovery->MissingCopies())
+        program.app.prompter().ask(
+            QStringLiteral("Results Copy Missing"),
+            QStringLiteral("Quillmark's own copy of results an earlier run did not save is gone:\n\n") + copy
+                + QStringLiteral("\n\nWhat the auto-save folders still hold of them is offered."),
             MsgIcon::Exclamation);
     for (const QString& folder : program.recovery->Unreachable())
         program.app.prompter().ask(

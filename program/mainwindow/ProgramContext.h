@@ -21,7 +21,7 @@
 #include "program/mainwindow/FileTypeRegistration.h"
 #include "program/mainwindow/MainNeighbours.h"
 #include "program/mainwindow/ProgramHelp.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "program/mainwindow/TestResults.h"
 #include "program/competition/MembershipWindows.h"
 #include "program/names/Membership.h"

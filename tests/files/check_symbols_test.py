@@ -32,6 +32,7 @@ BOX = "program/names/windows/Planted"
 FOLDER = "program/wireless/Planted"
 BASE = "wirelessdb/Planted"
 MAIN = "program/mainwindow/Planted"
+STORE = "program/recovery/Planted"
 WINDOW = "program/mainwindow/windows/Planted"
 TREE = "installer/Planted"
 
@@ -119,6 +120,15 @@ CASES = [
     (MAIN + "AtomicWriter.cpp", "#include \"platform/Files.h\"\n"
      "void Plant(const QString& p) { qm::AtomicWriter w(p); w.commit(); }",
      "recovery-files", "qm::AtomicWriter::AtomicWriter"),
+    # ... and from the store's own folder, beside the store and its way to the disc.
+    (STORE + "Rename.cpp", "#include <cstdio>\nvoid Plant(const char* a, const char* b) { std::rename(a, b); }",
+     "recovery-files", "rename"),
+    (STORE + "AtomicWriter.cpp", "#include \"platform/Files.h\"\n"
+     "void Plant(const QString& p) { qm::AtomicWriter w(p); w.commit(); }",
+     "recovery-files", "qm::AtomicWriter::AtomicWriter"),
+    (STORE + "FolderRemove.cpp", "#include \"program/recovery/RecoveryFolder.h\"\n"
+     "int Plant(const QString& f) { return qm::RecoveryFolder::Of(f).Remove(QStringLiteral(\"Autosave.pairs\")); }",
+     "recovery-folder", "qm::RecoveryFolder::Remove"),
     # The wireless folder taken by its path in the main window.
     (MAIN + "FolderByPath.cpp", "#include \"program/foundation/SharedFolder.h\"\n"
      "int Plant(const QString& f) { return qm::SharedFolder(f).remove(QStringLiteral(\"a.bws\")); }",
@@ -243,10 +253,10 @@ CASES = [
     (FOLDER + "EntryList.cpp", "#include <QDir>\nQStringList Plant(const QString& f) { return QDir(f).entryList(); }",
      "shared-folder", "QDir::entryList"),
     # The recovery store's folder taken by another road, in a window or in a command.
-    (MAIN + "RecoveryRemove.cpp", "#include \"program/mainwindow/RecoveryFolder.h\"\n"
+    (MAIN + "RecoveryRemove.cpp", "#include \"program/recovery/RecoveryFolder.h\"\n"
      "int Plant(const QString& f) { return qm::RecoveryFolder::Of(f).Remove(QStringLiteral(\"Autosave.pairs\")); }",
      "recovery-folder", "qm::RecoveryFolder::Remove"),
-    (WINDOW + "RecoveryRename.cpp", "#include \"program/mainwindow/RecoveryFolder.h\"\n"
+    (WINDOW + "RecoveryRename.cpp", "#include \"program/recovery/RecoveryFolder.h\"\n"
      "int Plant(const QString& f) { return qm::RecoveryFolder(f).Rename(QStringLiteral(\".quillmark-recovery\"), "
      "QStringLiteral(\"old\")); }",
      "recovery-folder", "qm::RecoveryFolder::Rename"),
@@ -323,7 +333,7 @@ HEADERS = ["QDir", "QFile", "QFileInfo", "QImage", "QInputDialog", "QIntValidato
            "QSettings", "QSpinBox", "QSqlDatabase", "QTableWidgetItem", "QTextDocument", "QTextDocumentWriter", "QValidator", "charconv", "cstdio", "cstdlib",
            "fcntl.h", "filesystem", "fstream", "string", "sqlite3.h", "sys/syscall.h", "unistd.h"]
 OWN_HEADERS = ["platform/Files.h", "program/foundation/FigureReaders.h", "platform/ReadOnlyFile.h", "platform/StoredValues.h", "program/foundation/Paths.h",
-               "program/foundation/SharedFolder.h", "program/foundation/Trace.h", "program/mainwindow/RecoveryFolder.h", "program/names/Membership.h",
+               "program/foundation/SharedFolder.h", "program/foundation/Trace.h", "program/recovery/RecoveryFolder.h", "program/names/Membership.h",
                "wirelessdb/Database.h", "wirelessdb/FolderVfs.h"]
 
 

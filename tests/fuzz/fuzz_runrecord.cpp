@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "program/foundation/Registry.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 
 #include <QDateTime>
 #include <QDir>

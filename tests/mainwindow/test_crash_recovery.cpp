@@ -9,7 +9,7 @@
 
 #include "program/files/ResultsFile.h"
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "platform/ui/QtServices.h"
 #include "program/mainwindow/ResultLines.h"
 #include "tests/support/ScratchFolder.h"
@@ -119,6 +119,7 @@ const char* const kRunBonusVariable = "QM_UNCLOSED_RUN_BONUS";           // the 
 const char* const kRunRecoversOwnVariable = "QM_UNCLOSED_RUN_RECOVERS_OWN";  // the menu's recovery after the save
 const char* const kRunRoundsVariable = "QM_UNCLOSED_RUN_ROUNDS";  // more rounds, each when a line comes on stdin
 const char* const kRunWithoutSocketsVariable = "QM_UNCLOSED_RUN_WITHOUT_SOCKETS";  // a sandbox refusing them
+const char* const kRunNamesVariable = "QM_UNCLOSED_RUN_NAMES";  // the run starts with this file and only ticks
 const char* const kSecondRunRootVariable = "QM_SECOND_RUN_ROOT";
 // Each round of an evening typed in rounds seats new pairs on the same boards.
 constexpr int kRoundPairStride = 20;
@@ -148,6 +149,12 @@ TEST(UnclosedRunChild, TypesResultsUntilKilled)
     const int firstPair =
         qEnvironmentVariableIsSet(kRunFirstPairVariable) ? qEnvironmentVariableIntValue(kRunFirstPairVariable) : 1;
     ProgramRun run(root);
+    if (qEnvironmentVariableIsSet(kRunNamesVariable)) {
+        ASSERT_EQ(run.Start({qEnvironmentVariable(kRunNamesVariable)}), MainState::Outcome::Run);
+        run.state.Commands().TimerTick();
+        std::printf("typed\n");
+        WaitToBeKilled();
+    }
     ASSERT_EQ(run.Start(), MainState::Outcome::Run);
     run.TypeResults(firstPair, qEnvironmentVariableIntValue(kRunBonusVariable));
     if (qEnvironmentVariableIsSet(kRunSavesVariable)) {
@@ -209,6 +216,8 @@ protected:
             environment.insert(QString::fromLatin1(kRunRoundsVariable), QString::number(rounds));
         if (withoutSockets)
             environment.insert(QString::fromLatin1(kRunWithoutSocketsVariable), QStringLiteral("1"));
+        if (!names.isEmpty())
+            environment.insert(QString::fromLatin1(kRunNamesVariable), names);
         StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
@@ -235,6 +244,7 @@ protected:
     bool recoversOwnAfterSave = false;  // a saved run recovers its own auto-save by the menu, then ticks
     int rounds = 1;                     // the run types its evening in this many rounds, each with a tick
     bool withoutSockets = false;        // the run can make no socket (a sandbox)
+    QString names;                      // the run starts with this file named, ticks, and types nothing
 };
 
 TEST_F(UnclosedRunTest, YesRestoresEveryResultTheKilledRunTyped)
@@ -715,6 +725,20 @@ void UseAutosaveFolder(const QString& root, const QString& folder)
     ASSERT_EQ(run.state.AutosavePath, folder);
 }
 
+// Two homes under root (two users, or two laptops) that auto-save to one folder there.
+struct HomesOnOneFolder {
+    explicit HomesOnOneFolder(const QString& root)
+        : shared(QDir(root).filePath(QStringLiteral("shared"))), homes{QDir(root).filePath(QStringLiteral("first")),
+                                                                       QDir(root).filePath(QStringLiteral("second"))}
+    {
+        QDir().mkpath(shared);
+        for (const QString& home : homes)
+            UseAutosaveFolder(home, shared);
+    }
+    QString shared;
+    QString homes[2];
+};
+
 mode_t ModeOf(const QString& path)
 {
     struct stat st {};
@@ -802,12 +826,9 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
     for (const int starting : {0, 1}) {
         SCOPED_TRACE(starting == 0 ? "the first home starts" : "the second home starts");
         ScratchFolder root;
-        const QString shared = QDir(root.path()).filePath(QStringLiteral("shared"));
-        QDir().mkpath(shared);
-        const QString homes[] = {QDir(root.path()).filePath(QStringLiteral("first")),
-                                 QDir(root.path()).filePath(QStringLiteral("second"))};
-        for (const QString& home : homes)
-            UseAutosaveFolder(home, shared);
+        const HomesOnOneFolder on(root.path());
+        const QString& shared = on.shared;
+        const QString(&homes)[2] = on.homes;
         {
             QProcess runs[2];
             for (int i = 0; i < 2; ++i)
@@ -827,6 +848,36 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
         ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
         EXPECT_EQ(LinesOfEvent(next.program.Event()), evenings[static_cast<size_t>(starting)]);
     }
+}
+
+// Two homes on one folder, one of them running: the other's start leaves the running
+// one's auto-save where it is (it is that run's, written at its next tick), and offers
+// nothing of it; once that run is killed, its own home's start offers its evening.
+TEST_F(UnclosedRunTest, AStartLeavesTheLiveAutosaveOfARunOfAnotherHome)
+{
+    ScratchFolder root;
+    const HomesOnOneFolder on(root.path());
+    const QString& shared = on.shared;
+    const QString(&homes)[2] = on.homes;
+    const QString autosave = QDir(shared).filePath(QStringLiteral("Autosave.pairs"));
+    {
+        QProcess running;
+        StartRun(running, false, homes[0]);
+        const QByteArray live = FileBytes(autosave);
+        ASSERT_FALSE(live.isEmpty());
+        {
+            ProgramRun other(homes[1]);
+            ASSERT_EQ(other.StartShown(), MainState::Outcome::Run);
+            EXPECT_TRUE(other.state.Commands().UnrecoveredAutosaves().isEmpty());
+        }
+        EXPECT_EQ(FileBytes(autosave), live);
+        EXPECT_TRUE(FilesIn(shared, QStringLiteral("Autosave unrecovered *.pairs")).isEmpty());
+        KillChild(running);
+    }
+    ProgramRun next(homes[0]);
+    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
 }
 
 // The auto-save folder is a stick; a run never closes; the stick is pulled, a folder is
@@ -899,6 +950,93 @@ TEST_F(UnclosedRunTest, APulledStickStopsTheAutosaveButNotTheHomesOwnCopy)
     const std::optional<ResultLines> kept = LinesOfFile(run.program, copy.first());
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(*kept, LinesOfEvent(run.program.Event()));
+}
+
+// The home's copies folder cannot be written for a while (its disc full or read-only)
+// while the auto-save folder takes each tick: a file stands at the folder's path.
+class CopiesFolderFails {
+public:
+    explicit CopiesFolderFails(const QString& home)
+        : copies_(FolderMap::UnderRoot(home).path(Folder::Recovery)), away_(copies_ + QStringLiteral(" away"))
+    {
+        EXPECT_TRUE(QDir().rename(copies_, away_));
+        WriteTextFile(copies_, "not a folder");
+    }
+    ~CopiesFolderFails()
+    {
+        EXPECT_TRUE(QFile::remove(copies_));
+        EXPECT_TRUE(QDir().rename(away_, copies_));
+    }
+    CopiesFolderFails(const CopiesFolderFails&) = delete;
+    CopiesFolderFails& operator=(const CopiesFolderFails&) = delete;
+
+private:
+    QString copies_;
+    QString away_;
+};
+
+// A copy that could not be written is said at the first tick it fails, and again only
+// after one was written; the auto-save goes on each tick.
+TEST_F(UnclosedRunTest, ACopyThatCannotBeWrittenIsSaidOnceForEachRunOfFailures)
+{
+    const QString copies = FolderMap::UnderRoot(home.path()).path(Folder::Recovery);
+    ProgramRun run(home.path());
+    ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+    run.TypeResults();
+    const QString autosave = run.Setting(QStringLiteral("Autosave File"));
+    int firstPair = 1;
+    const auto tick = [&] { run.TypeResults(firstPair += kRoundPairStride); };
+    const QString said =
+        QStringLiteral("Quillmark could not keep its own copy of the results in ") + copies + QStringLiteral(": ");
+    {
+        CopiesFolderFails fails(home.path());
+        run.t.prompter.expect("Autosave Error", said, MsgAnswer::OK);
+        tick();
+        run.t.prompter.verifyDone();
+        EXPECT_TRUE(run.t.prompter.last().text.endsWith(QStringLiteral(". They are still auto-saved in ") + autosave
+                                                        + QLatin1Char('.')))
+            << run.t.prompter.last().text.toStdString();
+        tick();  // the same run of failures: not said again
+    }
+    tick();
+    {
+        CopiesFolderFails fails(home.path());
+        run.t.prompter.expect("Autosave Error", said, MsgAnswer::OK);
+        tick();
+    }
+    EXPECT_TRUE(run.state.AutosaveEnabled);
+    const std::optional<ResultLines> saved = LinesOfFile(run.program, autosave);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, LinesOfEvent(run.program.Event()));
+}
+
+// The copies folder fails for a tick while the auto-save folder takes the newer results,
+// and the run is killed: the start offers the newer results, not the copy left from the
+// tick before (nor sets their file aside as its twin), and a save of them loses no line.
+TEST_F(UnclosedRunTest, ACopyThatCouldNotBeWrittenIsNeverTakenForTheEvening)
+{
+    rounds = 2;
+    const QString copies = FolderMap::UnderRoot(home.path()).path(Folder::Recovery);
+    {
+        QProcess child;
+        StartRun(child);
+        ASSERT_EQ(FilesIn(copies, QStringLiteral("Autosave copy *.pairs")).size(), 1);
+        {
+            CopiesFolderFails fails(home.path());
+            NextRound(child);
+        }
+        KillChild(child);
+    }
+    ProgramRun next(home.path());
+    next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+    EXPECT_EQ(next.Lines(), 2 * ProgramRun::kRunLines);
+    EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
+    const QString saved = QDir(home.path()).filePath(QStringLiteral("evening.prs"));
+    next.SaveAs(saved);
+    const std::optional<ResultLines> lines = LinesOfFile(next.program, saved);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->size(), static_cast<size_t>(2 * ProgramRun::kRunLines));
 }
 
 // A home restored from a backup (or copied to a new disc) whose last run closed after an
@@ -982,7 +1120,7 @@ TEST_F(UnclosedRunTest, TheRunsOwnAutosaveIsNeverTheEventsFile)
 
 // An auto-save the record does not know to be clean (the record lost, or a file put
 // there while the run goes) is set aside and offered: at the start, or before a tick
-// writes its own there.
+// writes its own there; once, beside the home's own copy holding the same.
 TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWrittenOver)
 {
     for (const bool whileRunning : {false, true}) {
@@ -997,8 +1135,8 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
         if (whileRunning)
             ASSERT_TRUE(bydescriptor::Rename(autosave, QDir(root.path()).filePath(QStringLiteral("copy.pairs"))));
         ProgramRun next(root.path());
-        if (!whileRunning)
-            next.t.prompter.expect(kQuestion, MsgAnswer::No);
+        // The home's own copy, which no record names now, is offered at the start either way.
+        next.t.prompter.expect(kQuestion, MsgAnswer::No);
         ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
         if (whileRunning)
             ASSERT_TRUE(bydescriptor::Rename(QDir(root.path()).filePath(QStringLiteral("copy.pairs")), autosave));
@@ -1009,6 +1147,69 @@ TEST_F(UnclosedRunTest, AnAutosaveTheRecordDoesNotKnowIsSetAsideBeforeItIsWritte
         const QStringList offered = next.state.Commands().UnrecoveredAutosaves();
         ASSERT_EQ(offered.size(), 1);
         EXPECT_EQ(FileBytes(offered.first()), crashed);
+    }
+}
+
+// After a save, a start that names the auto-save (from the file manager, directly or
+// through a link to its folder), a tick and a crash: the results the director saved are
+// not offered as unsaved at the next start.
+TEST_F(UnclosedRunTest, AStartNamingASavedAutosaveThenACrashOffersNothingSaved)
+{
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "directly");
+        ScratchFolder root;
+        const QString documents = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
+        {
+            ProgramRun run(root.path());
+            ASSERT_EQ(run.StartShown(), MainState::Outcome::Run);
+            run.TypeResults();
+            run.SaveAs(QDir(root.path()).filePath(QStringLiteral("evening.prs")));
+            ASSERT_FALSE(run.state.ResultsChangedSinceSave);
+        }
+        const QString link = QDir(root.path()).filePath(QStringLiteral("documents link"));
+        ASSERT_TRUE(QFile::link(documents, link));
+        names = QDir(throughLink ? link : documents).filePath(QStringLiteral("Autosave.pairs"));
+        KilledRun(false, root.path());
+        ProgramRun next(root.path());
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
+    }
+}
+
+// Every copy in the home's own copies folder is the home's: one no record names (the
+// record unreadable, the auto-save gone) is offered at the next start, and one the record
+// names that is gone is named at the start, which offers the auto-save.
+TEST_F(UnclosedRunTest, EveryCopyInTheHomesCopiesFolderIsOfferedOrMissedAloud)
+{
+    const struct {
+        const char* what;
+        bool recordLost;  // the record unreadable and the auto-save gone
+        bool copyGone;
+    } cases[] = {
+        {"no record names the copy", true, false},
+        {"the copy the record names is gone", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder root;
+        KilledRun(false, root.path());
+        const QString folder = FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments);
+        const QStringList copies =
+            FilesIn(FolderMap::UnderRoot(root.path()).path(Folder::Recovery), QStringLiteral("Autosave copy *.pairs"));
+        ASSERT_EQ(copies.size(), 1);
+        if (c.recordLost) {
+            ASSERT_TRUE(bydescriptor::Write(QDir(folder).filePath(QStringLiteral(".quillmark-recovery")), "{ unread"));
+            ASSERT_TRUE(bydescriptor::Remove(QDir(folder).filePath(QStringLiteral("Autosave.pairs"))));
+        }
+        if (c.copyGone)
+            ASSERT_TRUE(bydescriptor::Remove(copies.first()));
+        ProgramRun next(root.path());
+        if (c.copyGone)
+            next.t.prompter.expect("Results Copy Missing", copies.first(), MsgAnswer::OK);
+        next.t.prompter.expect(kQuestion, MsgAnswer::Yes);
+        ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
+        EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+        EXPECT_TRUE(next.state.Commands().UnrecoveredAutosaves().isEmpty());
     }
 }
 
@@ -1067,21 +1268,33 @@ TEST_F(UnclosedRunTest, AWritesTemporaryLeftByAKilledTickIsOfferedWhenWholeAndRe
         const char* what;
         bool saved;  // the killed run had saved what it typed
         bool whole;
+        bool copy;      // the temporary is the home's copy's, not the auto-save folder's
         int recovered;  // the lines the start's offer brings back
     } cases[] = {
-        {"whole, newer than the auto-save", false, true, 2 * ProgramRun::kRunLines},
-        {"cut short", false, false, ProgramRun::kRunLines},
-        {"whole, of a run that had saved", true, true, 0},
+        {"whole, newer than the auto-save", false, true, false, 2 * ProgramRun::kRunLines},
+        {"cut short", false, false, false, ProgramRun::kRunLines},
+        {"whole, of a run that had saved", true, true, false, 0},
+        {"the copy's, whole, newer than the copy", false, true, true, 2 * ProgramRun::kRunLines},
+        {"the copy's, cut short", false, false, true, ProgramRun::kRunLines},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder root;
         KilledRun(c.saved, root.path());
-        const QString autosave = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
-                                     .filePath(QStringLiteral("Autosave.pairs"));
-        const QString temporary = autosave + QStringLiteral(".Xq3b9Z");
+        QString target = QDir(FolderMap::UnderRoot(root.path()).path(Folder::BridgeDocuments))
+                             .filePath(QStringLiteral("Autosave.pairs"));
+        if (c.copy) {
+            const QStringList copies = FilesIn(FolderMap::UnderRoot(root.path()).path(Folder::Recovery),
+                                               QStringLiteral("Autosave copy *.pairs"));
+            ASSERT_EQ(copies.size(), 1);
+            target = copies.first();
+        }
+        // Named as the writer names the temporaries it makes.
+        const QString temporary =
+            QDir(QFileInfo(target).absolutePath())
+                .filePath(QFile::decodeName(TemporaryNameBeside(QFile::encodeName(QFileInfo(target).fileName()))));
         ASSERT_TRUE(bydescriptor::Write(temporary, c.whole ? later : later.left(later.size() / 2),
-                                        QFileInfo(autosave).lastModified().addSecs(60)));
+                                        QFileInfo(target).lastModified().addSecs(60)));
         ProgramRun next(root.path());
         if (c.recovered > 0)
             next.t.prompter.expect(kQuestion, MsgAnswer::Yes);

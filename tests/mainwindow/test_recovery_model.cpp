@@ -148,12 +148,16 @@ public:
     }
 };
 
-// The power goes half-way through a write: half the bytes in a scratch file, then the kill.
+// The power goes half-way through a write: half the bytes in the temporary file the
+// writer makes beside the file, named as it names them, then the kill.
 class DyingStore : public FileStore {
 public:
     void WriteWhole(const QString& path, const QByteArray& bytes) override
     {
-        bydescriptor::Write(path + QStringLiteral(".part"), bytes.left(bytes.size() / 2));
+        const QFileInfo file(path);
+        bydescriptor::Write(
+            file.dir().filePath(QFile::decodeName(TemporaryNameBeside(QFile::encodeName(file.fileName())))),
+            bytes.left(bytes.size() / 2));
         ::kill(::getpid(), SIGKILL);
     }
 };
@@ -495,6 +499,8 @@ struct Move {
         Writable,       // and writable again
         Session,        // n: the session the director turns to (its own auto-save)
         Restore,        // every file of the homes and folders restored from a backup: new inodes and times
+        CopiesFail,     // the current home's copies folder cannot be written (read-only, or its disc full)
+        CopiesBack,     // and can again
     };
     Kind kind;
     int n = 0;
@@ -523,6 +529,8 @@ public:
                 live->waitForFinished(30000);
             }
         QFile::setPermissions(autosaveFolders_.at(1), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (int home = 0; home < 2; ++home)
+            CopiesFolder(home, false);
     }
 
     // ---- Steps ----
@@ -633,6 +641,9 @@ public:
             return;
         case Move::Restore:
             return RestoreEverything();
+        case Move::CopiesFail:
+        case Move::CopiesBack:
+            return CopiesFolder(cur_, m.kind == Move::CopiesFail);
         case Move::LoseAutosaves: {
             QStringList folders = autosaveFolders_;
             for (const QString& home : homes_)
@@ -644,6 +655,20 @@ public:
             return;
         }
         }
+    }
+
+    // The home's copies folder refuses every write and rename (what it holds stays
+    // readable, as on a full or read-only disc), or takes them again.
+    void CopiesFolder(int home, bool fail)
+    {
+        const QString copies = FolderMap::UnderRoot(homes_.at(home)).path(Folder::Recovery);
+        if (fail) {
+            copiesFailed_[home] = true;
+            QDir().mkpath(copies);
+        }
+        if (QFileInfo(copies).isDir())
+            QFile::setPermissions(
+                copies, QFile::ReadOwner | QFile::ExeOwner | (fail ? QFile::Permissions() : QFile::WriteOwner));
     }
 
     void Start(const QString& file = QString(), const QByteArray& offers = "Y")
@@ -721,8 +746,11 @@ public:
     void Open()
     {
         const QStringList saved = PrsFiles();
-        if (!saved.isEmpty())
-            Recovering("open " + saved.at(static_cast<qsizetype>(moves_.size()) % saved.size()).toUtf8());
+        if (saved.isEmpty())
+            return;
+        const QString file = saved.at(static_cast<qsizetype>(moves_.size()) % saved.size());
+        opened_[cur_] << file;
+        Recovering("open " + file.toUtf8());
     }
     void OpenAutosave(int which)
     {
@@ -824,6 +852,8 @@ public:
         if (which == 1) {
             const QStringList saved = PrsFiles();
             file = saved.isEmpty() ? QString() : saved.first();
+            if (!file.isEmpty())
+                opened_[cur_] << file;
         } else if (which >= 2 && which <= 4) {
             file = AutosaveOf(which - 2);
         } else if (which == 5) {
@@ -858,10 +888,11 @@ public:
         if (!Live()) {
             static const Move::Kind between[] = {Move::DeleteSettings, Move::RestoreSettings, Move::BlockRecord,
                                                  Move::UnblockRecord,  Move::FolderAway,      Move::FolderBack,
-                                                 Move::ReadOnly,       Move::Writable,        Move::Restore};
-            if (const int roll = Roll(17); roll < 9)
+                                                 Move::ReadOnly,       Move::Writable,        Move::Restore,
+                                                 Move::CopiesFail,     Move::CopiesBack};
+            if (const int roll = Roll(19); roll < 11)
                 return {between[roll], 0, {}};
-            else if (roll < 11)
+            else if (roll < 13)
                 return {Move::Home, 1 - cur_, {}};
             return {Move::Start, Roll(3) == 0 ? 0 : Roll(7), RandomAnswers("YOND")};
         }
@@ -917,8 +948,9 @@ public:
         if (roll < 95)
             return {Move::SecondStart, 0, {}};
         if (roll < 97) {
-            static const Move::Kind other[] = {Move::Home, Move::ReadOnly, Move::Writable};
-            const Move::Kind kind = other[Roll(3)];
+            static const Move::Kind other[] = {Move::Home, Move::ReadOnly, Move::Writable, Move::CopiesFail,
+                                               Move::CopiesBack};
+            const Move::Kind kind = other[Roll(5)];
             return {kind, kind == Move::Home ? 1 - cur_ : 0, {}};
         }
         return {Move::Close, Roll(2), {}};
@@ -937,6 +969,8 @@ public:
         Do({Move::UnblockRecord, 0, {}});
         Do({Move::FolderBack, 0, {}});
         Do({Move::Writable, 0, {}});
+        for (int home = 0; home < 2; ++home)
+            CopiesFolder(home, false);
         // The second home's evening, when it had one, recovered and saved; then the first's.
         if (everStarted_[1]) {
             cur_ = 1;
@@ -991,8 +1025,8 @@ private:
     {
         QStringList files = PrsFiles();
         for (const QStringList& directors : directorsFiles_)
-            for (const QString& file : directors)
-                if (QFileInfo(file).isFile() && !files.contains(file))
+            for (const QString& named : directors)
+                if (const QString file = WhereNow(named); QFileInfo(file).isFile() && !files.contains(file))
                     files << file;
         return files;
     }
@@ -1005,10 +1039,18 @@ private:
         for (const QString& file : FilesIn(QDir(home_.path()), QStringLiteral("*.prs")))
             if (QFileInfo(file).fileName().startsWith(QStringLiteral("saved 1-")) == (home == 1))
                 files << file;
-        for (const QString& file : directorsFiles_[home])
-            if (QFileInfo(file).isFile())
+        for (const QString& named : directorsFiles_[home])
+            if (const QString file = WhereNow(named); QFileInfo(file).isFile())
                 files << file;
         return files;
+    }
+    // A file saved in the folder taken away is where the folder is now.
+    QString WhereNow(const QString& file) const
+    {
+        const QString folder = QDir::cleanPath(autosaveFolders_.at(1)) + QLatin1Char('/');
+        if (QFileInfo(file).isFile() || !QDir::cleanPath(file).startsWith(folder) || !QFileInfo(away_).isDir())
+            return file;
+        return QDir(away_).filePath(QDir::cleanPath(file).mid(folder.size()));
     }
     // How the files the director of the current home saves begin.
     QString SavedName() const { return Under(cur_ == 0 ? QStringLiteral("saved ") : QStringLiteral("saved 1-")); }
@@ -1142,12 +1184,21 @@ private:
             Lines held;
             if (lives_[home])
                 held = events_[home];
-            for (const QString& file : SavedFilesOfHome(home)) {
+            // A file the home opened holds what it opened, whoever saved it.
+            QStringList files = SavedFilesOfHome(home);
+            files << opened_[home];
+            for (const QString& file : files) {
                 const Lines& in = Cached(file);
                 held.insert(in.begin(), in.end());
             }
             AddAutosaves(QDir(FolderMap::UnderRoot(homes_.at(static_cast<qsizetype>(home))).path(Folder::Recovery)),
                          held);
+            // A tick whose copy could not be written left its results in the auto-save
+            // folders only (the start offers them from there).
+            if (copiesFailed_[home]) {
+                for (const QString& folder : autosaveFolders_ + QStringList{secondDocuments_})
+                    AddAutosaves(QDir(folder), held);
+            }
             for (const QByteArray& line : owed_[home])
                 if (held.count(line) == 0 && lost_.empty())
                     lost_ = "home " + std::to_string(home) + " keeps no copy of a result it owes " + step.toStdString();
@@ -1231,6 +1282,8 @@ private:
     bool recordBlocked_ = false;
     Lines owed_[2];                  // each home's: in a completed auto-save of its runs, not discarded by its director
     QStringList directorsFiles_[2];  // results files each home's director saved under an auto-save's name
+    QStringList opened_[2];          // the saved files each home opened
+    bool copiesFailed_[2] = {false, false};  // the home's copies folder could not be written at some time
     std::map<QString, Lines> cache_;
     QByteArray answers_;  // the answers the runs give, as the last "answers" step set them
     int nextId_ = 1;
@@ -1271,8 +1324,10 @@ const char* const kMoveNames[] = {"start",
                                   "read only",
                                   "writable",
                                   "session",
-                                  "restore"};
-static_assert(std::size(kMoveNames) == Move::Restore + 1, "a name for every step");
+                                  "restore",
+                                  "copies fail",
+                                  "copies back"};
+static_assert(std::size(kMoveNames) == Move::CopiesBack + 1, "a name for every step");
 
 QString Describe(const Move& m)
 {
@@ -1418,6 +1473,19 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "type 3:0; tick; kill",
          {}},
         {"the record unwritable while a run goes, then a crash", "start 0 Y; type 2:0 3:0; tick; block record", {}},
+        {"the home's copies folder full for a tick, back before the crash, then a save",
+         "start 0 Y; type 1:0 2:0; tick; copies fail; type 3:0 4:0; tick; copies back; kill; start 0 Y; save; kill; "
+         "start 0 N",
+         {}},
+        {"the copies folder full from the start of a run, and a tick killed in its write",
+         "copies fail; start 0 Y; type 1:0; tick; type 2:0; die writing; tick; copies back; start 0 Y",
+         {}},
+        {"the copies folder full for a whole run, a crash, and the home restored from a backup",
+         "copies fail; start 0 Y; type 1:0; tick; kill; restore; start 0 N",
+         {}},
+        {"a home that only opened and ticked a file the other home saved",
+         "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
+         {}},
         {"a kept file discarded from the menu", "start 0 Y; type 2:0 3:0; tick; kill; start 0 N; menu NNYY", {}},
         {"the auto-save folder of a run that closed taken away, then a start, a crash and the folder back",
          "start 0 Y; folder 1; type 1:0; tick; close; folder away; start 0 N; type 2:0; tick; kill; folder back; "
@@ -1543,10 +1611,31 @@ void RunSeeds(unsigned first, unsigned count, int steps)
     }
 }
 
+// Every seed of first to last, each run whatever the ones before it found, each failure
+// reported with its seed and its shortest form (the long sweep).
+void SweepSeeds(unsigned first, unsigned last, int steps)
+{
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (unsigned seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const int parts = result.total_part_count();
+        RecoveryModel model(seed);
+        for (int i = 0; i < steps && result.total_part_count() == parts && model.Lost().empty(); ++i)
+            model.Apply(model.RandomMove());
+        model.Finish();
+        ExpectNothingLost(model);
+    }
+}
+
 TEST(RecoveryModelTest, SeededSequences)
 {
     // QM_MODEL_STEPS replays a sequence as a failure reports it; QM_MODEL_SEED one seed
-    // of the long run.
+    // of the long run; QM_MODEL_SEEDS ("160-2000") a sweep of seeds, every one run.
+    if (qEnvironmentVariableIsSet("QM_MODEL_SEEDS")) {
+        const QStringList range = qEnvironmentVariable("QM_MODEL_SEEDS").split(QLatin1Char('-'));
+        ASSERT_EQ(range.size(), 2) << "QM_MODEL_SEEDS is first-last";
+        return SweepSeeds(range.at(0).toUInt(), range.at(1).toUInt(), 40);
+    }
     if (qEnvironmentVariableIsSet("QM_MODEL_STEPS")) {
         const std::string lost = Replay(Parse(qgetenv("QM_MODEL_STEPS").constData()));
         EXPECT_TRUE(lost.empty()) << lost;

@@ -5,7 +5,7 @@
 #include "MainFixture.h"
 
 #include "program/mainwindow/FileCommands.h"
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 #include "program/mainwindow/windows/MainWindow.h"
 
 #include <gtest/gtest.h>

@@ -87,6 +87,19 @@ TEST(AtomicWriter, TheDescriptorFormReplacesWholeKeepsTheModeAndLeavesNothingOnF
     ::close(folder);
 }
 
+// Each temporary the writer names is known as one, with its target; no other name is.
+TEST(AtomicWriter, EveryTemporaryItNamesIsKnownWithItsTarget)
+{
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray name = TemporaryNameBeside("Autosave copy 1x-2.pairs");
+        ASSERT_EQ(TargetOfTemporary(QFile::decodeName(name)), QStringLiteral("Autosave copy 1x-2.pairs"))
+            << name.constData();
+    }
+    for (const char* name : {"Autosave.pairs", "Autosave.pairs.tmp", "Autosave.pairs.tmp12345678",
+                             "Autosave.pairs.Xq3b9Z", "Autosave.pairs.tmp12-45", ".tmpab"})
+        EXPECT_EQ(TargetOfTemporary(QString::fromLatin1(name)), QString()) << name;
+}
+
 TEST(BinaryReader, ReadsLittleEndianAndFlagsAReadPastTheEnd)
 {
     BinaryWriter w;

@@ -36,7 +36,10 @@
 // per auto-save name and event, written at each tick, removed once a saved file holds
 // its lines. After a run that never closed, what the start offers is that copy, whatever
 // became of the auto-save folder (another home set the file aside or discarded it, a
-// stick was pulled and a folder made at its path). The copies are named after the run
+// stick was pulled and a folder made at its path), unless the record knows a later
+// tick's copy failed while the folder took that tick: then the folder's file is newer
+// and is offered, the copy following it. Every copy in the folder is this home's: one no
+// record names is offered too. The copies are named after the run
 // that writes them, so two machines sharing one network home never write over each
 // other's. A file another home left in an auto-save folder is still set aside before
 // this home writes its own there, and offered as that home's: recovering it takes a copy
@@ -194,6 +197,9 @@ public:
     QList<Kept> Offers() const;
     // A kept file as offered, or this run's auto-save as written.
     Kept Describe(const QString& file) const;
+    // The results file the event of a kept file or an auto-save (this run's, or an
+    // earlier run's the record knows) was saved to; "" when none is known.
+    QString SavedTo(const QString& file) const;
     // The file was read into this run's event. Each file recovered into it is offered
     // again unless eventHolds finds all its lines in the event (a merge may keep some
     // out, or put another line in place of one).
@@ -212,11 +218,18 @@ public:
     // Why the last copy of unsaved results could not be written, or the copies folder
     // cannot be written at the start ("" when it can).
     QString CopyProblem() const { return copyProblem_; }
+    // Why the copy of this tick could not be written, once for each run of ticks whose
+    // copy failed (the first of them; again only after a copy was written): "" otherwise.
+    QString CopyFailureToSay();
+    // The home's copies folder.
+    const QString& CopiesFolder() const { return copiesFolder_; }
     // The auto-save at path could not be written (its folder away, a stick pulled): this
     // home's own copy of its results goes on being written. False when there is none.
     bool KeepCopy(const QString& path, const QByteArray& bytes, const Contents& contents, const QDateTime& now);
     // This home keeps a copy of the auto-save at path's unsaved results.
     bool KeepsCopyOf(const QString& path) const;
+    // The home's own copies the record names as written whole that this start found gone.
+    QStringList MissingCopies() const { return missingCopies_; }
     // A file named at start-up that is a kept file, or the auto-save this start set
     // aside: the kept file; "" otherwise.
     QString KeptFileFor(const QString& named) const;
@@ -248,6 +261,9 @@ private:
         // A write recorded before it was made: the file then at its name, which holds
         // nothing owed. While the disc still holds it, the write never happened.
         Identity replaces;
+        // What the copy holds when it was written whole with this entry's newest results
+        // (their checksum); "" when the copy of a later write could not be written.
+        QByteArray copySum;
     };
     // A new name for a copy, this run's own.
     QString NewCopyName();
@@ -258,12 +274,16 @@ private:
     // offered, and the auto-save, where it still holds what was written, goes aside beside
     // it and follows it. False when w has no copy.
     bool KeepOwnCopy(const Written& w, bool fromLastRun);
+    // The folder's file of w holds a newer write than w's copy, whose sum is copySum.
+    bool CopyIsOlder(const Written& w, const QByteArray& copySum) const;
     // The checksums of what this home wrote and keeps: a file holding one is its own.
     std::set<QByteArray> OwnSums() const;
     // Files in the auto-save folders set aside (by any home) that hold what this home wrote.
     QStringList OwnSetAside() const;
-    // A kept file's twin in its auto-save folder goes with it: removed, or renamed as discarded.
-    void RemoveTwin(const QString& kept);
+    // A kept file's twin (a file of the same run set aside beside it) goes with it once the
+    // saved file holds every one of its lines, and is offered otherwise; a discarded kept
+    // file's twin is renamed as discarded.
+    void RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount);
     void DiscardTwin(const QString& kept, const QDateTime& when);
     bool InCopies(const QString& path) const;
     // The mark of an auto-save folder: "" when it has none (or is not there).
@@ -292,8 +312,18 @@ private:
     // Every auto-save in the folders used that the record does not know to hold
     // nothing unsaved, set aside.
     void SetAsideUnknown();
-    // The temporary files left by auto-saves' writes that never finished.
+    // The temporary files left by auto-saves' and copies' writes that never finished, in the
+    // auto-save folders and the copies folder.
     void TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool crashed);
+    // The auto-save or copy a temporary file (a plain name) was written for; "" when it is
+    // not one.
+    static QString TargetOfUnfinishedWrite(const QString& name);
+    // The file set aside at this start from the auto-save named autosave (its copy, or the
+    // file itself) holds an older write of its run than newer does: it follows newer.
+    void Supersede(const QString& autosave, const QString& newer);
+    // Every copy in the home's copies folder is this home's: one the record does not name
+    // (the record lost, a home restored from a backup) is set aside and offered.
+    void OfferUnnamedCopies(bool crashed);
     // The entries of earlier runs whose folders could not be reached, tried again.
     void RetryUnreachable();
     // The kept files another home set aside that hold what this home's record knows to
@@ -310,6 +340,8 @@ private:
     // Renames to a free dated name; the new name, nullopt when the file stays.
     std::optional<QString> RenameFree(const QString& file, const QString& prefix, const QDateTime& when);
     void Release();
+    // This run holds its auto-save at path as live (a start of another home leaves it).
+    void HoldLive(const QString& path);
 
     Registry& registry_;
     QString settingsFolder_;
@@ -318,13 +350,17 @@ private:
     QString runId_;  // names this run's copies
     int copies_ = 0;
     QString copyProblem_;
-    QByteArray copySum_;                // the checksum of the last copy written
-    std::map<QString, QString> twins_;  // a kept copy and the auto-save set aside beside it
-    std::map<QString, QString> marks_;  // each auto-save folder used, and its mark when last written
+    bool copyFailing_ = false;  // the last copy written failed (or the folder could not be written at the start)
+    QString copyFailureToSay_;  // the first failure of a run of them, until said
+    QByteArray copySum_;        // the checksum of the last copy written
+    std::map<QString, QStringList> twins_;  // a kept file and the files of its run set aside beside it
+    std::map<QString, QString> marks_;      // each auto-save folder used, and its mark when last written
     QStringList replacedFolders_;
+    QStringList missingCopies_;    // the copies this start found gone
     std::set<QByteArray> hidden_;  // other homes' files no longer offered here, by checksum
     QList<QByteArray> ownSums_;    // checksums of earlier runs' auto-saves, the newest last
     int socket_ = -1;
+    std::map<QString, int> live_;  // this run's auto-saves and the descriptors holding them live
     int lockFile_ = -1;
     bool open_ = false;
     Holder me_;

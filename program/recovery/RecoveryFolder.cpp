@@ -1,4 +1,4 @@
-#include "program/mainwindow/RecoveryFolder.h"
+#include "program/recovery/RecoveryFolder.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace qm {
@@ -169,6 +170,30 @@ void RecoveryFolder::WritePrivate(const QString& name, const QByteArray& bytes) 
         throw Error(err::PathFileAccessError, kSource,
                     QStringLiteral("Cannot write the file %1: %2").arg(path, ErrorText(openError_)));
     WriteFileAtomicallyAt(fd_, name, path, bytes, 0600);
+}
+
+int RecoveryFolder::HoldLive(const QString& name) const
+{
+    if (fd_ < 0)
+        return -1;
+    const int fd = ::openat(fd_, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool RecoveryFolder::HeldLive(const QString& name) const
+{
+    if (fd_ < 0)
+        return false;
+    const int fd = ::openat(fd_, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // the lock, if taken, goes with it
+    return held;
 }
 
 int RecoveryFolder::OpenLock(const QString& name) const

@@ -1,10 +1,10 @@
-#include "program/mainwindow/RecoveryStore.h"
+#include "program/recovery/RecoveryStore.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/SettingsWrappers.h"
-#include "program/mainwindow/RecoveryFolder.h"
+#include "program/recovery/RecoveryFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,6 +29,7 @@
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
+#include <utility>
 #include <unistd.h>
 
 namespace qm {
@@ -374,8 +375,10 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
     runId_ = QString::number(QRandomGenerator::system()->generate64(), 36);
     if (!copiesFolder_.isEmpty()) {
         RecoveryFolder::MakePrivate(copiesFolder_);
-        if (::access(QFile::encodeName(copiesFolder_).constData(), W_OK | X_OK) != 0)
+        if (::access(QFile::encodeName(copiesFolder_).constData(), W_OK | X_OK) != 0) {
             copyProblem_ = ErrnoText(errno);
+            copyFailing_ = true;
+        }
     }
     const bool crashed = !lastRunClosed_;
     FindReplacedFolders();
@@ -385,6 +388,7 @@ RecoveryStore::Start RecoveryStore::Open(const QDateTime& now, const ReadsWhole&
         SetAsideLastRun();
     if (readsWhole)
         TakeUnfinishedWrites(readsWhole, crashed);
+    OfferUnnamedCopies(crashed);
     for (const Written& w : lastRun_)
         if ((!w.contents.unsaved || w.superseded) && QFileInfo(w.file).isFile() && !KnownClean(w.file))
             clean_ << w;
@@ -454,6 +458,7 @@ void RecoveryStore::ReadRecord()
         w.identity = IdentityFromJson(o.value(QStringLiteral("identity")).toObject());
         w.replaces = IdentityFromJson(o.value(QStringLiteral("replaces")).toObject());
         w.copy = o.value(QStringLiteral("copy")).toString();
+        w.copySum = o.value(QStringLiteral("copySum")).toString().toLatin1();
         return w;
     };
     for (const QJsonValue& value : record.value(QStringLiteral("autosaves")).toArray())
@@ -476,7 +481,10 @@ void RecoveryStore::ReadRecord()
         if (AutosaveName(k.file) && (QFileInfo(k.file).isFile() || !FolderReached(k.file))) {
             kept_ << k;
             if (const QString twin = o.value(QStringLiteral("twin")).toString(); AutosaveName(twin))
-                twins_[k.file] = twin;
+                twins_[k.file] << twin;
+            for (const QJsonValue& twin : o.value(QStringLiteral("twins")).toArray())
+                if (AutosaveName(twin.toString()) && !twins_[k.file].contains(twin.toString()))
+                    twins_[k.file] << twin.toString();
         }
     }
     const QJsonObject marks = record.value(QStringLiteral("marks")).toObject();
@@ -525,6 +533,8 @@ QJsonObject RecoveryStore::RecordJson() const
             o.insert(QStringLiteral("replaces"), IdentityJson(w.replaces));
         if (!w.copy.isEmpty())
             o.insert(QStringLiteral("copy"), w.copy);
+        if (!w.copySum.isEmpty())
+            o.insert(QStringLiteral("copySum"), QString::fromLatin1(w.copySum));
         return o;
     };
     QJsonArray autosaves;
@@ -550,7 +560,7 @@ QJsonObject RecoveryStore::RecordJson() const
         if (takenIn_.count(PlainPath(k.file)) != 0)
             o.insert(QStringLiteral("takenIn"), true);
         if (const auto twin = twins_.find(k.file); twin != twins_.end())
-            o.insert(QStringLiteral("twin"), twin->second);
+            o.insert(QStringLiteral("twins"), QJsonArray::fromStringList(twin->second));
         kept.append(o);
     }
     QJsonArray hidden;
@@ -632,6 +642,9 @@ void RecoveryStore::SetAsideLastRun()
     for (const Written& w : lastRun_) {
         if (!w.contents.unsaved || w.superseded)
             continue;
+        // A copy the record knows was written whole, gone since.
+        if (!w.copy.isEmpty() && !w.copySum.isEmpty() && !QFileInfo(w.copy).isFile())
+            missingCopies_ << w.copy;
         // This home's own copy is offered, whatever became of the folder's file (the copy
         // is written first: a run killed before the folder's write has its results there).
         if (KeepOwnCopy(w, true))
@@ -647,8 +660,11 @@ void RecoveryStore::SetAsideLastRun()
             continue;
         }
         // Another home writing to the same folder may have put its own file under the
-        // name since (having set this one aside): that is not the last run's evening.
-        if (QFileInfo(w.file).isFile() && (!w.identity.Known() || IsWhatWasWritten(w)))
+        // name since (having set this one aside): that is not the last run's evening. One
+        // holding the bytes written is, wherever it is on the disc (a home restored from a
+        // backup).
+        if (QFileInfo(w.file).isFile()
+            && (!w.identity.Known() || IsWhatWasWritten(w) || HoldsBytes(w.file, w.identity)))
             SetAside(w.file, &w, true);
         else if (QFileInfo(w.file).isFile())
             continue;  // set aside as an unknown file below
@@ -665,47 +681,123 @@ void RecoveryStore::SetAsideUnknown()
         const QDir dir(folder);
         for (const QString& name : RecoveryFolder(folder).List(kAutosavePrefix, kAutosaveSuffix)) {
             const QString file = dir.filePath(name);
+            // The auto-save of a run going now (another home's on a shared folder) is its own.
             if (!name.startsWith(kUnrecoveredPrefix) && !name.startsWith(kDiscardedPrefix) && !KnownClean(file)
-                && !IsKept(file) && !DirectorsFile(file))
+                && !IsKept(file) && !DirectorsFile(file) && !RecoveryFolder(folder).HeldLive(name))
                 SetAside(file, nullptr, false);
         }
     }
 }
 
+QString RecoveryStore::TargetOfUnfinishedWrite(const QString& name)
+{
+    // The writer's temporary beside its target (platform/Files.cpp); and a path's atomic
+    // save, the target's name, a dot and six letters or digits.
+    static const QRegularExpression saveFile(QStringLiteral("^(Autosave.*\\.pairs)\\.[A-Za-z0-9]{6}$"));
+    QString target = TargetOfTemporary(name);
+    if (target.isEmpty())
+        if (const QRegularExpressionMatch match = saveFile.match(name); match.hasMatch())
+            target = match.captured(1);
+    return target.startsWith(kAutosavePrefix) && target.endsWith(kAutosaveSuffix) ? target : QString();
+}
+
 void RecoveryStore::TakeUnfinishedWrites(const ReadsWhole& readsWhole, bool crashed)
 {
-    // The writer's temporary beside its target: the target's name, a dot and six letters
-    // or digits.
-    static const QRegularExpression temporary(QStringLiteral("^(Autosave.*\\.pairs)\\.[A-Za-z0-9]{6}$"));
-    for (const QString& folder : Folders()) {
+    QStringList folders = Folders();
+    if (!copiesFolder_.isEmpty())
+        folders << copiesFolder_;
+    for (const QString& folder : folders) {
         const QDir dir(folder);
         const RecoveryFolder onDisc(folder);
         for (const QString& name : onDisc.List(kAutosavePrefix, QString())) {
-            const QRegularExpressionMatch match = temporary.match(name);
-            if (!match.hasMatch())
+            const QString targetName = TargetOfUnfinishedWrite(name);
+            if (targetName.isEmpty())
                 continue;
             const QString file = dir.filePath(name);
-            const QString target = dir.filePath(match.captured(1));
+            const QString target = dir.filePath(targetName);
             // The run that never closed says what it was writing there: a temporary of a
             // write that held nothing owed goes, whatever it holds.
-            const auto known = std::find_if(lastRun_.begin(), lastRun_.end(),
-                                            [&](const Written& w) { return SameName(w.file, target); });
+            const auto known = std::find_if(lastRun_.begin(), lastRun_.end(), [&](const Written& w) {
+                return SameName(w.file, target) || SameName(w.copy, target);
+            });
             const bool owed = known == lastRun_.end() || !crashed || (known->contents.unsaved && !known->superseded);
-            if (owed && readsWhole(file)) {
+            // A whole write older than the file now at its target was made before the target's.
+            const QDateTime targetTime = ModifiedTime(target);
+            const bool newer = !targetTime.isValid() || ModifiedTime(file) >= targetTime;
+            if (owed && newer && readsWhole(file)) {
                 const QDateTime saved = ModifiedTime(file);
                 if (const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved)) {
-                    Kept k{*aside, saved, QString(), -1, crashed, QString(), known == lastRun_.end(), false};
+                    Kept k{*aside, saved, QString(), -1, crashed, QString(), known == lastRun_.end() && !InCopies(file),
+                           false};
                     if (known != lastRun_.end()) {
                         k.event = known->contents.event;
                         k.resultsFile = known->contents.resultsFile;
                     }
                     kept_ << k;
+                    if (known != lastRun_.end())
+                        Supersede(known->file, *aside);
                 }
                 continue;
             }
             // Cut short, or holding nothing owed: no results are in it to offer.
             onDisc.Remove(name);
         }
+    }
+}
+
+void RecoveryStore::Supersede(const QString& autosave, const QString& newer)
+{
+    for (qsizetype i = 0; i + 1 < setAsideFrom_.size(); i += 2) {
+        if (!SameName(setAsideFrom_.at(i), autosave))
+            continue;
+        const QString older = setAsideFrom_.at(i + 1);
+        if (SameName(older, newer)
+            || std::none_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return SameName(k.file, older); }))
+            continue;
+        QStringList& twins = twins_[newer];
+        twins << older;
+        if (const auto theirs = twins_.find(older); theirs != twins_.end()) {
+            twins << theirs->second;
+            twins_.erase(theirs);
+        }
+        EraseNamed(kept_, older);
+        setAsideFrom_[i + 1] = newer;
+    }
+}
+
+void RecoveryStore::OfferUnnamedCopies(bool crashed)
+{
+    if (copiesFolder_.isEmpty())
+        return;
+    std::set<QString> named;
+    for (const QList<Written>* list : {&lastRun_, &unreachable_, &clean_, &written_})
+        for (const Written& w : *list)
+            if (!w.copy.isEmpty())
+                named.insert(PlainPath(w.copy));
+    // The files this home offers now, by their bytes: a copy holding the same is their twin.
+    std::map<QByteArray, QString> offered;
+    for (const Kept& k : kept_)
+        if (!k.another)
+            if (const QByteArray sum = SumOfFile(k.file); !sum.isEmpty())
+                offered.emplace(sum, k.file);
+    const QDir dir(copiesFolder_);
+    for (const QString& name : RecoveryFolder(copiesFolder_).List(kCopyPrefix, kAutosaveSuffix)) {
+        const QString file = dir.filePath(name);
+        if (named.count(PlainPath(file)) != 0)
+            continue;
+        const QByteArray sum = SumOfFile(file);
+        if (sum.isEmpty())
+            continue;
+        const QDateTime saved = ModifiedTime(file);
+        const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved);
+        if (!aside)
+            continue;
+        if (const auto same = offered.find(sum); same != offered.end()) {
+            twins_[same->second] << *aside;
+            continue;
+        }
+        kept_ << Kept{*aside, saved, QString(), -1, crashed, QString(), false, false};
+        offered.emplace(sum, *aside);
     }
 }
 
@@ -906,7 +998,7 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         added = entry == written_.end();
         before = added ? Written{} : *entry;
         if (added) {
-            written_ << Written{path, QString(), contents, now, false, {}, {}};
+            written_ << Written{path, QString(), contents, now, false, {}, {}, {}};
             entry = written_.end() - 1;
         }
         entry->contents.unsaved = true;
@@ -929,7 +1021,12 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
         }
     }
     // The home's own copy first: a folder that fails (a stick pulled) does not stop it.
-    const bool copied = contents.unsaved && open_ && entry != written_.end() && WriteCopy(*entry, bytes);
+    const bool copying = contents.unsaved && open_ && entry != written_.end() && !entry->copy.isEmpty();
+    const bool copied = copying && WriteCopy(*entry, bytes);
+    // The record names the copy as this tick's only once it holds this tick's bytes whole;
+    // otherwise the folder's auto-save of this tick is the evening.
+    if (copying)
+        entry->copySum = copied ? SumOf(bytes) : QByteArray();
     try {
         RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
     } catch (const Error&) {
@@ -946,13 +1043,14 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     }
     EraseNamed(clean_, path);
     if (entry == written_.end()) {
-        written_ << Written{path, QString(), contents, now, false, {}, {}};
+        written_ << Written{path, QString(), contents, now, false, {}, {}, {}};
         entry = written_.end() - 1;
     }
     // The checksum is of the bytes written: another home's write in between is not taken
     // for this one.
     entry->identity = StatOfFile(path);
     entry->identity.sum = SumOf(bytes);
+    HoldLive(path);
     entry->replaces = {};
     sums_.insert(entry->identity.sum);
     entry->contents = contents;
@@ -978,6 +1076,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
     // nothing it does not.
     for (Written& w : written_) {
         w.contents.unsaved = false;
+        w.contents.resultsFile = savedFile;
         RemoveCopy(w);
     }
     if (AutosaveName(savedFile) && !DirectorsFile(savedFile))
@@ -991,12 +1090,13 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
         // Only a file whose every line the saved file holds goes, or whose lines that it
         // lacks were corrected since it was read whole into the event; the others are
         // offered again.
-        if (!savedHolds(file, takenIn_.count(file) != 0)) {
+        const bool replacedCount = takenIn_.count(file) != 0;
+        if (!savedHolds(file, replacedCount)) {
             takenIn_.erase(file);
             continue;
         }
         if (Removed(file)) {
-            RemoveTwin(file);
+            RemoveTwin(file, savedHolds, replacedCount);
             EraseNamed(kept_, file);
             recovered_.erase(file);
             takenIn_.erase(file);
@@ -1100,6 +1200,15 @@ RecoveryStore::Kept RecoveryStore::Describe(const QString& file) const
     return Kept{file, ModifiedTime(file), QString(), -1, false, QString(), !InCopies(file), false};
 }
 
+QString RecoveryStore::SavedTo(const QString& file) const
+{
+    for (const QList<Written>* list : {&written_, &clean_, &lastRun_})
+        for (const Written& w : *list)
+            if (SameName(w.file, file))
+                return w.contents.resultsFile;
+    return Describe(file).resultsFile;
+}
+
 QList<RecoveryStore::Kept> RecoveryStore::Offers() const
 {
     QStringList files;
@@ -1116,8 +1225,9 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
     }
     files.removeDuplicates();
     std::set<QString> twins;
-    for (const auto& [copy, twin] : twins_)
-        twins.insert(PlainPath(twin));
+    for (const auto& [kept, besides] : twins_)
+        for (const QString& twin : besides)
+            twins.insert(PlainPath(twin));
     const std::set<QByteArray> own = OwnSums();
     QList<Kept> offers;
     for (const QString& file : files) {
@@ -1290,6 +1400,7 @@ bool RecoveryStore::KeepCopy(const QString& path, const QByteArray& bytes, const
         return true;
     if (!WriteCopy(*entry, bytes))
         return false;
+    entry->copySum = SumOf(bytes);
     entry->contents = contents;
     entry->saved = now;
     entry->superseded = false;
@@ -1312,19 +1423,31 @@ bool RecoveryStore::WriteCopy(const Written& w, const QByteArray& bytes)
         RecoveryFolder::MakePrivate(copiesFolder_).WritePrivate(RecoveryFolder::NameOf(w.copy), bytes);
         copyProblem_.clear();
         copySum_ = SumOf(bytes);
+        copyFailing_ = false;
+        copyFailureToSay_.clear();
         return true;
     } catch (const Error& e) {
         copyProblem_ = e.description();
+        if (!copyFailing_)
+            copyFailureToSay_ = e.description();
+        copyFailing_ = true;
         return false;
     }
+}
+
+QString RecoveryStore::CopyFailureToSay()
+{
+    return std::exchange(copyFailureToSay_, QString());
 }
 
 void RecoveryStore::RemoveCopy(Written& w)
 {
     if (w.copy.isEmpty() || !InCopies(w.copy))
         return;
-    if (RecoveryFolder(copiesFolder_).Remove(RecoveryFolder::NameOf(w.copy)) == 0)
+    if (RecoveryFolder(copiesFolder_).Remove(RecoveryFolder::NameOf(w.copy)) == 0) {
         w.copy.clear();
+        w.copySum.clear();
+    }
 }
 
 bool RecoveryStore::InCopies(const QString& path) const
@@ -1332,10 +1455,32 @@ bool RecoveryStore::InCopies(const QString& path) const
     return !copiesFolder_.isEmpty() && PlainPath(QFileInfo(path).absolutePath()) == copiesFolder_;
 }
 
+bool RecoveryStore::CopyIsOlder(const Written& w, const QByteArray& copySum) const
+{
+    // The copy of a later write failed (the record names no whole copy then) and the copy
+    // holds a write this home recorded, not the last one made in the folder: the folder's
+    // file is newer. A copy holding bytes no record knows was written after the record
+    // was, by a run killed before the folder's write: it is the newest.
+    if (copySum.isEmpty() || copySum == w.copySum || copySum == w.identity.sum || !w.identity.Known())
+        return false;
+    if (!QFileInfo(w.file).isFile() || !IsWhatWasWritten(w))
+        return false;
+    return ownSums_.contains(copySum) || sums_.count(copySum) != 0;
+}
+
 bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
 {
     if (w.copy.isEmpty() || !InCopies(w.copy) || !QFileInfo(w.copy).isFile())
         return false;
+    const QByteArray copySum = SumOfFile(w.copy);
+    if (CopyIsOlder(w, copySum)) {
+        // The folder's file is the evening; the copy, an older write of the same run, goes
+        // aside beside it and follows it.
+        SetAside(w.file, &w, fromLastRun);
+        if (const std::optional<QString> aside = RenameFree(w.copy, kUnrecoveredPrefix, ModifiedTime(w.copy)))
+            twins_[kept_.last().file] << *aside;
+        return true;
+    }
     const QDateTime saved = w.saved.isValid() ? w.saved : ModifiedTime(w.copy);
     const std::optional<QString> copy = RenameFree(w.copy, kUnrecoveredPrefix, saved);
     if (!copy)
@@ -1344,11 +1489,12 @@ bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
                   false, false};
     setAsideFrom_ << w.file << *copy;
     EraseNamed(unreachable_, w.file);
-    // The folder's file, where it still holds what this home wrote there, goes aside beside
-    // the copy (a stick carried to another computer is offered there) and follows it here.
-    if (QFileInfo(w.file).isFile() && HoldsBytes(w.file, w.identity)) {
+    // The folder's file, where it still holds what this home wrote there (the same bytes as
+    // the copy, or an older write of the run), goes aside beside the copy (a stick carried
+    // to another computer is offered there) and follows it here.
+    if (QFileInfo(w.file).isFile() && (HoldsBytes(w.file, w.identity) || SumOfFile(w.file) == copySum)) {
         if (const std::optional<QString> aside = RenameFree(w.file, kUnrecoveredPrefix, ModifiedTime(w.file))) {
-            twins_[*copy] = *aside;
+            twins_[*copy] << *aside;
         } else {
             // Left where it is, it holds nothing the copy does not: written over as clean.
             Written clean = w;
@@ -1392,13 +1538,24 @@ QStringList RecoveryStore::OwnSetAside() const
     return files;
 }
 
-void RecoveryStore::RemoveTwin(const QString& kept)
+void RecoveryStore::RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount)
 {
     const auto twin = twins_.find(PlainPath(kept));
     if (twin == twins_.end())
         return;
-    Removed(twin->second);
+    const QStringList files = twin->second;
     twins_.erase(twin);
+    for (const QString& file : files) {
+        if (!QFileInfo(file).isFile() || (savedHolds(file, replacedCount) && Removed(file)))
+            continue;
+        // It holds a line the saved file does not: offered on its own.
+        Kept k = Describe(kept);
+        k.file = file;
+        k.saved = ModifiedTime(file);
+        k.takenIn = false;
+        EraseNamed(kept_, file);
+        kept_ << k;
+    }
 }
 
 void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)
@@ -1406,13 +1563,26 @@ void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)
     const auto twin = twins_.find(PlainPath(kept));
     if (twin == twins_.end())
         return;
-    if (QFileInfo(twin->second).isFile())
-        RenameFree(twin->second, kDiscardedPrefix, when);
+    for (const QString& file : twin->second)
+        if (QFileInfo(file).isFile())
+            RenameFree(file, kDiscardedPrefix, when);
     twins_.erase(twin);
+}
+
+void RecoveryStore::HoldLive(const QString& path)
+{
+    const auto [held, added] = live_.try_emplace(PlainPath(path), -1);
+    if (!added && held->second >= 0)
+        ::close(held->second);
+    held->second = RecoveryFolder::Of(path).HoldLive(RecoveryFolder::NameOf(path));
 }
 
 void RecoveryStore::Release()
 {
+    for (auto& [file, fd] : live_)
+        if (fd >= 0)
+            ::close(fd);
+    live_.clear();
     if (socket_ >= 0) {
         ::close(socket_);
         socket_ = -1;

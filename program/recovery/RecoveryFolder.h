@@ -58,6 +58,11 @@ public:
     void WritePrivate(const QString& name, const QByteArray& bytes) const;
     // Opens (made when missing) a file to lock, never through a link; -1 when it cannot.
     int OpenLock(const QString& name) const;
+    // Holds a shared lock on the file a run just wrote, for as long as the descriptor
+    // returned is open (the run's end lets it go, however it ends); -1 when it cannot.
+    int HoldLive(const QString& name) const;
+    // Whether a running program holds such a lock on the file.
+    bool HeldLive(const QString& name) const;
 
 private:
     QString path_;
