@@ -115,9 +115,11 @@ public:
     cSessionInfo& GetSession(int n);
     const cSessionInfo& GetSession(int n) const;
     // Appends a session; a null one is created with as many sections as the last.
+    // Raises, changing nothing, past the sessions an event holds (kMaxSessions).
     void AddSession(SessionPtr& session);
     void DeleteLastSession();
     void UndoAddSession() { DeleteLastSession(); }
+    // Raises, changing nothing, past the sessions or sections an event holds.
     void MakeSureSectionExists(int session, int section);
     bool MultiSectionInAnySession() const;
     int MaxSectionNo() const;

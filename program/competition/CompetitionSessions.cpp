@@ -56,6 +56,7 @@ void cCompetition::SetNumberOfSections(int session, int n)
 
 void cCompetition::AddSession(SessionPtr& session)
 {
+    CheckSessionCount(NumberOfSessions() + 1, kCompetitionSessionsSource);
     if (!session) {
         session = std::make_shared<cSessionInfo>();
         session->SetNumberOfSections(sessions_.back()->NumberOfSections());
@@ -73,6 +74,7 @@ void cCompetition::DeleteLastSession()
 void cCompetition::MakeSureSectionExists(int session, int section)
 {
     CheckSectionCount(section, kCompetitionSessionsSource);
+    CheckSessionCount(session, kCompetitionSessionsSource);
     while (NumberOfSessions() < session) {
         auto added = std::make_shared<cSessionInfo>();
         added->SessionNo = NumberOfSessions() + 1;

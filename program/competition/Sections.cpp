@@ -20,6 +20,12 @@ void CheckSectionCount(int n, const QString& source)
                           QStringLiteral("A session cannot have more than %1 sections (A to Z).").arg(kMaxSections));
 }
 
+void CheckSessionCount(int n, const QString& source)
+{
+    if (n > kMaxSessions)
+        throw Error::User(source, QStringLiteral("An event cannot have more than %1 sessions.").arg(kMaxSessions));
+}
+
 void cSectionInfo::SetMovement(MovementPtr movement)
 {
     old_ = std::move(movement_);

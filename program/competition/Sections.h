@@ -3,6 +3,7 @@
 // holds its current movement and, while a movement change is being mapped, the
 // movement it had before.
 
+#include "program/competition/EventLimits.h"
 #include "program/competition/Neighbours.h"
 
 #include <memory>
@@ -12,10 +13,6 @@
 namespace qm {
 
 class cCompetition;
-
-// Competitor numbers carry one section letter, and the combined 16-bit number
-// leaves room for no more than 26 sections.
-inline constexpr int kMaxSections = 26;
 
 class cSectionInfo {
 public:
@@ -69,5 +66,7 @@ using SessionPtr = std::shared_ptr<cSessionInfo>;
 
 // Raises the error for a 27th section.
 void CheckSectionCount(int n, const QString& source);
+// Raises the error for a session past the last an event may hold.
+void CheckSessionCount(int n, const QString& source);
 
 }  // namespace qm

@@ -53,14 +53,6 @@ const QString kOldIndividualSignature = Signature(kResultsFileSignatures[3]);
 
 const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
-// Files larger than this are not results files.
-constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
-
-constexpr int kMaxSessions = 99;
-constexpr int kMaxSections = 26;
-constexpr int kMaxTeams = 999;
-constexpr int kMaxPairsPerTeam = 98;
-
 // Cancel at the master-point question: the read ends without a message.
 struct ReadCancelled {};
 
@@ -111,11 +103,36 @@ auto InPiece(const BinaryReader& in, const P& placeOf, F&& read)
     }
 }
 
-int CheckedCount(int value, int low, int high, const QString& what)
+QString OutsideBound(const FiledCount& bound, int value)
 {
-    if (value < low || value > high)
-        throw Damage(QStringLiteral("%1 %2 is outside %3 to %4").arg(what).arg(value).arg(low).arg(high));
+    return QStringLiteral("%1 %2 is outside %3 to %4")
+        .arg(QLatin1String(bound.what))
+        .arg(value)
+        .arg(bound.low)
+        .arg(bound.high);
+}
+
+// A count read, within the bounds every file the writer makes keeps.
+int CheckedCount(int value, const FiledCount& bound)
+{
+    if (value < bound.low || value > bound.high)
+        throw Damage(OutsideBound(bound, value));
     return value;
+}
+
+// The writer's refusal of an event its reader would not take back.
+Error CannotHold(const QString& why)
+{
+    return Error::User(kFrame,
+                       QStringLiteral("The event cannot be saved, for a results file cannot hold it: ") + why + u'.');
+}
+
+// A count to write, refused unless the reader will take it back.
+qint16 Filed(int value, const FiledCount& bound, const QString& place = QString())
+{
+    if (value < bound.low || value > bound.high)
+        throw CannotHold((place.isEmpty() ? QString() : place + QStringLiteral(": ")) + OutsideBound(bound, value));
+    return static_cast<qint16>(value);
 }
 
 QString SessionPlace(int session, int section)
@@ -208,9 +225,10 @@ void WriteMovements(BinaryWriter& out, EventModel& e, const ResultsFileServices&
     if (version >= 24) {
         for (int session = 1; session <= sessions; ++session) {
             const int sections = c.NumberOfSections(static_cast<qint16>(session));
-            ArchiveInteger(out, static_cast<qint16>(sections));
+            ArchiveInteger(out, Filed(sections, kFiledSectionCount, QStringLiteral("Session %1").arg(session)));
             for (int section = 1; section <= sections; ++section) {
-                ArchiveInteger(out, ToInt16(c.NumberOfTeams(session, section), kFrame));
+                ArchiveInteger(
+                    out, Filed(c.NumberOfTeams(session, section), kFiledTeamCount, SessionPlace(session, section)));
                 WriteMovement(out, e, s, section, session, version);
             }
         }
@@ -218,7 +236,7 @@ void WriteMovements(BinaryWriter& out, EventModel& e, const ResultsFileServices&
     }
     for (int section = 1; section <= c.NumberOfSections(1); ++section) {
         if (version >= 19)
-            ArchiveInteger(out, ToInt16(c.NumberOfTeams(1, section), kFrame));
+            ArchiveInteger(out, Filed(c.NumberOfTeams(1, section), kFiledTeamCount, SessionPlace(1, section)));
         for (int session = 1; session <= sessions; ++session)
             WriteMovement(out, e, s, section, session, version);
     }
@@ -454,7 +472,7 @@ void ReadFiledScoring(BinaryReader& in, EventModel& e, Stage& st, FiledHeader& h
     }
     c.TeamsScoringMethod = TeamsScoringFromStored(RestoreInteger(in));
     st.teamsScoring = StoredTeamsScoring(c.TeamsScoringMethod);
-    int pairsPerTeam = CheckedCount(RestoreInteger(in), 0, kMaxPairsPerTeam, QStringLiteral("Pairs per team"));
+    int pairsPerTeam = CheckedCount(RestoreInteger(in), kFiledPairsPerTeam);
     pairsPerTeam = std::max(2, pairsPerTeam - pairsPerTeam % 2);
     if (!st.merging)
         c.SetFormat(false, h.forcedMitchell, pairsPerTeam, 0);
@@ -526,9 +544,8 @@ void ReadHeader(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
 {
     cCompetition& c = e.competition;
     const int v = st.version;
-    sections =
-        v >= 11 && v <= 23 ? CheckedCount(RestoreInteger(in), 1, kMaxSections, QStringLiteral("Section count")) : 1;
-    sessions = v >= 16 ? CheckedCount(RestoreInteger(in), 1, kMaxSessions, QStringLiteral("Session count")) : 1;
+    sections = v >= 11 && v <= 23 ? CheckedCount(RestoreInteger(in), kFiledSectionCount) : 1;
+    sessions = v >= 16 ? CheckedCount(RestoreInteger(in), kFiledSessionCount) : 1;
 
     FiledHeader h;
     h.date = fileDate;
@@ -593,9 +610,12 @@ void ReadBoards(BinaryReader& in, EventModel& e, Stage& st, const ResultsFileSer
         InPiece(in, place, [&] {
             if (key.sessionNo < 1 || key.sessionNo > sessions)
                 throw Damage(place() + QStringLiteral(": the session is outside the file's %1").arg(sessions));
-            if (key.boxNo < 0 || key.boxNo > kMaxSections)
+            if (key.boxNo < kFiledBoardBox.low || key.boxNo > kFiledBoardBox.high)
                 throw Damage(place()
-                             + QStringLiteral(": board box %1 is outside 0 to %2").arg(key.boxNo).arg(kMaxSections));
+                             + QStringLiteral(": board box %1 is outside %2 to %3")
+                                   .arg(key.boxNo)
+                                   .arg(kFiledBoardBox.low)
+                                   .arg(kFiledBoardBox.high));
             BoardPtr board = e.result.Board(key.boardNo, key.boxNo, key.sessionNo, false);
             bool keep = true;
             bool discard = false;
@@ -651,7 +671,7 @@ void ReadMovements(BinaryReader& in, EventModel& e, Stage& st, const ResultsFile
     };
     auto teamCount = [&](int session, int section) {
         return InPiece(in, SessionPlace(session, section),
-                       [&] { return CheckedCount(RestoreInteger(in), 0, kMaxTeams, QStringLiteral("Team count")); });
+                       [&] { return CheckedCount(RestoreInteger(in), kFiledTeamCount); });
     };
     (void)s;
     if (v < 24) {
@@ -663,9 +683,8 @@ void ReadMovements(BinaryReader& in, EventModel& e, Stage& st, const ResultsFile
         return;
     }
     for (int session = 1; session <= sessions; ++session) {
-        const int count = InPiece(in, QStringLiteral("Session %1").arg(session), [&] {
-            return CheckedCount(RestoreInteger(in), 1, kMaxSections, QStringLiteral("Section count"));
-        });
+        const int count = InPiece(in, QStringLiteral("Session %1").arg(session),
+                                  [&] { return CheckedCount(RestoreInteger(in), kFiledSectionCount); });
         for (int section = 1; section <= count; ++section)
             one(session, section, teamCount(session, section));
     }
@@ -943,6 +962,17 @@ std::vector<TeamCaptain> FiledCaptains(const cCompetition& c, int version)
     return captains;
 }
 
+// A board the reader takes back: in a session of the event, in a box it reads (in
+// the versions whose records carry them).
+void CheckFiledBoard(const ResultBoard& board, int sessions, int version)
+{
+    const QString place = QStringLiteral("Board %1 of session %2").arg(board.boardNo()).arg(board.SessionNo());
+    if (version >= 16 && (board.SessionNo() < 1 || board.SessionNo() > sessions))
+        throw CannotHold(place + QStringLiteral(": the session is outside the event's %1").arg(sessions));
+    if (version >= 20)
+        Filed(board.boxNo(), kFiledBoardBox, place);
+}
+
 // A file's records, and what follows them, ready to read: the records alone are
 // read, with the full texts of their strings.
 struct RecordsToRead {
@@ -986,9 +1016,9 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
     if (v >= 1) {
         ArchiveInteger(out, static_cast<qint16>(v));
         if (v >= 11 && v <= 23)
-            ArchiveInteger(out, c.NumberOfSections(1));
+            ArchiveInteger(out, Filed(c.NumberOfSections(1), kFiledSectionCount));
         if (v >= 16)
-            ArchiveInteger(out, c.NumberOfSessions());
+            ArchiveInteger(out, Filed(c.NumberOfSessions(), kFiledSessionCount));
         if (v >= 9)
             ArchiveString(out, FiledClubNameOf(e));
         if (v >= 17)
@@ -1017,7 +1047,7 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
             ArchiveString(out, e.result.MPCalcOptionString);
         if (v >= 13 && impMethod == 5) {
             ArchiveInteger(out, static_cast<qint16>(StoredTeamsScoring(c.TeamsScoringMethod)));
-            ArchiveInteger(out, static_cast<qint16>(c.PairsPerTeam()));
+            ArchiveInteger(out, Filed(c.PairsPerTeam(), kFiledPairsPerTeam));
         }
         if (v >= 7)
             ArchiveBoolean(out, c.IsHandicapped);
@@ -1037,8 +1067,10 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
         }
     }
 
-    for (const BoardPtr& board : *e.result.AllBoards)
+    for (const BoardPtr& board : *e.result.AllBoards) {
+        CheckFiledBoard(*board, c.NumberOfSessions(), v);
         BoardOf(*board).Archive(out, v);
+    }
     ArchiveInteger(out, 0);
 
     if (v >= 9)
@@ -1053,7 +1085,12 @@ QByteArray WriteResultsFile(EventModel& e, int version, const ResultsFileService
     if (v >= 38)
         s.playRecords->SaveLinData(out);
     extras.captains = FiledCaptains(c, v);
-    return AppendResultsFileExtras(out.take(), extras);
+    QByteArray file = AppendResultsFileExtras(out.take(), extras);
+    if (file.size() > kMaxResultsFileBytes)
+        throw CannotHold(QStringLiteral("the file would take %1 bytes, more than the %2 a results file may")
+                             .arg(file.size())
+                             .arg(kMaxResultsFileBytes));
+    return file;
 }
 
 void SaveResultsFile(const QString& path, EventModel& event, int version, const ResultsFileServices& services)
@@ -1233,7 +1270,7 @@ bool ReadResultsFile(const QString& fileName, ReadMode mode, const ResultsFileSe
     RequireServices(s);
     QByteArray bytes;
     try {
-        bytes = ReadWholeFile(fileName, kMaxFileBytes);
+        bytes = ReadWholeFile(fileName, kMaxResultsFileBytes);
     } catch (const Error& e) {
         Refuse(s, QStringLiteral("File Open Error"), QStringLiteral("Failed to open file ") + fileName, e);
         return false;

@@ -7,6 +7,7 @@
 // naming the piece and the place, leaving what was loaded untouched.
 
 #include "platform/Error.h"
+#include "program/competition/EventLimits.h"
 #include "program/foundation/Registry.h"
 #include "program/files/ResultsFileNeighbours.h"
 
@@ -40,6 +41,27 @@ static_assert(kResultsFileSignatures[0].size() == kResultsFileSignatures[1].size
                   && kResultsFileSignatures[0].size() == kResultsFileSignatures[2].size()
                   && kResultsFileSignatures[0].size() == kResultsFileSignatures[3].size(),
               "results-file signatures must have the same length");
+
+// A count the results file holds, with the bounds its reader accepts. The writer
+// checks each against the same bounds and refuses the event before anything is
+// written, so that every file saved opens again; the bounds are the event's own
+// (EventLimits.h), which the commands that make each part keep.
+struct FiledCount {
+    const char* what;  // as the messages name it
+    int low;
+    int high;
+};
+inline constexpr FiledCount kFiledSessionCount{"Session count", 1, kMaxSessions};
+inline constexpr FiledCount kFiledSectionCount{"Section count", 1, kMaxSections};
+inline constexpr FiledCount kFiledTeamCount{"Team count", 0, kMaxTeamsPerSection};
+inline constexpr FiledCount kFiledPairsPerTeam{"Pairs per team", 0, kMaxPairsPerTeam};
+inline constexpr FiledCount kFiledBoardBox{"Board box", 0, kMaxSections};
+// Every bounded count, for the tests that drive each to its bound.
+inline constexpr FiledCount kFiledCounts[] = {kFiledSessionCount, kFiledSectionCount, kFiledTeamCount,
+                                              kFiledPairsPerTeam, kFiledBoardBox};
+
+// Files larger than this are not results files; the writer refuses to write one.
+inline constexpr qint64 kMaxResultsFileBytes = 256LL * 1024 * 1024;
 
 // What a read does with the current event: Open reads the file into a new event that
 // replaces it; Merge merges the file into a copy of it.
@@ -91,8 +113,9 @@ struct ResultsFileServices {
     std::optional<Error>* failure = nullptr;
 };
 
-// The whole file for the version, in memory. The version's limits are checked
-// before anything is written; errors (source "frmMain" for the limits) are raised.
+// The whole file for the version, in memory. The version's limits and the reader's
+// bounds (FiledCount, kMaxResultsFileBytes) are checked before anything is written;
+// errors (source "frmMain" for the limits and bounds) are raised.
 QByteArray WriteResultsFile(EventModel& event, int version, const ResultsFileServices& services);
 // The same, then written to the path atomically: a failed save leaves the old file.
 void SaveResultsFile(const QString& path, EventModel& event, int version, const ResultsFileServices& services);

@@ -1,9 +1,11 @@
 #include "program/mainwindow/SessionCommands.h"
 
+#include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
+#include "program/competition/Sections.h"
 #include "program/competition/Team.h"
 #include "program/foundation/EventNotifier.h"
 #include "program/foundation/Text.h"
@@ -169,6 +171,13 @@ void SessionCommands::AddNewSession(int boardsPerMatch)
     host_.program.trace.TraceLine(QStringLiteral("Adding session to Bridgemate"));
     const int current = event.result.CurrentSession();
 
+    // Refused before anything else is asked: the event could not be saved.
+    try {
+        CheckSessionCount(competition.NumberOfSessions() + 1, QStringLiteral("frmMain"));
+    } catch (const Error& full) {
+        prompter.warn(QStringLiteral("Too Many Sessions"), full.description());
+        return;
+    }
     if (!movements_.RequireFullCard(QStringLiteral("You must select a default full movement card for the current "
                                                    "session before you can add new sessions")))
         return;

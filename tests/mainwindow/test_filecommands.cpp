@@ -4,6 +4,7 @@
 
 #include "MainFixture.h"
 
+#include "program/competition/EventLimits.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/ProgramHelp.h"
 #include "program/files/ResultsFile.h"
@@ -25,6 +26,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,19 +160,42 @@ TEST_F(FileCommandsTest, ALaterVersionIsOverwrittenWithTheCurrentOneOnYes)
     EXPECT_EQ(ReadResultsFileVersion(path), 38);
 }
 
-TEST_F(FileCommandsTest, AFormatThatCannotHoldTheEventFailsTheSaveAndLeavesTheFile)
+TEST_F(FileCommandsTest, AFileThatCannotHoldTheEventFailsTheSaveAndLeavesTheFile)
 {
-    const QString path = SaveAtVersion(QStringLiteral("twelve.prs"), 12);
-    const QByteArray before = Bytes(path);
-    Event().competition.MakeSureSectionExists(2, 1);
-    Own(path);
-    state.SetFileChanged();
-    t.prompter.expect("Change to new format?", MsgAnswer::No);
-    t.prompter.expect(
-        {"Save Failed", "The selected save format does not support multi-session events.", MsgAnswer::OK});
-    Files().Save();
-    EXPECT_EQ(Bytes(path), before);
-    EXPECT_TRUE(state.ResultsChangedSinceSave);
+    struct Case {
+        const char* name;
+        int version;                              // of the file saved over
+        std::function<void(EventModel&)> change;  // what the file cannot hold
+        QString message;
+    };
+    const Case cases[] = {
+        {"a second session in an old format", 12, [](EventModel& e) { e.competition.MakeSureSectionExists(2, 1); },
+         QStringLiteral("The selected save format does not support multi-session events.")},
+        // The reader takes boards of 27 boxes: the writer refuses the 28th before
+        // anything is written, or the file saved would never open again.
+        {"a board past the boxes a file holds", 38,
+         [](EventModel& e) { e.result.Board(1, static_cast<qint16>(kMaxSections + 1), 1, true); },
+         QStringLiteral("The event cannot be saved, for a results file cannot hold it: Board 1 of session 1: Board "
+                        "box %1 is outside 0 to %2.")
+             .arg(kMaxSections + 1)
+             .arg(kMaxSections)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.NewEvent();
+        const QString path = SaveAtVersion(QStringLiteral("%1.prs").arg(c.version), c.version);
+        const QByteArray before = Bytes(path);
+        c.change(Event());
+        Own(path);
+        state.SetFileChanged();
+        if (c.version < kResultsFileVersion)
+            t.prompter.expect("Change to new format?", MsgAnswer::No);
+        t.prompter.expect({"Save Failed", c.message, MsgAnswer::OK});
+        Files().Save();
+        t.prompter.verifyDone();
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_TRUE(state.ResultsChangedSinceSave);
+    }
 }
 
 // ---- Identity and names ----

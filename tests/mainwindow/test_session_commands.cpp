@@ -4,10 +4,13 @@
 
 #include "SetupFixture.h"
 
+#include "program/competition/EventLimits.h"
 #include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/SessionCommands.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace qm {
 namespace {
@@ -121,6 +124,41 @@ TEST_F(Sessions, AnUnfinishedSessionAsksAndTheReviewAttaches)
     EXPECT_EQ(Event().result.CurrentSession(), 3);
     EXPECT_TRUE(Item("mnuDeleteSession").enabled);
     EXPECT_TRUE(Item("mnuSessionSelect3").visible);
+}
+
+// Sessions added from the menu stop at the most a results file holds: the next is
+// refused before anything is asked, and the event saved opens again whole.
+TEST_F(Sessions, SessionsStopAtTheMostAFileHoldsAndTheSavedEventOpensAgain)
+{
+    Cards({1});
+    Settle();
+    for (int session = 1; session < kMaxSessions; ++session) {
+        EnterResults(session);
+        Score();
+        sections->reviews = {cIntegerList{}};
+        t.prompter.expect("Previous Session(s) not Finished", "", MsgAnswer::Yes);
+        Run("mnuNewSession");
+        ASSERT_EQ(Event().competition.NumberOfSessions(), session + 1);
+    }
+    EnterResults(kMaxSessions);
+    Score();
+    t.prompter.expect("Too Many Sessions", "An event cannot have more than 99 sessions.", MsgAnswer::OK);
+    Run("mnuNewSession");
+    t.prompter.verifyDone();
+    EXPECT_EQ(Event().competition.NumberOfSessions(), kMaxSessions);
+    EXPECT_EQ(sections->reviewCalls.size(), static_cast<size_t>(kMaxSessions - 1));
+
+    const QString path = t.root() + QStringLiteral("/series.prs");
+    t.files.answer(path);
+    Run("mnuSaveAs");
+    ASSERT_TRUE(QFile::exists(path));
+    t.prompter.expect("Results already exist", MsgAnswer::Yes);
+    t.files.answer(path);
+    Run("mnuOpen");
+    t.prompter.verifyDone();
+    EXPECT_EQ(Event().competition.NumberOfSessions(), kMaxSessions);
+    for (int session : {1, kMaxSessions})
+        EXPECT_EQ(BoardsOf(session), 2) << session;
 }
 
 TEST_F(Sessions, EachSessionsMenuItemShowsThatSession)

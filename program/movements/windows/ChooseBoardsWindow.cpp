@@ -1,5 +1,6 @@
 #include "program/movements/windows/ChooseBoardsWindow.h"
 
+#include "program/competition/EventLimits.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/windows/DialogParts.h"
@@ -20,7 +21,8 @@ namespace {
 // The boards a movement may start from in one box: a Swiss match takes what the
 // box holds, any other movement a box of 36.
 constexpr int kBoxOfBoards = 36;
-constexpr int kHighestBox = 26;
+// A board's box is filed as a section's is, and the results file holds no more.
+constexpr int kHighestBox = kMaxSections;
 
 QScrollBar* UpwardScroll(QWidget* parent, const QString& name)
 {

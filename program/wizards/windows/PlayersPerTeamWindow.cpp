@@ -3,6 +3,7 @@
 #include "platform/StoredValues.h"
 #include "platform/Guard.h"
 #include "platform/Interaction.h"
+#include "program/competition/EventLimits.h"
 #include "program/foundation/FigureReaders.h"
 #include "program/foundation/windows/DialogParts.h"
 #include "program/foundation/windows/FigureBox.h"
@@ -84,7 +85,7 @@ void frmPlayersPerTeam::Initialise()
 Figure<int> frmPlayersPerTeam::ReadTeams() const
 {
     const QString text = tbnTeams->text();
-    return text.trimmed().isEmpty() ? Figure<int>::Read(0) : ReadCount(text, 0, 999);
+    return text.trimmed().isEmpty() ? Figure<int>::Read(0) : ReadCount(text, 0, kMaxTeamsPerSection);
 }
 
 void frmPlayersPerTeam::TeamsChanged()
