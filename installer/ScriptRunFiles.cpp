@@ -440,6 +440,9 @@ QStringList ScriptRun::RollBack()
     // so that the registry names none that is gone.
     for (auto component = registeredHere_.crbegin(); component != registeredHere_.crend(); ++component)
         RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, ZelString(*component));
+    // The settings it set go back as they were (the classes' keys of its file types among
+    // them): what it made of the settings' files goes with them once they are empty.
+    QStringList left = TakeBackSettings();
     if (inventoryMade_)
         writer_.Remove(inventoryPath_.ToQString());
     if (!logPath_.IsEmpty())
@@ -447,7 +450,7 @@ QStringList ScriptRun::RollBack()
     // Whatever the writer made for the run, the files and the file types' files among
     // them, while each is still what it made: what another program put in its place
     // stays, named.
-    const QStringList left = writer_.TakeBackMade();
+    left << writer_.TakeBackMade();
     NoteUserFoldersMade();
     QStringList folders = madeFolders_ + madeForUser_;
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });

@@ -10,6 +10,7 @@
 #include "platform/XdgFileTypes.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 
@@ -40,6 +41,11 @@ QString TypeFileName(const QString& path)
         cut = std::max(cut, path.lastIndexOf(separator));
     return path.mid(cut + 1);
 }
+
+// The key under a file type's program key that records each prefix that installed it
+// (a value named by the prefix): the desktop's files of the type are the user's, shared
+// by every prefix, and go with the last.
+const QString kInstalledInKey = QStringLiteral("\\InstalledIn");
 
 QString TypeMimeName(const QString& progId)
 {
@@ -101,10 +107,38 @@ QMultiHash<QString, QByteArray> ScriptRun::FileTypeFilesOfTheStore(const QString
     return sums;
 }
 
+QStringList ScriptRun::OtherPrefixesOf(const QString& progId) const
+{
+    const QString ours = QDir::cleanPath(machine_.folders.prefix());
+    QStringList others;
+    for (const QString& prefix : machine_.settings->valueNames(Hive::ClassesRoot, progId + kInstalledInKey)) {
+        if (QDir::cleanPath(prefix) != ours
+            && QFileInfo::exists(UninstallFolderOf(prefix) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini")))
+            others << prefix;
+    }
+    return others;
+}
+
 void ScriptRun::DefineFileTypes()
 {
     if (machine_.settings == nullptr || machine_.fileTypes == nullptr)
         return;
+    // Each type's program key records this prefix among those that installed it.
+    QStringList progIds;
+    for (const QString& key : std::as_const(typeKeys_)) {
+        const QString progId = key.startsWith(QLatin1Char('.'))
+                                   ? machine_.settings->stringValue(Hive::ClassesRoot, key, QString()).trimmed()
+                                   : QString();
+        if (progId.isEmpty() || progIds.contains(progId))
+            continue;
+        progIds << progId;
+        try {
+            SetSetting(Hive::ClassesRoot, progId + kInstalledInKey, QDir::cleanPath(machine_.folders.prefix()),
+                       RegValue::String(QString()));
+        } catch (const Error& e) {
+            Say(ZelString(e.description()), kWindow | kLog);
+        }
+    }
     for (const DesktopFileType& type : FileTypesOfTheStore(typeKeys_, session_.title())) {
         try {
             machine_.fileTypes->Define(type);
@@ -144,6 +178,21 @@ void ScriptRun::DeregisterFileType(const ZelString& text)
     SettingsStore* store = machine_.settings;
     const QString progId =
         store == nullptr ? QString() : store->stringValue(Hive::ClassesRoot, extension, QString()).trimmed();
+    // Installed in another prefix too: the type stays for it, and only this prefix's
+    // record of it goes.
+    const QStringList others = progId.isEmpty() ? QStringList() : OtherPrefixesOf(progId);
+    if (!others.isEmpty()) {
+        try {
+            store->deleteValue(Hive::ClassesRoot, progId + kInstalledInKey, QDir::cleanPath(machine_.folders.prefix()));
+        } catch (const Error& e) {
+            abort_.AssignQString(e.description());
+            return;
+        }
+        Say(ZelString(QStringLiteral("Kept file type %1: %2 in %3 opens it too")
+                          .arg(extension, ProductName(), others.join(QStringLiteral(", ")))),
+            kWindow);
+        return;
+    }
     if (!progId.isEmpty() && extension.size() > 1) {
         if (dropTemplate)
             store->deleteKey(Hive::ClassesRoot, extension + QStringLiteral("\\ShellNew"));
