@@ -195,6 +195,11 @@ void ScriptRun::DiscardLeftStaging()
             Say(ZelString(QStringLiteral("Deleted %1, left by a removal that did not finish").arg(gone)),
                 kWindow | kLog);
     }
+    // A desktop tool's own folder, left by a run hung up or killed while the tool ran.
+    if (machine_.fileTypes != nullptr) {
+        for (const QString& gone : machine_.fileTypes->DiscardLeftToolFolders())
+            Say(ZelString(QStringLiteral("Deleted %1, left by a run that did not finish").arg(gone)), kWindow | kLog);
+    }
     // What a run killed while it wrote one of the install's files (the entry's, the
     // journal's, the script's) left beside it: its temporary copy, half written.
     QStringList own = writer_.manifest().keys() + OwnFilesOf(journal_).keys() + scriptFiles_;

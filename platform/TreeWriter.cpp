@@ -1177,13 +1177,17 @@ QStringList TreeWriter::DiscardLeftScratch(const QString& folder, const QByteArr
     error_ = error;
     code_ = code;
     const std::optional<QStringList> names = at ? TreeFolderNames(at.get(), ".") : std::nullopt;
+    // Named as TreeRandomName names them: the prefix, then the random part alone.
+    static const QRegularExpression kRandom(QStringLiteral("^[0-9a-z]{1,10}$"));
     for (const QString& name : names.value_or(QStringList())) {
         const QByteArray local = QFile::encodeName(name);
-        if (!local.startsWith(prefix))
+        if (!local.startsWith(prefix) || !kRandom.match(QFile::decodeName(local.mid(prefix.size()))).hasMatch())
             continue;
-        // Never through a link, and never one a run at work holds.
+        // Never through a link, never another user's, and never one a run at work holds.
         const Descriptor left(TreeOpenFolderAt(at.get(), local, false));
-        if (left && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 && TreeEmptyFolder(left.get(), 0)
+        struct stat info {};
+        if (left && ::fstat(left.get(), &info) == 0 && info.st_uid == ::geteuid()
+            && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 && TreeEmptyFolder(left.get(), 0)
             && ::unlinkat(at.get(), local.constData(), AT_REMOVEDIR) == 0)
             gone << clean + QLatin1Char('/') + name;
     }

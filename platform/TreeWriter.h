@@ -112,8 +112,9 @@ public:
     // link there is deleted itself); held is its descriptor. False with error() set when
     // something stays.
     bool DiscardScratch(const QString& path, const Descriptor& held);
-    // The scratch folders (names beginning with prefix) in folder that no run holds locked:
-    // what stopped runs left. They go; returns those deleted.
+    // The scratch folders in folder (named as MakeScratch names them: prefix and the random
+    // part, the user's) that no run holds locked: what stopped runs left. They go; returns
+    // those deleted.
     QStringList DiscardLeftScratch(const QString& folder, const QByteArray& prefix);
     // Moves a file made in a scratch folder into its place (to), replacing the file there
     // (kept while a removal is staged, as a replaced file is); only a regular file moves.

@@ -678,8 +678,19 @@ private:
 // by the writer. A package or launcher another program saves meanwhile is never touched
 // (it is in the caches from the next update on), nor is anything else that appears
 // there meanwhile: only the tool's own folder is judged.
+QStringList XdgFileTypes::DiscardLeftToolFolders() const
+{
+    QStringList gone;
+    for (const QString& folder : {dataHome_ + QStringLiteral("/mime"), dataHome_ + QStringLiteral("/applications")}) {
+        if (QFileInfo(folder).isDir())
+            gone << Writer().DiscardLeftScratch(folder, kXdgToolFolderPrefix);
+    }
+    return gone;
+}
+
 void XdgFileTypes::UpdateDatabases() const
 {
+    DiscardLeftToolFolders();
     const std::pair<QString, QString> tools[] = {
         {QStringLiteral("update-mime-database"), dataHome_ + QStringLiteral("/mime")},
         {QStringLiteral("update-desktop-database"), dataHome_ + QStringLiteral("/applications")}};
@@ -706,7 +717,6 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     if (!writer.refused().isEmpty())
         refuse(writer.refused());
     const QString live = held.Name(place);
-    writer.DiscardLeftScratch(folder, kXdgToolFolderPrefix);
     const XdgToolFolder own(writer, folder);
     if (!own) {
         if (!writer.refused().isEmpty())

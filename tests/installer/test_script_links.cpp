@@ -709,11 +709,23 @@ TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
         EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
         EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
     }
-    for (const bool reinstall : {false, true}) {
-        SCOPED_TRACE(reinstall ? "the next run installs again" : "the next run removes");
+    struct Case {
+        const char* name;
+        bool reinstall;  // the next run installs again before the removal
+        bool tools;      // the desktop tools are on the path of the removal
+    };
+    const Case cases[] = {
+        {"the next run removes", false, true},
+        {"the next run installs again", true, true},
+        {"the next run removes, the desktop tools not on its path", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         NewHome h;
-        const QString users = h.share + QStringLiteral("/applications/.Quillmark.desktop.my notes");
-        ASSERT_TRUE(WriteText(users, "the user's\n"));
+        const QStringList users{h.share + QStringLiteral("/applications/.Quillmark.desktop.my notes"),
+                                h.share + QStringLiteral("/applications/.quillmark-tool-My notes/kept")};
+        for (const QString& path : users)
+            ASSERT_TRUE(WriteText(path, "the user's\n"));
         const QStringList before = Snapshot(h.home);
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         const QStringList left{h.world.prefix + QStringLiteral("/bin/.quillmark.k3x9q0z7ab"),
@@ -722,25 +734,37 @@ TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
         for (const QString& path : left)
             ASSERT_TRUE(WriteText(path, "half"));
         // A desktop tool's own folders, with what it built, left by a run hung up as it ran.
-        for (const char* folder : {"applications", "mime"})
-            ASSERT_TRUE(WriteText(
-                h.share + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/.quillmark-tool-q7w2e9/built"),
-                "half"));
-        if (reinstall) {
+        QStringList toolFolders;
+        for (const char* folder : {"applications", "mime"}) {
+            toolFolders << h.share + QLatin1Char('/') + QLatin1String(folder)
+                               + QStringLiteral("/.quillmark-tool-q7w2e9");
+            ASSERT_TRUE(WriteText(toolFolders.last() + QStringLiteral("/built"), "half"));
+        }
+        if (c.reinstall) {
             EXPECT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
-            for (const QString& path : left)
+            for (const QString& path : left + toolFolders)
                 EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
         }
         const QString installSaid = h.Said();
-        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        const QByteArray path = qgetenv("PATH");
+        if (!c.tools)
+            qputenv("PATH", QFile::encodeName(h.outer.filePath(QStringLiteral("no-tools"))));
+        const RunState removed = h.Remove();
+        qputenv("PATH", path);
+        EXPECT_EQ(removed, RunState::Completed) << h.Said().toStdString();
         EXPECT_TRUE(h.Said().contains(QLatin1String("Deinstallation completed."))) << h.Said().toStdString();
-        for (const QString& path : left) {
-            EXPECT_TRUE((reinstall ? installSaid : h.Said())
-                            .contains(QStringLiteral("Deleted %1, left by a run that did not finish").arg(path)))
-                << path.toStdString();
+        for (const QString& gone : left + toolFolders) {
+            EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+            EXPECT_TRUE((c.reinstall ? installSaid : h.Said())
+                            .contains(QStringLiteral("Deleted %1, left by a run that did not finish").arg(gone)))
+                << gone.toStdString();
         }
-        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
-        EXPECT_TRUE(QFileInfo::exists(users));
+        // Without the tools the type stays in the desktop's cache until they next run.
+        if (c.tools)
+            EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(),
+                      before.join(QLatin1Char('\n')).toStdString());
+        for (const QString& kept : users)
+            EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     }
 }
 
