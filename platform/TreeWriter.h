@@ -144,6 +144,11 @@ public:
     bool SetMode(const QString& path, mode_t mode);
     bool SetTimes(const QString& path, qint64 seconds, long nanoseconds);
     bool Remove(const QString& path);
+    // Removes a file other programs edit too (the desktop's list of default applications)
+    // as Remove does; when a removal is put back and another program has made a new file
+    // under the name meanwhile, that file stands and the old one is dropped, not named as
+    // lost: the caller takes its own change back in it (OnPutBack, registered first).
+    bool RemoveShared(const QString& path);
     bool RemoveFolder(const QString& path);
     bool Rename(const QString& from, const QString& to);
     // Deletes, at once, a file, link or empty folder that someone else put in the tree

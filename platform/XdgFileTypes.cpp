@@ -538,7 +538,12 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
             // The list held nothing but our default: it goes with it, unless someone wrote to it.
             if (read() != old)
                 continue;
-            if (!writer.Remove(path))
+            // A removal that stops puts the list back; when another program made a new one
+            // meanwhile, our line goes back into that (taken back after the list's own put
+            // back, for it is registered first).
+            if (!onlyWhen && writer.IsStaging())
+                TakeBackLater(writer, mimeType, XdgDefaultOf(old, mimeType), desktopFile);
+            if (!writer.RemoveShared(path))
                 Raise(path);
             return;
         }

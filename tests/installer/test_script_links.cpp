@@ -826,26 +826,49 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
 
 // Another program sets a default of its own in mimeapps.list after the removal took the
 // program's default away; then the removal stops. It puts back its own line alone: the
-// other program's edit stands, and so do the user's lines.
+// other program's edit stands, and so do the user's lines. A list that held the
+// program's line alone went with it; another program then made a new one: the line goes
+// back into that, and the removal never says the list was lost.
 TEST(ScriptRemoval, ARemovalThatStopsTakesBackOnlyItsOwnLineOfTheDefaults)
 {
-    NewHome h;
-    const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
-    ASSERT_TRUE(WriteText(mimeapps, "[Default Applications]\ntext/plain=editor.desktop\n"));
-    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
-    ASSERT_TRUE(WriteText(
-        h.files(QStringLiteral("plant")),
-        QStringLiteral("#!/bin/sh\nprintf 'text/x-theirs=theirs.desktop\\n' >> '%1'\n").arg(mimeapps).toUtf8()));
-    h.world.channel.answer = MsgAnswer::Cancel;
-    EXPECT_EQ(h.Remove(QStringLiteral("DRT_RUNNOW plant\nDRT_ASK Go on?\n")), RunState::Stopped)
-        << h.Said().toStdString();
-    QFile list(mimeapps);
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    const QByteArray now = list.readAll();
-    EXPECT_TRUE(now.startsWith("[Default Applications]\ntext/plain=editor.desktop\n")) << now.constData();
-    EXPECT_TRUE(now.contains("text/x-theirs=theirs.desktop\n")) << now.constData();
-    EXPECT_TRUE(now.contains("application/x-quillmark-results=quillmark.desktop\n")) << now.constData();
-    EXPECT_FALSE(h.Said().contains(QLatin1String("Not put back"))) << h.Said().toStdString();
+    struct Case {
+        const char* name;
+        const char* users;   // the list before the install, none when null
+        const char* theirs;  // what the other program adds to the list (or makes it with)
+    };
+    const Case cases[] = {
+        {"the list holds the user's lines", "[Default Applications]\ntext/plain=editor.desktop\n",
+         "text/x-theirs=theirs.desktop\n"},
+        {"the list held the program's line alone", nullptr, "[Default Applications]\ntext/x-theirs=theirs.desktop\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
+        if (c.users != nullptr)
+            ASSERT_TRUE(WriteText(mimeapps, c.users));
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ASSERT_TRUE(
+            WriteText(h.files(QStringLiteral("plant")),
+                      QStringLiteral("#!/bin/sh\nprintf '%1' >> '%2'\n")
+                          .arg(QString::fromLatin1(c.theirs).replace(QLatin1Char('\n'), QLatin1String("\\n")), mimeapps)
+                          .toUtf8()));
+        h.world.channel.answer = MsgAnswer::Cancel;
+        EXPECT_EQ(h.Remove(QStringLiteral("DRT_RUNNOW plant\nDRT_ASK Go on?\n")), RunState::Stopped)
+            << h.Said().toStdString();
+        QFile list(mimeapps);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const QByteArray now = list.readAll();
+        if (c.users != nullptr)
+            EXPECT_TRUE(now.startsWith(c.users)) << now.constData();
+        EXPECT_TRUE(now.contains("text/x-theirs=theirs.desktop\n")) << now.constData();
+        EXPECT_TRUE(now.contains("application/x-quillmark-results=quillmark.desktop\n")) << now.constData();
+        EXPECT_FALSE(h.Said().contains(QLatin1String("Not put back"))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Removed: ") + mimeapps)) << h.Said().toStdString();
+        EXPECT_TRUE(h.world.channel.lines.contains(
+            QStringLiteral("Nothing has been removed: what the removal had taken away is back in its place.")))
+            << h.Said().toStdString();
+    }
 }
 
 // An install refused after it set the program's default in mimeapps.list (a desktop tool
