@@ -194,6 +194,7 @@ private:
     // The other prefixes the file type of progId is installed in: those its record names
     // whose entry is still there. None recorded is this prefix alone.
     QStringList OtherPrefixesOf(const QString& progId) const;
+    void HandOverFileTypeFiles();
 
     // Settings an install set (ScriptRunSettings.cpp): each with what stood there
     // before, so that a run taken back sets it back.

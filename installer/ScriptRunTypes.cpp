@@ -5,12 +5,14 @@
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
 #include "platform/Folders.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/Settings.h"
 #include "platform/TreeWriter.h"
 #include "platform/XdgFileTypes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -46,6 +48,8 @@ QString TypeFileName(const QString& path)
 // (a value named by the prefix): the desktop's files of the type are the user's, shared
 // by every prefix, and go with the last.
 const QString kInstalledInKey = QStringLiteral("\\InstalledIn");
+// The most of a file of a type read for its checksum: they are a few kilobytes.
+constexpr qint64 kOwnFileHandOverLimit = 1024 * 1024;
 
 QString TypeMimeName(const QString& progId)
 {
@@ -105,6 +109,33 @@ QMultiHash<QString, QByteArray> ScriptRun::FileTypeFilesOfTheStore(const QString
             sums.insert(it.key(), QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex());
     }
     return sums;
+}
+
+// A removal that leaves the file type to another prefix: the type's files this install
+// wrote, still as it wrote them, may be the other's last removal's to delete, so their
+// checksums join the program's own record of its desktop files, which every removal
+// takes as the installation's (the other prefix's install may never have written them).
+void ScriptRun::HandOverFileTypeFiles()
+{
+    if (!entryRecordsFiles_ || machine_.fileTypes == nullptr)
+        return;
+    const QString record = XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome));
+    QHash<QString, QByteArray> recorded = OwnFilesOf(record);
+    const QHash<QString, QByteArray> before = recorded;
+    const QMultiHash<QString, QByteArray> typeFiles = FileTypeFilesOfTheStore(session_.title());
+    for (const QString& path : typeFiles.uniqueKeys()) {
+        const QByteArray sum = writer_.manifest().value(QDir::cleanPath(path));
+        QFile file(path);
+        if (sum.isEmpty() || QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly))
+            continue;
+        if (QCryptographicHash::hash(ReadBounded(file, kOwnFileHandOverLimit), QCryptographicHash::Sha256).toHex()
+            == sum)
+            recorded.insert(QDir::cleanPath(path), sum);
+    }
+    if (recorded != before
+        && (!writer_.MakeFolders(QFileInfo(record).path())
+            || !writer_.WriteFile(record, OwnFileLines(recorded).toUtf8(), 0600)))
+        abort_.AssignQString(QStringLiteral("Failed to write %1: %2").arg(record, writer_.error()));
 }
 
 QStringList ScriptRun::OtherPrefixesOf(const QString& progId) const
@@ -188,6 +219,7 @@ void ScriptRun::DeregisterFileType(const ZelString& text)
             abort_.AssignQString(e.description());
             return;
         }
+        HandOverFileTypeFiles();
         Say(ZelString(QStringLiteral("Kept file type %1: %2 in %3 opens it too")
                           .arg(extension, ProductName(), others.join(QStringLiteral(", ")))),
             kWindow);

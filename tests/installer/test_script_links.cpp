@@ -788,6 +788,9 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
         SCOPED_TRACE(c.name);
         NewHome h;
         ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
+        // Each opens the type with its own program.
+        h.world.sources.programs = h.world.prefix;
+        other.sources.programs = other.prefix;
         const QStringList before = Snapshot(h.home);
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         if (c.firstUnrecorded) {
