@@ -195,6 +195,7 @@ private:
     // whose entry is still there. None recorded is this prefix alone.
     QStringList OtherPrefixesOf(const QString& progId) const;
     void HandOverFileTypeFiles();
+    void AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds);
 
     // Settings an install set (ScriptRunSettings.cpp): each with what stood there
     // before, so that a run taken back sets it back.

@@ -138,6 +138,27 @@ void ScriptRun::HandOverFileTypeFiles()
         abort_.AssignQString(QStringLiteral("Failed to write %1: %2").arg(record, writer_.error()));
 }
 
+// The type's files the install in another prefix wrote (its entry records them, as they
+// were written) are this install's to replace too: the type opens this prefix's program
+// from now on, and the last removal takes them.
+void ScriptRun::AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds)
+{
+    const QMultiHash<QString, QByteArray> typeFiles = FileTypeFilesOfTheStore(session_.title());
+    QHash<QString, QByteArray> theirs;
+    for (const QString& progId : progIds) {
+        for (const QString& other : OtherPrefixesOf(progId)) {
+            const QHash<QString, QByteArray> files =
+                OwnFilesOf(UninstallFolderOf(other) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini"));
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                if (typeFiles.contains(it.key()) || typeFiles.contains(QDir::cleanPath(it.key())))
+                    theirs.insert(QDir::cleanPath(it.key()), it.value());
+            }
+        }
+    }
+    if (!theirs.isEmpty())
+        writer_.AlsoOwn(theirs);
+}
+
 QStringList ScriptRun::OtherPrefixesOf(const QString& progId) const
 {
     const QString ours = QDir::cleanPath(machine_.folders.prefix());
@@ -170,6 +191,7 @@ void ScriptRun::DefineFileTypes()
             Say(ZelString(e.description()), kWindow | kLog);
         }
     }
+    AlsoOwnOtherPrefixesTypeFiles(progIds);
     for (const DesktopFileType& type : FileTypesOfTheStore(typeKeys_, session_.title())) {
         try {
             machine_.fileTypes->Define(type);

@@ -802,6 +802,12 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         const QStringList types{h.share + QStringLiteral("/mime/packages/application-x-quillmark-results.xml"),
                                 h.share + QStringLiteral("/applications/quillmark.desktop")};
+        // The type opens the program of the prefix installed last (one that recorded no
+        // prefix is known to no other install).
+        if (!c.firstUnrecorded)
+            EXPECT_TRUE(ReadWholeFile(types.last(), 1 << 20)
+                            .contains(QFile::encodeName(other.prefix + QStringLiteral("/bin/quillmark"))))
+                << h.Said().toStdString();
         h.at = c.otherFirst ? &other : &h.world;
         EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
         for (const QString& file : types)
