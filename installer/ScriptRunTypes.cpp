@@ -5,14 +5,13 @@
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
 #include "platform/Folders.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/TreeWriter.h"
 #include "platform/XdgFileTypes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -125,12 +124,15 @@ void ScriptRun::HandOverFileTypeFiles()
     const QMultiHash<QString, QByteArray> typeFiles = FileTypeFilesOfTheStore(session_.title());
     for (const QString& path : typeFiles.uniqueKeys()) {
         const QByteArray sum = writer_.manifest().value(QDir::cleanPath(path));
-        QFile file(path);
-        if (sum.isEmpty() || QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly))
+        if (sum.isEmpty() || !QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
             continue;
-        if (QCryptographicHash::hash(ReadBounded(file, kOwnFileHandOverLimit), QCryptographicHash::Sha256).toHex()
-            == sum)
-            recorded.insert(QDir::cleanPath(path), sum);
+        try {
+            if (QCryptographicHash::hash(ReadWholeFile(path, kOwnFileHandOverLimit), QCryptographicHash::Sha256).toHex()
+                == sum)
+                recorded.insert(QDir::cleanPath(path), sum);
+        } catch (const Error&) {
+            // Gone or grown meanwhile: not as this install wrote it.
+        }
     }
     if (recorded != before
         && (!writer_.MakeFolders(QFileInfo(record).path())
