@@ -195,6 +195,8 @@ private:
     // whose entry is still there. None recorded is this prefix alone.
     QStringList OtherPrefixesOf(const QString& progId) const;
     void HandOverFileTypeFiles();
+    // The file types' records name prefixes, and none of them is this one.
+    bool FileTypesRecordOnlyOtherPrefixes() const;
     void AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds);
 
     // Settings an install set (ScriptRunSettings.cpp): each with what stood there

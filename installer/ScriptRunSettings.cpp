@@ -693,9 +693,15 @@ bool ScriptRun::StillInstalled()
     if (machine_.settings != nullptr)
         machine_.settings->reload();
     const QString registry = machine_.folders.map().path(Folder::MachineConfig) + QLatin1Char('/');
-    return QFileInfo::exists(UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini"))
-           || QFileInfo::exists(registry + QStringLiteral("classes.reg.json"))
-           || QFileInfo::exists(registry + QStringLiteral("machine.reg.json"));
+    if (QFileInfo::exists(UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini")))
+        return true;
+    if (!QFileInfo::exists(registry + QStringLiteral("classes.reg.json"))
+        && !QFileInfo::exists(registry + QStringLiteral("machine.reg.json")))
+        return false;
+    // The machine's settings are the user's, shared by every prefix: when the file types
+    // there record the prefixes that installed them and none is this one, they are
+    // another prefix's, no sign of the program here.
+    return machine_.settings == nullptr || !FileTypesRecordOnlyOtherPrefixes();
 }
 
 // A removal reads from its entry which folders the install created: only those go

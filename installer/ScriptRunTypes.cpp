@@ -161,6 +161,20 @@ void ScriptRun::AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds)
         writer_.AlsoOwn(theirs);
 }
 
+bool ScriptRun::FileTypesRecordOnlyOtherPrefixes() const
+{
+    const QString ours = QDir::cleanPath(machine_.folders.prefix());
+    bool recorded = false;
+    for (const QString& key : machine_.settings->subKeys(Hive::ClassesRoot, QString())) {
+        for (const QString& prefix : machine_.settings->valueNames(Hive::ClassesRoot, key + kInstalledInKey)) {
+            if (QDir::cleanPath(prefix) == ours)
+                return false;
+            recorded = true;
+        }
+    }
+    return recorded;
+}
+
 QStringList ScriptRun::OtherPrefixesOf(const QString& progId) const
 {
     const QString ours = QDir::cleanPath(machine_.folders.prefix());

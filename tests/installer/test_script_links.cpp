@@ -820,6 +820,13 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
         QFile list(h.config + QStringLiteral("/mimeapps.list"));
         ASSERT_TRUE(list.open(QIODevice::ReadOnly));
         EXPECT_TRUE(list.readAll().contains("application/x-quillmark-results=quillmark.desktop"));
+        // The first removed again: it is gone there, whatever the other's settings hold.
+        const QStringList between = Snapshot(h.home);
+        EXPECT_EQ(h.Remove(), RunState::Stopped) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Quillmark is not installed in ") + h.at->prefix))
+            << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(),
+                  between.join(QLatin1Char('\n')).toStdString());
         h.at = c.otherFirst ? &h.world : &other;
         EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
         EXPECT_TRUE(h.Said().contains(QLatin1String("Deinstallation completed."))) << h.Said().toStdString();
