@@ -7,6 +7,7 @@
 #include "installer/SetupSession.h"
 #include "installer/StringList.h"
 #include "platform/DesktopFileTypes.h"
+#include "platform/Settings.h"
 #include "platform/TreeWriter.h"
 #include "stringlib/ZelString.h"
 
@@ -18,7 +19,9 @@
 #include <QStringList>
 #include <QString>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -188,6 +191,29 @@ private:
     void DeregisterFileType(const ZelString& text);
     void RemoveVerbs(const QString& extension, const QString& progId, const QStringList& programs, bool whole);
     void RemoveProgramsRegistration();
+    // The other prefixes the file type of progId is installed in: those its record names
+    // whose entry is still there. None recorded is this prefix alone.
+    QStringList OtherPrefixesOf(const QString& progId) const;
+    void HandOverFileTypeFiles();
+    // The file types' records name prefixes, and none of them is this one.
+    bool FileTypesRecordOnlyOtherPrefixes() const;
+    void AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds);
+
+    // Settings an install set (ScriptRunSettings.cpp): each with what stood there
+    // before, so that a run taken back sets it back.
+    struct SettingSet {
+        Hive hive;
+        QString key;
+        QString name;
+        RegValue value;
+        std::optional<RegValue> before;
+        QString madeKey;  // the outermost key the setting made, empty when none
+    };
+    // Sets a value and, on an install, records it for TakeBackSettings. Raises as the store does.
+    void SetSetting(Hive hive, const QString& key, const QString& name, const RegValue& value);
+    // What a run taken back set, set back while it still holds what the run set (the keys
+    // it made go once empty); what could not be is returned, each with why.
+    QStringList TakeBackSettings();
 
     SetupSession& session_;
     WorkerChannel& channel_;
@@ -247,9 +273,10 @@ private:
     QString uninstallBase_;    // the uninstall entry written by this run, without ".ini"
     QString uninstallHead_;    // its lines before the folders
     ZelString logPath_;
-    QStringList typeKeys_;            // keys of the classes root set by this run
-    QStringList typesNotRegistered_;  // the desktop's file types that could not be made
-    QStringList secretsToForget_;     // keyring ids of the secrets of the settings sections deleted
+    QStringList typeKeys_;                 // keys of the classes root set by this run
+    std::vector<SettingSet> settingsSet_;  // an install: the values it set, in order
+    QStringList typesNotRegistered_;       // the desktop's file types that could not be made
+    QStringList secretsToForget_;          // keyring ids of the secrets of the settings sections deleted
 };
 
 }  // namespace qm

@@ -195,6 +195,11 @@ void ScriptRun::DiscardLeftStaging()
             Say(ZelString(QStringLiteral("Deleted %1, left by a removal that did not finish").arg(gone)),
                 kWindow | kLog);
     }
+    // A desktop tool's own folder, left by a run hung up or killed while the tool ran.
+    if (machine_.fileTypes != nullptr) {
+        for (const QString& gone : machine_.fileTypes->DiscardLeftToolFolders())
+            Say(ZelString(QStringLiteral("Deleted %1, left by a run that did not finish").arg(gone)), kWindow | kLog);
+    }
     // What a run killed while it wrote one of the install's files (the entry's, the
     // journal's, the script's) left beside it: its temporary copy, half written.
     QStringList own = writer_.manifest().keys() + OwnFilesOf(journal_).keys() + scriptFiles_;
@@ -440,6 +445,9 @@ QStringList ScriptRun::RollBack()
     // so that the registry names none that is gone.
     for (auto component = registeredHere_.crbegin(); component != registeredHere_.crend(); ++component)
         RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, ZelString(*component));
+    // The settings it set go back as they were (the classes' keys of its file types among
+    // them): what it made of the settings' files goes with them once they are empty.
+    QStringList left = TakeBackSettings();
     if (inventoryMade_)
         writer_.Remove(inventoryPath_.ToQString());
     if (!logPath_.IsEmpty())
@@ -447,7 +455,7 @@ QStringList ScriptRun::RollBack()
     // Whatever the writer made for the run, the files and the file types' files among
     // them, while each is still what it made: what another program put in its place
     // stays, named.
-    const QStringList left = writer_.TakeBackMade();
+    left << writer_.TakeBackMade();
     NoteUserFoldersMade();
     QStringList folders = madeFolders_ + madeForUser_;
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });

@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -258,7 +259,7 @@ void ScriptRun::SetRegistryValue(int command)
         return;
     }
     try {
-        store->setValue(
+        SetSetting(
             *hive, key, name,
             command == drt::DRT_REGSTRING ? RegValue::String(record.text.ToQString()) : RegValue::Dword(record.number));
     } catch (const Error&) {
@@ -270,6 +271,62 @@ void ScriptRun::SetRegistryValue(int command)
         typeKeys_ << key.section(QLatin1Char('\\'), 0, 0);
     line.Format("Registry value %s set OK", record.name.Text());
     Say(line, verbose_ ? kWindow | kLog : kLog);
+}
+
+void ScriptRun::SetSetting(Hive hive, const QString& key, const QString& name, const RegValue& value)
+{
+    SettingsStore& store = *machine_.settings;
+    SettingSet set{hive, key, name, value, store.value(hive, key, name), QString()};
+    const QStringList keys = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (qsizetype depth = 1; depth <= keys.size() && set.madeKey.isEmpty(); ++depth) {
+        const QString path = keys.first(depth).join(QLatin1Char('\\'));
+        if (!store.keyExists(hive, path))
+            set.madeKey = path;
+    }
+    store.setValue(hive, key, name, value);
+    if (!removing_)
+        settingsSet_.push_back(std::move(set));
+}
+
+namespace {
+
+bool KeyHoldsValues(const SettingsStore& store, Hive hive, const QString& key)
+{
+    if (!store.valueNames(hive, key).isEmpty())
+        return true;
+    const QStringList subKeys = store.subKeys(hive, key);
+    return std::any_of(subKeys.cbegin(), subKeys.cend(),
+                       [&](const QString& sub) { return KeyHoldsValues(store, hive, key + QLatin1Char('\\') + sub); });
+}
+
+}  // namespace
+
+QStringList ScriptRun::TakeBackSettings()
+{
+    QStringList left;
+    SettingsStore* store = machine_.settings;
+    for (auto set = settingsSet_.crbegin(); store != nullptr && set != settingsSet_.crend(); ++set) {
+        const Folder folder = set->hive == Hive::CurrentUser ? Folder::UserConfig : Folder::MachineConfig;
+        const QString file =
+            machine_.folders.map().path(folder) + QLatin1Char('/') + SettingsStore::FileName(set->hive);
+        try {
+            // A value another program set since is theirs now: it stays.
+            if (store->value(set->hive, set->key, set->name) == set->value) {
+                if (set->before)
+                    store->setValue(set->hive, set->key, set->name, *set->before);
+                else
+                    store->deleteValue(set->hive, set->key, set->name);
+            }
+            if (!set->madeKey.isEmpty() && store->keyExists(set->hive, set->madeKey)
+                && !KeyHoldsValues(*store, set->hive, set->madeKey))
+                store->deleteKey(set->hive, set->madeKey);
+        } catch (const Error& error) {
+            if (!left.contains(file))
+                left << QStringLiteral("%1: its settings could not be taken back (%2)").arg(file, error.description());
+        }
+    }
+    settingsSet_.clear();
+    return left;
 }
 
 void ScriptRun::DeleteRegistry(int command)
@@ -636,9 +693,15 @@ bool ScriptRun::StillInstalled()
     if (machine_.settings != nullptr)
         machine_.settings->reload();
     const QString registry = machine_.folders.map().path(Folder::MachineConfig) + QLatin1Char('/');
-    return QFileInfo::exists(UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini"))
-           || QFileInfo::exists(registry + QStringLiteral("classes.reg.json"))
-           || QFileInfo::exists(registry + QStringLiteral("machine.reg.json"));
+    if (QFileInfo::exists(UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini")))
+        return true;
+    if (!QFileInfo::exists(registry + QStringLiteral("classes.reg.json"))
+        && !QFileInfo::exists(registry + QStringLiteral("machine.reg.json")))
+        return false;
+    // The machine's settings are the user's, shared by every prefix: when the file types
+    // there record the prefixes that installed them and none is this one, they are
+    // another prefix's, no sign of the program here.
+    return machine_.settings == nullptr || !FileTypesRecordOnlyOtherPrefixes();
 }
 
 // A removal reads from its entry which folders the install created: only those go

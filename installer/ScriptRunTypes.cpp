@@ -5,11 +5,13 @@
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
 #include "platform/Folders.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/TreeWriter.h"
 #include "platform/XdgFileTypes.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 
@@ -40,6 +42,13 @@ QString TypeFileName(const QString& path)
         cut = std::max(cut, path.lastIndexOf(separator));
     return path.mid(cut + 1);
 }
+
+// The key under a file type's program key that records each prefix that installed it
+// (a value named by the prefix): the desktop's files of the type are the user's, shared
+// by every prefix, and go with the last.
+const QString kInstalledInKey = QStringLiteral("\\InstalledIn");
+// The most of a file of a type read for its checksum: they are a few kilobytes.
+constexpr qint64 kOwnFileHandOverLimit = 1024 * 1024;
 
 QString TypeMimeName(const QString& progId)
 {
@@ -101,10 +110,104 @@ QMultiHash<QString, QByteArray> ScriptRun::FileTypeFilesOfTheStore(const QString
     return sums;
 }
 
+// A removal that leaves the file type to another prefix: the type's files this install
+// wrote, still as it wrote them, may be the other's last removal's to delete, so their
+// checksums join the program's own record of its desktop files, which every removal
+// takes as the installation's (the other prefix's install may never have written them).
+void ScriptRun::HandOverFileTypeFiles()
+{
+    if (!entryRecordsFiles_ || machine_.fileTypes == nullptr)
+        return;
+    const QString record = XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome));
+    QHash<QString, QByteArray> recorded = OwnFilesOf(record);
+    const QHash<QString, QByteArray> before = recorded;
+    const QMultiHash<QString, QByteArray> typeFiles = FileTypeFilesOfTheStore(session_.title());
+    for (const QString& path : typeFiles.uniqueKeys()) {
+        const QByteArray sum = writer_.manifest().value(QDir::cleanPath(path));
+        if (sum.isEmpty() || !QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+            continue;
+        try {
+            if (QCryptographicHash::hash(ReadWholeFile(path, kOwnFileHandOverLimit), QCryptographicHash::Sha256).toHex()
+                == sum)
+                recorded.insert(QDir::cleanPath(path), sum);
+        } catch (const Error&) {
+            // Gone or grown meanwhile: not as this install wrote it.
+        }
+    }
+    if (recorded != before
+        && (!writer_.MakeFolders(QFileInfo(record).path())
+            || !writer_.WriteFile(record, OwnFileLines(recorded).toUtf8(), 0600)))
+        abort_.AssignQString(QStringLiteral("Failed to write %1: %2").arg(record, writer_.error()));
+}
+
+// The type's files the install in another prefix wrote (its entry records them, as they
+// were written) are this install's to replace too: the type opens this prefix's program
+// from now on, and the last removal takes them.
+void ScriptRun::AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds)
+{
+    const QMultiHash<QString, QByteArray> typeFiles = FileTypeFilesOfTheStore(session_.title());
+    QHash<QString, QByteArray> theirs;
+    for (const QString& progId : progIds) {
+        for (const QString& other : OtherPrefixesOf(progId)) {
+            const QHash<QString, QByteArray> files =
+                OwnFilesOf(UninstallFolderOf(other) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini"));
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                if (typeFiles.contains(it.key()) || typeFiles.contains(QDir::cleanPath(it.key())))
+                    theirs.insert(QDir::cleanPath(it.key()), it.value());
+            }
+        }
+    }
+    if (!theirs.isEmpty())
+        writer_.AlsoOwn(theirs);
+}
+
+bool ScriptRun::FileTypesRecordOnlyOtherPrefixes() const
+{
+    const QString ours = QDir::cleanPath(machine_.folders.prefix());
+    bool recorded = false;
+    for (const QString& key : machine_.settings->subKeys(Hive::ClassesRoot, QString())) {
+        for (const QString& prefix : machine_.settings->valueNames(Hive::ClassesRoot, key + kInstalledInKey)) {
+            if (QDir::cleanPath(prefix) == ours)
+                return false;
+            recorded = true;
+        }
+    }
+    return recorded;
+}
+
+QStringList ScriptRun::OtherPrefixesOf(const QString& progId) const
+{
+    const QString ours = QDir::cleanPath(machine_.folders.prefix());
+    QStringList others;
+    for (const QString& prefix : machine_.settings->valueNames(Hive::ClassesRoot, progId + kInstalledInKey)) {
+        if (QDir::cleanPath(prefix) != ours
+            && QFileInfo::exists(UninstallFolderOf(prefix) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini")))
+            others << prefix;
+    }
+    return others;
+}
+
 void ScriptRun::DefineFileTypes()
 {
     if (machine_.settings == nullptr || machine_.fileTypes == nullptr)
         return;
+    // Each type's program key records this prefix among those that installed it.
+    QStringList progIds;
+    for (const QString& key : std::as_const(typeKeys_)) {
+        const QString progId = key.startsWith(QLatin1Char('.'))
+                                   ? machine_.settings->stringValue(Hive::ClassesRoot, key, QString()).trimmed()
+                                   : QString();
+        if (progId.isEmpty() || progIds.contains(progId))
+            continue;
+        progIds << progId;
+        try {
+            SetSetting(Hive::ClassesRoot, progId + kInstalledInKey, QDir::cleanPath(machine_.folders.prefix()),
+                       RegValue::String(QString()));
+        } catch (const Error& e) {
+            Say(ZelString(e.description()), kWindow | kLog);
+        }
+    }
+    AlsoOwnOtherPrefixesTypeFiles(progIds);
     for (const DesktopFileType& type : FileTypesOfTheStore(typeKeys_, session_.title())) {
         try {
             machine_.fileTypes->Define(type);
@@ -144,6 +247,22 @@ void ScriptRun::DeregisterFileType(const ZelString& text)
     SettingsStore* store = machine_.settings;
     const QString progId =
         store == nullptr ? QString() : store->stringValue(Hive::ClassesRoot, extension, QString()).trimmed();
+    // Installed in another prefix too: the type stays for it, and only this prefix's
+    // record of it goes.
+    const QStringList others = progId.isEmpty() ? QStringList() : OtherPrefixesOf(progId);
+    if (!others.isEmpty()) {
+        try {
+            store->deleteValue(Hive::ClassesRoot, progId + kInstalledInKey, QDir::cleanPath(machine_.folders.prefix()));
+        } catch (const Error& e) {
+            abort_.AssignQString(e.description());
+            return;
+        }
+        HandOverFileTypeFiles();
+        Say(ZelString(QStringLiteral("Kept file type %1: %2 in %3 opens it too")
+                          .arg(extension, ProductName(), others.join(QStringLiteral(", ")))),
+            kWindow);
+        return;
+    }
     if (!progId.isEmpty() && extension.size() > 1) {
         if (dropTemplate)
             store->deleteKey(Hive::ClassesRoot, extension + QStringLiteral("\\ShellNew"));

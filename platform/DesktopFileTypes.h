@@ -44,6 +44,9 @@ public:
     // What the last calls left as they found it and say so (another program's launcher or
     // package saved while a desktop tool ran); taken once.
     virtual QStringList TakeNotes() { return {}; }
+    // Deletes what runs stopped while a desktop tool ran left of the tool's own folders;
+    // returns those deleted.
+    virtual QStringList DiscardLeftToolFolders() { return {}; }
 };
 
 // Writes under an XDG data home (mime/packages, applications) and config home
@@ -59,6 +62,7 @@ public:
     void UseWriter(TreeWriter* writer) override { writer_.UseWriter(writer); }
     void Refresh() override { writer_.Refresh(); }
     QStringList TakeNotes() override { return writer_.TakeNotes(); }
+    QStringList DiscardLeftToolFolders() override { return writer_.DiscardLeftToolFolders(); }
 
     // The description XdgFileTypes writes for an installer's type.
     static FileTypeDescription Description(const DesktopFileType& type);

@@ -373,6 +373,11 @@ SettingsStore::SettingsStore(const QString& userFolder, const QString& machineFo
         d->load(i);
 }
 
+QString SettingsStore::FileName(Hive hive)
+{
+    return QString::fromLatin1(kHives[HiveIndex(hive)].fileName);
+}
+
 void SettingsStore::UseWriter(TreeWriter* writer)
 {
     d->shared = writer;

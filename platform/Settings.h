@@ -63,6 +63,9 @@ public:
     bool deleteValue(Hive hive, const QString& keyPath, const QString& name);  // false when absent
     bool deleteKey(Hive hive, const QString& keyPath);                         // with everything below it
 
+    // The name of the file that holds a root, in its folder.
+    static QString FileName(Hive hive);
+
     // Every file the store writes, sets aside or removes goes through a TreeWriter: its
     // own, which recorded the files' paths when the store was made, or (an installer's
     // run, until it is given nullptr again) the run's, which records them now.

@@ -193,6 +193,9 @@ struct TreeWriter::Staging {
         quint64 inode = 0;
         QByteArray sum;
         std::function<bool()> undo;  // Undo: the caller's own taking back
+        // Removed: when another program made a new file in its place meanwhile, that one
+        // stands and this goes (the caller takes its change back in it: RemoveShared).
+        bool yields = false;
     };
     std::vector<Folder> folders;
     std::vector<Entry> entries;
@@ -1025,6 +1028,16 @@ bool TreeWriter::Remove(const QString& path)
            || Fail(TreeDeleteFailed(clean, errno), errno);
 }
 
+bool TreeWriter::RemoveShared(const QString& path)
+{
+    if (!Remove(path))
+        return false;
+    if (staging_ && !staging_->entries.empty() && staging_->entries.back().original == TreeClean(path)
+        && staging_->entries.back().kind == Staging::Entry::Kind::Removed)
+        staging_->entries.back().yields = true;
+    return true;
+}
+
 bool TreeWriter::RemoveFolder(const QString& path)
 {
     const QString clean = TreeClean(path);
@@ -1177,13 +1190,17 @@ QStringList TreeWriter::DiscardLeftScratch(const QString& folder, const QByteArr
     error_ = error;
     code_ = code;
     const std::optional<QStringList> names = at ? TreeFolderNames(at.get(), ".") : std::nullopt;
+    // Named as TreeRandomName names them: the prefix, then the random part alone.
+    static const QRegularExpression kRandom(QStringLiteral("^[0-9a-z]{1,10}$"));
     for (const QString& name : names.value_or(QStringList())) {
         const QByteArray local = QFile::encodeName(name);
-        if (!local.startsWith(prefix))
+        if (!local.startsWith(prefix) || !kRandom.match(QFile::decodeName(local.mid(prefix.size()))).hasMatch())
             continue;
-        // Never through a link, and never one a run at work holds.
+        // Never through a link, never another user's, and never one a run at work holds.
         const Descriptor left(TreeOpenFolderAt(at.get(), local, false));
-        if (left && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 && TreeEmptyFolder(left.get(), 0)
+        struct stat info {};
+        if (left && ::fstat(left.get(), &info) == 0 && info.st_uid == ::geteuid()
+            && ::flock(left.get(), LOCK_EX | LOCK_NB) == 0 && TreeEmptyFolder(left.get(), 0)
             && ::unlinkat(at.get(), local.constData(), AT_REMOVEDIR) == 0)
             gone << clean + QLatin1Char('/') + name;
     }
@@ -1526,7 +1543,10 @@ bool TreeWriter::PutBack(const Staging& staging, std::size_t at)
                 : RenameWithoutReplacing(folder, entry.name, place->folder.get(), place->name) == 0);
     if (!back)
         ::unlinkat(folder, entry.name.constData(), 0);
-    return back;
+    // A new file another program made in its place is no loss of the run's.
+    return back
+           || (entry.yields && place
+               && ::faccessat(place->folder.get(), place->name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0);
 }
 
 QStringList TreeWriter::PutBackStaged()

@@ -112,8 +112,9 @@ public:
     // link there is deleted itself); held is its descriptor. False with error() set when
     // something stays.
     bool DiscardScratch(const QString& path, const Descriptor& held);
-    // The scratch folders (names beginning with prefix) in folder that no run holds locked:
-    // what stopped runs left. They go; returns those deleted.
+    // The scratch folders in folder (named as MakeScratch names them: prefix and the random
+    // part, the user's) that no run holds locked: what stopped runs left. They go; returns
+    // those deleted.
     QStringList DiscardLeftScratch(const QString& folder, const QByteArray& prefix);
     // Moves a file made in a scratch folder into its place (to), replacing the file there
     // (kept while a removal is staged, as a replaced file is); only a regular file moves.
@@ -143,6 +144,11 @@ public:
     bool SetMode(const QString& path, mode_t mode);
     bool SetTimes(const QString& path, qint64 seconds, long nanoseconds);
     bool Remove(const QString& path);
+    // Removes a file other programs edit too (the desktop's list of default applications)
+    // as Remove does; when a removal is put back and another program has made a new file
+    // under the name meanwhile, that file stands and the old one is dropped, not named as
+    // lost: the caller takes its own change back in it (OnPutBack, registered first).
+    bool RemoveShared(const QString& path);
     bool RemoveFolder(const QString& path);
     bool Rename(const QString& from, const QString& to);
     // Deletes, at once, a file, link or empty folder that someone else put in the tree

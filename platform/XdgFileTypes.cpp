@@ -538,7 +538,12 @@ void XdgFileTypes::WriteDefaultApplication(const QString& mimeType, const QStrin
             // The list held nothing but our default: it goes with it, unless someone wrote to it.
             if (read() != old)
                 continue;
-            if (!writer.Remove(path))
+            // A removal that stops puts the list back; when another program made a new one
+            // meanwhile, our line goes back into that (taken back after the list's own put
+            // back, for it is registered first).
+            if (!onlyWhen && writer.IsStaging())
+                TakeBackLater(writer, mimeType, XdgDefaultOf(old, mimeType), desktopFile);
+            if (!writer.RemoveShared(path))
                 Raise(path);
             return;
         }
@@ -678,8 +683,19 @@ private:
 // by the writer. A package or launcher another program saves meanwhile is never touched
 // (it is in the caches from the next update on), nor is anything else that appears
 // there meanwhile: only the tool's own folder is judged.
+QStringList XdgFileTypes::DiscardLeftToolFolders() const
+{
+    QStringList gone;
+    for (const QString& folder : {dataHome_ + QStringLiteral("/mime"), dataHome_ + QStringLiteral("/applications")}) {
+        if (QFileInfo(folder).isDir())
+            gone << Writer().DiscardLeftScratch(folder, kXdgToolFolderPrefix);
+    }
+    return gone;
+}
+
 void XdgFileTypes::UpdateDatabases() const
 {
+    DiscardLeftToolFolders();
     const std::pair<QString, QString> tools[] = {
         {QStringLiteral("update-mime-database"), dataHome_ + QStringLiteral("/mime")},
         {QStringLiteral("update-desktop-database"), dataHome_ + QStringLiteral("/applications")}};
@@ -706,7 +722,6 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     if (!writer.refused().isEmpty())
         refuse(writer.refused());
     const QString live = held.Name(place);
-    writer.DiscardLeftScratch(folder, kXdgToolFolderPrefix);
     const XdgToolFolder own(writer, folder);
     if (!own) {
         if (!writer.refused().isEmpty())

@@ -53,6 +53,10 @@ public:
     void Remove(const FileTypeDescription& type) const;
     // Runs the desktop's database tools over the packages and entries as they are now.
     void Refresh() const;
+    // Deletes the desktop tools' own folders that runs stopped while a tool ran (hung up,
+    // killed) left in the folders the tools build for, whether or not the tools are
+    // there now; returns those deleted.
+    QStringList DiscardLeftToolFolders() const;
     // The package and the entry are both found in the data folders.
     bool IsRegistered(const FileTypeDescription& type) const;
 

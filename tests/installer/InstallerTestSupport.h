@@ -26,8 +26,9 @@ public:
     ZelString ServiceState(const ZelString&) override { return ZelString("0"); }
     ZelString SpecialFolder(char letter) override
     {
-        return ZelString(letter == 'M' ? "/docs" : letter == 'P' ? "/prefix" : "/shared");
+        return ZelString(letter == 'M' ? "/docs" : letter == 'P' ? programs.toUtf8().constData() : "/shared");
     }
+    QString programs = QStringLiteral("/prefix");  // where programs are installed
 };
 
 // A folder of the case's own, with a package file written into it.

@@ -2,6 +2,7 @@
 // refused or stopped install leaves behind: nothing.
 #include "installer/DrtCommands.h"
 #include "platform/DesktopFileTypes.h"
+#include "platform/Files.h"
 #include "platform/Secrets.h"
 #include "platform/TreeWriter.h"
 #include "tests/installer/ScriptWorld.h"
@@ -247,6 +248,8 @@ struct NewHome {
     QString config = home + QStringLiteral("/.config");
     QString decoy = outer.filePath(QStringLiteral("decoy"));
     ScriptWorld world{home + QStringLiteral("/.local")};
+    // The prefix the next runs install in and remove from: the world's, or another's in the same home.
+    ScriptWorld* at = &world;
     FolderMap map = FolderMap::UnderRoot(outer.filePath(QStringLiteral("unused")));
     LinkPlaces places;
     XdgDesktopFileTypes fileTypes{share, config};
@@ -334,22 +337,22 @@ struct NewHome {
         PackageBuilder script;
         QString error;
         EXPECT_TRUE(script.addScript(lines, outer.filePath(QStringLiteral("files")), &error)) << error.toStdString();
-        if (!world.open(script, {}, flags))
+        if (!at->open(script, {}, flags))
             return RunState::Running;
-        InstallFolders folders(map, world.session->prefix(), home);
+        InstallFolders folders(map, at->session->prefix(), home);
         SettingsStore own(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
         SettingsStore* store = read != nullptr ? std::exchange(read, nullptr) : &own;
-        world.session->options().startMenu = LinkChoice::CurrentUser;
-        world.session->options().desktop = LinkChoice::None;
-        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, store, places, &fileTypes, keyring});
-        interpreter.RunScript(*world.session, world.channel);
-        return world.state();
+        at->session->options().startMenu = LinkChoice::CurrentUser;
+        at->session->options().desktop = LinkChoice::None;
+        ScriptInterpreter interpreter(ScriptMachine{folders, at->sources, store, places, &fileTypes, keyring});
+        interpreter.RunScript(*at->session, at->channel);
+        return at->state();
     }
     // The package's version: its title's and its entry's.
     QByteArray version = "1.2";
     RunState Install(const char* before = "")
     {
-        world.title = "Quillmark vn " + version;
+        at->title = "Quillmark vn " + version;
         return Run(QString::fromUtf8(before)
                        + QStringLiteral("DRT_TEMP C:\\\n"
                                         "DRT_FILE bin\\quillmark\n"
@@ -358,7 +361,7 @@ struct NewHome {
                        + moreFiles
                        + QStringLiteral("DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
                                         "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
-                                        "Quillmark.Results\\shell\\open\\command||quillmark \"%%1\"\n"
+                                        "Quillmark.Results\\shell\\open\\command||\"%x01%x04P/bin/quillmark\" \"%%1\"\n"
                                         "DRT_FILE share\\uninstall\\remove\n"
                                         "DRT_PLANT_UI share\\uninstall\\remove||")
                        + QString::fromUtf8(version) + QLatin1Char('\n'),
@@ -367,7 +370,7 @@ struct NewHome {
     // The removal's script, with more lines run after all it deletes.
     RunState Remove(const QString& more = QString())
     {
-        world.title = "Quillmark";
+        at->title = "Quillmark";
         return Run(QStringLiteral("DRT_TEMP C:\\\n"
                                   "DRT_DELETE bin\\quillmark\n"
                                   "DRT_DEL_LINK quillmark\n"
@@ -383,7 +386,7 @@ struct NewHome {
                        + more,
                    1);
     }
-    QString Said() const { return world.channel.lines.join(QLatin1Char('\n')); }
+    QString Said() const { return at->channel.lines.join(QLatin1Char('\n')); }
 };
 
 // The package's round trip in a new user's home that holds only ~/.local/bin: the
@@ -706,11 +709,23 @@ TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
         EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
         EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
     }
-    for (const bool reinstall : {false, true}) {
-        SCOPED_TRACE(reinstall ? "the next run installs again" : "the next run removes");
+    struct Case {
+        const char* name;
+        bool reinstall;  // the next run installs again before the removal
+        bool tools;      // the desktop tools are on the path of the removal
+    };
+    const Case cases[] = {
+        {"the next run removes", false, true},
+        {"the next run installs again", true, true},
+        {"the next run removes, the desktop tools not on its path", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         NewHome h;
-        const QString users = h.share + QStringLiteral("/applications/.Quillmark.desktop.my notes");
-        ASSERT_TRUE(WriteText(users, "the user's\n"));
+        const QStringList users{h.share + QStringLiteral("/applications/.Quillmark.desktop.my notes"),
+                                h.share + QStringLiteral("/applications/.quillmark-tool-My notes/kept")};
+        for (const QString& path : users)
+            ASSERT_TRUE(WriteText(path, "the user's\n"));
         const QStringList before = Snapshot(h.home);
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         const QStringList left{h.world.prefix + QStringLiteral("/bin/.quillmark.k3x9q0z7ab"),
@@ -719,50 +734,157 @@ TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
         for (const QString& path : left)
             ASSERT_TRUE(WriteText(path, "half"));
         // A desktop tool's own folders, with what it built, left by a run hung up as it ran.
-        for (const char* folder : {"applications", "mime"})
-            ASSERT_TRUE(WriteText(
-                h.share + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/.quillmark-tool-q7w2e9/built"),
-                "half"));
-        if (reinstall) {
+        QStringList toolFolders;
+        for (const char* folder : {"applications", "mime"}) {
+            toolFolders << h.share + QLatin1Char('/') + QLatin1String(folder)
+                               + QStringLiteral("/.quillmark-tool-q7w2e9");
+            ASSERT_TRUE(WriteText(toolFolders.last() + QStringLiteral("/built"), "half"));
+        }
+        if (c.reinstall) {
             EXPECT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
-            for (const QString& path : left)
+            for (const QString& path : left + toolFolders)
                 EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
         }
         const QString installSaid = h.Said();
+        const QByteArray path = qgetenv("PATH");
+        if (!c.tools)
+            qputenv("PATH", QFile::encodeName(h.outer.filePath(QStringLiteral("no-tools"))));
+        const RunState removed = h.Remove();
+        qputenv("PATH", path);
+        EXPECT_EQ(removed, RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QLatin1String("Deinstallation completed."))) << h.Said().toStdString();
+        for (const QString& gone : left + toolFolders) {
+            EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+            EXPECT_TRUE((c.reinstall ? installSaid : h.Said())
+                            .contains(QStringLiteral("Deleted %1, left by a run that did not finish").arg(gone)))
+                << gone.toStdString();
+        }
+        // Without the tools the type stays in the desktop's cache until they next run.
+        if (c.tools)
+            EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(),
+                      before.join(QLatin1Char('\n')).toStdString());
+        for (const QString& kept : users)
+            EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    }
+}
+
+// The program installed in two prefixes of one home: the file type (its keys, its package,
+// its entry, its default) is the user's, shared by both. The first removal, in either
+// order, leaves it for the other prefix; the last takes it away, leaving the home as it
+// was. An install of an earlier release recorded no prefix: it is the one that made the type.
+TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
+{
+    struct Case {
+        const char* name;
+        bool otherFirst;       // the second prefix is removed first
+        bool firstUnrecorded;  // the first install kept no record of its prefix
+    };
+    const Case cases[] = {
+        {"the first prefix removed first", false, false},
+        {"the second prefix removed first", true, false},
+        {"the first install recorded no prefix", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
+        // Each opens the type with its own program.
+        h.world.sources.programs = h.world.prefix;
+        other.sources.programs = other.prefix;
+        const QStringList before = Snapshot(h.home);
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        if (c.firstUnrecorded) {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            ASSERT_TRUE(store.keyExists(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\InstalledIn")));
+            store.deleteKey(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\InstalledIn"));
+        }
+        h.at = &other;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        const QStringList types{h.share + QStringLiteral("/mime/packages/application-x-quillmark-results.xml"),
+                                h.share + QStringLiteral("/applications/quillmark.desktop")};
+        // The type opens the program of the prefix installed last (one that recorded no
+        // prefix is known to no other install).
+        if (!c.firstUnrecorded)
+            EXPECT_TRUE(ReadWholeFile(types.last(), 1 << 20)
+                            .contains(QFile::encodeName(other.prefix + QStringLiteral("/bin/quillmark"))))
+                << h.Said().toStdString();
+        h.at = c.otherFirst ? &other : &h.world;
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        for (const QString& file : types)
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            EXPECT_EQ(store.stringValue(Hive::ClassesRoot, QStringLiteral(".prs"), QString()),
+                      QStringLiteral("Quillmark.Results"));
+        }
+        QFile list(h.config + QStringLiteral("/mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(list.readAll().contains("application/x-quillmark-results=quillmark.desktop"));
+        // The first removed again: it is gone there, whatever the other's settings hold.
+        const QStringList between = Snapshot(h.home);
+        EXPECT_EQ(h.Remove(), RunState::Stopped) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Quillmark is not installed in ") + h.at->prefix))
+            << h.Said().toStdString();
+        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(),
+                  between.join(QLatin1Char('\n')).toStdString());
+        h.at = c.otherFirst ? &h.world : &other;
         EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
         EXPECT_TRUE(h.Said().contains(QLatin1String("Deinstallation completed."))) << h.Said().toStdString();
-        for (const QString& path : left) {
-            EXPECT_TRUE((reinstall ? installSaid : h.Said())
-                            .contains(QStringLiteral("Deleted %1, left by a run that did not finish").arg(path)))
-                << path.toStdString();
-        }
-        EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
-        EXPECT_TRUE(QFileInfo::exists(users));
+        // No file of either is left; the folders the first install made for the desktop
+        // stay when its removal is not the last (they are not the second's).
+        const QStringList after = Snapshot(h.home);
+        if (c.otherFirst)
+            EXPECT_EQ(after.join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+        for (const QString& line : after)
+            EXPECT_TRUE(line.endsWith(QLatin1String(" folder"))) << line.toStdString();
     }
 }
 
 // Another program sets a default of its own in mimeapps.list after the removal took the
 // program's default away; then the removal stops. It puts back its own line alone: the
-// other program's edit stands, and so do the user's lines.
+// other program's edit stands, and so do the user's lines. A list that held the
+// program's line alone went with it; another program then made a new one: the line goes
+// back into that, and the removal never says the list was lost.
 TEST(ScriptRemoval, ARemovalThatStopsTakesBackOnlyItsOwnLineOfTheDefaults)
 {
-    NewHome h;
-    const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
-    ASSERT_TRUE(WriteText(mimeapps, "[Default Applications]\ntext/plain=editor.desktop\n"));
-    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
-    ASSERT_TRUE(WriteText(
-        h.files(QStringLiteral("plant")),
-        QStringLiteral("#!/bin/sh\nprintf 'text/x-theirs=theirs.desktop\\n' >> '%1'\n").arg(mimeapps).toUtf8()));
-    h.world.channel.answer = MsgAnswer::Cancel;
-    EXPECT_EQ(h.Remove(QStringLiteral("DRT_RUNNOW plant\nDRT_ASK Go on?\n")), RunState::Stopped)
-        << h.Said().toStdString();
-    QFile list(mimeapps);
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    const QByteArray now = list.readAll();
-    EXPECT_TRUE(now.startsWith("[Default Applications]\ntext/plain=editor.desktop\n")) << now.constData();
-    EXPECT_TRUE(now.contains("text/x-theirs=theirs.desktop\n")) << now.constData();
-    EXPECT_TRUE(now.contains("application/x-quillmark-results=quillmark.desktop\n")) << now.constData();
-    EXPECT_FALSE(h.Said().contains(QLatin1String("Not put back"))) << h.Said().toStdString();
+    struct Case {
+        const char* name;
+        const char* users;   // the list before the install, none when null
+        const char* theirs;  // what the other program adds to the list (or makes it with)
+    };
+    const Case cases[] = {
+        {"the list holds the user's lines", "[Default Applications]\ntext/plain=editor.desktop\n",
+         "text/x-theirs=theirs.desktop\n"},
+        {"the list held the program's line alone", nullptr, "[Default Applications]\ntext/x-theirs=theirs.desktop\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
+        if (c.users != nullptr)
+            ASSERT_TRUE(WriteText(mimeapps, c.users));
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ASSERT_TRUE(
+            WriteText(h.files(QStringLiteral("plant")),
+                      QStringLiteral("#!/bin/sh\nprintf '%1' >> '%2'\n")
+                          .arg(QString::fromLatin1(c.theirs).replace(QLatin1Char('\n'), QLatin1String("\\n")), mimeapps)
+                          .toUtf8()));
+        h.world.channel.answer = MsgAnswer::Cancel;
+        EXPECT_EQ(h.Remove(QStringLiteral("DRT_RUNNOW plant\nDRT_ASK Go on?\n")), RunState::Stopped)
+            << h.Said().toStdString();
+        QFile list(mimeapps);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const QByteArray now = list.readAll();
+        if (c.users != nullptr)
+            EXPECT_TRUE(now.startsWith(c.users)) << now.constData();
+        EXPECT_TRUE(now.contains("text/x-theirs=theirs.desktop\n")) << now.constData();
+        EXPECT_TRUE(now.contains("application/x-quillmark-results=quillmark.desktop\n")) << now.constData();
+        EXPECT_FALSE(h.Said().contains(QLatin1String("Not put back"))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Removed: ") + mimeapps)) << h.Said().toStdString();
+        EXPECT_TRUE(h.world.channel.lines.contains(
+            QStringLiteral("Nothing has been removed: what the removal had taken away is back in its place.")))
+            << h.Said().toStdString();
+    }
 }
 
 // An install refused after it set the program's default in mimeapps.list (a desktop tool
@@ -772,12 +894,20 @@ TEST(ScriptRemoval, ARemovalThatStopsTakesBackOnlyItsOwnLineOfTheDefaults)
 TEST(ScriptInstall, AnInstallRefusedAfterItSetTheDefaultTakesItsLineBack)
 {
     for (const bool hadOne : {false, true}) {
-        SCOPED_TRACE(hadOne ? "the type had another default" : "the type had none");
+        SCOPED_TRACE(hadOne ? "the type had another default, the settings a class" : "the type had none");
         NewHome h;
         const QString mimeapps = h.config + QStringLiteral("/mimeapps.list");
         const QByteArray list = QByteArray("[Default Applications]\ntext/plain=editor.desktop\n")
                                 + (hadOne ? "application/x-quillmark-results=viewer.desktop\n" : "");
         ASSERT_TRUE(WriteText(mimeapps, list));
+        // The machine's settings held a class of a component already, or nothing.
+        const QString classes = h.map.path(Folder::MachineConfig) + QStringLiteral("/classes.reg.json");
+        if (hadOne) {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            store.setString(Hive::ClassesRoot, QStringLiteral("CLSID\\{5E1F0C2A}\\InprocServer32"), QString(),
+                            QStringLiteral("/opt/other/echo.so"));
+        }
+        const QByteArray classesBefore = hadOne ? ReadWholeFile(classes, 1 << 20) : QByteArray();
         const QString settings = h.map.path(Folder::UserConfig);
         const DesktopToolStandIns tools(h.outer.filePath(QStringLiteral("bin")));
         ASSERT_TRUE(tools.Set(
@@ -790,6 +920,10 @@ TEST(ScriptInstall, AnInstallRefusedAfterItSetTheDefaultTakesItsLineBack)
         QFile now(mimeapps);
         ASSERT_TRUE(now.open(QIODevice::ReadOnly));
         EXPECT_EQ(now.readAll(), list);
+        // Nor does the file type stay in the settings: they hold what they held.
+        EXPECT_EQ(QFileInfo::exists(classes), hadOne);
+        if (hadOne)
+            EXPECT_EQ(ReadWholeFile(classes, 1 << 20).toStdString(), classesBefore.toStdString());
     }
 }
 
@@ -869,6 +1003,7 @@ TEST(ScriptInstall, AnInstallThatCouldNotWriteAllSaysWhatStands)
         } else {
             ASSERT_TRUE(QDir().mkpath(stuck + QStringLiteral("/held")));
         }
+        const QStringList before = Snapshot(h.home);
         int regcomp = 0;
         SetProgramStartHook(
             [&regcomp](const QString& program) { regcomp += program.endsWith(QLatin1String("/regcomp")); });
@@ -890,6 +1025,10 @@ TEST(ScriptInstall, AnInstallThatCouldNotWriteAllSaysWhatStands)
                                     h.world.prefix + QStringLiteral("/share/uninstall/Quillmark.ini"),
                                     h.world.prefix + QStringLiteral("/share/quillmark/charges.txt")})
             EXPECT_EQ(QFileInfo::exists(made), !c.takenBack) << made.toStdString();
+        // Taken back, the home is as it was: the file type's keys in the settings too.
+        if (c.takenBack)
+            EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(),
+                      before.join(QLatin1Char('\n')).toStdString());
     }
 }
 
