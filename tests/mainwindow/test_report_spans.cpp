@@ -22,6 +22,9 @@
 #include "program/foundation/TypeOptionBits.h"
 #include "program/reports/Report.h"
 #include "program/reports/TeamChooser.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/ScoreLine.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,59 @@ TEST_F(ReportSpans, AWholeEventDocumentScoresEverySessionHoldingResults)
         EXPECT_EQ(Event().result.CurrentSession(), 1);
         EXPECT_TRUE(TwinDifferences(sessionList, Written(QStringLiteral("mnuExportClipboard")), Unchanged()).isEmpty());
     }
+}
+
+// A pair that sits North-South in session 1 and East-West in session 2 played both ways
+// over the event: the return, written as one unit for the whole event, names no
+// direction for it, and is the same whichever session is shown.
+TEST_F(ReportSpans, AWholeEventReturnNamesTheDirectionOfTheWholeEvent)
+{
+    const auto written = [this](int shown) {
+        Play(2, 2);
+        // Session 2's first match with its seats turned: its pairs sit the other way.
+        std::vector<cBoard*> boards;
+        for (const BoardPtr& b : *Event().result.AllBoards)
+            if (b->SessionNo() == 2)
+                boards.push_back(&BoardOf(*b));
+        EXPECT_FALSE(boards.empty());
+        const qint16 turned = boards.front()->ScoreLine(1)->NS();
+        for (cBoard* board : boards)
+            for (int line = 1; line <= board->ScoreLines(); ++line)
+                if (const ScoreLinePtr score = board->ScoreLine(line); score->Contains(turned, false)) {
+                    const qint16 ns = score->NS();
+                    score->SetNS(score->EW);
+                    score->EW = ns;
+                }
+        outputs.panes.views.ScoreAndRefresh();
+        state.mnuSessionSelect_Click(shown);
+        outputs.panes.views.ScoreAndRefresh();
+        OutputParts parts = Written(QStringLiteral("mnuExportP2P"));
+        EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts[QStringLiteral("raised")].toStdString();
+        parts.erase(QStringLiteral("text"));
+        parts.erase(QStringLiteral("print"));
+        return std::make_pair(parts, turned);
+    };
+    const auto [first, turned] = written(1);
+    const OutputParts second = written(2).first;
+    const QStringList differences = TwinDifferences(first, second, Unchanged());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+
+    // The turned pair has no direction; a pair that kept its seats has its own.
+    ASSERT_EQ(first.size(), 1u);
+    const QString& report = first.begin()->second;
+    const QRegularExpression pair(QStringLiteral("<PAIR[^>]*>\\s*<PAIR_NUMBER>(\\d+)</PAIR_NUMBER>(.*?)</PAIR>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    int directions = 0;
+    int pairs = 0;
+    for (const QRegularExpressionMatch& m : pair.globalMatch(report)) {
+        ++pairs;
+        const bool named = m.captured(2).contains(QStringLiteral("<DIRECTION>"));
+        directions += named ? 1 : 0;
+        if (m.captured(1).toInt() == turned)
+            EXPECT_FALSE(named) << m.captured(0).toStdString();
+    }
+    EXPECT_EQ(pairs, 12);
+    EXPECT_EQ(directions, 10) << report.toStdString();
 }
 
 // Every menu item that writes a file or prints, run from its own action as the director
