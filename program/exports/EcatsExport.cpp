@@ -329,7 +329,7 @@ void EcatsExport::Mail(const EcatsSettings& settings)
                  MsgIcon::Information, MsgButtons::OK);
 }
 
-void EcatsExport::WriteOutput(const QString& folder)
+void EcatsExport::WriteOutput(const QString& folder, const EcatsSettings* chosen, bool director)
 {
     const QString source = QStringLiteral("eCats");
     if (const std::optional<Refusal> refusal = FormRefusal())
@@ -342,28 +342,40 @@ void EcatsExport::WriteOutput(const QString& folder)
     if (!event.result.GotSomeScores())
         throw Error::User(source, QStringLiteral("No results to export"));
     EcatsSettings settings;
-    settings.Initialise(*sources_.registry, folder);
+    if (chosen) {
+        settings = *chosen;
+    } else {
+        settings.Initialise(*sources_.registry, folder);
+        settings.Cancelled = false;
+    }
     settings.folder = folder;
     bool minorErrors = false;
-    if (!WriteFiles(settings, minorErrors))
+    if (!WriteFiles(settings, minorErrors)) {
+        if (director)
+            return;
         throw Error::User(source, QStringLiteral("The eCats files were not written"));
+    }
+    if (director)
+        OfferFiles(settings, minorErrors);
 }
 
-void EcatsExport::mnuExportEcats_Click()
+std::optional<EcatsSettings> EcatsExport::AskSettings()
 {
     if (Refused())
-        return;
+        return std::nullopt;
     host_.ShowPlayerNumbers();
     EcatsSettings settings;
     if (!host_.ShowEcatsSettings(settings) || settings.Cancelled)
-        return;
+        return std::nullopt;
     // The folder offered by default is the program's data folder, which a fresh home
     // does not have yet: the director is asked to make it rather than told of a failure.
     if (!OfferToCreateFolder(settings.folder))
-        return;
-    bool minorErrors = false;
-    if (!WriteFiles(settings, minorErrors))
-        return;
+        return std::nullopt;
+    return settings;
+}
+
+void EcatsExport::OfferFiles(const EcatsSettings& settings, bool minorErrors)
+{
     WarnOfNamesInOtherLetters(settings);
     if (minorErrors) {
         const MsgAnswer answer = sources_.prompter->ask(

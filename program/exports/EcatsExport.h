@@ -5,6 +5,8 @@
 // message to the eCats address. Only a one-session match-pointed pairs event played
 // with one physical board set can be exported.
 
+#include "program/exports/EcatsSettings.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,6 @@
 namespace qm {
 
 class Clock;
-class EcatsSettings;
 class EventModel;
 class MailComposer;
 class Prompter;
@@ -49,13 +50,17 @@ class EcatsExport {
 public:
     EcatsExport(const EcatsSources& sources, EcatsHost& host) : sources_(sources), host_(host) {}
 
-    // Export > "&ECats Sims Files".
-    void mnuExportEcats_Click();
-    // The four files written into folder without a window or a question, with the
-    // settings as stored, for the event as it is shown. Raises what refuses the event
-    // (one section shown among others included: the files hold the whole event) or
-    // stops the writing.
-    void WriteOutput(const QString& folder);
+    // Export > "&ECats Sims Files" up to its files: the refusals, the filter, the
+    // players' numbers and the settings window, the folder made if the director
+    // agrees. The settings as the window left them; none when the export stops.
+    std::optional<EcatsSettings> AskSettings();
+    // The four files written into folder, with the settings given (none: as stored),
+    // for the event as it is shown. Raises what refuses the event (one section shown
+    // among others included: the files hold the whole event) or stops the writing.
+    // For the director (after AskSettings) it goes on to warn of names in other
+    // letters, to ask about unsupported awards and to mail the files; a file it could
+    // not write it has told the director of, and it stops quietly.
+    void WriteOutput(const QString& folder, const EcatsSettings* chosen = nullptr, bool director = false);
 
     // A double-quoted field: the text with its double quotes removed.
     static QString EcatsQuote(const QString& text);
@@ -87,6 +92,8 @@ private:
     bool OfferToCreateFolder(const QString& folder);
     bool WriteFiles(const EcatsSettings& settings, bool& minorErrors);
     void Mail(const EcatsSettings& settings);
+    // After the files: the names in other letters, the awards left out, the mail.
+    void OfferFiles(const EcatsSettings& settings, bool minorErrors);
     // The names and club details the files hold in other letters than typed, each as
     // "typed as written", in the order of the files.
     QStringList NamesInOtherLetters(const EcatsSettings& settings) const;

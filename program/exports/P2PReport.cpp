@@ -300,8 +300,10 @@ void P2PReport::WriteCompetitor(cCompetitor& competitor, int session, const QStr
     Element(in, individual ? "PLAYER_NUMBER" : "PAIR_NUMBER", competitor.IDString(0));
     if (!individual)
         Element(in, "BOARDS_PLAYED", QString::number(competitor.BoardsPlayed(true)));
-    // The direction of the session written; for the whole event, of the current one.
-    const int poles = competitor.PolesPlayed(session == -1 ? 0 : session);
+    // The direction of the session written; for the whole event, of every session: a
+    // pair that sat both ways over the event has none, whichever session is shown.
+    const int poles =
+        session == -1 ? competitor.PolesPlayedUpToSession(c.NumberOfSessions()) : competitor.PolesPlayed(session);
     if (poles == 1 || poles == 2)
         Element(in, "DIRECTION", poles == 1 ? QStringLiteral("NS") : QStringLiteral("EW"));
     const cAdjustments* adjustments = sources_.event->Adjustments();

@@ -5,9 +5,12 @@
 
 #include "program/mainwindow/MenuModel.h"
 #include "program/reports/OutputSink.h"
+#include "program/reports/PrintRunner.h"
 #include "program/reports/PrintSurface.h"
 
 #include <QString>
+
+#include <utility>
 
 namespace qm {
 
@@ -41,6 +44,29 @@ private:
 
 public:
     OutputTarget target;
+};
+
+// The print job of a menu action once its dialogs are answered: an item's registered
+// output drawn with the choices made on each surface the runner gives (a preview may
+// ask more than once); what it would show as text is dropped.
+class OutputPrintJob : public PrintJob {
+public:
+    OutputPrintJob(const CommandRegistry& commands, QString item, const OutputChoices& choices)
+        : commands_(commands), item_(std::move(item)), choices_(choices)
+    {}
+    const QString& Item() const { return item_; }
+    const OutputChoices& Choices() const { return choices_; }
+    void Print(PrintSurface& surface) override
+    {
+        StringHtmlSink text;
+        OutputTarget target{text, surface, QString()};
+        commands_.WriteOutput(item_, target, choices_);
+    }
+
+private:
+    const CommandRegistry& commands_;
+    QString item_;
+    const OutputChoices& choices_;
 };
 
 }  // namespace qm

@@ -20,6 +20,10 @@ class PrintSurface;
 class ReportSink;
 class HtmlReportOptions;
 class P2PReportInfo;
+class EcatsSettings;
+class cIntegerList;
+struct PrintChoices;
+struct SectionPrintSettings;
 class ReportSources;
 class cCompetitor;
 struct MovementCardLayout;
@@ -71,6 +75,17 @@ struct OutputChoices {
     // none: as those windows open.
     HtmlReportOptions* html = nullptr;
     P2PReportInfo* returnInfo = nullptr;
+    // The eCats settings as their window left them; none: as stored.
+    const EcatsSettings* ecats = nullptr;
+    // The print window's choices; none: as it opens.
+    const PrintChoices* print = nullptr;
+    // A movement print's settings as its window left them, the tables chosen and the
+    // section printed; none: the defaults, every table, the section selected.
+    const SectionPrintSettings* sectionPrint = nullptr;
+    const cIntegerList* tables = nullptr;
+    int section = 0;
+    // Where a print puts the names no font could draw whole; none: nowhere.
+    QStringList* undrawnNames = nullptr;
     // The desk the output asks while it writes (a file to replace, a folder to make, a
     // page to show when done); none: it asks nothing and raises what stopped it.
     ReportSources* desk = nullptr;

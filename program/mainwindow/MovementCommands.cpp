@@ -14,6 +14,7 @@
 #include "program/mainwindow/MenuModel.h"
 #include "program/movements/Movement.h"
 #include "program/mainwindow/ProgramContext.h"
+#include "program/mainwindow/FileOutputTarget.h"
 #include "program/reports/OutputSink.h"
 #include "program/reports/PrintRunner.h"
 
@@ -54,12 +55,12 @@ void MovementCommands::RegisterCommands(MenuBarModel& menus)
         add("mnuMovePrint", "Print Travellers", [this] { PrintTravellersForSection(host_.SelectedSection()); });
         add("mnuMovePrintTableCards", "Print Table Cards",
             [this] { PrintTableCardsForSection(host_.SelectedSection()); });
-        commands.RegisterOutput(QStringLiteral("mnuMovePrint"), [this](OutputTarget& target, const OutputChoices&) {
-            PrintSectionOutput(false, target);
-        });
+        commands.RegisterOutput(
+            QStringLiteral("mnuMovePrint"),
+            [this](OutputTarget& target, const OutputChoices& choices) { PrintSectionOutput(false, target, choices); });
         commands.RegisterOutput(
             QStringLiteral("mnuMovePrintTableCards"),
-            [this](OutputTarget& target, const OutputChoices&) { PrintSectionOutput(true, target); });
+            [this](OutputTarget& target, const OutputChoices& choices) { PrintSectionOutput(true, target, choices); });
     }
     if (host_.Wizard()) {
         commands.Register({QStringLiteral("mnuMoveWizard"), QStringLiteral("Wizard"),
@@ -383,8 +384,7 @@ const cMovement& MovementCommands::SectionMovement(int section) const
     return *movement;
 }
 
-template <class Print>
-void MovementCommands::PrintSection(int section, bool tableCards, Print&& print)
+void MovementCommands::PrintSection(int section, bool tableCards)
 {
     SectionPrinting* printing = host_.Printing();
     if (!printing)
@@ -393,47 +393,52 @@ void MovementCommands::PrintSection(int section, bool tableCards, Print&& print)
     const std::optional<SectionPrintSettings> settings = printing->AskSettings(movement, tableCards);
     if (!settings)
         return;
+    std::optional<cIntegerList> tables;
+    if (tableCards && settings->selectedTablesOnly) {
+        tables = printing->SelectTables(movement);
+        if (!tables)
+            return;
+    }
+    OutputChoices choices;
+    choices.sectionPrint = &*settings;
+    choices.tables = tables ? &*tables : nullptr;
+    choices.section = section;
+    choices.director = true;
+    OutputPrintJob job(host_.Menus.commands,
+                       tableCards ? QStringLiteral("mnuMovePrintTableCards") : QStringLiteral("mnuMovePrint"), choices);
     try {
-        print(*printing, *settings, movement);
+        printing->Print(job);
     } catch (const Error& e) {
         context_.prompter().warn(QStringLiteral("Print failed"), e.description());
     }
 }
 
-void MovementCommands::PrintSectionOutput(bool tableCards, OutputTarget& target) const
+void MovementCommands::PrintSectionOutput(bool tableCards, OutputTarget& target, const OutputChoices& choices) const
 {
-    const int section = host_.SelectedSection();
+    const int section = choices.section > 0 ? choices.section : host_.SelectedSection();
     const cMovement& movement = SectionMovement(section);
     ProgramContext& program = host_.program;
     const EventModel& event = program.Event();
-    const SectionPrintSettings settings = DefaultSectionPrintSettings(program.registry, event, movement, tableCards);
-    const auto job = tableCards ? SectionTableCardsJob(program.printSettings, event, settings, movement, std::nullopt,
-                                                       host_.PrintFontName)
-                                : SectionTravellersJob(program.printSettings, event, settings, movement,
-                                                       event.result.CurrentSession(), section, host_.PrintFontName);
+    const SectionPrintSettings settings =
+        choices.sectionPrint ? *choices.sectionPrint
+                             : DefaultSectionPrintSettings(program.registry, event, movement, tableCards);
+    const std::optional<cIntegerList> tables =
+        choices.tables ? std::optional<cIntegerList>(*choices.tables) : std::nullopt;
+    const auto job =
+        tableCards ? SectionTableCardsJob(program.printSettings, event, settings, movement, tables, host_.PrintFontName)
+                   : SectionTravellersJob(program.printSettings, event, settings, movement,
+                                          event.result.CurrentSession(), section, host_.PrintFontName);
     job->Print(target.print);
 }
 
 void MovementCommands::PrintTravellersForSection(int section)
 {
-    PrintSection(section, false,
-                 [&](SectionPrinting& printing, const SectionPrintSettings& settings, const cMovement& movement) {
-                     printing.PrintTravellers(settings, movement, context_.Event().result.CurrentSession(), section);
-                 });
+    PrintSection(section, false);
 }
 
 void MovementCommands::PrintTableCardsForSection(int section)
 {
-    PrintSection(section, true,
-                 [&](SectionPrinting& printing, const SectionPrintSettings& settings, const cMovement& movement) {
-                     std::optional<cIntegerList> tables;
-                     if (settings.selectedTablesOnly) {
-                         tables = printing.SelectTables(movement);
-                         if (!tables)
-                             return;
-                     }
-                     printing.PrintTableCards(settings, movement, section, tables);
-                 });
+    PrintSection(section, true);
 }
 
 bool MovementCommands::RequireFullCard(const QString& text)

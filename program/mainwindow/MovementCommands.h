@@ -15,6 +15,7 @@
 
 namespace qm {
 
+struct OutputChoices;
 struct OutputTarget;
 
 class CommandContext;
@@ -95,12 +96,14 @@ public:
 private:
     // The section's movement in the current session; raises when it has none.
     const cMovement& SectionMovement(int section) const;
-    // Asks for the print settings, then prints; a failure is shown under "Print failed".
-    template <class Print>
-    void PrintSection(int section, bool tableCards, Print&& print);
-    // The selected section's travellers or table cards, as the print dialog opens,
-    // onto the target's print.
-    void PrintSectionOutput(bool tableCards, OutputTarget& target) const;
+    // Asks for the print settings (and for table cards to reprint, the tables), then
+    // prints the item's registered output with them; a failure is shown under "Print
+    // failed".
+    void PrintSection(int section, bool tableCards);
+    // A section's travellers or table cards onto the target's print, with the print
+    // window's settings, the tables and the section chosen (none: as the window opens,
+    // every table, the section selected).
+    void PrintSectionOutput(bool tableCards, OutputTarget& target, const OutputChoices& choices) const;
 
     MainState& host_;
     const CommandContext& context_;

@@ -6,6 +6,7 @@
 #include "program/foundation/Anomalies.h"
 #include "program/foundation/Keys.h"
 #include "program/mainwindow/CommandContext.h"
+#include "program/mainwindow/FileOutputTarget.h"
 #include "program/mainwindow/MenuModel.h"
 #include "program/mainwindow/ResultViews.h"
 #include "program/reports/PrintRunner.h"
@@ -33,11 +34,15 @@ private:
 void PrintCommand::RegisterCommands(CommandRegistry& commands)
 {
     commands.Register({QStringLiteral("mnuPrint"), QStringLiteral("Print Results"), {}, [this] { mnuPrint_Click(); }});
-    commands.RegisterOutput(QStringLiteral("mnuPrint"), [this](OutputTarget& target, const OutputChoices&) {
+    commands.RegisterOutput(QStringLiteral("mnuPrint"), [this](OutputTarget& target, const OutputChoices& choices) {
         if (!views_.ScoreAndRefresh())
             throw Error::User(QStringLiteral("Print Results"), QStringLiteral("No results to print"));
-        ResultsJob(PrintChoices{})->Print(target.print);
+        const auto job = ResultsJob(choices.print ? *choices.print : PrintChoices{});
+        job->Print(target.print);
+        if (choices.undrawnNames)
+            *choices.undrawnNames = job->UndrawnNames();
     });
+    commands_ = &commands;
 }
 
 std::unique_ptr<ResultsPrintJob> PrintCommand::ResultsJob(const PrintChoices& choices) const
@@ -89,12 +94,17 @@ void PrintCommand::mnuPrint_Click()
     const std::optional<PrintChoices> choices = windows_.AskPrintInfo(settings_);
     if (!choices)
         return;
-    const auto job = ResultsJob(*choices);
+    QStringList undrawn;
+    OutputChoices chosen;
+    chosen.print = &*choices;
+    chosen.undrawnNames = &undrawn;
+    chosen.director = true;
+    OutputPrintJob job(*commands_, QStringLiteral("mnuPrint"), chosen);
     {
         const BusyPointerHold busy(windows_);
-        windows_.Runner().Run(settings_.printer, *job);
+        windows_.Runner().Run(settings_.printer, job);
     }
-    WarnOfUndrawnNames(job->UndrawnNames());
+    WarnOfUndrawnNames(undrawn);
 }
 
 }  // namespace qm

@@ -65,6 +65,8 @@ private:
     PrintSettings& settings_;
     const PrintMasterPoints& masterPoints_;
     const QString& fontName_;
+    // Where the print's output is registered; the menu's print runs it.
+    const CommandRegistry* commands_ = nullptr;
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "program/exports/EcatsSettings.h"
 #include "program/exports/PlayerNumbersCheck.h"
 #include "program/mainwindow/EventScoring.h"
+#include "program/mainwindow/FileOutputTarget.h"
 #include "program/mainwindow/MainPanes.h"
 #include "program/mainwindow/CommandContext.h"
 #include "program/mainwindow/MainState.h"
@@ -27,12 +28,13 @@ void ReturnsCommands::RegisterCommands(MenuBarModel& menus)
     menus.commands.Register({QStringLiteral("mnuExportBridgeWebs"), QStringLiteral("Result to BridgeWebs"), {}, [this] {
                                  mnuExportBridgeWebs_Click();
                              }});
-    // The four files, with the settings as stored.
-    menus.commands.RegisterOutput(QStringLiteral("mnuExportEcats"), [this](OutputTarget& target, const OutputChoices&) {
-        if (state_.program.Event().competition.IsTeams())
-            throw Error::User(QStringLiteral("eCats"), kEcatsPairsOnly);
-        EcatsExport(Ecats(), *this).WriteOutput(target.folder);
-    });
+    // The four files, with the settings chosen (none: as stored).
+    menus.commands.RegisterOutput(
+        QStringLiteral("mnuExportEcats"), [this](OutputTarget& target, const OutputChoices& choices) {
+            if (state_.program.Event().competition.IsTeams())
+                throw Error::User(QStringLiteral("eCats"), kEcatsPairsOnly);
+            EcatsExport(Ecats(), *this).WriteOutput(target.folder, choices.ecats, choices.director);
+        });
     // The file the upload window would post.
     menus.commands.RegisterOutput(
         QStringLiteral("mnuExportBridgeWebs"),
@@ -45,7 +47,18 @@ void ReturnsCommands::mnuExportEcats_Click()
         state_.Context().NotSupported(kEcatsPairsOnly);
         return;
     }
-    EcatsExport(Ecats(), *this).mnuExportEcats_Click();
+    const std::optional<EcatsSettings> settings = EcatsExport(Ecats(), *this).AskSettings();
+    if (!settings)
+        return;
+    FileOutputTarget files(settings->folder);
+    OutputChoices choices;
+    choices.ecats = &*settings;
+    choices.director = true;
+    try {
+        state_.Menus.commands.WriteOutput(QStringLiteral("mnuExportEcats"), files.target, choices);
+    } catch (const Error& e) {
+        state_.program.app.prompter().warn(e.source(), e.description());
+    }
 }
 
 EcatsSources ReturnsCommands::Ecats() const

@@ -54,12 +54,9 @@ public:
     virtual std::optional<SectionPrintSettings> AskSettings(const cMovement& movement, bool tableCards) = 0;
     // The tables to reprint; none when cancelled.
     virtual std::optional<cIntegerList> SelectTables(const cMovement& movement) = 0;
-    // Each raises what stopped the printing.
-    virtual void PrintTravellers(const SectionPrintSettings& settings, const cMovement& movement, int session,
-                                 int section) = 0;
-    // No tables: every table of the movement.
-    virtual void PrintTableCards(const SectionPrintSettings& settings, const cMovement& movement, int section,
-                                 const std::optional<cIntegerList>& tables) = 0;
+    // Runs the job (travellers or table cards) on the program's printer; raises what
+    // stopped the printing.
+    virtual void Print(PrintJob& job) = 0;
 };
 
 }  // namespace qm

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace qm {
 namespace {
 
@@ -87,7 +89,12 @@ protected:
         return sources;
     }
     EcatsExport Export() { return EcatsExport(Sources(), host); }
-    void Run() { Export().mnuExportEcats_Click(); }
+    // As the menu runs it: the settings asked, then the files written for the director.
+    void Run()
+    {
+        if (const std::optional<EcatsSettings> settings = Export().AskSettings())
+            Export().WriteOutput(settings->folder, &*settings, true);
+    }
     // Each line's fields after the empty first one; the line ends are checked apart.
     static std::vector<QStringList> Fields(const QString& text)
     {

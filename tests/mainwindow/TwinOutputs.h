@@ -12,6 +12,7 @@
 #include "program/mainwindow/ReturnsCommands.h"
 #include "program/reports/HtmlReportOptions.h"
 #include "program/reports/PrintedResults.h"
+#include "tests/support/RecordingPrintSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,10 @@ public:
     bool ShowP2PInfo(P2PReportInfo&) override { return Opened("report information"); }
     bool ShowPlayerNumbers(PlayerNumbersCheck&) override { return Opened("player numbers"); }
     void ShowImportAnomalies() override { Opened("import anomalies"); }
-    bool ShowEcatsSettings(EcatsSettings&) override { return Opened("eCats settings"); }
+    bool ShowEcatsSettings(EcatsSettings& settings) override
+    {
+        return ecats ? ecats(settings) : Opened("eCats settings");
+    }
     void ShowBridgewebs(const QString&, const QString&) override { Opened("results service"); }
     bool RunHtmlOptions(HtmlReportOptions& options) override
     {
@@ -99,11 +103,24 @@ public:
     void RunEmailAddresses(EmailAddresses&) override { Opened("e-mail"); }
     std::optional<PrintChoices> AskPrintInfo(PrintSettings&) override
     {
-        Opened("print window");
-        return std::nullopt;
+        if (!Opened("print window"))
+            return std::nullopt;
+        return PrintChoices{};
     }
     PrintRunner& Runner() override { return *this; }
-    bool Run(const QString&, PrintJob&) override { return Opened("printer"); }
+    // With the printer left by OK, the job is drawn, its texts a line each in printed.
+    bool Run(const QString&, PrintJob& job) override
+    {
+        if (!Opened("printer"))
+            return false;
+        RecordingPrintSurface surface;
+        job.Print(surface);
+        QStringList texts;
+        for (const auto& op : surface.Texts())
+            texts << op.text;
+        printed = texts.join(u'\n');
+        return true;
+    }
     void ShowBusyPointer(bool) override {}
 
     QStringList* opened = nullptr;
@@ -112,6 +129,10 @@ public:
     bool answerOk = false;
     // The chooser as the director answers it; none: it must not open.
     std::function<bool(TeamChooser&)> choose;
+    // What the printer left by OK drew last.
+    QString printed;
+    // The eCats settings window as the director answers it; none: it must not open.
+    std::function<bool(EcatsSettings&)> ecats;
 
 private:
     bool Opened(const char* window)

@@ -109,6 +109,7 @@ protected:
     {
         program.NewEvent();
         state.files = std::make_unique<FakeResultsFiles>();
+        command.RegisterCommands(state.Menus.commands);
     }
     ~PrintCommandTest() override { t.prompter.verifyDone(); }
 

@@ -4,18 +4,27 @@
 // those sessions alone do; the printed ranking says its span; and the documents of the
 // whole event (the returns, a Swiss event's grid of every session, the personal cards)
 // are the same whether or not a later session holding results was scored before they
-// were asked for. Every menu item that writes a file, run from its own action as the
-// director runs it, writes what its registered output writes given the same choices.
+// were asked for. Every menu item that writes a file or prints, run from its own action
+// as the director runs it, writes what its registered output writes given the same
+// choices.
 
 #include "TwinFixture.h"
 #include "TwoSectionEvening.h"
 
 #include "platform/AppContext.h"
 #include "program/competition/Competitor.h"
+#include "program/exports/EcatsSettings.h"
+#include "program/mainwindow/SectionPrinting.h"
+#include "program/reports/PrintRunner.h"
+#include "program/reports/PrintSurface.h"
+#include "program/reports/PrintedResults.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/foundation/TypeOptionBits.h"
 #include "program/reports/Report.h"
 #include "program/reports/TeamChooser.h"
+#include "program/scoring/Board.h"
+#include "program/scoring/ModelLinks.h"
+#include "program/scoring/ScoreLine.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +94,11 @@ protected:
         std::optional<std::vector<int>> competitors;
         std::optional<std::vector<int>> teams;
         std::optional<MovementCardLayout> layout;
+        std::optional<EcatsSettings> ecats;
+        std::optional<PrintChoices> print;
+        std::optional<SectionPrintSettings> sectionPrint;
+        std::optional<cIntegerList> tables;
+        int section = 0;
         QString fileName;
         QString folder;  // the output's target's
         bool ranOutput = false;
@@ -105,6 +119,15 @@ protected:
             run.teams = choices.teams;
             if (choices.layout)
                 run.layout = *choices.layout;
+            if (choices.ecats)
+                run.ecats = *choices.ecats;
+            if (choices.print)
+                run.print = *choices.print;
+            if (choices.sectionPrint)
+                run.sectionPrint = *choices.sectionPrint;
+            if (choices.tables)
+                run.tables = *choices.tables;
+            run.section = choices.section;
             run.fileName = choices.fileName;
             original(target, choices);
         });
@@ -117,6 +140,18 @@ protected:
             chooser.SelectAll();
             chooser.DestFolder = folder;
             return chooser.Ok();
+        };
+        printing->answer = [this](const cMovement& movement, bool tableCards) {
+            return std::optional<SectionPrintSettings>(
+                DefaultSectionPrintSettings(program.registry, Event(), movement, tableCards));
+        };
+        outputs.windows.printed.clear();
+        const size_t sectionPrints = printing->printed.size();
+        outputs.windows.ecats = [this, &folder](EcatsSettings& settings) {
+            settings.Initialise(program.registry, folder);
+            settings.folder = folder;
+            settings.Cancelled = false;
+            return true;
         };
         Services& services = t.app->services();
         std::unique_ptr<Prompter> prompter =
@@ -132,6 +167,13 @@ protected:
         services.prompter = std::move(prompter);
         services.fileChooser = std::move(files);
         outputs.windows.choose = nullptr;
+        outputs.windows.ecats = nullptr;
+        printing->answer = nullptr;
+        // What it printed, to the program's printer or the section's.
+        if (!outputs.windows.printed.isEmpty())
+            run.files[QStringLiteral("print")] = outputs.windows.printed;
+        if (printing->printed.size() > sectionPrints)
+            run.files[QStringLiteral("print")] = printing->printed.back().texts.join(u'\n');
         outputs.windows.opened = nullptr;
         outputs.windows.answerOk = false;
         commands.RegisterOutput(item, original);
@@ -158,29 +200,44 @@ protected:
         }
         choices.teams = run.teams;
         choices.layout = run.layout ? &*run.layout : nullptr;
+        choices.ecats = run.ecats ? &*run.ecats : nullptr;
+        choices.print = run.print ? &*run.print : nullptr;
+        choices.sectionPrint = run.sectionPrint ? &*run.sectionPrint : nullptr;
+        choices.tables = run.tables ? &*run.tables : nullptr;
+        choices.section = run.section;
         choices.fileName = run.fileName;
         OutputParts parts = WriteOutputOf(*state.Menus.commands.Output(item), choices);
         parts.erase(QStringLiteral("text"));
-        parts.erase(QStringLiteral("print"));
+        DropEmptyPrint(parts);
         return parts;
     }
 
     int menuRuns_ = 0;
 
-    // Every menu item whose registered output writes a file, over the event `play`
+    static void DropEmptyPrint(OutputParts& parts)
+    {
+        if (const auto print = parts.find(QStringLiteral("print")); print != parts.end() && print->second.isEmpty())
+            parts.erase(print);
+    }
+
+    // Every menu item whose registered output writes a file or prints, over the event `play`
     // builds: where what its own action writes differs from its output given the same
-    // choices, or the action wrote without running its output.
+    // choices, or the action wrote without running its output. Items in walked already
+    // are passed over.
     std::map<QString, QStringList> MenuRoadDifferences(const std::function<void()>& play, QStringList& walked)
     {
         std::map<QString, QStringList> differences;
+        const QStringList before = walked;
         for (const QString& item : state.Menus.commands.ItemsWithOutput()) {
+            if (before.contains(item))
+                continue;
             play();
             OutputParts alone = Written(item);
             alone.erase(QStringLiteral("text"));
-            alone.erase(QStringLiteral("print"));
             alone.erase(QStringLiteral("raised"));
+            DropEmptyPrint(alone);
             if (alone.empty())
-                continue;  // writes no file
+                continue;  // writes no file and prints nothing
             walked << item;
             play();
             const MenuRun run = RunFromMenu(item);
@@ -292,16 +349,76 @@ TEST_F(ReportSpans, AWholeEventDocumentScoresEverySessionHoldingResults)
     }
 }
 
-// Every menu item that writes a file, run from its own action as the director runs it
-// (everyone chosen), writes byte for byte what its registered output writes given the
-// same choices: the three-session event's last session holding results not yet scored,
-// the first shown. The cards of the whole event cover all three sessions.
+// A pair that sits North-South in session 1 and East-West in session 2 played both ways
+// over the event: the return, written as one unit for the whole event, names no
+// direction for it, and is the same whichever session is shown.
+TEST_F(ReportSpans, AWholeEventReturnNamesTheDirectionOfTheWholeEvent)
+{
+    const auto written = [this](int shown) {
+        Play(2, 2);
+        // Session 2's first match with its seats turned: its pairs sit the other way.
+        std::vector<cBoard*> boards;
+        for (const BoardPtr& b : *Event().result.AllBoards)
+            if (b->SessionNo() == 2)
+                boards.push_back(&BoardOf(*b));
+        EXPECT_FALSE(boards.empty());
+        const qint16 turned = boards.front()->ScoreLine(1)->NS();
+        for (cBoard* board : boards)
+            for (int line = 1; line <= board->ScoreLines(); ++line)
+                if (const ScoreLinePtr score = board->ScoreLine(line); score->Contains(turned, false)) {
+                    const qint16 ns = score->NS();
+                    score->SetNS(score->EW);
+                    score->EW = ns;
+                }
+        outputs.panes.views.ScoreAndRefresh();
+        state.mnuSessionSelect_Click(shown);
+        outputs.panes.views.ScoreAndRefresh();
+        OutputParts parts = Written(QStringLiteral("mnuExportP2P"));
+        EXPECT_FALSE(parts.contains(QStringLiteral("raised"))) << parts[QStringLiteral("raised")].toStdString();
+        parts.erase(QStringLiteral("text"));
+        parts.erase(QStringLiteral("print"));
+        return std::make_pair(parts, turned);
+    };
+    const auto [first, turned] = written(1);
+    const OutputParts second = written(2).first;
+    const QStringList differences = TwinDifferences(first, second, Unchanged());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+
+    // The turned pair has no direction; a pair that kept its seats has its own.
+    ASSERT_EQ(first.size(), 1u);
+    const QString& report = first.begin()->second;
+    const QRegularExpression pair(QStringLiteral("<PAIR[^>]*>\\s*<PAIR_NUMBER>(\\d+)</PAIR_NUMBER>(.*?)</PAIR>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    int directions = 0;
+    int pairs = 0;
+    for (const QRegularExpressionMatch& m : pair.globalMatch(report)) {
+        ++pairs;
+        const bool named = m.captured(2).contains(QStringLiteral("<DIRECTION>"));
+        directions += named ? 1 : 0;
+        if (m.captured(1).toInt() == turned)
+            EXPECT_FALSE(named) << m.captured(0).toStdString();
+    }
+    EXPECT_EQ(pairs, 12);
+    EXPECT_EQ(directions, 10) << report.toStdString();
+}
+
+// Every menu item that writes a file or prints, run from its own action as the director
+// runs it (everyone chosen, every window left by OK as it opens), writes byte for byte
+// what its registered output writes given the same choices: the three-session event's
+// last session holding results not yet scored, the first shown; what refuses such an
+// event, over one of a single session. The cards of the whole event cover all three
+// sessions.
 TEST_F(ReportSpans, EveryMenuItemWritesWhatItsRegisteredOutputWrites)
 {
     QStringList walked;
     const auto differences = MenuRoadDifferences([this] { Play(3, 1, false); }, walked);
     EXPECT_TRUE(differences.empty()) << Describe(differences);
-    for (const char* item : {"mnuExportPersonalCards", "mnuExportHTML", "mnuExportText", "mnuExportP2P"})
+    // What refuses an event of three sessions (the eCats files) is walked over one of a
+    // single session.
+    const auto single = MenuRoadDifferences([this] { Play(1, 1); }, walked);
+    EXPECT_TRUE(single.empty()) << Describe(single);
+    for (const char* item : {"mnuExportPersonalCards", "mnuExportHTML", "mnuExportText", "mnuExportP2P",
+                             "mnuExportEcats", "mnuPrint", "mnuMovePrint"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(item))) << item << ": " << walked.join(u' ').toStdString();
 
     // From the menu, every card covers the whole event: 12 boards over 3 sessions.
@@ -377,26 +494,50 @@ TEST_F(ReportSpans, TheSwissPairsReturnIsTheWholeEventWhicheverSessionIsShown)
 
 // A menu item whose action writes its file itself, not through its registered output,
 // is found, though the output would write the same bytes.
+// A file written, and a print run on the printer, by a menu action that asks its window
+// and then writes on its own, its registered output writing the same.
 TEST_F(ReportSpans, AMenuActionWritingAroundItsOutputIsFound)
 {
-    const QString item = QStringLiteral("mnuScratchCards");
+    const QString cards = QStringLiteral("mnuScratchCards");
     const auto write = [](const QString& folder) {
         QFile file(QDir(folder).filePath(QStringLiteral("Cards.htm")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<p>cards</p>\r\n");
     };
-    state.Menus.commands.Register({item, QStringLiteral("Scratch"), {}, [this, write] {
+    state.Menus.commands.Register({cards, QStringLiteral("Scratch"), {}, [this, write] {
                                        TeamChooser chooser(Event().result, Event().competition, program.registry);
                                        chooser.Initialise(true, false, false, false, QString());
                                        if (outputs.windows.ChooseTeams(chooser))
                                            write(chooser.DestFolder);
                                    }});
-    state.Menus.commands.RegisterOutput(item,
+    state.Menus.commands.RegisterOutput(cards,
                                         [write](OutputTarget& target, const OutputChoices&) { write(target.folder); });
+
+    class ScratchPrint : public PrintJob {
+    public:
+        void Print(PrintSurface& surface) override
+        {
+            surface.Print(QStringLiteral("Scratch results"));
+            surface.EndDoc();
+        }
+    };
+    const QString print = QStringLiteral("mnuScratchPrint");
+    state.Menus.commands.Register({print, QStringLiteral("Scratch print"), {}, [this] {
+                                       if (!outputs.windows.AskPrintInfo(program.printSettings))
+                                           return;
+                                       ScratchPrint job;
+                                       outputs.windows.Runner().Run(QString(), job);
+                                   }});
+    state.Menus.commands.RegisterOutput(
+        print, [](OutputTarget& target, const OutputChoices&) { ScratchPrint().Print(target.print); });
+
     QStringList walked;
     const auto differences = MenuRoadDifferences([this] { Play(2, 1); }, walked);
-    ASSERT_TRUE(differences.contains(item)) << Describe(differences);
-    EXPECT_EQ(differences.at(item).front(), QStringLiteral("the menu's action wrote without its registered output"));
+    for (const QString& item : {cards, print}) {
+        ASSERT_TRUE(differences.contains(item)) << item.toStdString() << ": " << Describe(differences);
+        EXPECT_EQ(differences.at(item).front(),
+                  QStringLiteral("the menu's action wrote without its registered output"));
+    }
 }
 
 }  // namespace

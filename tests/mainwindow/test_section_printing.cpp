@@ -2,6 +2,8 @@
 // reprint and a printer's failure.
 
 #include "SetupFixture.h"
+#include "program/reports/OutputSink.h"
+#include "tests/support/RecordingPrintSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,22 @@ protected:
         s.caption = "Club Pairs";
         s.selectedTablesOnly = selectedTables;
         return s;
+    }
+    // The travellers the registered output draws of a section with Settings().
+    QStringList Drawn(int section)
+    {
+        const SectionPrintSettings settings = Settings();
+        OutputChoices choices;
+        choices.section = section;
+        choices.sectionPrint = &settings;
+        StringHtmlSink text;
+        RecordingPrintSurface surface;
+        OutputTarget target{text, surface, QString()};
+        state.Menus.commands.WriteOutput(QStringLiteral("mnuMovePrint"), target, choices);
+        QStringList drawn;
+        for (const auto& op : surface.Texts())
+            drawn << op.text;
+        return drawn;
     }
 };
 
@@ -60,7 +78,9 @@ TEST_F(SectionPrint, TheSectionGivenIsPrintedWhateverTheSelectorShows)
     Commands().PrintTravellersForSection(2);
     ASSERT_EQ(printing->printed.size(), 1u);
     EXPECT_EQ(printing->printed[0].section, 2);
-    EXPECT_EQ(printing->printed[0].movement, Event().competition.GetMovement(2, 1).get());
+    // What it drew is the item's registered output of section 2.
+    EXPECT_EQ(printing->printed[0].texts, Drawn(2));
+    EXPECT_NE(printing->printed[0].texts, Drawn(1));
 
     // The menu item prints the section the selector shows.
     printing->settings = {Settings()};

@@ -5,7 +5,9 @@
 
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
+#include "program/mainwindow/FileOutputTarget.h"
 #include "program/mainwindow/SectionPrinting.h"
+#include "tests/support/RecordingPrintSurface.h"
 #include "platform/Error.h"
 
 #include <QString>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -132,36 +135,46 @@ public:
     std::deque<std::optional<cIntegerList>> tableChoices;
     // Raised by the printing, as a printer that fails.
     QString failure;
+    // A print run: the item's output and the choices it was run with, and the texts
+    // it drew.
     struct Printed {
         bool tableCards;
-        const cMovement* movement;
         int section;
         std::optional<cIntegerList> tables;
+        QStringList texts;
     };
     std::vector<Printed> printed;
     int asked = 0;
     int tablesAsked = 0;
 
-    std::optional<SectionPrintSettings> AskSettings(const cMovement&, bool) override
+    // The print window as the director answers it; none: the answers in settings.
+    std::function<std::optional<SectionPrintSettings>(const cMovement&, bool)> answer;
+
+    std::optional<SectionPrintSettings> AskSettings(const cMovement& movement, bool tableCards) override
     {
         ++asked;
-        return NextAnswer(settings);
+        return answer ? answer(movement, tableCards) : NextAnswer(settings);
     }
     std::optional<cIntegerList> SelectTables(const cMovement&) override
     {
         ++tablesAsked;
         return NextAnswer(tableChoices);
     }
-    void PrintTravellers(const SectionPrintSettings&, const cMovement& movement, int, int section) override
+    void Print(PrintJob& job) override
     {
         Fail();
-        printed.push_back({false, &movement, section, std::nullopt});
-    }
-    void PrintTableCards(const SectionPrintSettings&, const cMovement& movement, int section,
-                         const std::optional<cIntegerList>& tables) override
-    {
-        Fail();
-        printed.push_back({true, &movement, section, tables});
+        Printed run{false, 0, std::nullopt, {}};
+        if (const auto* output = dynamic_cast<const OutputPrintJob*>(&job)) {
+            run.tableCards = output->Item() == QStringLiteral("mnuMovePrintTableCards");
+            run.section = output->Choices().section;
+            if (output->Choices().tables)
+                run.tables = *output->Choices().tables;
+        }
+        RecordingPrintSurface surface;
+        job.Print(surface);
+        for (const auto& op : surface.Texts())
+            run.texts << op.text;
+        printed.push_back(std::move(run));
     }
 
 private:

@@ -10,8 +10,8 @@
 namespace qm {
 
 MainSectionPrinting::MainSectionPrinting(DialogRunner& dialogs, ProgramContext& program,
-                                         std::function<PrintRunner&()> runner, const QString& fontName, QWidget* parent)
-    : dialogs_(dialogs), program_(program), runner_(std::move(runner)), fontName_(fontName), parent_(parent)
+                                         std::function<PrintRunner&()> runner, QWidget* parent)
+    : dialogs_(dialogs), program_(program), runner_(std::move(runner)), parent_(parent)
 {}
 
 MainSectionPrinting::~MainSectionPrinting() = default;
@@ -50,20 +50,9 @@ std::optional<cIntegerList> MainSectionPrinting::SelectTables(const cMovement& m
     return window.TablesSelected();
 }
 
-void MainSectionPrinting::PrintTravellers(const SectionPrintSettings& settings, const cMovement& movement, int session,
-                                          int section)
+void MainSectionPrinting::Print(PrintJob& job)
 {
-    const auto job =
-        SectionTravellersJob(program_.printSettings, program_.Event(), settings, movement, session, section, fontName_);
-    runner_().Run(program_.printSettings.printer, *job);
-}
-
-void MainSectionPrinting::PrintTableCards(const SectionPrintSettings& settings, const cMovement& movement, int,
-                                          const std::optional<cIntegerList>& tables)
-{
-    const auto job =
-        SectionTableCardsJob(program_.printSettings, program_.Event(), settings, movement, tables, fontName_);
-    runner_().Run(program_.printSettings.printer, *job);
+    runner_().Run(program_.printSettings.printer, job);
 }
 
 }  // namespace qm

@@ -21,23 +21,19 @@ class ProgramContext;
 
 class MainSectionPrinting : public SectionPrinting {
 public:
-    // runner: the print runner at the time of printing; fontName read when printing.
+    // runner: the print runner at the time of printing.
     MainSectionPrinting(DialogRunner& dialogs, ProgramContext& program, std::function<PrintRunner&()> runner,
-                        const QString& fontName, QWidget* parent);
+                        QWidget* parent);
     ~MainSectionPrinting() override;
 
     std::optional<SectionPrintSettings> AskSettings(const cMovement& movement, bool tableCards) override;
     std::optional<cIntegerList> SelectTables(const cMovement& movement) override;
-    void PrintTravellers(const SectionPrintSettings& settings, const cMovement& movement, int session,
-                         int section) override;
-    void PrintTableCards(const SectionPrintSettings& settings, const cMovement& movement, int section,
-                         const std::optional<cIntegerList>& tables) override;
+    void Print(PrintJob& job) override;
 
 private:
     DialogRunner& dialogs_;
     ProgramContext& program_;
     std::function<PrintRunner&()> runner_;
-    const QString& fontName_;
     QWidget* parent_;
     std::unique_ptr<PrintTravellerWindow> window_;
 };

@@ -306,12 +306,12 @@ MainWindow::MainWindow(UiContext& ui, ProgramContext& program, QWidget* parent)
             chosen = {*section};
         return section.has_value();
     };
-    state_.SetSetupWindows(std::make_unique<MainMovementDialogs>(ui_, state_, this),
-                           std::make_unique<MainSectionsWindow>(ui_, state_, this),
-                           std::make_unique<MainMovementWizard>(ui_, state_, this),
-                           std::make_unique<MainSectionPrinting>(
-                               ui_.dialogs, program, [this]() -> PrintRunner& { return printWindows_->Runner(); },
-                               state_.PrintFontName, this));
+    state_.SetSetupWindows(
+        std::make_unique<MainMovementDialogs>(ui_, state_, this),
+        std::make_unique<MainSectionsWindow>(ui_, state_, this),
+        std::make_unique<MainMovementWizard>(ui_, state_, this),
+        std::make_unique<MainSectionPrinting>(
+            ui_.dialogs, program, [this]() -> PrintRunner& { return printWindows_->Runner(); }, this));
     namesEvent_ = std::make_unique<ProgramNamesEvent>(program);
     program.membershipWindows =
         std::make_unique<ProgramMembershipWindows>(*namesEvent_, *program.wireless, ui_.prompter(), ui_.dialogs, this);
