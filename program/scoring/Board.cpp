@@ -238,7 +238,7 @@ qint32 cBoard::ReplaceSharingLines(int ns, int ew, int south, int west, qint16 n
     std::vector<ScoreLinePtr> sharing;
     for (int position : LinesSharingCompetitors(ns, ew, south, west))
         sharing.push_back(lines_[static_cast<size_t>(position - 1)]);
-    const auto numbers = [this](int number, bool) { return QString::number(number); };
+    const auto numbers = [](int number, bool) { return QString::number(number); };
     QString question;
     if (sharing.size() == 1) {
         question = QStringLiteral("Replace result of %1?").arg(LineText(*sharing.front(), numbers));

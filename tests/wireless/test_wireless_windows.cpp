@@ -702,7 +702,7 @@ protected:
 
     WirelessDialogContext Context()
     {
-        return {t.ui, program.registry, CompType{}, *program.credentials, nullptr, &window};
+        return {t.ui, program.registry, CompType{}, *program.credentials, nullptr, &window, {}};
     }
     cCompTypeRegSettings Type() { return cCompTypeRegSettings(program.registry, CompType{}); }
     void SetCodes(const QString& codes, bool on)

@@ -171,9 +171,13 @@ WirelessDialogContext MainWirelessWindows::DialogContext()
 {
     if (!program_.credentials)
         program_.credentials = std::make_unique<CredentialStore>(ui_.app.folders(), ui_.app.settings(), nullptr);
-    return WirelessDialogContext{
-        ui_,   program_.registry, program_.Event().result.CurrentCompType(), *program_.credentials, &program_.trace,
-        owner_};
+    return WirelessDialogContext{ui_,
+                                 program_.registry,
+                                 program_.Event().result.CurrentCompType(),
+                                 *program_.credentials,
+                                 &program_.trace,
+                                 owner_,
+                                 {}};
 }
 
 }  // namespace qm

@@ -642,7 +642,7 @@ std::vector<ProgramWindow> WirelessProgramWindows()
         if (!program.credentials)
             program.credentials =
                 std::make_unique<CredentialStore>(program.app.folders(), program.app.settings(), nullptr);
-        return WirelessDialogContext{ui, program.registry, CompType{}, *program.credentials, nullptr, owner};
+        return WirelessDialogContext{ui, program.registry, CompType{}, *program.credentials, nullptr, owner, {}};
     };
     return {
         {QStringLiteral("frmConfigureDB"), Opens::OverOwner,
