@@ -1483,6 +1483,24 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"the copies folder full for a whole run, a crash, and the home restored from a backup",
          "copies fail; start 0 Y; type 1:0; tick; kill; restore; start 0 N",
          {}},
+        {"the copies folder read-only at the start after a killed write: the copy discarded where it lies, then "
+         "the menu",
+         "start 0 ODDD; type 3:0 4:0; die writing; tick; copies fail; start 0 DONO; type 4:2 8:3; tick; menu YYND",
+         {}},
+        {"the copies folder read-only at the start after a crash over an opened file: the copy discarded, then "
+         "the menu",
+         "start 6 YODY; save; type 1:0 2:0; failed write; type 3:0 4:0; tick; open; kill; copies fail; start 0 DONO; "
+         "type 4:2 8:3; tick; menu YYND",
+         {}},
+        {"the copies folder read-only at the start after a crash: the copy recovered where it lies and saved, "
+         "then the folder writable",
+         "start 0 Y; type 1:0 2:0; tick; kill; copies fail; start 0 Y; save; close; copies back; start 0 N; close; "
+         "start 0 N",
+         {}},
+        {"a home whose copies folder is full, its crashed evening set aside by another home on the folder",
+         "start 2 YNON; folder 2; close; home 1; copies fail; start 0 NYON; folder 2 options; type 11:0 12:0; "
+         "tick; kill; home; start 1 DDND",
+         {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
          {}},
