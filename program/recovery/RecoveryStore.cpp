@@ -496,6 +496,8 @@ void RecoveryStore::ReadRecord()
         ownSums_ << value.toString().toLatin1();
     for (const QJsonValue& value : record.value(QStringLiteral("savedSums")).toArray())
         savedSums_ << value.toString().toLatin1();
+    for (const QJsonValue& value : record.value(QStringLiteral("discardedSums")).toArray())
+        discardedSums_ << value.toString().toLatin1();
     for (const QJsonValue& value : record.value(QStringLiteral("folders")).toArray())
         if (!value.toString().isEmpty() && !folders_.contains(value.toString()))
             folders_ << value.toString();
@@ -577,6 +579,9 @@ QJsonObject RecoveryStore::RecordJson() const
     QStringList savedSums;
     for (const QByteArray& sum : savedSums_)
         savedSums << QString::fromLatin1(sum);
+    QStringList discardedSums;
+    for (const QByteArray& sum : discardedSums_)
+        discardedSums << QString::fromLatin1(sum);
     QJsonObject record;
     record.insert(QStringLiteral("run"), run);
     record.insert(QStringLiteral("autosaves"), autosaves);
@@ -595,6 +600,10 @@ QJsonObject RecoveryStore::RecordJson() const
         record.insert(
             QStringLiteral("savedSums"),
             QJsonArray::fromStringList(savedSums.mid(std::max<qsizetype>(0, savedSums.size() - kOwnSumsKept))));
+    if (!discardedSums.isEmpty())
+        record.insert(
+            QStringLiteral("discardedSums"),
+            QJsonArray::fromStringList(discardedSums.mid(std::max<qsizetype>(0, discardedSums.size() - kOwnSumsKept))));
     return record;
 }
 
@@ -831,7 +840,7 @@ void RecoveryStore::OfferUnnamedCopies(bool crashed)
             Removed(file);
             continue;
         }
-        if (hidden_.count(sum) != 0)
+        if (discardedSums_.contains(sum))
             continue;
         const QDateTime saved = ModifiedTime(file);
         // A folder that takes no rename now (read-only, full) keeps it under its own name.
@@ -1278,7 +1287,7 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
         if (takenIn_.count(file) != 0 || twins.count(file) != 0 || HeldBySave(file))
             continue;
         // One the director discarded that could not be renamed (no kept entry names it).
-        if (!hidden_.empty() && !IsKnownKept(file) && hidden_.count(SumOfFile(file)) != 0)
+        if (!discardedSums_.isEmpty() && !IsKnownKept(file) && discardedSums_.contains(SumOfFile(file)))
             continue;
         const Kept k = Describe(file);
         // Another home's file holding what this home wrote is this home's evening, offered
@@ -1332,7 +1341,8 @@ std::optional<QString> RecoveryStore::Discard(const QString& file)
     // A folder that takes no rename now (read-only, full): the file stays under its name,
     // known by its bytes as discarded, never offered again.
     if (const QByteArray sum = SumOfFile(file); !discarded && !sum.isEmpty()) {
-        hidden_.insert(sum);
+        if (!discardedSums_.contains(sum))
+            discardedSums_ << sum;
         discarded = file;
     }
     if (discarded) {

@@ -364,10 +364,11 @@ private:
     std::map<QString, QStringList> twins_;  // a kept file and the files of its run set aside beside it
     std::map<QString, QString> marks_;      // each auto-save folder used, and its mark when last written
     QStringList replacedFolders_;
-    QStringList missingCopies_;    // the copies this start found gone
-    std::set<QByteArray> hidden_;  // other homes' files no longer offered here, by checksum
-    QList<QByteArray> ownSums_;    // checksums of earlier runs' auto-saves, the newest last
-    QList<QByteArray> savedSums_;  // kept files a saved file held whole, left where they lay, the newest last
+    QStringList missingCopies_;        // the copies this start found gone
+    std::set<QByteArray> hidden_;      // other homes' files no longer offered here, by checksum
+    QList<QByteArray> ownSums_;        // checksums of earlier runs' auto-saves, the newest last
+    QList<QByteArray> savedSums_;      // kept files a saved file held whole, left where they lay, the newest last
+    QList<QByteArray> discardedSums_;  // this home's kept files discarded where they lay, the newest last
     int socket_ = -1;
     std::map<QString, int> live_;  // this run's auto-saves and the descriptors holding them live
     int lockFile_ = -1;
