@@ -494,6 +494,10 @@ void RecoveryStore::ReadRecord()
         hidden_.insert(value.toString().toLatin1());
     for (const QJsonValue& value : record.value(QStringLiteral("sums")).toArray())
         ownSums_ << value.toString().toLatin1();
+    for (const QJsonValue& value : record.value(QStringLiteral("savedSums")).toArray())
+        savedSums_ << value.toString().toLatin1();
+    for (const QJsonValue& value : record.value(QStringLiteral("discardedSums")).toArray())
+        discardedSums_ << value.toString().toLatin1();
     for (const QJsonValue& value : record.value(QStringLiteral("folders")).toArray())
         if (!value.toString().isEmpty() && !folders_.contains(value.toString()))
             folders_ << value.toString();
@@ -572,6 +576,12 @@ QJsonObject RecoveryStore::RecordJson() const
     for (const QByteArray& sum : sums_)
         sums << QString::fromLatin1(sum);
     sums.removeDuplicates();
+    QStringList savedSums;
+    for (const QByteArray& sum : savedSums_)
+        savedSums << QString::fromLatin1(sum);
+    QStringList discardedSums;
+    for (const QByteArray& sum : discardedSums_)
+        discardedSums << QString::fromLatin1(sum);
     QJsonObject record;
     record.insert(QStringLiteral("run"), run);
     record.insert(QStringLiteral("autosaves"), autosaves);
@@ -586,6 +596,14 @@ QJsonObject RecoveryStore::RecordJson() const
     record.insert(QStringLiteral("marks"), marks);
     record.insert(QStringLiteral("sums"),
                   QJsonArray::fromStringList(sums.mid(std::max<qsizetype>(0, sums.size() - kOwnSumsKept))));
+    if (!savedSums.isEmpty())
+        record.insert(
+            QStringLiteral("savedSums"),
+            QJsonArray::fromStringList(savedSums.mid(std::max<qsizetype>(0, savedSums.size() - kOwnSumsKept))));
+    if (!discardedSums.isEmpty())
+        record.insert(
+            QStringLiteral("discardedSums"),
+            QJsonArray::fromStringList(discardedSums.mid(std::max<qsizetype>(0, discardedSums.size() - kOwnSumsKept))));
     return record;
 }
 
@@ -668,11 +686,39 @@ void RecoveryStore::SetAsideLastRun()
             SetAside(w.file, &w, true);
         else if (QFileInfo(w.file).isFile())
             continue;  // set aside as an unknown file below
+        else if (const QString moved = SetAsideByAnother(w); !moved.isEmpty())
+            KeepSetAsideByAnother(w, moved);
         else if (!FolderReached(w.file)
                  && std::none_of(unreachable_.begin(), unreachable_.end(),
                                  [&](const Written& o) { return SameName(o.file, w.file); }))
             unreachable_ << w;  // until its folder is back, or found without it
     }
+}
+
+QString RecoveryStore::SetAsideByAnother(const Written& w)
+{
+    if (!w.identity.Known() || !FolderReached(w.file))
+        return QString();
+    const QString folder = QFileInfo(w.file).absolutePath();
+    for (const QString& name : RecoveryFolder(folder).List(kUnrecoveredPrefix, kAutosaveSuffix))
+        if (const QString file = QDir(folder).filePath(name); !IsKnownKept(file) && HoldsBytes(file, w.identity))
+            return file;
+    return QString();
+}
+
+void RecoveryStore::KeepSetAsideByAnother(const Written& w, const QString& file)
+{
+    // Another home sharing the folder set this run's evening aside: it is still this
+    // home's, offered as such (its copy could not be written, or it would be offered).
+    kept_ << Kept{file,
+                  w.saved.isValid() ? w.saved : ModifiedTime(file),
+                  w.contents.event,
+                  w.contents.results,
+                  true,
+                  w.contents.resultsFile,
+                  false,
+                  false};
+    setAsideFrom_ << w.file << file;
 }
 
 void RecoveryStore::SetAsideUnknown()
@@ -783,21 +829,28 @@ void RecoveryStore::OfferUnnamedCopies(bool crashed)
     const QDir dir(copiesFolder_);
     for (const QString& name : RecoveryFolder(copiesFolder_).List(kCopyPrefix, kAutosaveSuffix)) {
         const QString file = dir.filePath(name);
-        if (named.count(PlainPath(file)) != 0)
+        if (named.count(PlainPath(file)) != 0 || IsKnownKept(file))
             continue;
         const QByteArray sum = SumOfFile(file);
         if (sum.isEmpty())
             continue;
-        const QDateTime saved = ModifiedTime(file);
-        const std::optional<QString> aside = RenameFree(file, kUnrecoveredPrefix, saved);
-        if (!aside)
-            continue;
-        if (const auto same = offered.find(sum); same != offered.end()) {
-            twins_[same->second] << *aside;
+        // Bytes a saved file held whole: nothing in it is owed. Bytes the director
+        // discarded stay where they are, not offered again.
+        if (savedSums_.contains(sum)) {
+            Removed(file);
             continue;
         }
-        kept_ << Kept{*aside, saved, QString(), -1, crashed, QString(), false, false};
-        offered.emplace(sum, *aside);
+        if (discardedSums_.contains(sum))
+            continue;
+        const QDateTime saved = ModifiedTime(file);
+        // A folder that takes no rename now (read-only, full) keeps it under its own name.
+        const QString aside = RenameFree(file, kUnrecoveredPrefix, saved).value_or(file);
+        if (const auto same = offered.find(sum); same != offered.end()) {
+            twins_[same->second] << aside;
+            continue;
+        }
+        kept_ << Kept{aside, saved, QString(), -1, crashed, QString(), false, false};
+        offered.emplace(sum, aside);
     }
 }
 
@@ -1083,7 +1136,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
         directorsFiles_ << PlainPath(savedFile);
     // This home's own auto-saves that another home set aside, now saved.
     for (const QString& file : OwnSetAside())
-        if (recovered_.count(PlainPath(file)) == 0 && savedHolds(file, false) && Removed(file))
+        if (recovered_.count(PlainPath(file)) == 0 && savedHolds(file, false) && RemoveSaved(file))
             EraseNamed(kept_, file);
     const std::set<QString> recovered = recovered_;
     for (const QString& file : recovered) {
@@ -1095,7 +1148,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
             takenIn_.erase(file);
             continue;
         }
-        if (Removed(file)) {
+        if (RemoveSaved(file)) {
             RemoveTwin(file, savedHolds, replacedCount);
             EraseNamed(kept_, file);
             recovered_.erase(file);
@@ -1231,7 +1284,10 @@ QList<RecoveryStore::Kept> RecoveryStore::Offers() const
     const std::set<QByteArray> own = OwnSums();
     QList<Kept> offers;
     for (const QString& file : files) {
-        if (takenIn_.count(file) != 0 || twins.count(file) != 0)
+        if (takenIn_.count(file) != 0 || twins.count(file) != 0 || HeldBySave(file))
+            continue;
+        // One the director discarded that could not be renamed (no kept entry names it).
+        if (!discardedSums_.isEmpty() && !IsKnownKept(file) && discardedSums_.contains(SumOfFile(file)))
             continue;
         const Kept k = Describe(file);
         // Another home's file holding what this home wrote is this home's evening, offered
@@ -1281,7 +1337,14 @@ std::optional<QString> RecoveryStore::Discard(const QString& file)
             WriteRecord();
         return file;
     }
-    const std::optional<QString> discarded = RenameFree(file, kDiscardedPrefix, k.saved);
+    std::optional<QString> discarded = RenameFree(file, kDiscardedPrefix, k.saved);
+    // A folder that takes no rename now (read-only, full): the file stays under its name,
+    // known by its bytes as discarded, never offered again.
+    if (const QByteArray sum = SumOfFile(file); !discarded && !sum.isEmpty()) {
+        if (!discardedSums_.contains(sum))
+            discardedSums_ << sum;
+        discarded = file;
+    }
     if (discarded) {
         DiscardTwin(file, k.saved);
         takenIn_.erase(PlainPath(file));
@@ -1482,9 +1545,9 @@ bool RecoveryStore::KeepOwnCopy(const Written& w, bool fromLastRun)
         return true;
     }
     const QDateTime saved = w.saved.isValid() ? w.saved : ModifiedTime(w.copy);
-    const std::optional<QString> copy = RenameFree(w.copy, kUnrecoveredPrefix, saved);
-    if (!copy)
-        return false;
+    // A copies folder that takes no rename now keeps the copy under its own name, offered
+    // where it lies and set aside once it can be.
+    const std::optional<QString> copy = RenameFree(w.copy, kUnrecoveredPrefix, saved).value_or(w.copy);
     kept_ << Kept{*copy, saved, w.contents.event, w.contents.results, fromLastRun, w.contents.resultsFile,
                   false, false};
     setAsideFrom_ << w.file << *copy;
@@ -1546,7 +1609,7 @@ void RecoveryStore::RemoveTwin(const QString& kept, const SavedHolds& savedHolds
     const QStringList files = twin->second;
     twins_.erase(twin);
     for (const QString& file : files) {
-        if (!QFileInfo(file).isFile() || (savedHolds(file, replacedCount) && Removed(file)))
+        if (!QFileInfo(file).isFile() || (savedHolds(file, replacedCount) && RemoveSaved(file)))
             continue;
         // It holds a line the saved file does not: offered on its own.
         Kept k = Describe(kept);
@@ -1567,6 +1630,26 @@ void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)
         if (QFileInfo(file).isFile())
             RenameFree(file, kDiscardedPrefix, when);
     twins_.erase(twin);
+}
+
+bool RecoveryStore::RemoveSaved(const QString& file)
+{
+    if (Removed(file))
+        return true;
+    const QByteArray sum = SumOfFile(file);
+    if (sum.isEmpty())
+        return false;
+    if (!savedSums_.contains(sum))
+        savedSums_ << sum;
+    return true;
+}
+
+bool RecoveryStore::HeldBySave(const QString& file) const
+{
+    if (savedSums_.isEmpty())
+        return false;
+    const QByteArray sum = SumOfFile(file);
+    return !sum.isEmpty() && savedSums_.contains(sum);
 }
 
 void RecoveryStore::HoldLive(const QString& path)

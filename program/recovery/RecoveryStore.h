@@ -342,6 +342,14 @@ private:
     void Release();
     // This run holds its auto-save at path as live (a start of another home leaves it).
     void HoldLive(const QString& path);
+    // Removes a kept file a saved file holds whole; one that cannot be removed (its folder
+    // read-only) is known by its bytes and never offered again. False when it is still there
+    // and its bytes could not be read.
+    bool RemoveSaved(const QString& file);
+    // The last run's auto-save another home set aside in its folder (found by its bytes).
+    QString SetAsideByAnother(const Written& w);
+    void KeepSetAsideByAnother(const Written& w, const QString& file);
+    bool HeldBySave(const QString& file) const;
 
     Registry& registry_;
     QString settingsFolder_;
@@ -356,9 +364,11 @@ private:
     std::map<QString, QStringList> twins_;  // a kept file and the files of its run set aside beside it
     std::map<QString, QString> marks_;      // each auto-save folder used, and its mark when last written
     QStringList replacedFolders_;
-    QStringList missingCopies_;    // the copies this start found gone
-    std::set<QByteArray> hidden_;  // other homes' files no longer offered here, by checksum
-    QList<QByteArray> ownSums_;    // checksums of earlier runs' auto-saves, the newest last
+    QStringList missingCopies_;        // the copies this start found gone
+    std::set<QByteArray> hidden_;      // other homes' files no longer offered here, by checksum
+    QList<QByteArray> ownSums_;        // checksums of earlier runs' auto-saves, the newest last
+    QList<QByteArray> savedSums_;      // kept files a saved file held whole, left where they lay, the newest last
+    QList<QByteArray> discardedSums_;  // this home's kept files discarded where they lay, the newest last
     int socket_ = -1;
     std::map<QString, int> live_;  // this run's auto-saves and the descriptors holding them live
     int lockFile_ = -1;

@@ -705,6 +705,12 @@ public:
                 AddAutosaves(QDir(autosaveFolders_.at(folder)), held);
         if (cur_ == 1 || used_[0].count(1) == 0)
             AddAutosaves(QDir(away_), held);
+        // Nothing in the home names the folders its results went to (its copies failed,
+        // its settings are gone and its record cannot be read): they stay on disc there,
+        // out of the start's sight.
+        if (cur_ == 0 && copiesFailed_[0] && recordBlocked_ && settingsLost_)
+            for (const QString& folder : autosaveFolders_.mid(1) + QStringList{away_})
+                AddAutosaves(QDir(folder), held);
         ExpectHeld(held, "at the start", cur_);
         ExpectNothingSavedOffered(r.offered);
     }
@@ -803,6 +809,7 @@ public:
     }
     void DeleteSettings()
     {
+        settingsLost_ = true;
         QDir(settings_).removeRecursively();
         QFile::remove(settings_);
     }
@@ -1194,9 +1201,10 @@ private:
             AddAutosaves(QDir(FolderMap::UnderRoot(homes_.at(static_cast<qsizetype>(home))).path(Folder::Recovery)),
                          held);
             // A tick whose copy could not be written left its results in the auto-save
-            // folders only (the start offers them from there).
+            // folders only (the start offers them from there), also on a stick taken away
+            // (offered once it is back).
             if (copiesFailed_[home]) {
-                for (const QString& folder : autosaveFolders_ + QStringList{secondDocuments_})
+                for (const QString& folder : autosaveFolders_ + QStringList{secondDocuments_, away_})
                     AddAutosaves(QDir(folder), held);
             }
             for (const QByteArray& line : owed_[home])
@@ -1284,6 +1292,7 @@ private:
     QStringList directorsFiles_[2];  // results files each home's director saved under an auto-save's name
     QStringList opened_[2];          // the saved files each home opened
     bool copiesFailed_[2] = {false, false};  // the home's copies folder could not be written at some time
+    bool settingsLost_ = false;              // the first home's settings deleted at some time
     std::map<QString, Lines> cache_;
     QByteArray answers_;  // the answers the runs give, as the last "answers" step set them
     int nextId_ = 1;
@@ -1482,6 +1491,31 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          {}},
         {"the copies folder full for a whole run, a crash, and the home restored from a backup",
          "copies fail; start 0 Y; type 1:0; tick; kill; restore; start 0 N",
+         {}},
+        {"the copies folder read-only at the start after a killed write: the copy discarded where it lies, then "
+         "the menu",
+         "start 0 ODDD; type 3:0 4:0; die writing; tick; copies fail; start 0 DONO; type 4:2 8:3; tick; menu YYND",
+         {}},
+        {"the copies folder read-only at the start after a crash over an opened file: the copy discarded, then "
+         "the menu",
+         "start 6 YODY; save; type 1:0 2:0; failed write; type 3:0 4:0; tick; open; kill; copies fail; start 0 DONO; "
+         "type 4:2 8:3; tick; menu YYND",
+         {}},
+        {"the copies folder read-only at the start after a crash: the copy recovered where it lies and saved, "
+         "then the folder writable",
+         "start 0 Y; type 1:0 2:0; tick; kill; copies fail; start 0 Y; save; close; copies back; start 0 N; close; "
+         "start 0 N",
+         {}},
+        {"a home whose copies folder is full, its crashed evening set aside by another home on the folder",
+         "start 2 YNON; folder 2; close; home 1; copies fail; start 0 NYON; folder 2 options; type 11:0 12:0; "
+         "tick; kill; home; start 1 DDND",
+         {}},
+        {"the copies folder full for a run ticking to a stick, the stick taken away",
+         "copies fail; start 6 OYYO; folder 1 options; type 2:0 3:0; tick; folder away",
+         {}},
+        {"the copies folder full, the settings and the record gone: the auto-save stays on its stick",
+         "copies fail; start 6 OYYO; folder 1 options; type 2:0 3:0; tick; kill; folder away; delete settings; "
+         "block record; start 0 YDYD",
          {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
