@@ -284,6 +284,10 @@ public:
     // The record RankingScore answers, without handing out a reference count.
     cRankingData& RankingRecord(int session);
     void ClearRankingScore();
+    // Works out the current session's records now, given the boards played in the
+    // sessions before it (as BoardsPlayedToSession counts them): a rescore counts them
+    // session by session as it goes rather than walking every earlier session again.
+    void RankCurrentSession(int boardsPlayedBefore);
     RankingDataPtr CumulativeScoreTo(int session) const;
     // The standings over every session of the event, the span MainScore(-1) and
     // BoardsPlayed(true) count, whichever session is shown: what a card or a return
@@ -363,7 +367,9 @@ private:
     QString PairNameFromPlayers(qint32 format, bool transferSurname) const;
     SessionData& Current();
     const SessionData& Current() const;
-    void ComputeRanking(SessionData& d, int s);
+    // boardsPlayedBefore: the boards played in sessions 1 to s - 1 when the caller has
+    // counted them; counted here when not.
+    void ComputeRanking(SessionData& d, int s, std::optional<int> boardsPlayedBefore = std::nullopt);
     // Fills the figures of the standings after session s, whose sessions up to s hold
     // boardsPlayed boards played; false when no board counts yet, which leaves the
     // record unranked.

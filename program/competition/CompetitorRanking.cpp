@@ -107,7 +107,13 @@ bool cCompetitor::FillStandingsTo(cRankingData& record, int s, int boardsPlayed)
     return true;
 }
 
-void cCompetitor::ComputeRanking(SessionData& d, int s)
+void cCompetitor::RankCurrentSession(int boardsPlayedBefore)
+{
+    const int s = results_->CurrentSession();
+    ComputeRanking(Session(s), s, boardsPlayedBefore);
+}
+
+void cCompetitor::ComputeRanking(SessionData& d, int s, std::optional<int> boardsPlayedBefore)
 {
     RankingDataPtr cumulative = BlankRankingRecord(d.SpareCumulativeRanking);
     RankingDataPtr own = BlankRankingRecord(d.SpareSessionRanking);
@@ -117,7 +123,8 @@ void cCompetitor::ComputeRanking(SessionData& d, int s)
     const int boards = BoardsPlayedInSession(s);
     own->ScoresRecorded = static_cast<qint16>(boards);
     // A session is ranked once the standings after it have a board to count.
-    if (FillStandingsTo(*cumulative, s, BoardsPlayedToSession(*this, s - 1) + boards)) {
+    const int before = boardsPlayedBefore ? *boardsPlayedBefore : BoardsPlayedToSession(*this, s - 1);
+    if (FillStandingsTo(*cumulative, s, before + boards)) {
         switch (results_->BasicScoringMethod()) {
         case BasicScoring::kAggregate:
         case BasicScoring::kPairsImps:

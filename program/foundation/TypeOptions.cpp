@@ -22,9 +22,18 @@ QStringList Codes(const QString& codes)
     return codes.split(u' ', Qt::SkipEmptyParts);
 }
 
+// The code, trimmed, stands in the list between spaces or the list's ends, in any case.
+// Searched in place: scoring reads a code at every run.
 bool HasCode(const QString& list, const QString& code)
 {
-    return (u' ' + list + u' ').contains(u' ' + code.trimmed() + u' ', Qt::CaseInsensitive);
+    const QStringView text(list);
+    const QStringView wanted = QStringView(code).trimmed();
+    const auto spaceOrEnd = [&text](qsizetype at) { return at < 0 || at >= text.size() || text[at] == u' '; };
+    for (qsizetype at = text.indexOf(wanted, 0, Qt::CaseInsensitive); at >= 0;
+         at = at < text.size() ? text.indexOf(wanted, at + 1, Qt::CaseInsensitive) : -1)
+        if (spaceOrEnd(at - 1) && spaceOrEnd(at + wanted.size()))
+            return true;
+    return false;
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ void cScoringDriver::AddAnomaly(const QString& text, int seriousness) const
         anomalies->AddItem(text, static_cast<qint16>(seriousness));
 }
 
+bool cScoringDriver::Tracing() const
+{
+    return r_.services().trace != nullptr;
+}
+
 void cScoringDriver::TraceLine(const QString& text) const
 {
     if (const Trace* trace = r_.services().trace)
@@ -78,7 +83,8 @@ bool cScoringDriver::ScoreUp()
         if (s_.trickpost && s_.trickpost->TrickpostMode())
             s_.trickpost->WriteCompetitionStateFile(false);
     }
-    TraceLine(QStringLiteral("cResult::ScoreUp session=") + QString::number(lastSession));
+    if (Tracing())
+        TraceLine(QStringLiteral("cResult::ScoreUp session=") + QString::number(lastSession));
     r_.SomeRankedOnHeadToHead = false;
     BasicScoring basic = BasicScoring::kMatchPoints;
     switch (r_.Scoring()) {
@@ -98,12 +104,17 @@ bool cScoringDriver::ScoreUp()
     strata_ = c.Stratified() && s_.makeStrata ? s_.makeStrata() : nullptr;
     r_.ResetSessionScoringInfo(lastSession);
     r_.Passes70PercentRule = true;
+    boardsBySession_ = {};
+    boardsBySession_.lastSession = lastSession;
+    boardsToDate_.clear();
 
     bool result = false;
     try {
         for (int session = 1; session <= lastSession; ++session) {
             r_.SetCurrentSession(session);
             result = ScoreUpSession(session == lastSession);
+            if (session < lastSession)
+                CountBoardsPlayed(session);
         }
     } catch (...) {
         r_.SetCurrentSession(lastSession);
@@ -143,7 +154,31 @@ bool cScoringDriver::Scorable() const
     return r_.Scorable();
 }
 
-std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
+const std::vector<ResultBoard*>* cScoringDriver::IndexedSessionBoards(int session)
+{
+    const BoardCollectionPtr& all = env_.results->AllBoards;
+    BoardsBySession& index = boardsBySession_;
+    // A run of one session walks its boards once either way.
+    if (!all || index.lastSession <= 1)
+        return nullptr;
+    if (index.boards != all || index.generation != all->generation()) {
+        // Made in one walk for the sessions of the run; made again only when a board
+        // has come or gone since.
+        index.boards = all;
+        index.generation = all->generation();
+        index.sessions.assign(static_cast<size_t>(index.lastSession) + 1, {});
+        for (const BoardPtr& entry : *all) {
+            const int s = entry->SessionNo();
+            if (s >= 1 && s < static_cast<int>(index.sessions.size()))
+                index.sessions[static_cast<size_t>(s)].push_back(entry.get());
+        }
+    }
+    if (session < 1 || session >= static_cast<int>(index.sessions.size()))
+        return nullptr;
+    return &index.sessions[static_cast<size_t>(session)];
+}
+
+std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines)
 {
     // The boards a board index walks, in its order (box, then board number): every
     // board of the session in one of its boxes, up to the box's highest board with a
@@ -164,16 +199,27 @@ std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
     std::vector<Candidate> candidates;
     int lastBox = 0;
     bool lastBoxIn = anyBox || boxes.Contains(0);
-    for (const BoardPtr& entry : *env_.results->AllBoards) {
-        if (entry->SessionNo() != session || entry->boardNo() < 1)
-            continue;
-        const int box = entry->boxNo();
-        if (box != lastBox) {
-            lastBox = box;
-            lastBoxIn = anyBox || boxes.Contains(static_cast<qint16>(box));
+    // Over the session's entries when the run has them indexed, over all else.
+    const auto collect = [&](const auto& entries) {
+        for (const auto& held : entries) {
+            ResultBoard& entry = *held;
+            if (entry.SessionNo() != session || entry.boardNo() < 1)
+                continue;
+            const int box = entry.boxNo();
+            if (box != lastBox) {
+                lastBox = box;
+                lastBoxIn = anyBox || boxes.Contains(static_cast<qint16>(box));
+            }
+            if (lastBoxIn)
+                candidates.push_back(Candidate{box, entry.boardNo(), &entry});
         }
-        if (lastBoxIn)
-            candidates.push_back(Candidate{box, entry->boardNo(), entry.get()});
+    };
+    if (const std::vector<ResultBoard*>* indexed = IndexedSessionBoards(session)) {
+        candidates.reserve(indexed->size());
+        collect(*indexed);
+    } else {
+        candidates.reserve(static_cast<size_t>(env_.results->AllBoards->size()));
+        collect(*env_.results->AllBoards);
     }
     // Boards are mostly made in order: sorting is then only a check.
     const auto before = [](const Candidate& a, const Candidate& b) {
@@ -182,6 +228,7 @@ std::vector<cBoard*> cScoringDriver::SessionBoards(int minLines) const
     if (!std::is_sorted(candidates.begin(), candidates.end(), before))
         std::sort(candidates.begin(), candidates.end(), before);
     std::vector<cBoard*> boards;
+    boards.reserve(candidates.size());
     for (auto box = candidates.begin(); box != candidates.end();) {
         const auto end = std::find_if(box, candidates.end(), [&](const Candidate& c) { return c.box != box->box; });
         int highest = 0;
@@ -203,8 +250,9 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
     cCompetition& c = r_.competition();
     const int session = r_.CurrentSession();
     const int filter = r_.SectionFilter;
-    TraceLine(QStringLiteral("cResult::ScoreUpSession Session=") + QString::number(session) + QStringLiteral(", last=")
-              + TrueFalse(isLastSession));
+    if (Tracing())
+        TraceLine(QStringLiteral("cResult::ScoreUpSession Session=") + QString::number(session)
+                  + QStringLiteral(", last=") + TrueFalse(isLastSession));
     if (Anomalies* anomalies = r_.services().anomalies)
         anomalies->Clear();
 
@@ -251,18 +299,21 @@ bool cScoringDriver::ScoreUpSession(bool isLastSession)
     return info.Scored;
 }
 
-std::vector<cBoard*> cScoringDriver::BoardsToScore() const
+std::vector<cBoard*> cScoringDriver::BoardsToScore()
 {
-    // Boards with a single score are neither scored nor checked; say so.
-    const std::vector<cBoard*> withScores = SessionBoards(1);
-    std::vector<cBoard*> boards;
-    for (cBoard* board : withScores) {
+    // Boards with a single score are neither scored nor checked; say so. The boards
+    // kept close up in place.
+    std::vector<cBoard*> boards = SessionBoards(1);
+    const bool withScores = !boards.empty();
+    size_t kept = 0;
+    for (cBoard* board : boards) {
         if (board->ScoreLines(r_.SectionFilter) == 1)
             AddAnomaly(QStringLiteral("Only one score on board ") + QString::number(board->boardNo), 30);
         else
-            boards.push_back(board);
+            boards[kept++] = board;
     }
-    if (boards.empty() && !withScores.empty())
+    boards.resize(kept);
+    if (boards.empty() && withScores)
         AddAnomaly(QStringLiteral("No boards with more than one score."), 40);
     return boards;
 }
@@ -270,9 +321,7 @@ std::vector<cBoard*> cScoringDriver::BoardsToScore() const
 void cScoringDriver::ResetCompetitors(const std::vector<cBoard*>& boards) const
 {
     int highestBoard = 0;
-    // Lines built only for a trace: a line per board and per competitor is text work
-    // a run without one need not do.
-    const bool tracing = r_.services().trace != nullptr;
+    const bool tracing = Tracing();
     for (const cBoard* board : boards) {
         if (tracing)
             TraceLine(QStringLiteral("cResult::ScoreUpSession Found board ") + QString::number(board->boardNo));
@@ -520,6 +569,32 @@ void cScoringDriver::SetMitchellFlag()
     r_.SessionInfo(session).Mitchell = mitchell;
 }
 
+void cScoringDriver::CountBoardsPlayed(int session)
+{
+    for (const CompetitorPool* pool : Pools())
+        for (const CompetitorPtr& competitor : *pool) {
+            BoardsCounted& counted =
+                boardsToDate_.try_emplace(competitor.get(), BoardsCounted{competitor}).first->second;
+            // One that came in after the first session is counted the long way.
+            if (counted.through != session - 1)
+                continue;
+            // As BoardsPlayedToSession counts them: sessions beyond the record hold none.
+            if (session < static_cast<int>(competitor->SessionScores.size()))
+                counted.boards += competitor->BoardsPlayedInSession(session);
+            counted.through = session;
+        }
+}
+
+std::optional<int> cScoringDriver::BoardsPlayedBefore(const cCompetitor& competitor, int session) const
+{
+    if (session <= 1)
+        return 0;
+    const auto found = boardsToDate_.find(&competitor);
+    if (found == boardsToDate_.end() || found->second.through != session - 1)
+        return std::nullopt;
+    return found->second.boards;
+}
+
 void cScoringDriver::CalculateMasterPoints()
 {
     if (!s_.masterPoints)
@@ -545,14 +620,17 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
         return;
     }
     const int session = r_.CurrentSession();
-    TraceLine(QStringLiteral("cResult::SetRankings(") + TrueFalse(isLastSession) + QStringLiteral(", ")
-              + QString::number(which) + u')');
+    const bool tracing = Tracing();
+    if (tracing)
+        TraceLine(QStringLiteral("cResult::SetRankings(") + TrueFalse(isLastSession) + QStringLiteral(", ")
+                  + QString::number(which) + u')');
     auto overall = std::make_shared<RankingPool>();
     auto overallNoTieBreak = std::make_shared<RankingPool>();
     auto sessionList = std::make_shared<RankingPool>();
-    TraceLine(QStringLiteral("cResult::SetRankings: Get session info, CurrentSession=") + QString::number(session)
-              + QStringLiteral("  ") + (teams ? QStringLiteral("Teams") : QStringLiteral("Not teams"))
-              + QStringLiteral("  ") + (strata_ ? QStringLiteral("Stratified") : QStringLiteral("Not stratified")));
+    if (tracing)
+        TraceLine(QStringLiteral("cResult::SetRankings: Get session info, CurrentSession=") + QString::number(session)
+                  + QStringLiteral("  ") + (teams ? QStringLiteral("Teams") : QStringLiteral("Not teams"))
+                  + QStringLiteral("  ") + (strata_ ? QStringLiteral("Stratified") : QStringLiteral("Not stratified")));
 
     // The pool's own entries, or the teams' scoring members held here: no competitor's
     // count is touched to list the candidates.
@@ -598,15 +676,17 @@ void cScoringDriver::SetRankings(bool isLastSession, int which)
     const bool lastOfEvent = session == c.NumberOfSessions();
     std::vector<const CompetitorPtr*> taking;
     taking.reserve(candidates.size());
-    const bool tracing = r_.services().trace != nullptr;
     for (const CompetitorPtr* candidate : candidates) {
         const CompetitorPtr& competitor = *candidate;
         if (tracing)
             TraceLine(QStringLiteral("cResult::SetRankings Competitor ") + competitor->IDString(0));
         if (!teams && !(competitor->HasPlayed(session, true) && (which == 3 || competitor->PolesPlayed(0) == which)))
             continue;
-        if (!teams)
+        if (!teams) {
             competitor->ClearRankingScore();
+            if (const std::optional<int> before = BoardsPlayedBefore(*competitor, session))
+                competitor->RankCurrentSession(*before);
+        }
         taking.push_back(candidate);
         if (lastOfEvent && strata_) {
             const int stratum = strata_->StratumOf(*competitor);

@@ -14,7 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -24,6 +26,7 @@ class cAdjustments;
 class cBoard;
 class cIntegerList;
 class cResult;
+class ResultBoard;
 struct ScoringEnv;
 
 // One director's adjustment, as far as the run needs to know it.
@@ -72,7 +75,10 @@ public:
 
 private:
     bool ScoreUpSession(bool isLastSession);
-    std::vector<cBoard*> SessionBoards(int minLines) const;
+    std::vector<cBoard*> SessionBoards(int minLines);
+    // The entries of the boards container in the session, in the container's order;
+    // null when the run's index of them does not answer for the container as it is.
+    const std::vector<ResultBoard*>* IndexedSessionBoards(int session);
     // The competitor pools, each once.
     std::vector<const CompetitorPool*> Pools() const;
     void CheckBoard(const cBoard& board, int linesOnPrevious, int mostLines, int highestPlayedTwice, int boardsPerSet,
@@ -91,7 +97,7 @@ private:
     // A session's run in steps: the boards with more than one score line (the others
     // said as anomalies), the competitors reset, the boards' line counts, the boards
     // scored and checked.
-    std::vector<cBoard*> BoardsToScore() const;
+    std::vector<cBoard*> BoardsToScore();
     void ResetCompetitors(const std::vector<cBoard*>& boards) const;
     struct BoardLineCounts {
         int mostPlayed = 0;
@@ -111,6 +117,11 @@ private:
     SessionBoardsScored ScoreBoards(const std::vector<cBoard*>& boards, int top, const BoardLineCounts& counts);
     void SayUnevenBoards(const BoardLineCounts& counts) const;
     void SetMitchellFlag();
+    // Adds the session's boards played to each pool competitor's count of the run.
+    void CountBoardsPlayed(int session);
+    // The competitor's boards played in the sessions before the session, as the run
+    // has counted them; nullopt when it has not counted every one of them.
+    std::optional<int> BoardsPlayedBefore(const cCompetitor& competitor, int session) const;
     void SetRankings(bool isLastSession, int which);
     // Lists the competitors with tie-breaks and without, each into its list when given,
     // and returns the order of their scores; an order given as same serves again when
@@ -136,12 +147,30 @@ private:
     bool Teams() const;
     int BoardsRankOption() const;
     void AddAnomaly(const QString& text, int seriousness) const;
+    // Lines are composed only for a trace: a run without one does no text work for it.
+    bool Tracing() const;
     void TraceLine(const QString& text) const;
 
     ScoringDriverServices s_;
     cResult& r_;
     const ScoringEnv& env_;
     std::shared_ptr<StrataInfo> strata_;
+    // Found once a run, so that a run of many sessions does not walk every session's
+    // boards and every competitor's earlier sessions again at each session. Both are
+    // made afresh by each run.
+    struct BoardsBySession {
+        std::shared_ptr<ResultCollection<ResultBoard>> boards;  // held: another collection never passes for it
+        quint64 generation = 0;
+        int lastSession = 0;                              // the run's: no later session is asked for
+        std::vector<std::vector<ResultBoard*>> sessions;  // by session from 1
+    };
+    BoardsBySession boardsBySession_;
+    struct BoardsCounted {
+        CompetitorPtr competitor;  // held: another competitor never takes its place
+        int boards = 0;
+        int through = 0;  // the last session counted
+    };
+    std::unordered_map<const cCompetitor*, BoardsCounted> boardsToDate_;
 };
 
 }  // namespace qm

@@ -184,7 +184,10 @@ TEST_F(TypeOptionsTest, ReadingACodeIgnoresCaseAndMatchesWholeWords)
     const cCompTypeRegSettings s = make(kPairs);
     EXPECT_TRUE(s.ExtendedOption("xd"));
     EXPECT_TRUE(s.ExtendedOption("XD "));
+    EXPECT_TRUE(s.ExtendedOption("br")) << "the first code";
+    EXPECT_TRUE(s.ExtendedOption(" Au")) << "the last code";
     EXPECT_FALSE(s.ExtendedOption("X"));
+    EXPECT_FALSE(s.ExtendedOption("U"));
     EXPECT_FALSE(s.ExtendedOption("R XD"));
     bool record = true, handicaps = false;
     s.ImplementExtendedOptions(record, handicaps);

@@ -248,6 +248,57 @@ TEST_F(DriverTest, BoardsAreTakenByBoxThenNumberWhateverOrderTheyWereMadeIn)
                            QStringLiteral("Only one score on board 1"), QStringLiteral("Only one score on board 4")}));
 }
 
+// The standings after each session count every board a pair played in the sessions up
+// to it: a board missed, a session sat out, a session of averages only. A second run of
+// the same driver, after a board of the first session is played, counts afresh.
+TEST_F(DriverTest, TheStandingsAfterEachSessionCountTheBoardsPlayedUpToIt)
+{
+    AddSession();
+    AddSession();
+    std::vector<std::shared_ptr<FakeMovement>> movements;
+    for (int session = 1; session <= 3; ++session)
+        movements.push_back(Seat(session, 1, 3, 1, 0));
+    // Session 1: pair 1 misses board 2. Session 2: pair 2 sits out; pair 3 is given an
+    // average on each of its boards. Session 3: everyone plays every board.
+    Play(*movements[0], 1, 1,
+         [](int ns, int, int board) { return ns == 1 && board == 2 ? std::nullopt : std::optional<qint16>(420); });
+    Play(*movements[1], 2, 1,
+         [](int ns, int, int) { return ns == 2 || ns == 3 ? std::nullopt : std::optional<qint16>(450); });
+    for (const FakeSeating& seat : movements[1]->seating())
+        if (seat.ns == 3)
+            Award(Board(seat.lowBoard, 0, 2), 3, seat.ew, award::kAverage, award::kAverage);
+    Play(*movements[2], 3, 1, [](int ns, int, int) { return std::optional<qint16>(ns == 1 ? 400 : 420); });
+    result.SetCurrentSession(3);
+
+    struct Standing {
+        int pair;
+        std::array<int, 4> boards;  // after sessions 1, 2, 3; 0 where the pair is not ranked
+    };
+    const auto expect = [&](const char* when, const std::vector<Standing>& standings) {
+        for (const Standing& standing : standings) {
+            const CompetitorPtr pair = result.GetCompetitor(standing.pair, false);
+            ASSERT_NE(pair, nullptr) << when << ", pair " << standing.pair;
+            for (int session = 1; session <= 3; ++session) {
+                if (standing.boards[static_cast<size_t>(session)] == 0)
+                    continue;
+                const RankingDataPtr record = pair->CumulativeScoreTo(session);
+                ASSERT_NE(record, nullptr) << when << ", pair " << standing.pair << ", session " << session;
+                EXPECT_EQ(record->ScoresRecorded, standing.boards[static_cast<size_t>(session)])
+                    << when << ", pair " << standing.pair << ", after session " << session;
+            }
+        }
+    };
+    cScoringDriver driver = Driver();
+    ASSERT_TRUE(driver.ScoreUp());
+    expect("first run", {{1, {0, 2, 5, 8}}, {2, {0, 3, 0, 6}}, {3, {0, 3, 6, 9}}});
+
+    // Board 4 of the first session, played late by pairs 1 and 2.
+    Add(Board(4, 0, 1), 1, 4, 420);
+    Add(Board(4, 0, 1), 2, 5, 450);
+    ASSERT_TRUE(driver.ScoreUp());
+    expect("second run", {{1, {0, 3, 6, 9}}, {2, {0, 4, 0, 7}}, {3, {0, 3, 6, 9}}});
+}
+
 TEST_F(DriverTest, ScorableNeedsTwoBoardsPlayedMoreThanOnce)
 {
     Lines(1, 2);
