@@ -120,6 +120,34 @@ TEST_F(TrickpostDeviceTest, AMemberSeatedTwiceIsReportedToBothTables)
     EXPECT_FALSE(app.exists(QStringLiteral("tpErr-.txt")));
 }
 
+// A table is named by the sections of the session the tables play, whichever session
+// the director shows: session 1 has two sections (tables "A5", "A2"), session 2 one
+// (tables "5", "2").
+TEST_F(TrickpostDeviceTest, TablesAreNamedByTheSectionsOfTheSessionPlayed)
+{
+    host.event.competition.SetNumberOfSections(1, 2);
+    host.event.competition.MakeSureSectionExists(2, 1);
+    host.event.result.ResetSessionScoringInfo(2);
+    link->LogOnTableEx(1, 5, true, QStringLiteral("DEV5"));
+    link->SetPlayerName(1, 5, QStringLiteral("N"), QStringLiteral("J Smith"), 1234);
+    struct Case {
+        int played;
+        int shown;
+        const char* toTableTwo;
+        const char* toTableFive;
+    };
+    for (const Case c : {Case{1, 2, "P:A5:S:J Smith", "P:A2:N:Jane Smith"},
+                         Case{2, 1, "P:5:S:J Smith", "P:2:N:Jane Smith"}}) {
+        host.played = c.played;
+        host.event.result.SetCurrentSession(c.shown);
+        app.requestTable(QStringLiteral("DEV2"), QStringLiteral("#1:2"), {QStringLiteral("S:0:1234:0:Jane Smith")});
+        trickpost.PollDeviceAndResultFiles();
+        EXPECT_EQ(app.answer(QStringLiteral("DEV2")), QLatin1StringView(c.toTableTwo)) << c.played;
+        EXPECT_EQ(app.answer(QStringLiteral("DEV5")), QLatin1StringView(c.toTableFive)) << c.played;
+        EXPECT_EQ(host.event.result.CurrentSession(), c.shown);
+    }
+}
+
 TEST_F(TrickpostDeviceTest, ResultsAreStoredAndAudited)
 {
     app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4sx:s:=:10S"));
