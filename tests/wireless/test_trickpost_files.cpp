@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include <map>
+#include <ostream>
 
 namespace qm {
 namespace {
@@ -618,6 +619,11 @@ struct SessionsSeen {
     int played;
     int shown;
 };
+
+void PrintTo(const SessionsSeen& seen, std::ostream* out)
+{
+    *out << "session " << seen.played << " played, " << seen.shown << " shown";
+}
 
 class TrickpostSessionPlayedTest : public TrickpostEventTest, public ::testing::WithParamInterface<SessionsSeen> {
 protected:
