@@ -1475,7 +1475,10 @@ TEST(ClubDatabaseHolderChild, HoldsTheWriteLockUntilKilled)
 
 class BusyClubDatabaseTest : public ::testing::Test {
 protected:
-    void HoldDatabase(QProcess& holder) { HoldClubDatabase(holder, run.program.membership->DatabaseFileName(), home.path()); }
+    void HoldDatabase(QProcess& holder)
+    {
+        HoldClubDatabase(holder, run.program.membership->DatabaseFileName(), home.path());
+    }
     QString PathOf(const char* name) const { return QDir(home.path()).filePath(QString::fromLatin1(name)); }
 
     ScratchFolder home;

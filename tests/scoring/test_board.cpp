@@ -398,8 +398,8 @@ TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
 // entry window); a road that asks nothing stores no such mark and names it.
 TEST_F(BoardTest, RoundNotPlayedAsksOrNamesAMarkThatWouldClash)
 {
-    const QString clash = QStringLiteral(
-        "Result of A3 v. A5 on board A:6 clashes with the result of A3 v. A7 and has not been stored");
+    const QString clash =
+        QStringLiteral("Result of A3 v. A5 on board A:6 clashes with the result of A3 v. A7 and has not been stored");
     const struct Case {
         const char* name;
         ClashAnswer onClash;
@@ -420,8 +420,8 @@ TEST_F(BoardTest, RoundNotPlayedAsksOrNamesAMarkThatWouldClash)
         if (c.onClash == ClashAnswer::kAsk)
             prompter.expect(QStringLiteral("Replace result?"), QStringLiteral("Replace result of 3 v. 7?"), c.answer);
         QStringList marksNotStored;
-        EXPECT_EQ(board.AddScore(3, 5, nsscore::kNotPlayedToo, QStringLiteral("x"), kNoAwards, true, 0, 0, 0,
-                                 QString(), c.onClash, &marksNotStored),
+        EXPECT_EQ(board.AddScore(3, 5, nsscore::kNotPlayedToo, QStringLiteral("x"), kNoAwards, true, 0, 0, 0, QString(),
+                                 c.onClash, &marksNotStored),
                   boardcode::kStored);
         prompter.verifyDone();
         EXPECT_EQ(marksNotStored, c.onClash == ClashAnswer::kRefuse ? QStringList{clash} : QStringList{});
