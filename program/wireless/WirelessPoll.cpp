@@ -278,9 +278,9 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
     // A round not played is marked on the other boards of its set with the same answer:
     // a mark that would give a competitor a second line there is not stored, and named.
     const QString clash = board.ClashReport(ns, ew, south, west);
-    QStringList marksNotStored;
-    const qint32 outcome = board.AddScore(ns, ew, nsScore, contract, given, true, south, west, 0, lead,
-                                          ClashAnswer::kRefuse, &marksNotStored);
+    QStringList notStored;  // the result's own clash, or the marks of its round
+    const qint32 outcome =
+        board.AddScore(ns, ew, nsScore, contract, given, true, south, west, 0, lead, ClashAnswer::kRefuse, &notStored);
     QString error;
     if (outcome == 2)
         error = QStringLiteral("NS pair ") + c.CompetitorIDString(ns, false, 2, QString())
@@ -291,8 +291,8 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
     else if (outcome == boardcode::kSamePair)
         error = QStringLiteral("Same pair number for NS and EW");
     if (outcome != boardcode::kStored && !clash.isEmpty())
-        marksNotStored.prepend(clash);
-    for (const QString& report : marksNotStored) {
+        notStored.prepend(clash);
+    for (const QString& report : notStored) {
         error += (error.isEmpty() ? QString() : kPollBlankLine) + report;
         host_.ResultNotStored(report);
     }
