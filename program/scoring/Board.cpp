@@ -146,7 +146,7 @@ void cBoard::MakeSureCompetitorsExist(const cScoreLine& line) const
 
 qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                         bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard,
-                        ClashAnswer onClash)
+                        ClashAnswer onClash, QStringList* marksNotStored)
 {
     if (env_->trace) {
         // One pass over the pattern: the contract's own text is never taken for a place
@@ -196,7 +196,8 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
         SetPlayers(*line, ns, ew, south, west);
         lines_.push_back(line);
         TraceLine(QStringLiteral("cBoard::AddScore Adding in the score. "));
-        ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
+        ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard, onClash,
+                             marksNotStored);
         TraceLine(QStringLiteral("cBoard::AddScore Returned OK from ResetPlayersAndScore"));
         TraceLine(QStringLiteral("cBoard::AddScore Removing from expected results"));
         if (ExpectedResults* expected = env_->desk ? env_->desk->ExpectedResultList() : nullptr)
@@ -220,9 +221,10 @@ qint32 cBoard::AddScore(int ns, int ew, qint16 nsScore, const QString& contractE
         // Pairs the other way round take their seats first, and the line its place in
         // the board's order by them, as a new line of theirs would.
         if (relationCode == relation::kSwapped)
-            ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard);
+            ResetPlayersAndScore(*line, ns, ew, south, west, nsScore, contractEtc, awards, leadCard, onClash,
+                                 marksNotStored);
         else
-            SetLineScore(*line, nsScore, contractEtc, awards, leadCard);
+            SetLineScore(*line, nsScore, contractEtc, awards, leadCard, onClash, marksNotStored);
         return boardcode::kStored;
     }
 
@@ -327,15 +329,16 @@ bool cBoard::HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractE
 }
 
 void cBoard::ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
-                                  const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard)
+                                  const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard,
+                                  ClashAnswer onClash, QStringList* marksNotStored)
 {
     SetPlayers(line, ns, ew, south, west);
-    SetLineScore(line, nsScore, contractEtc, awards, leadCard);
+    SetLineScore(line, nsScore, contractEtc, awards, leadCard, onClash, marksNotStored);
     SortScores(env_->results->SortOrder());
 }
 
 void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
-                          const QString& leadCard)
+                          const QString& leadCard, ClashAnswer onClash, QStringList* marksNotStored)
 {
     ForgetTimesPlayed();
     line.DeletedFromBridgemate = false;
@@ -370,7 +373,7 @@ void cBoard::SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contr
         changed = true;
     }
     if (nsScore == nsscore::kNotPlayedToo)
-        MarkRoundUnplayed(line);
+        MarkRoundUnplayed(line, {}, onClash, marksNotStored);
 
     scored_ = false;
     if (changed)
@@ -406,7 +409,8 @@ std::vector<int> cBoard::RoundBoardsWithResults(int ns, int ew, int south, int w
     return boards;
 }
 
-void cBoard::MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards)
+void cBoard::MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards, ClashAnswer onClash,
+                               QStringList* marksNotStored)
 {
     const cBoardRange range = RoundRange(line.NS());
     const std::array<qint16, 4> notPlayed{award::kDidNotPlay, award::kDidNotPlay, award::kDidNotPlay,
@@ -415,9 +419,12 @@ void cBoard::MarkRoundUnplayed(const cScoreLine& line, std::span<const int> kept
     for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b) {
         if (b == boardNo || b < 1 || std::find(keptBoards.begin(), keptBoards.end(), b) != keptBoards.end())
             continue;
-        NewBoardIn(*env_->results, b, boxNo, SessionNo)
-            .AddScore(ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"), notPlayed, true, south, west, 0,
-                      kLeadNoChange);
+        cBoard& other = NewBoardIn(*env_->results, b, boxNo, SessionNo);
+        const QString clash = other.ClashReport(ns, ew, south, west);
+        const qint32 code = other.AddScore(ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"), notPlayed, true,
+                                           south, west, 0, kLeadNoChange, onClash);
+        if (code != boardcode::kStored && onClash == ClashAnswer::kRefuse && marksNotStored && !clash.isEmpty())
+            marksNotStored->append(clash);
     }
 }
 

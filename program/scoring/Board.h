@@ -51,7 +51,9 @@ inline constexpr qint32 kReplaceDeclined = 17;
 
 // What AddScore does with a result whose competitors hold other lines of the board:
 // the director is asked (Yes replaces them all), or, on a road that shows no question,
-// nothing is stored and the caller reports it (ClashReport).
+// nothing is stored and the caller reports it (ClashReport). A round not played takes
+// the same answer on the other boards of its set: refused there, each board's
+// ClashReport is added to the road's list of marks not stored.
 enum class ClashAnswer { kAsk, kRefuse };
 
 // The NS score that asks AddScore to delete the competitors' result.
@@ -133,10 +135,12 @@ public:
     // competitors replaces their line; one sharing only some of them with other lines
     // (every such line, not the first) is stored only when the director answers Yes to
     // replacing them all, and never on ClashAnswer::kRefuse, which returns the clash's
-    // code (2, 3, 13 to 16) of the first of them.
+    // code (2, 3, 13 to 16) of the first of them. A round not played (-109) marks the
+    // other boards of the set with the same answer; marksNotStored, when given, gets the
+    // ClashReport of each board that refused its mark.
     qint32 AddScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                     bool replaceDuplicates, int south, int west, qint32 orderOfPlay, const QString& leadCard,
-                    ClashAnswer onClash = ClashAnswer::kAsk);
+                    ClashAnswer onClash = ClashAnswer::kAsk, QStringList* marksNotStored = nullptr);
     // The lines (from 1, in order) that share a competitor with these ones without
     // being their own line (the same seats, or the pairs turned round).
     std::vector<int> LinesSharingCompetitors(int ns, int ew, int south, int west) const;
@@ -154,8 +158,10 @@ public:
     // which these competitors already hold a played result (seat for seat or with the
     // sides exchanged): marking replaces it.
     std::vector<int> RoundBoardsWithResults(int ns, int ew, int south, int west) const;
-    // Marks the other boards of the set for the line's competitors, but those kept.
-    void MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards);
+    // Marks the other boards of the set for the line's competitors, but those kept; a
+    // mark clashing with a board's lines is answered as onClash says (AddScore).
+    void MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards,
+                           ClashAnswer onClash = ClashAnswer::kAsk, QStringList* marksNotStored = nullptr);
     // ---- The connected wireless database ----
     // AddScore, then a result it stored goes into the wireless database too.
     qint32 AddScoreInformingWirelessSystem(int ns, int ew, qint16 nsScore, const QString& contractEtc,
@@ -401,11 +407,12 @@ private:
     QString CompetitorsText(int ns, int ew, int south, int west, const std::function<QString(int, bool)>& name) const;
     QString LineText(const cScoreLine& line, const std::function<QString(int, bool)>& name) const;
     void ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
-                              const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard);
+                              const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard,
+                              ClashAnswer onClash = ClashAnswer::kAsk, QStringList* marksNotStored = nullptr);
     void SetLineScore(cScoreLine& line, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
-                      const QString& leadCard);
+                      const QString& leadCard, ClashAnswer onClash = ClashAnswer::kAsk,
+                      QStringList* marksNotStored = nullptr);
     void SetPlayers(cScoreLine& line, int ns, int ew, int south, int west) const;
-    void MarkRoundUnplayed(const cScoreLine& line) { MarkRoundUnplayed(line, {}); }
     // The board set of this board for a North-South competitor.
     cBoardRange RoundRange(int ns) const;
     // have: the board's lines in a section; movement: that section's.

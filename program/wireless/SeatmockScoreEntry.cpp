@@ -27,25 +27,30 @@ bool SeatmockScoreEntry::Enter(qint16 section, const SeatmockResult& result)
     };
     QString error;
     QString contract;
+    QStringList marksNotStored;
     const qint16 score = parser_.ValidateScore(result.result, contract, result.board);
     if (score == kIllegalScore) {
         // Not a score: nothing is added for it.
         error = badScore(QStringLiteral("section"));
     } else {
         try {
-            error = AddLine(section, result, score, contract);
+            error = AddLine(section, result, score, contract, marksNotStored);
         } catch (const Error& failure) {
             // Numbers no competitor can have: the file, not the session, is at fault.
             error = failure.description();
         }
     }
-    if (error.isEmpty())
-        return true;
-    prompter_.warn(kSeatmockErrorTitle, badScore(QStringLiteral("Section")) + QStringLiteral(":\r\n\r\n") + error);
-    return false;
+    // A round not played is taken on its board even where a mark on another board of its
+    // set was not: the box names those marks.
+    const QStringList said = error.isEmpty() ? marksNotStored : QStringList{error} + marksNotStored;
+    if (!said.isEmpty())
+        prompter_.warn(kSeatmockErrorTitle, badScore(QStringLiteral("Section")) + QStringLiteral(":\r\n\r\n")
+                                                + said.join(QStringLiteral("\r\n\r\n")));
+    return error.isEmpty();
 }
 
-QString SeatmockScoreEntry::AddLine(qint16 section, const SeatmockResult& result, qint16 score, const QString& contract)
+QString SeatmockScoreEntry::AddLine(qint16 section, const SeatmockResult& result, qint16 score, const QString& contract,
+                                    QStringList& marksNotStored)
 {
     // AddScore's answers for a line that shares only its North-South or its East-West pair
     // with one the board holds.
@@ -68,7 +73,8 @@ QString SeatmockScoreEntry::AddLine(qint16 section, const SeatmockResult& result
         const std::array<qint16, 4> averages{award::kAverage, award::kAverage, award::kAverage, award::kAverage};
         outcome = board.AddScore(ns, ew, score, contract, averages, false, 0, 0, 0, kLeadNoChange);
     } else {
-        outcome = board.AddScore(ns, ew, score, contract, {}, false, 0, 0, 0, result.lead);
+        outcome = board.AddScore(ns, ew, score, contract, {}, false, 0, 0, 0, result.lead, ClashAnswer::kRefuse,
+                                 &marksNotStored);
     }
     if (outcome == kSeatmockNSPlayed)
         return QStringLiteral("NS pair ") + competition_.CompetitorIDString(ns, false, 2, QString())

@@ -5,6 +5,7 @@
 // and left out.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace qm {
@@ -28,8 +29,11 @@ public:
     bool Enter(qint16 section, const SeatmockResult& result);
 
 private:
-    // Adds the line to its board; the refusal's text, or "".
-    QString AddLine(qint16 section, const SeatmockResult& result, qint16 score, const QString& contract);
+    // Adds the line to its board; the refusal's text, or "". A round not played marks
+    // the other boards of its set, asking nothing: each mark that would clash there is
+    // named in marksNotStored (cBoard::ClashReport).
+    QString AddLine(qint16 section, const SeatmockResult& result, qint16 score, const QString& contract,
+                    QStringList& marksNotStored);
 
     cCompetition& competition_;
     cResult& results_;

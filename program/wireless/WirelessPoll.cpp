@@ -275,9 +275,12 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
         return PollEnd::kContinue;
     // The poll asks nothing: a result that would give a competitor a second line on the
     // board is not stored, and the report names the lines it clashes with.
+    // A round not played is marked on the other boards of its set with the same answer:
+    // a mark that would give a competitor a second line there is not stored, and named.
     const QString clash = board.ClashReport(ns, ew, south, west);
+    QStringList notStored;  // the result's own clash, or the marks of its round
     const qint32 outcome =
-        board.AddScore(ns, ew, nsScore, contract, given, true, south, west, 0, lead, ClashAnswer::kRefuse);
+        board.AddScore(ns, ew, nsScore, contract, given, true, south, west, 0, lead, ClashAnswer::kRefuse, &notStored);
     QString error;
     if (outcome == 2)
         error = QStringLiteral("NS pair ") + c.CompetitorIDString(ns, false, 2, QString())
@@ -287,15 +290,18 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
                 + QStringLiteral(" has already played this board");
     else if (outcome == boardcode::kSamePair)
         error = QStringLiteral("Same pair number for NS and EW");
-    if (outcome != boardcode::kStored && !clash.isEmpty()) {
-        error += (error.isEmpty() ? QString() : kPollBlankLine) + clash;
-        host_.ResultNotStored(clash);
+    if (outcome != boardcode::kStored && !clash.isEmpty())
+        notStored.prepend(clash);
+    for (const QString& report : notStored) {
+        error += (error.isEmpty() ? QString() : kPollBlankLine) + report;
+        host_.ResultNotStored(report);
     }
-    if (error.isEmpty()) {
+    if (error.isEmpty() || outcome == boardcode::kStored) {
         changed = true;
         emit services_.notifier.sessionDeleteAllowed(false);
-        return PollEnd::kContinue;
     }
+    if (error.isEmpty())
+        return PollEnd::kContinue;
     event.result.SetCurrentSession(notedSession);
     services_.prompter.warn(
         QStringLiteral("Wireless Scoring Error"),

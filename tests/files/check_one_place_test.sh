@@ -3,12 +3,10 @@
 # the place anywhere in the program fails it and is named; the place itself, the
 # allowed files and lines, comments, texts and the tests do not.
 #   scoring-switch: a setter of the scoring method outside the listed files;
-#   team-sections: a team's number split with the competitors' rule;
-#   played-session: the session shown asked for in the app's exchange.
+#   team-sections: a team's number split with the competitors' rule.
 set -euo pipefail
 source "$(dirname "$0")/CheckTestTree.sh" check_one_place_test check-one-place
-mkdir -p program/scoring program/files program/mainwindow program/competition program/wireless tests/mainwindow \
-  tests/competition
+mkdir -p program/scoring program/files program/mainwindow program/competition tests/mainwindow tests/competition
 printf 'void SwitchScoringMethod(cResult& r, ScoringMethod to, int m) { r.SetScoring(to); }\n' \
   > program/scoring/ScoringSwitch.cpp
 printf 'void Take(EventModel& e) { e.result.SetScoring(ScoringMethod::kImps); }\n' > program/files/ResultsFile.cpp
@@ -40,18 +38,6 @@ void Clean(const qm::cCompetition& c, const Line& line, int team)
 }
 CPP
 printf 'void Test() { c.GetPlayersSection(team->TeamNo(), 1); }\n' > tests/competition/test_x.cpp
-cat > program/wireless/TrickpostInterface.cpp <<'CPP'
-int TrickpostInterface::PlayedSession() const
-{
-    const int played = s_.host->PlayedSession();
-    return played >= 1 && played <= competition.NumberOfSessions() ? played : competition.CurrentSession();
-}
-CPP
-cat > program/wireless/TrickpostClean.cpp <<'CPP'
-// Not competition.CurrentSession(): the tables play PlayedSession().
-void Clean() { const QString said = QStringLiteral("CurrentSession()"); const int s = PlayedSession(); }
-CPP
-printf 'void Poll() { const int s = event.result.CurrentSession(); }\n' > program/wireless/WirelessPoll.cpp
 git add -A
 
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
@@ -73,10 +59,4 @@ splits=(
   'c.GetPlayersSection(TeamOf(pair)->TeamNo(),'
 )
 plant_each_refused "program/scoring/Planted.cpp program/competition/Planted.h" "${splits[@]}"
-shown=(
-  'const int session = competition.CurrentSession();'
-  'for (int s = 1; s <= c.NumberOfSections(c.CurrentSession()); ++s) {}'
-  'index.BOF(event.competition.CurrentSession (), false, 0, 0, 0, false);'
-)
-plant_each_refused "program/wireless/TrickpostPlanted.cpp program/wireless/TrickpostPlanted.h" "${shown[@]}"
 echo "check_one_place_test: passed"

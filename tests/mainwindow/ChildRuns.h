@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -26,10 +27,21 @@ inline void WaitToBeKilled()
     FAIL() << "never killed";
 }
 
-// Starts a child of this test program running one test, and waits for it to print the word.
-inline void StartChild(QProcess& child, const char* filter, const QProcessEnvironment& environment,
+// Gives a child its temporary folder inside the test's scratch folder: what a killed child
+// leaves in it (the temporary folders it never removed) goes with the test's own.
+inline void TemporaryFolderIn(QProcessEnvironment& environment, const QString& scratch)
+{
+    const QString folder = QDir(scratch).filePath(QStringLiteral("tmp"));
+    QDir().mkpath(folder);
+    environment.insert(QStringLiteral("TMPDIR"), folder);
+}
+
+// Starts a child of this test program running one test, its temporary folder inside the
+// test's scratch folder, and waits for it to print the word.
+inline void StartChild(QProcess& child, const char* filter, QProcessEnvironment environment, const QString& scratch,
                        const QByteArray& word)
 {
+    TemporaryFolderIn(environment, scratch);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
     QByteArray output;
@@ -50,11 +62,11 @@ inline const char* const kHeldClubDatabaseVariable = "QM_HELD_CLUB_DATABASE";
 
 // Another process takes the club database's write lock, with a row written, and holds it
 // until it is killed: no other connection can read the file meanwhile.
-inline void HoldClubDatabase(QProcess& holder, const QString& file)
+inline void HoldClubDatabase(QProcess& holder, const QString& file, const QString& scratch)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kHeldClubDatabaseVariable), file);
-    StartChild(holder, "ClubDatabaseHolderChild.*", environment, "locked\n");
+    StartChild(holder, "ClubDatabaseHolderChild.*", environment, scratch, "locked\n");
 }
 
 }  // namespace qm

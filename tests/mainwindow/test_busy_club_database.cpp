@@ -127,7 +127,7 @@ const char* const kOpenNow =
 TEST_F(BusyClubDatabaseWindowTest, AFileOpenedWhileTheDatabaseIsHeldKeepsItsClubAndIsCheckedLater)
 {
     QProcess holder;
-    HoldClubDatabase(holder, databaseFile);
+    HoldClubDatabase(holder, databaseFile, home.path());
     WindowRun run(home.path());
     BusyBox(run, kOpenNow);
     ASSERT_TRUE(run.Start({evening}));
@@ -164,7 +164,7 @@ TEST_F(BusyClubDatabaseWindowTest, AFileOpenedWhileTheDatabaseIsHeldKeepsItsClub
 TEST_F(BusyClubDatabaseWindowTest, AStartWhileTheDatabaseIsHeldRecordsTheClubReadOnceItIsFree)
 {
     QProcess holder;
-    HoldClubDatabase(holder, databaseFile);
+    HoldClubDatabase(holder, databaseFile, home.path());
     WindowRun run(home.path());
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(run.program.membership->HeldClubName(), std::nullopt);
@@ -184,7 +184,7 @@ TEST_F(BusyClubDatabaseWindowTest, AStartWhileTheDatabaseIsHeldRecordsTheClubRea
 TEST_F(BusyClubDatabaseWindowTest, TheNamesButtonsBusyBoxSaysCancelLeavesTheWindowUnopened)
 {
     QProcess holder;
-    HoldClubDatabase(holder, databaseFile);
+    HoldClubDatabase(holder, databaseFile, home.path());
     WindowRun run(home.path());
     ASSERT_TRUE(run.Start());
     auto* names = run.window.findChild<QPushButton*>(QStringLiteral("GetPairNames"));

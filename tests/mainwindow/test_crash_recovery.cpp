@@ -218,7 +218,7 @@ protected:
             environment.insert(QString::fromLatin1(kRunWithoutSocketsVariable), QStringLiteral("1"));
         if (!names.isEmpty())
             environment.insert(QString::fromLatin1(kRunNamesVariable), names);
-        StartChild(child, "UnclosedRunChild.*", environment, "typed\n");
+        StartChild(child, "UnclosedRunChild.*", environment, home.path(), "typed\n");
     }
     // A child process types results and is killed once its autosave is written.
     void KilledRun(bool saved = false, const QString& root = QString(), int firstPair = 1)
@@ -277,7 +277,7 @@ TEST_F(UnclosedRunTest, WithoutSocketsTheLockFileHoldsTheHome)
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kSecondRunRootVariable), home.path());
-    StartChild(second, "SecondRunChild.*", environment, "refused\n");
+    StartChild(second, "SecondRunChild.*", environment, home.path(), "refused\n");
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
     KillChild(first);
@@ -1475,7 +1475,10 @@ TEST(ClubDatabaseHolderChild, HoldsTheWriteLockUntilKilled)
 
 class BusyClubDatabaseTest : public ::testing::Test {
 protected:
-    void HoldDatabase(QProcess& holder) { HoldClubDatabase(holder, run.program.membership->DatabaseFileName()); }
+    void HoldDatabase(QProcess& holder)
+    {
+        HoldClubDatabase(holder, run.program.membership->DatabaseFileName(), home.path());
+    }
     QString PathOf(const char* name) const { return QDir(home.path()).filePath(QString::fromLatin1(name)); }
 
     ScratchFolder home;

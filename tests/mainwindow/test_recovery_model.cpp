@@ -19,6 +19,7 @@
 // offers a file whose every line the director saved (or corrected after recovering it,
 // and saved) is reported too.
 
+#include "ChildRuns.h"
 #include "SetupFixture.h"
 
 #include "program/mainwindow/CompetitionOptions.h"
@@ -1079,6 +1080,7 @@ private:
         environment.insert(QString::fromLatin1(kOffersVariable), QString::fromLatin1(offers));
         environment.insert(QString::fromLatin1(kAnswersVariable), QString::fromLatin1(answers_));
         environment.insert(QString::fromLatin1(kClockVariable), QString::number(7 * starts_ + Roll(5)));
+        TemporaryFolderIn(environment, home_.path());
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child->start(QCoreApplication::applicationFilePath(),

@@ -522,6 +522,9 @@ TEST_F(XdgFileTypesTest, ARunHungUpEndsTheToolItStarted)
     QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_TEST_HANGUP"), root.path());
+    // What the hung-up run leaves in its temporary folder goes with the test's.
+    QDir().mkpath(root.path() + QStringLiteral("/tmp"));
+    env.insert(QStringLiteral("TMPDIR"), root.path() + QStringLiteral("/tmp"));
     helper.setProcessEnvironment(env);
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
     helper.start(QCoreApplication::applicationFilePath(),

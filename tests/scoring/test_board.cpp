@@ -10,6 +10,7 @@
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Trace.h"
 #include "tests/scoring/ScoringFixture.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/Teams.h"
 #include "tests/support/Scripted.h"
 
@@ -390,6 +391,46 @@ TEST_F(BoardTest, RoundNotPlayedMarksTheWholeBoardSet)
     }
     EXPECT_EQ(BoardIn(results, 7, 1, 1, false), nullptr);
     EXPECT_EQ(results.AllBoards->size(), 3);
+}
+
+// The marks of a round not played take the road's answer: the director is asked about
+// a board of the set where a competitor already holds a line against others (the
+// entry window); a road that asks nothing stores no such mark and names it.
+TEST_F(BoardTest, RoundNotPlayedAsksOrNamesAMarkThatWouldClash)
+{
+    const QString clash =
+        QStringLiteral("Result of A3 v. A5 on board A:6 clashes with the result of A3 v. A7 and has not been stored");
+    const struct Case {
+        const char* name;
+        ClashAnswer onClash;
+        MsgAnswer answer;  // to "Replace result?", when asked
+        bool marked;       // board 6 holds 3 v 5 not played
+    } cases[] = {
+        {"asked, Yes", ClashAnswer::kAsk, MsgAnswer::Yes, true},
+        {"asked, No", ClashAnswer::kAsk, MsgAnswer::No, false},
+        {"asking nothing", ClashAnswer::kRefuse, MsgAnswer::Cancel, false},
+    };
+    competition.SetDefaultBoardsPerSet(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.Clear(true);
+        cBoard& board = MakeBoard(5, 1);
+        cBoard& clashing = MakeBoard(6, 1);
+        Add(clashing, 3, 7, 100);
+        if (c.onClash == ClashAnswer::kAsk)
+            prompter.expect(QStringLiteral("Replace result?"), QStringLiteral("Replace result of 3 v. 7?"), c.answer);
+        QStringList marksNotStored;
+        EXPECT_EQ(board.AddScore(3, 5, nsscore::kNotPlayedToo, QStringLiteral("x"), kNoAwards, true, 0, 0, 0, QString(),
+                                 c.onClash, &marksNotStored),
+                  boardcode::kStored);
+        prompter.verifyDone();
+        EXPECT_EQ(marksNotStored, c.onClash == ClashAnswer::kRefuse ? QStringList{clash} : QStringList{});
+        ASSERT_NE(BoardIn(results, 4, 1, 1, false), nullptr);
+        EXPECT_NE(BoardIn(results, 4, 1, 1, false)->FindScoreObject(3, 5, 0, 0), nullptr);
+        ASSERT_EQ(clashing.ScoreLines(), 1);
+        EXPECT_EQ(clashing.EWPair(1), c.marked ? 5 : 7);
+        EXPECT_EQ(clashing.NSScore(1), c.marked ? nsscore::kNotPlayed : 100);
+    }
 }
 
 TEST_F(BoardTest, RoundNotPlayedStaysInTheBoardsOwnSession)

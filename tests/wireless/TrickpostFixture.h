@@ -77,12 +77,14 @@ struct TrickpostEventHost : TrickpostHost {
     EventModel event;
     ExpectedResults expected;
     bool hasMembership = true;
+    int played = 0;  // the session the tables play; 0: the host keeps none
 
     Tabulink& WirelessObject(const QString&) override { return *link; }
     void ShowTrickpostError(const QString& text) override { shown << text; }
     const ExpectedResults& Expected() const override { return expected; }
     EventModel& Event() override { return event; }
     Membership* MembershipList() override { return hasMembership ? &membership : nullptr; }
+    int PlayedSession() override { return played; }
 };
 
 class TrickpostTest : public WirelessTest {

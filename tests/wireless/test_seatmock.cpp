@@ -10,6 +10,7 @@
 #include "program/entry/ScoreText.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/Text.h"
 #include "program/scoring/ScoreLine.h"
 
 #include "program/competition/CompetitorID.h"
@@ -231,6 +232,32 @@ TEST_F(SeatmockInfoTest, WhatIsPlantedUnderTheTemporaryNameIsKeptAsBadAndAStaleF
 }
 
 // ---- Entering a result ----
+
+// A round not played ("X") is taken on its board and marks the other boards of the set
+// not played for the same pairs, asking nothing: a mark that would give a pair a second
+// line (pair 4 keyed on board 2 against pair 1) is not stored and is named in the box.
+TEST_F(SeatmockInfoTest, ARoundNotPlayedNamesTheMarkThatWouldClash)
+{
+    Movement([](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4}); });
+    ScoreTextParser parser;
+    SeatmockScoreEntry entry(event.competition, event.result, parser, prompter);
+    ASSERT_TRUE(entry.Enter(1, {2, 1, 4, QStringLiteral("P"), {}}));
+    prompter.expect(PromptExpectation{
+        kSeatmockErrorTitle,
+        QStringLiteral("Bad score received from Seatmock, board 1, Section 1, 1 v. 3:\r\n\r\nResult of 1 v. 3 on "
+                       "board 2 clashes with the result of 1 v. 4 and has not been stored"),
+        MsgAnswer::OK});
+    EXPECT_TRUE(entry.Enter(1, {1, 1, 3, QStringLiteral("X"), {}}));
+    prompter.verifyDone();
+    for (int board : {1, 3}) {
+        ASSERT_EQ(event.Board(board).ScoreLines(), 1) << board;
+        EXPECT_EQ(event.Board(board).EWPair(1), 3) << board;
+        EXPECT_TRUE(IsNotPlayedScore(event.Board(board).NSScore(1))) << board;
+    }
+    ASSERT_EQ(event.Board(2).ScoreLines(), 1);
+    EXPECT_EQ(event.Board(2).EWPair(1), 4);
+    EXPECT_EQ(event.Board(2).NSScore(1), 0);
+}
 
 TEST_F(SeatmockInfoTest, ResultsEnterLikeTypedOnesAndRefusalsAreShown)
 {

@@ -120,6 +120,44 @@ TEST_F(TrickpostDeviceTest, AMemberSeatedTwiceIsReportedToBothTables)
     EXPECT_FALSE(app.exists(QStringLiteral("tpErr-.txt")));
 }
 
+// The session the tables play, whichever session the director shows: a table is named
+// by that session's sections (session 1 has two, "A5" and "A2"; session 2 one, "5" and
+// "2"), and a result of a round no session has (round 5: each session has one) is stored
+// as that round of that session (the database numbers rounds on across the sessions:
+// session 1's round 5 is round 5, session 2's round 6).
+TEST_F(TrickpostDeviceTest, TablesAndStrayRoundsFollowTheSessionPlayed)
+{
+    host.event.competition.SetNumberOfSections(1, 2);
+    host.event.competition.MakeSureSectionExists(2, 1);
+    host.event.result.ResetSessionScoringInfo(2);
+    for (qint16 session : {1, 2})
+        link->SetRoundsInSectionInSession(1, session, 1);
+    link->LogOnTableEx(1, 5, true, QStringLiteral("DEV5"));
+    link->SetPlayerName(1, 5, QStringLiteral("N"), QStringLiteral("J Smith"), 1234);
+    struct Case {
+        int played;
+        int shown;
+        int board;  // of the result sent
+        int round;  // it is stored under
+        const char* toTableTwo;
+        const char* toTableFive;
+    };
+    for (const Case c : {Case{1, 2, 1, 5, "P:A5:S:J Smith", "P:A2:N:Jane Smith"},
+                         Case{2, 1, 2, 6, "P:5:S:J Smith", "P:2:N:Jane Smith"}}) {
+        SCOPED_TRACE(c.played);
+        host.played = c.played;
+        host.event.result.SetCurrentSession(c.shown);
+        app.requestTable(QStringLiteral("DEV2"), QStringLiteral("#1:2"), {QStringLiteral("S:0:1234:0:Jane Smith")});
+        app.sendResult(QStringLiteral("%1").arg(c.board), QStringLiteral("1:2:5:%1:2:2:0:0:3NT:N:=:").arg(c.board));
+        trickpost.PollDeviceAndResultFiles();
+        EXPECT_EQ(app.answer(QStringLiteral("DEV2")), QLatin1StringView(c.toTableTwo));
+        EXPECT_EQ(app.answer(QStringLiteral("DEV5")), QLatin1StringView(c.toTableFive));
+        EXPECT_EQ(Rows(eventPath(), QStringLiteral("SELECT Round FROM ReceivedData WHERE Board = %1").arg(c.board)),
+                  (QList<QVariantList>{{c.round}}));
+        EXPECT_EQ(host.event.result.CurrentSession(), c.shown);
+    }
+}
+
 TEST_F(TrickpostDeviceTest, ResultsAreStoredAndAudited)
 {
     app.sendResult(QStringLiteral("1"), QStringLiteral("1:2:1:3:2:2:0:0:4sx:s:=:10S"));

@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include <map>
+#include <ostream>
 
 namespace qm {
 namespace {
@@ -606,6 +607,88 @@ TEST_F(TrickpostResultsTest, StateFileCountsRoundsAcrossSessions)
     trickpost.WriteCompetitionStateFile(true);
     EXPECT_TRUE(app.exists(QStringLiteral("tpCompState.xml")));
 }
+
+// The tables play one session while the director shows the other (session 1 played on
+// while session 2 is set up, or session 2 played while session 1 is looked back at).
+// Each session seats its own two pairs, with their own names, at its one table, and
+// each has a result on board 1 that an earlier run of the exchange published. Started
+// again, the exchange gives the app the session played: its competitors and their names,
+// and its board's traveller, written anew as the start clears the old files; nothing of
+// the session shown.
+struct SessionsSeen {
+    int played;
+    int shown;
+};
+
+void PrintTo(const SessionsSeen& seen, std::ostream* out)
+{
+    *out << "session " << seen.played << " played, " << seen.shown << " shown";
+}
+
+class TrickpostSessionPlayedTest : public TrickpostEventTest, public ::testing::WithParamInterface<SessionsSeen> {
+protected:
+    // Pairs 1 and 2 play session 1, pairs 3 and 4 session 2, board 1 a round.
+    void Sessions()
+    {
+        link->CreateSection(1, 1);
+        for (int session = 1; session <= 2; ++session) {
+            const int ns = FirstPair(session);
+            cMovement& m = host.NewMovement(1, session);
+            TrickpostEventHost::BoardSets(m, QStringLiteral("1;1;0;1-9;0;1"));
+            TrickpostEventHost::Seat(m, 1, ns, ns + 1, {1});
+            for (int pair = ns; pair <= ns + 1; ++pair) {
+                const CompetitorPtr competitor = host.event.result.MakeSureCompetitorExists(pair, false);
+                competitor->Player1Name = Name(pair, 1);
+                competitor->Player2Name = Name(pair, 2);
+            }
+            cBoard& board = BoardOf(*host.event.result.Board(1, 0, session, true));
+            Add(board, ns, ns + 1, static_cast<qint16>(session == 1 ? 420 : -100), session == 1 ? "4S" : "3NT");
+            board.MarkAsPublished(true);
+        }
+    }
+    static int FirstPair(int session) { return 2 * session - 1; }
+    static QString Name(int pair, int player) { return QStringLiteral("Player %1-%2").arg(pair).arg(player); }
+};
+
+TEST_P(TrickpostSessionPlayedTest, TheAppIsGivenTheSessionPlayedNotTheOneShown)
+{
+    const SessionsSeen seen = GetParam();
+    Sessions();
+    host.played = seen.played;
+    host.event.result.SetCurrentSession(seen.shown);
+    start();
+    trickpost.SetCompetitionID(host.main.date, host.event.competition.Name());
+    trickpost.WriteSessionStartFiles(false);
+    ASSERT_EQ(host.event.result.CurrentSession(), seen.shown);
+
+    const QByteArray competitors = bytes(QStringLiteral("tpComps.xml"));
+    for (int session = 1; session <= 2; ++session)
+        for (int pair = FirstPair(session); pair <= FirstPair(session) + 1; ++pair) {
+            const bool played = session == seen.played;
+            EXPECT_EQ(competitors.count(QStringLiteral("<comp number=\"%1\" ").arg(pair).toLatin1()), played ? 2 : 0)
+                << pair << "\n"
+                << competitors.constData();
+            for (int player = 1; player <= 2; ++player)
+                EXPECT_EQ(competitors.contains('>' + Name(pair, player).toLatin1() + "</comp>"), played)
+                    << pair << "\n"
+                    << competitors.constData();
+        }
+
+    const int ns = FirstPair(seen.played);
+    ASSERT_TRUE(app.exists(QStringLiteral("tpResults-1.xml")));
+    const QByteArray traveller = bytes(QStringLiteral("tpResults-1.xml"));
+    EXPECT_EQ(traveller.count("<result "), 1) << traveller.constData();
+    EXPECT_TRUE(traveller.contains(QStringLiteral("<result ns=\"%1\"  ew=\"%2\" ").arg(ns).arg(ns + 1).toLatin1()))
+        << traveller.constData();
+    EXPECT_TRUE(BoardOf(*host.event.result.Board(1, 0, seen.played, false)).IsPublished());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, TrickpostSessionPlayedTest,
+                         ::testing::Values(SessionsSeen{1, 2}, SessionsSeen{2, 1}),
+                         [](const ::testing::TestParamInfo<SessionsSeen>& info) {
+                             return "Played" + std::to_string(info.param.played) + "Shown"
+                                    + std::to_string(info.param.shown);
+                         });
 
 }  // namespace
 }  // namespace qm
