@@ -1,6 +1,6 @@
 #pragma once
-// The five victory-point scale sets the program builds from fixed rows at start-up,
-// and the rule that picks the set for a match: the 25-VP set whenever the "Use
+// The five victory-point scale sets the program builds from fixed rows (the first time
+// a set is asked for, so that a start without victory points never reads them), and the rule that picks the set for a match: the 25-VP set whenever the "Use
 // EBL/WBF VP scale." option is on; for teams the 10-VP set for a three-team round,
 // the large-margin set when three or more pairs a team add their IMPs against each
 // opponent, else the standard 20-VP set; the percentage set for pairs events.
@@ -11,6 +11,8 @@
 
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace qm {
 
@@ -24,14 +26,15 @@ struct VpScaleChoice {
 
 class StandardVpScales {
 public:
-    // Builds the five sets (BuildStandardVPScales).
+    // The five sets (BuildStandardVPScales) are built when one is first asked for.
     StandardVpScales();
+    ~StandardVpScales();
 
-    const cVpScaleSet& Standard() const { return standard_; }
-    const cVpScaleSet& Threesome() const { return threesome_; }
-    const cVpScaleSet& LargeMargin() const { return largeMargin_; }
-    const cVpScaleSet& Ebl25() const { return ebl25_; }
-    const cVpScaleSet& Percentage() const { return percentage_; }
+    const cVpScaleSet& Standard() const { return Sets().standard; }
+    const cVpScaleSet& Threesome() const { return Sets().threesome; }
+    const cVpScaleSet& LargeMargin() const { return Sets().largeMargin; }
+    const cVpScaleSet& Ebl25() const { return Sets().ebl25; }
+    const cVpScaleSet& Percentage() const { return Sets().percentage; }
 
     // forIMPPairs: IMP-scored pairs converted to VPs.
     const cVpScaleSet& CurrentVpScaleSet(const VpScaleChoice& choice, bool threesome, bool forIMPPairs) const;
@@ -45,11 +48,16 @@ public:
     QString IMPAndVPText(const VpScaleChoice& choice, int imps) const;
 
 private:
-    cVpScaleSet standard_;
-    cVpScaleSet threesome_;
-    cVpScaleSet largeMargin_;
-    cVpScaleSet ebl25_;
-    cVpScaleSet percentage_;
+    struct Built {
+        cVpScaleSet standard;
+        cVpScaleSet threesome;
+        cVpScaleSet largeMargin;
+        cVpScaleSet ebl25;
+        cVpScaleSet percentage;
+    };
+    const Built& Sets() const;
+
+    mutable std::unique_ptr<const Built> sets_;
 };
 
 }  // namespace qm

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace qm {
@@ -325,6 +326,43 @@ TEST_F(HeaderWindow, TheSectionSelectorFollowsTheFilter)
     QTest::keyClick(selector, Qt::Key_Down);
     EXPECT_EQ(program.Event().result.SectionFilter, 2);
     EXPECT_EQ(rescores, 2);
+}
+
+// The section selector and the number-of-boards list get new choices once the window
+// is up (an event opened, a section or a movement added): each asks for the room its
+// widest choice needs, however narrow the choices it first showed.
+TEST_F(HeaderWindow, EachListIsAsWideAsItsWidestChoiceWhenItsChoicesChange)
+{
+    const QString wide = QStringLiteral("Z Section of the Thursday Evening Pairs");
+    struct Case {
+        const char* name;
+        QComboBox* list;
+        std::function<void(HeaderControls&)> choose;
+    };
+    const Case cases[] = {
+        {"section selector", Header().WhichSection,
+         [&](HeaderControls& h) {
+             h.sectionEntries = {QStringLiteral("A Section"), wide};
+             h.sectionSelectorVisible = true;
+             h.TotalBoardsFrameVisible = true;
+         }},
+        {"number of boards", Header().NoOfBoards,
+         [&](HeaderControls& h) {
+             h.NoOfBoards.items = {{QStringLiteral("24"), 24}, {wide, 26}};
+             h.NoOfBoards.selected = 0;
+             h.TotalBoardsFrameVisible = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose(window.state().Header);
+        Header().Sync();
+        window.Refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.list->isVisible());
+        EXPECT_GT(c.list->sizeHint().width(), c.list->fontMetrics().horizontalAdvance(wide));
+    }
 }
 
 TEST_F(HeaderWindow, TheBoardCountSetsTheSectionsTotalWithoutARescore)

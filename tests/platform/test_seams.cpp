@@ -26,12 +26,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QProxyStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -682,6 +687,35 @@ TEST(WindowPlacement, RoomForWhatShowedBeforeTheWindowDid)
         if (!road.maximised)
             EXPECT_EQ(window.size(), shown);
     }
+}
+
+// A menu bar too wide for its window shows its overflow button with the style's own
+// icon (the application makes that icon the first time it is drawn, not with every menu
+// bar), and the button opens the menus that did not fit.
+TEST(WindowPlacement, MenuBarOverflowButtonShowsTheStylesIcon)
+{
+    QMainWindow window;
+    for (int i = 0; i < 12; ++i)
+        window.menuBar()->addMenu(QStringLiteral("Competition %1").arg(i))->addAction(QStringLiteral("Item"));
+    window.resize(240, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    auto* overflow = window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(overflow->isVisible());
+    ASSERT_FALSE(overflow->icon().isNull());
+    // The style Qt chose, under the application's.
+    const QStyle* plain = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(plain))
+        plain = proxy->baseStyle();
+    const QIcon expected = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(expected.pixmap(16).isNull());
+    EXPECT_EQ(overflow->icon().pixmap(16).toImage(), expected.pixmap(16).toImage());
+    EXPECT_EQ(overflow->icon().actualSize(QSize(16, 16)), expected.actualSize(QSize(16, 16)));
+    // The button's menu holds the menus that did not fit.
+    EXPECT_FALSE(overflow->menu() == nullptr || overflow->menu()->actions().isEmpty());
 }
 
 // The start-up benchmark's signal: asked for in the environment, the first paint of

@@ -59,10 +59,6 @@ HeaderRow::HeaderRow(MainState& state, Prompter& prompter, QWidget* parent)
     WhichSection = Named(new QComboBox(TotalBoardsFrame), "WhichSection");
     nmlPrompt = Named(new QLabel(QStringLiteral("Match length:"), TotalBoardsFrame), "nmlPrompt");
     NoOfBoards = Named(new QComboBox(TotalBoardsFrame), "NoOfBoards");
-    // Their choices change with the event after the row first shows: each list keeps
-    // as wide as its longest choice, not as wide as the choices it first showed.
-    for (QComboBox* list : {WhichSection, NoOfBoards})
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (QWidget* w : std::initializer_list<QWidget*>{WhichSection, nmlPrompt, NoOfBoards})
         totalRow->addWidget(w);
 
@@ -121,6 +117,18 @@ HeaderRow::HeaderRow(MainState& state, Prompter& prompter, QWidget* parent)
     bps->installEventFilter(this);
     CompetitionDate->installEventFilter(this);
     Sync();
+    filled_ = true;
+}
+
+void HeaderRow::Refill(QComboBox& list)
+{
+    // Each list is as wide as its longest choice, not as wide as the choices it first
+    // showed: once it may have been measured, it follows its choices. Its first choices,
+    // put in before anything measures it, need nothing of the kind, so the start does
+    // not build the list's drop-down, which following its choices needs.
+    if (filled_)
+        list.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list.clear();
 }
 
 template <class F>
@@ -176,7 +184,7 @@ void HeaderRow::Sync()
     for (int i = 0; i < WhichSection->count(); ++i)
         entries << WhichSection->itemText(i);
     if (entries != h.sectionEntries) {
-        WhichSection->clear();
+        Refill(*WhichSection);
         WhichSection->addItems(h.sectionEntries);
     }
     if (WhichSection->currentIndex() != h.sectionIndex)
@@ -190,7 +198,7 @@ void HeaderRow::Sync()
         same = NoOfBoards->itemText(i) == item.text && StoredInt(NoOfBoards->itemData(i)) == item.data;
     }
     if (!same) {
-        NoOfBoards->clear();
+        Refill(*NoOfBoards);
         for (const BoardCountItem& item : h.NoOfBoards.items)
             NoOfBoards->addItem(item.text, item.data);
     }

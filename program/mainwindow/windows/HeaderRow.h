@@ -50,9 +50,12 @@ private:
     // Runs a handler guarded, then shows the state again.
     template <class F>
     void Handle(const QString& title, F&& body);
+    // Empties the list for its new choices.
+    void Refill(QComboBox& list);
 
     MainState& state_;
     Prompter& prompter_;
+    bool filled_ = false;  // the lists hold their first choices
 };
 
 }  // namespace qm
