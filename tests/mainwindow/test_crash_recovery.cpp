@@ -952,6 +952,33 @@ TEST_F(UnclosedRunTest, TwoHomesRunningAtOnceNeverTouchEachOthersLiveAutosave)
     EXPECT_TRUE(*live == evenings[0].at(together)) << "the first home's live auto-save";
 }
 
+// The store itself never writes over another run's live auto-save, whatever name the
+// caller gives it: the write is refused, and the live file stays as its run wrote it.
+TEST_F(UnclosedRunTest, TheStoreRefusesToWriteOverTheLiveAutosaveOfAnotherRun)
+{
+    ScratchFolder root;
+    const HomesOnOneFolder on(root.path());
+    const QString autosave = QDir(on.shared).filePath(QStringLiteral("Autosave.pairs"));
+    QProcess running;
+    StartRun(running, false, on.homes[0]);
+    const QByteArray live = FileBytes(autosave);
+    ASSERT_FALSE(live.isEmpty());
+    {
+        ProgramRun other(on.homes[1]);
+        ASSERT_EQ(other.StartShown(), MainState::Outcome::Run);
+        RecoveryStore& store = *other.program.recovery;
+        EXPECT_EQ(store.OwnAutosave(autosave), QDir(on.shared).filePath(QStringLiteral("Autosave (2).pairs")));
+        AtomicFileStore files;
+        RecoveryStore::Contents contents;
+        contents.results = 1;
+        contents.unsaved = true;
+        EXPECT_THROW(store.WriteAutosave(autosave, "another evening", contents, files, other.t.clock.now()), Error);
+    }
+    EXPECT_EQ(FileBytes(autosave), live);
+    EXPECT_TRUE(FilesIn(on.shared, QStringLiteral("Autosave unrecovered *.pairs")).isEmpty());
+    KillChild(running);
+}
+
 // The auto-save folder is a stick; a run never closes; the stick is pulled, a folder is
 // made at its path (Set Auto-save Path says what that does), a second evening is
 // auto-saved there and that run never closes either; the stick goes back over the
