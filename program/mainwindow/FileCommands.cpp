@@ -1078,7 +1078,8 @@ void MainFileCommands::TraceLine(const QString& text) const
 
 QString MainFileCommands::AutosaveFilePath() const
 {
-    return AutosaveFileIn(state_.AutosavePath);
+    // Another home's run going now on the same folder keeps the name: this run writes its own beside it.
+    return state_.program.recovery->OwnAutosave(AutosaveFileIn(state_.AutosavePath));
 }
 
 QString MainFileCommands::AutosaveFileIn(const QString& folder) const

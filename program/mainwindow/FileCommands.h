@@ -206,7 +206,8 @@ public:
     // off and asks once whether to choose another folder (chosen: it is tried there
     // at once); the rest of the tick goes on either way.
     void TimerTick();
-    // The autosave file's name for the current session, in the autosave folder.
+    // The autosave file's name for the current session, in the autosave folder (this run's
+    // own name beside it while another run holds it).
     QString AutosaveFilePath() const;
     // The auto-save's file in a folder, for the current session.
     QString AutosaveFileIn(const QString& folder) const;

@@ -1035,6 +1035,9 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     if (IsKept(path))
         throw Error(err::PermissionDenied, kSource,
                     QStringLiteral("The file %1 holds results of an earlier run, kept for recovery").arg(path));
+    if (HeldByAnotherRun(path))
+        throw Error(err::PermissionDenied, kSource,
+                    QStringLiteral("The file %1 is the auto-save of another run of Quillmark going now").arg(path));
     UseFolder(QFileInfo(path).absolutePath());
     MarkFolder(QFileInfo(path).absolutePath());
     auto entry =
@@ -1658,6 +1661,35 @@ void RecoveryStore::HoldLive(const QString& path)
     if (!added && held->second >= 0)
         ::close(held->second);
     held->second = RecoveryFolder::Of(path).HoldLive(RecoveryFolder::NameOf(path));
+}
+
+bool RecoveryStore::HeldByAnotherRun(const QString& path) const
+{
+    const RecoveryFolder folder = RecoveryFolder::Of(path);
+    const QString name = RecoveryFolder::NameOf(path);
+    if (!folder.HeldLive(name))
+        return false;
+    // The lock this run holds is on the file it wrote: the same file, by its place on the disc.
+    const auto own = live_.find(PlainPath(path));
+    struct stat held {};
+    struct stat there {};
+    return own == live_.end() || own->second < 0 || ::fstat(own->second, &held) != 0 || !folder.Stat(name, there)
+           || held.st_dev != there.st_dev || held.st_ino != there.st_ino;
+}
+
+QString RecoveryStore::OwnAutosave(const QString& path)
+{
+    const QString plain = PlainPath(path);
+    if (const auto chosen = ownNames_.find(plain); chosen != ownNames_.end())
+        return chosen->second;
+    if (!path.endsWith(kAutosaveSuffix) || !HeldByAnotherRun(path))
+        return path;
+    const QString base = path.left(path.size() - kAutosaveSuffix.size());
+    for (int n = 2;; ++n) {
+        const QString beside = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(kAutosaveSuffix);
+        if (!HeldByAnotherRun(beside))
+            return ownNames_[plain] = beside;
+    }
 }
 
 void RecoveryStore::Release()

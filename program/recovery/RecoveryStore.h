@@ -43,7 +43,8 @@
 // that writes them, so two machines sharing one network home never write over each
 // other's. A file another home left in an auto-save folder is still set aside before
 // this home writes its own there, and offered as that home's: recovering it takes a copy
-// and leaves the file; discarding it hides it from this home only.
+// and leaves the file; discarding it hides it from this home only. The live auto-save of
+// another home's run going now is left alone: this run writes its own beside it.
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -149,8 +150,14 @@ public:
     // auto-save folder is known by the mark the store leaves in it, not by its path nor
     // its device (a stick gets a new one at each mount). Results kept in either are offered.
     QStringList ReplacedFolders() const { return replacedFolders_; }
+    // The file this run auto-saves to where path names a folder's auto-save: path itself
+    // while no other run going now holds it; otherwise a name of this run's own beside it,
+    // " (2)" before ".pairs" (the first number no live run holds), kept for the rest of
+    // the run, so that two homes auto-saving to one folder at once never write over or
+    // set aside each other's live file.
+    QString OwnAutosave(const QString& path);
     // Writes this run's auto-save. Raises when it was not written; a file kept for
-    // recovery is never the target.
+    // recovery, or the live auto-save of another run, is never the target.
     void WriteAutosave(const QString& path, const QByteArray& bytes, const Contents& contents, FileStore& store,
                        const QDateTime& now);
     // Whether a file's results are all elsewhere (in a saved file, in the event), as read
@@ -342,6 +349,9 @@ private:
     void Release();
     // This run holds its auto-save at path as live (a start of another home leaves it).
     void HoldLive(const QString& path);
+    // Another run going now holds the file at path as its live auto-save (this run's own
+    // file there is not another's).
+    bool HeldByAnotherRun(const QString& path) const;
     // Removes a kept file a saved file holds whole; one that cannot be removed (its folder
     // read-only) is known by its bytes and never offered again. False when it is still there
     // and its bytes could not be read.
@@ -370,7 +380,8 @@ private:
     QList<QByteArray> savedSums_;      // kept files a saved file held whole, left where they lay, the newest last
     QList<QByteArray> discardedSums_;  // this home's kept files discarded where they lay, the newest last
     int socket_ = -1;
-    std::map<QString, int> live_;  // this run's auto-saves and the descriptors holding them live
+    std::map<QString, int> live_;          // this run's auto-saves and the descriptors holding them live
+    std::map<QString, QString> ownNames_;  // a folder's auto-save another run held, and this run's name beside it
     int lockFile_ = -1;
     bool open_ = false;
     Holder me_;

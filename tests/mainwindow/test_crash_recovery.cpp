@@ -803,11 +803,10 @@ TEST_F(UnclosedRunTest, EachHomeKeepsItsOwnEveningWhateverAnotherHomeSharingTheF
 }
 
 // Two homes auto-save to one folder at once, each typing its evening in rounds and
-// ticking in turn, so each tick sets the other's live auto-save aside; then both runs
-// die. Whichever home starts next is offered its own evening once, as its own and
-// before any of the other's, never the look-alike snapshots of it the other home set
-// aside; the other's evening is offered once, as another's. Yes restores the home's
-// own results exactly.
+// ticking in turn, each into its own live auto-save; then both runs die. Whichever home
+// starts next is offered its own evening once, as its own and before any of the other's;
+// the other's evening is offered once, as another's. Yes restores the home's own results
+// exactly.
 TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
 {
     rounds = 3;
@@ -836,8 +835,9 @@ TEST_F(UnclosedRunTest, TwoHomesTickingInTurnEachGetTheirOwnEveningOnceAndFirst)
             for (int round = 1; round < rounds; ++round)
                 for (QProcess& run : runs)
                     NextRound(run);
-            ASSERT_GE(FilesIn(shared, QStringLiteral("Autosave unrecovered *.pairs")).size(), 2)
-                << "the writer did not change";
+            // Neither run's tick set the other's live auto-save aside.
+            ASSERT_TRUE(FilesIn(shared, QStringLiteral("Autosave unrecovered *.pairs")).isEmpty());
+            ASSERT_EQ(FilesIn(shared, QStringLiteral("Autosave*.pairs")).size(), 2);
             for (QProcess& run : runs)
                 KillChild(run);
         }
@@ -878,6 +878,105 @@ TEST_F(UnclosedRunTest, AStartLeavesTheLiveAutosaveOfARunOfAnotherHome)
     next.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
     ASSERT_EQ(next.StartShown(), MainState::Outcome::Run);
     EXPECT_EQ(next.Lines(), ProgramRun::kRunLines);
+}
+
+// Two homes auto-save to one folder at once, ticking in turn. The first run keeps the
+// folder's auto-save name; the second, finding it held by a run going now, writes its
+// own beside it ("Autosave (2).pairs") for the rest of its run, and Recover Last
+// Auto-save reads that one. No tick sets the other's live file aside or writes over it,
+// whatever the order. Then the first run dies and its home starts again beside the
+// second, still running: it is offered its own evening alone, and takes the folder's
+// name again; the second run dies and its home's start offers its own evening first,
+// then the first home's crashed one once, and leaves the first home's live file alone.
+TEST_F(UnclosedRunTest, TwoHomesRunningAtOnceNeverTouchEachOthersLiveAutosave)
+{
+    const int together = 3;  // rounds both runs type; the second then types one more
+    rounds = together + 1;
+    const int firstPairs[] = {1, 5};  // with the stride, no pair of one evening is in the other
+    // Each home's evening as typed after each round, in a home of its own.
+    std::vector<ResultLines> evenings[2];
+    for (int home = 0; home < 2; ++home) {
+        ScratchFolder apart;
+        ProgramRun typed(apart.path());
+        ASSERT_EQ(typed.Start(), MainState::Outcome::Run);
+        for (int round = 0; round < rounds; ++round) {
+            typed.TypeResults(firstPairs[home] + round * kRoundPairStride);
+            evenings[home].push_back(LinesOfEvent(typed.program.Event()));
+        }
+    }
+    ScratchFolder root;
+    const HomesOnOneFolder on(root.path());
+    const QString files[2] = {QDir(on.shared).filePath(QStringLiteral("Autosave.pairs")),
+                              QDir(on.shared).filePath(QStringLiteral("Autosave (2).pairs"))};
+    ScratchFolder scratch;
+    ProgramRun reader(scratch.path());
+    // Each live file holds its own run's evening as typed so far, and nothing was set aside.
+    const auto expectOwnFiles = [&](const int(&round)[2]) {
+        for (int home = 0; home < 2; ++home) {
+            const std::optional<ResultLines> lines = LinesOfFile(reader.program, files[home]);
+            ASSERT_TRUE(lines.has_value()) << files[home].toStdString();
+            EXPECT_TRUE(*lines == evenings[home].at(static_cast<size_t>(round[home]))) << files[home].toStdString();
+        }
+    };
+    QProcess runs[2];
+    for (int home = 0; home < 2; ++home)
+        StartRun(runs[home], false, on.homes[home], firstPairs[home]);
+    expectOwnFiles({0, 0});
+    EXPECT_TRUE(FilesIn(on.shared, QStringLiteral("Autosave unrecovered *.pairs")).isEmpty());
+    for (int round = 1; round < together; ++round) {
+        for (QProcess& run : runs)
+            NextRound(run);
+        expectOwnFiles({round, round});
+        EXPECT_TRUE(FilesIn(on.shared, QStringLiteral("Autosave unrecovered *.pairs")).isEmpty());
+    }
+    {
+        ProgramRun settings(on.homes[1]);
+        EXPECT_EQ(settings.Setting(QStringLiteral("Autosave File")), files[1]);
+    }
+    KillChild(runs[0]);
+    ProgramRun first(on.homes[0]);
+    first.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    ASSERT_EQ(first.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(LinesOfEvent(first.program.Event()) == evenings[0].at(together - 1));
+    first.TypeResults(firstPairs[0] + together * kRoundPairStride);
+    NextRound(runs[1]);
+    expectOwnFiles({together, together});
+    KillChild(runs[1]);
+    ProgramRun second(on.homes[1]);
+    second.t.prompter.expect(kQuestion, QStringLiteral("did not close normally"), MsgAnswer::Yes);
+    second.t.prompter.expect(kQuestion, QStringLiteral("was left by another user of this folder"), MsgAnswer::No);
+    ASSERT_EQ(second.StartShown(), MainState::Outcome::Run);
+    EXPECT_TRUE(LinesOfEvent(second.program.Event()) == evenings[1].at(together));
+    const std::optional<ResultLines> live = LinesOfFile(reader.program, files[0]);
+    ASSERT_TRUE(live.has_value());
+    EXPECT_TRUE(*live == evenings[0].at(together)) << "the first home's live auto-save";
+}
+
+// The store itself never writes over another run's live auto-save, whatever name the
+// caller gives it: the write is refused, and the live file stays as its run wrote it.
+TEST_F(UnclosedRunTest, TheStoreRefusesToWriteOverTheLiveAutosaveOfAnotherRun)
+{
+    ScratchFolder root;
+    const HomesOnOneFolder on(root.path());
+    const QString autosave = QDir(on.shared).filePath(QStringLiteral("Autosave.pairs"));
+    QProcess running;
+    StartRun(running, false, on.homes[0]);
+    const QByteArray live = FileBytes(autosave);
+    ASSERT_FALSE(live.isEmpty());
+    {
+        ProgramRun other(on.homes[1]);
+        ASSERT_EQ(other.StartShown(), MainState::Outcome::Run);
+        RecoveryStore& store = *other.program.recovery;
+        EXPECT_EQ(store.OwnAutosave(autosave), QDir(on.shared).filePath(QStringLiteral("Autosave (2).pairs")));
+        AtomicFileStore files;
+        RecoveryStore::Contents contents;
+        contents.results = 1;
+        contents.unsaved = true;
+        EXPECT_THROW(store.WriteAutosave(autosave, "another evening", contents, files, other.t.clock.now()), Error);
+    }
+    EXPECT_EQ(FileBytes(autosave), live);
+    EXPECT_TRUE(FilesIn(on.shared, QStringLiteral("Autosave unrecovered *.pairs")).isEmpty());
+    KillChild(running);
 }
 
 // The auto-save folder is a stick; a run never closes; the stick is pulled, a folder is

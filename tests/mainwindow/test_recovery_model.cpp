@@ -686,6 +686,7 @@ public:
             return;
         }
         events_[cur_] = r.lines;
+        evening_[cur_] = ++evenings_;
         recovered_.insert(r.lines.begin(), r.lines.end());
         // Discarded by the answer to an offer.
         for (const QByteArray& line : r.discarded)
@@ -727,6 +728,9 @@ public:
     {
         const Lines before = events_[cur_];
         const Report r = Step("type " + ids);
+        for (const QByteArray& line : r.lines)
+            if (before.count(line) == 0)
+                typedIn_.emplace(line, evening_[cur_]);
         // A line typed over is the director's to replace.
         for (const QByteArray& line : before)
             if (r.running && r.lines.count(line) == 0) {
@@ -748,6 +752,7 @@ public:
     void Discarding(const QByteArray& command)
     {
         const Lines before = events_[cur_];  // Step replaces events_[cur_]
+        evening_[cur_] = ++evenings_;
         Step(command, before);
     }
     void Open()
@@ -775,6 +780,7 @@ public:
     void Recovering(const QByteArray& command)
     {
         const Lines before = events_[cur_];
+        evening_[cur_] = ++evenings_;  // what is typed next joins another evening
         const Report r = Step(command);
         if (!r.running)
             return;
@@ -1217,11 +1223,19 @@ private:
 
     // No start offers what the home's director saved: a file whose every line a file
     // saved in that home holds, or holds in its place after the director corrected it;
-    // nor a file whose every line another file offered holds.
+    // nor a file whose every line another file offered holds; nor one evening twice,
+    // whichever home's it is (an older snapshot of it beside the newest, each holding only
+    // lines typed into that one event, some typed over since).
     void ExpectNothingSavedOffered(const QStringList& offered)
     {
         if (recordBlocked_)
             return;
+        std::map<int, QString> evenings;
+        for (const QString& file : offered)
+            if (const int evening = OnlyEveningIn(Cached(file)); evening > 0 && lost_.empty())
+                if (const auto [first, added] = evenings.emplace(evening, file); !added)
+                    lost_ = "a start offered one evening twice: " + first->second.toStdString() + " and "
+                            + file.toStdString();
         Lines saved;
         for (const QString& file : SavedFilesOfHome()) {
             const Lines& in = Cached(file);
@@ -1249,6 +1263,19 @@ private:
                     lost_ = "a start offered the results of " + file.toStdString() + " twice";
             }
         }
+    }
+
+    // The event every line of a file was typed into, 0 when they were not all typed into one.
+    int OnlyEveningIn(const Lines& lines) const
+    {
+        int only = 0;
+        for (const QByteArray& line : lines) {
+            const auto typed = typedIn_.find(line);
+            if (typed == typedIn_.end() || (only != 0 && typed->second != only))
+                return 0;
+            only = typed->second;
+        }
+        return only;
     }
 
     // The lines the home owes (-1: either home) are all held.
@@ -1284,10 +1311,13 @@ private:
     int cur_ = 0;              // the home the steps are in
     std::unique_ptr<QProcess> lives_[2];
     bool everStarted_[2] = {false, false};
-    std::set<int> used_[2];  // the auto-save folders each home has chosen
-    Lines events_[2];        // each live run's event
-    Lines recovered_;        // lines that came into an event from a file read
-    Lines corrected_;        // recovered lines the director typed over
+    std::set<int> used_[2];              // the auto-save folders each home has chosen
+    Lines events_[2];                    // each live run's event
+    Lines recovered_;                    // lines that came into an event from a file read
+    int evenings_ = 0;                   // the events begun (a start, New, a file read over the event)
+    int evening_[2] = {0, 0};            // each home's event now, by its number
+    std::map<QByteArray, int> typedIn_;  // each line typed, and the event it was first typed into
+    Lines corrected_;                    // recovered lines the director typed over
     bool autosaving_ = false;
     bool recordBlocked_ = false;
     Lines owed_[2];                  // each home's: in a completed auto-save of its runs, not discarded by its director
@@ -1541,6 +1571,14 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"two homes on one auto-save folder at once, the second killed",
          "start 0 Y; folder 1; type 1:0 2:0; tick; home 1; start 0 N; folder 1; type 3:0 4:0; tick; home 0; "
          "type 5:0; tick; home 1; kill",
+         {}},
+        // Each run's own live auto-save: the other home's ticks neither set it aside nor
+        // write over it, so its starts offer each evening once.
+        {"two homes on one auto-save folder at once, eight interleaved ticks, lines typed over, kills and restarts",
+         "start 0 Y; folder 1; type 1:0 2:0; tick; home 1; start 0 N; folder 1; type 3:0 4:0; tick; home 0; "
+         "type 1:1 5:0; tick; home 1; type 3:1 6:0; tick; home 0; kill; start 0 N; type 7:0; tick; home 1; "
+         "type 4:2 8:0; tick; home 0; type 7:1 9:0; tick; home 1; kill; start 0 N; type 10:0; tick; home 0; "
+         "type 9:2 11:0; tick; kill; home 1; kill; home 0; start 0 N; home 1; start 0 N",
          {}},
         {"two homes on one auto-save folder one after the other: the first closed, the second crashed",
          "start 0 Y; folder 1; type 1:0; tick; close 1; home 1; start 0 N; folder 1; type 2:0; tick; kill; home 0; "
