@@ -184,6 +184,7 @@ private:
     bool MadeByTheInstall(const QString& folder) const;
 
     // File types (ScriptRunTypes.cpp).
+    QString OpenCommand(const QString& progId) const;
     QString OpenCommandProgram(const QString& progId) const;
     QList<DesktopFileType> FileTypesOfTheStore(const QStringList& keys, const QString& name) const;
     QMultiHash<QString, QByteArray> FileTypeFilesOfTheStore(const QString& name) const;
@@ -195,6 +196,11 @@ private:
     // whose entry is still there. None recorded is this prefix alone.
     QStringList OtherPrefixesOf(const QString& progId) const;
     void HandOverFileTypeFiles();
+    void HandOverFiles(const QStringList& paths);
+    QString HandTypeTo(const QString& progId, const QString& remaining);
+    // The other prefixes the file types' records name whose entry is still there.
+    QStringList RemainingPrefixes() const;
+    void HandMenuEntriesOver(const ZelString& name);
     // The file types' records name prefixes, and none of them is this one.
     bool FileTypesRecordOnlyOtherPrefixes() const;
     void AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds);

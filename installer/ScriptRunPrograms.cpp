@@ -235,6 +235,8 @@ void ScriptRun::DeleteLinks(const ZelString& text)
     const LinkPlaces& places = machine_.links;
     // An entry that records the menu entries its install made: only those go.
     const QStringList* only = entryNamesLinks_ ? &menuEntries_ : nullptr;
+    if (removing_)
+        HandMenuEntriesOver(text);
     int count = 0;
     if (!places.userDesktop.isEmpty())
         count += qm::DeleteLinks(text, ZelString(places.userDesktop), false, &writer_, only);

@@ -164,6 +164,11 @@ QStringList MenuEntriesOf(const QString& iniPath)
     return UninstallEntryPaths(iniPath, QLatin1String("MenuEntry="));
 }
 
+QString DisplayNameOf(const QString& iniPath)
+{
+    return UninstallEntryPaths(iniPath, QLatin1String("DisplayName="), {}, nullptr, false).value(0);
+}
+
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
 {
     return UninstallEntryPaths(iniPath, QLatin1String("CreatedFolder="), QLatin1String("CreatedFolders="), known);
@@ -613,7 +618,7 @@ QMultiHash<QString, QByteArray> ScriptRun::KnownReleaseFiles(const QString& ini)
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     };
     const QString prefix = QDir::cleanPath(machine_.folders.prefix());
-    const QString title = UninstallEntryPaths(ini, QLatin1String("DisplayName="), {}, nullptr, false).value(0);
+    const QString title = DisplayNameOf(ini);
     QMultiHash<QString, QByteArray> known;
     for (const KnownReleaseFile& file : kKnownReleaseFiles)
         known.insert(prefix + QLatin1Char('/') + QLatin1String(file.path), file.sha256);

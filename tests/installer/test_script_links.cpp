@@ -840,6 +840,78 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
     }
 }
 
+// The program installed in two prefixes of one home, one of them removed: opening a
+// results file, and the menu entry, start the program that stays, whichever prefix was
+// installed last, and the removal says so; the last removal then leaves nothing of either.
+TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry)
+{
+    struct Case {
+        const char* name;
+        bool lastFirst;  // the prefix installed last is the one removed
+    };
+    const Case cases[] = {
+        {"the prefix installed last removed", true},
+        {"the prefix installed first removed", false},
+    };
+    // The program an entry's Exec line starts, its quotes taken off.
+    const auto Starts = [](const QString& entry) {
+        const QString text = QString::fromUtf8(ReadWholeFile(entry, 1 << 20));
+        const QRegularExpressionMatch exec =
+            QRegularExpression(QStringLiteral("^Exec=\"?([^\" ]*)"), QRegularExpression::MultilineOption).match(text);
+        return exec.hasMatch() ? exec.captured(1) : QStringLiteral("<no Exec line>");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
+        h.world.sources.programs = h.world.prefix;
+        other.sources.programs = other.prefix;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        h.at = &other;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ScriptWorld& gone = c.lastFirst ? other : h.world;
+        ScriptWorld& stays = c.lastFirst ? h.world : other;
+        const QString applications = h.share + QStringLiteral("/applications");
+        const QString menu = applications + QStringLiteral("/Quillmark.desktop");
+        const bool menuStartedGone = Starts(menu) == gone.prefix + QStringLiteral("/bin/quillmark");
+        h.at = &gone;
+        ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        const QString program = stays.prefix + QStringLiteral("/bin/quillmark");
+        {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            EXPECT_EQ(store
+                          .stringValue(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\shell\\open\\command"),
+                                       QString())
+                          .toStdString(),
+                      (QLatin1Char('"') + program + QStringLiteral("\" \"%1\"")).toStdString());
+        }
+        for (const QString& entry : {applications + QStringLiteral("/quillmark.desktop"), menu})
+            EXPECT_EQ(Starts(entry).toStdString(), program.toStdString()) << entry.toStdString();
+        QFile list(h.config + QStringLiteral("/mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(list.readAll().contains("application/x-quillmark-results=quillmark.desktop"));
+        // What it handed over it says; a menu entry that started the program staying was
+        // not its to change.
+        const QString said = QStringLiteral("Kept %1 for Quillmark in %2: it %3 %4 now");
+        EXPECT_TRUE(gone.channel.lines.contains(
+            said.arg(QStringLiteral("file type .prs"), stays.prefix, QStringLiteral("opens"), program)))
+            << h.Said().toStdString();
+        EXPECT_EQ(gone.channel.lines.contains(
+                      said.arg(QStringLiteral("menu entry ") + menu, stays.prefix, QStringLiteral("starts"), program)),
+                  menuStartedGone)
+            << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QLatin1String("Failed"))) << h.Said().toStdString();
+
+        h.at = &stays;
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QLatin1String("Deinstallation completed."))) << h.Said().toStdString();
+        EXPECT_EQ(QDir(applications).entryList({QStringLiteral("*uillmark*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
+                  QStringList());
+    }
+}
+
 // Another program sets a default of its own in mimeapps.list after the removal took the
 // program's default away; then the removal stops. It puts back its own line alone: the
 // other program's edit stands, and so do the user's lines. A list that held the
