@@ -179,6 +179,8 @@ QString ScriptRun::HandTypeTo(const QString& progId, const QString& remaining)
     QString command = machine_.settings->stringValue(Hive::ClassesRoot, progId + kInstalledInKey, remaining).trimmed();
     if (command.isEmpty()) {
         const QString moved = MovedToPrefix(program, ours, remaining);
+        if (!QFileInfo(moved).isFile())
+            return program;  // no such program there: the type goes on naming this one's
         command = OpenCommand(progId);
         command.replace(command.indexOf(program), program.size(), moved);
     }
@@ -255,7 +257,8 @@ QStringList ScriptRun::RemainingPrefixes() const
 
 // A removal that leaves the program installed in another prefix: the menu entries of
 // this install that start this prefix's program of the name given start that
-// installation's from now on (written as its install writes them), rather than going.
+// installation's from now on (written as its install writes them), rather than going;
+// one whose program that installation lacks goes as it would.
 void ScriptRun::HandMenuEntriesOver(const ZelString& name)
 {
     const QStringList remaining = RemainingPrefixes();
@@ -269,7 +272,7 @@ void ScriptRun::HandMenuEntriesOver(const ZelString& name)
         const QString target = LinkTarget(ZelString(entry)).ToQString();
         const QString moved = MovedToPrefix(target, ours, remaining.last());
         if (moved.isEmpty() || QFileInfo(target).fileName().compare(name.ToQString(), Qt::CaseInsensitive) != 0
-            || RefuseLink(ZelString(entry)))
+            || !QFileInfo(moved).isFile() || RefuseLink(ZelString(entry)))
             continue;
         const QByteArray bytes = MenuEntryBytes(title.isEmpty() ? QFileInfo(entry).completeBaseName() : title, moved,
                                                 QFileInfo(moved).path());

@@ -847,11 +847,13 @@ TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry
 {
     struct Case {
         const char* name;
-        bool lastFirst;  // the prefix installed last is the one removed
+        bool lastFirst;   // the prefix installed last is the one removed
+        bool bareRecord;  // the record of the prefix that stays holds no command, as an earlier release's
     };
     const Case cases[] = {
-        {"the prefix installed last removed", true},
-        {"the prefix installed first removed", false},
+        {"the prefix installed last removed", true, false},
+        {"the prefix installed first removed", false, false},
+        {"the prefix that stays recorded without its command", true, true},
     };
     // The program an entry's Exec line starts, its quotes taken off.
     const auto Starts = [](const QString& entry) {
@@ -874,6 +876,11 @@ TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry
         const QString applications = h.share + QStringLiteral("/applications");
         const QString menu = applications + QStringLiteral("/Quillmark.desktop");
         const bool menuStartedGone = Starts(menu) == gone.prefix + QStringLiteral("/bin/quillmark");
+        if (c.bareRecord) {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            store.setString(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\InstalledIn"), stays.prefix,
+                            QString());
+        }
         h.at = &gone;
         ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
         const QString program = stays.prefix + QStringLiteral("/bin/quillmark");
