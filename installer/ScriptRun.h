@@ -205,6 +205,25 @@ private:
     bool FileTypesRecordOnlyOtherPrefixes() const;
     void AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds);
 
+    // The user's settings are shared by the runs in every prefix: each read-change-write of
+    // them (and each run of regcomp, which writes them too) holds the user's settings lock
+    // (an flock on the machine settings' folder) and reads them afresh first. Holds made
+    // while one stands are one. False, with the run stopped, when it cannot be had.
+    bool HoldSettings();
+    void ReleaseSettings();
+    class HeldSettings {
+    public:
+        explicit HeldSettings(ScriptRun& run) : run_(run), held_(run.HoldSettings()) {}
+        ~HeldSettings() { run_.ReleaseSettings(); }
+        HeldSettings(const HeldSettings&) = delete;
+        HeldSettings& operator=(const HeldSettings&) = delete;
+        explicit operator bool() const { return held_; }
+
+    private:
+        ScriptRun& run_;
+        const bool held_;
+    };
+
     // Settings an install set (ScriptRunSettings.cpp): each with what stood there
     // before, so that a run taken back sets it back.
     struct SettingSet {
@@ -262,6 +281,8 @@ private:
     // the user's links.
     TreeWriter writer_;
     TreeWriter::Descriptor prefixLock_;
+    TreeWriter::Descriptor settingsLock_;  // the user's settings, while a change holds them
+    int settingsHolds_ = 0;
     QHash<QString, QString> linksOfInstall_;  // a removal: the links its install followed, and where to
     bool entryFound_ = false;                 // a removal: its install's entry was read
     bool entryRecordsFiles_ = false;          // the entry records its own files with their checksums

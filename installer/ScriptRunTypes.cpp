@@ -304,6 +304,9 @@ void ScriptRun::DefineFileTypes()
 {
     if (machine_.settings == nullptr || machine_.fileTypes == nullptr)
         return;
+    const HeldSettings held(*this);
+    if (!held)
+        return;
     // Each type's program key records this prefix among those that installed it.
     QStringList progIds;
     for (const QString& key : std::as_const(typeKeys_)) {
@@ -358,6 +361,9 @@ void ScriptRun::DeregisterFileType(const ZelString& text)
             programs << program;
     }
     SettingsStore* store = machine_.settings;
+    const HeldSettings held(*this);
+    if (!held)
+        return;
     const QString progId =
         store == nullptr ? QString() : store->stringValue(Hive::ClassesRoot, extension, QString()).trimmed();
     // Installed in another prefix too: the type stays for it, and only this prefix's

@@ -23,9 +23,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <csignal>
 #include <sys/mount.h>
@@ -334,38 +336,52 @@ struct NewHome {
     SettingsStore* read = nullptr;
     RunState Run(const QString& lines, std::uint32_t flags)
     {
+        return Open(*at, lines, flags) ? Interpret(*at, fileTypes) : RunState::Running;
+    }
+    // The run of lines opened in a world; false when it would not open.
+    bool Open(ScriptWorld& world, const QString& lines, std::uint32_t flags)
+    {
         PackageBuilder script;
         QString error;
         EXPECT_TRUE(script.addScript(lines, outer.filePath(QStringLiteral("files")), &error)) << error.toStdString();
-        if (!at->open(script, {}, flags))
-            return RunState::Running;
-        InstallFolders folders(map, at->session->prefix(), home);
+        return world.open(script, {}, flags);
+    }
+    // The run opened in a world carried out, with the settings as the files hold them and
+    // the desktop's file types given.
+    RunState Interpret(ScriptWorld& world, DesktopFileTypes& types)
+    {
+        InstallFolders folders(map, world.session->prefix(), home);
         SettingsStore own(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
         SettingsStore* store = read != nullptr ? std::exchange(read, nullptr) : &own;
-        at->session->options().startMenu = LinkChoice::CurrentUser;
-        at->session->options().desktop = LinkChoice::None;
-        ScriptInterpreter interpreter(ScriptMachine{folders, at->sources, store, places, &fileTypes, keyring});
-        interpreter.RunScript(*at->session, at->channel);
-        return at->state();
+        world.session->options().startMenu = LinkChoice::CurrentUser;
+        world.session->options().desktop = LinkChoice::None;
+        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, store, places, &types, keyring});
+        interpreter.RunScript(*world.session, world.channel);
+        return world.state();
     }
     // The package's version: its title's and its entry's.
     QByteArray version = "1.2";
     RunState Install(const char* before = "")
     {
         at->title = "Quillmark vn " + version;
-        return Run(QString::fromUtf8(before)
-                       + QStringLiteral("DRT_TEMP C:\\\n"
-                                        "DRT_FILE bin\\quillmark\n"
-                                        "DRT_LINK Quillmark\n"
-                                        "DRT_FILE share\\quillmark\\charges.txt\n")
-                       + moreFiles
-                       + QStringLiteral("DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
-                                        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
-                                        "Quillmark.Results\\shell\\open\\command||\"%x01%x04P/bin/quillmark\" \"%%1\"\n"
-                                        "DRT_FILE share\\uninstall\\remove\n"
-                                        "DRT_PLANT_UI share\\uninstall\\remove||")
-                       + QString::fromUtf8(version) + QLatin1Char('\n'),
-                   0);
+        return Run(InstallLines(before), 0);
+    }
+    QString InstallLines(const char* before = "") const
+    {
+        return QString::fromUtf8(before)
+               + QStringLiteral(
+                   "DRT_TEMP C:\\\n"
+                   "DRT_FILE bin\\quillmark\n"
+                   "DRT_LINK Quillmark\n"
+                   "DRT_FILE share\\quillmark\\charges.txt\n")
+               + moreFiles
+               + QStringLiteral(
+                   "DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
+                   "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
+                   "Quillmark.Results\\shell\\open\\command||\"%x01%x04P/bin/quillmark\" \"%%1\"\n"
+                   "DRT_FILE share\\uninstall\\remove\n"
+                   "DRT_PLANT_UI share\\uninstall\\remove||")
+               + QString::fromUtf8(version) + QLatin1Char('\n');
     }
     // The removal's script, with more lines run after all it deletes.
     RunState Remove(const QString& more = QString())
@@ -916,6 +932,112 @@ TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry
                   QStringList());
         EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
                   QStringList());
+    }
+}
+
+// Runs in two prefixes of one home at the same moment: the first holds the user's
+// settings for its first change while the second starts and comes to its own. What each
+// run did to the settings stands at the end: two installs leave a type that records both
+// prefixes, and two removals (in the package's order, the type deregistered first)
+// leave no type behind that opens a program no longer there.
+TEST(ScriptInstall, RunsInTwoPrefixesAtOnceKeepEachOthersSettings)
+{
+    struct Case {
+        const char* name;
+        bool removals;  // both installed one after the other first, then both removed at once
+    };
+    const Case cases[] = {
+        {"two installs at once", false},
+        {"two removals at once", true},
+    };
+    const QString removal = QStringLiteral(
+        "DRT_TEMP C:\\\n"
+        "DRT_DEREGISTER .prs\n"
+        "DRT_DELETE bin\\quillmark\n"
+        "DRT_DEL_LINK quillmark\n"
+        "DRT_DELETE share\\quillmark\\charges.txt\n"
+        "DRT_DELETE share\\uninstall\\remove\n"
+        "DRT_DELETE_UI\n"
+        "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
+        "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
+        "DRT_DEL_IF_EMPTY C:\\share\n"
+        "DRT_DEL_IF_EMPTY C:\\bin\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHome h;
+        ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
+        ScriptWorld* runs[] = {&h.world, &other};
+        for (ScriptWorld* world : runs)
+            world->sources.programs = world->prefix;
+        if (c.removals) {
+            for (ScriptWorld* world : runs) {
+                h.at = world;
+                ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+            }
+        }
+        for (ScriptWorld* world : runs) {
+            world->title = c.removals ? QByteArray("Quillmark") : "Quillmark vn " + h.version;
+            ASSERT_TRUE(h.Open(*world, c.removals ? removal : h.InstallLines(), c.removals ? 1 : 0));
+        }
+        // The first run is held once it holds the settings for its first change; it goes on
+        // once the second waits for them, or has ended without waiting.
+        std::mutex lock;
+        std::condition_variable changed;
+        bool firstHeld = false, firstGoesOn = false, secondWaits = false, secondEnded = false, overlapped = false;
+        SetSettingsHook([&](const QString& prefix, SettingsHold hold) {
+            std::unique_lock<std::mutex> held(lock);
+            if (prefix == h.world.prefix && hold == SettingsHold::Held && !firstGoesOn && !firstHeld) {
+                firstHeld = true;
+                changed.notify_all();
+                changed.wait(held, [&] { return firstGoesOn; });
+            } else if (prefix == other.prefix) {
+                secondWaits = secondWaits || hold == SettingsHold::Waiting;
+                overlapped = overlapped || (hold == SettingsHold::Held && !firstGoesOn);
+                changed.notify_all();
+            }
+        });
+        XdgDesktopFileTypes firstTypes{h.share, h.config};
+        XdgDesktopFileTypes secondTypes{h.share, h.config};
+        RunState firstState = RunState::Running;
+        RunState secondState = RunState::Running;
+        std::thread first([&] { firstState = h.Interpret(h.world, firstTypes); });
+        {
+            std::unique_lock<std::mutex> held(lock);
+            ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return firstHeld; }));
+        }
+        std::thread second([&] {
+            secondState = h.Interpret(other, secondTypes);
+            const std::lock_guard<std::mutex> held(lock);
+            secondEnded = true;
+            changed.notify_all();
+        });
+        {
+            std::unique_lock<std::mutex> held(lock);
+            changed.wait_for(held, std::chrono::minutes(5), [&] { return secondWaits || secondEnded; });
+            firstGoesOn = true;
+            changed.notify_all();
+        }
+        first.join();
+        second.join();
+        SetSettingsHook(nullptr);
+        EXPECT_FALSE(overlapped) << "the second run changed the settings while the first held them";
+        EXPECT_EQ(firstState, RunState::Completed) << JoinedLines(h.world.channel.lines);
+        EXPECT_EQ(secondState, RunState::Completed) << JoinedLines(other.channel.lines);
+        SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+        if (c.removals) {
+            EXPECT_EQ(store.subKeys(Hive::ClassesRoot, QString()), QStringList());
+            EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
+                      QStringList());
+        } else {
+            QStringList recorded =
+                store.valueNames(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\InstalledIn"));
+            recorded.sort();
+            QStringList both{h.world.prefix, other.prefix};
+            both.sort();
+            EXPECT_EQ(recorded, both);
+            EXPECT_EQ(store.stringValue(Hive::ClassesRoot, QStringLiteral(".prs"), QString()),
+                      QStringLiteral("Quillmark.Results"));
+        }
     }
 }
 
