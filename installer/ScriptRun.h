@@ -201,6 +201,7 @@ private:
     // The other prefixes the file types' records name whose entry is still there.
     QStringList RemainingPrefixes() const;
     void HandMenuEntriesOver(const ZelString& name);
+    void AlsoOwnOtherPrefixesMenuEntries();
     // The file types' records name prefixes, and none of them is this one.
     bool FileTypesRecordOnlyOtherPrefixes() const;
     void AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds);

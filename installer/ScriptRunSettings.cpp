@@ -657,6 +657,8 @@ void ScriptRun::ReadManifest()
     writer_.AlsoOwn(OwnFilesOf(journal_));
     // What the program registered itself under the same names is the install's to replace.
     writer_.AlsoOwn(OwnFilesOf(XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome))));
+    if (!removing_)
+        AlsoOwnOtherPrefixesMenuEntries();
 }
 
 QMultiHash<QString, QByteArray> ScriptRun::KnownReleaseFiles(const QString& ini) const

@@ -225,6 +225,25 @@ void ScriptRun::AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds)
         writer_.AlsoOwn(theirs);
 }
 
+// The menu entries the installs in other prefixes made (their entries record them, as
+// they were written) are this install's to replace too: the one menu entry of the name
+// starts the program installed last, as the file type opens it, rather than the install
+// refusing it as a file of the user's.
+void ScriptRun::AlsoOwnOtherPrefixesMenuEntries()
+{
+    QHash<QString, QByteArray> theirs;
+    for (const QString& other : RemainingPrefixes()) {
+        const QString ini = UninstallFolderOf(other) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini");
+        const QHash<QString, QByteArray> files = OwnFilesOf(ini);
+        for (const QString& entry : MenuEntriesOf(ini)) {
+            if (files.contains(entry))
+                theirs.insert(entry, files.value(entry));
+        }
+    }
+    if (!theirs.isEmpty())
+        writer_.AlsoOwn(theirs);
+}
+
 bool ScriptRun::FileTypesRecordOnlyOtherPrefixes() const
 {
     const QString ours = QDir::cleanPath(machine_.folders.prefix());

@@ -891,6 +891,10 @@ TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry
         ScriptWorld& stays = c.lastFirst ? h.world : other;
         const QString applications = h.share + QStringLiteral("/applications");
         const QString menu = applications + QStringLiteral("/Quillmark.desktop");
+        // The menu entry, as the type, starts the program installed last: the first
+        // install's entry is the program's, not a file of the user's kept.
+        EXPECT_EQ(Starts(menu).toStdString(), (other.prefix + QStringLiteral("/bin/quillmark")).toStdString());
+        EXPECT_FALSE(h.Said().contains(QLatin1String("not Quillmark's own"))) << h.Said().toStdString();
         const bool menuStartedGone = Starts(menu) == gone.prefix + QStringLiteral("/bin/quillmark");
         if (c.bareRecord) {
             SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
