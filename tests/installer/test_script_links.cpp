@@ -1007,7 +1007,8 @@ TEST(ScriptInstall, RunsInTwoPrefixesAtOnceKeepEachOthersSettings)
         std::thread first([&] { firstState = h.Interpret(h.world, firstTypes); });
         {
             std::unique_lock<std::mutex> held(lock);
-            ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return firstHeld; }));
+            EXPECT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return firstHeld; }))
+                << "the first run never held the settings";
         }
         std::thread second([&] {
             secondState = h.Interpret(other, secondTypes);
