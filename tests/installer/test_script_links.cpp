@@ -339,25 +339,25 @@ struct NewHome {
         return Open(*at, lines, flags) ? Interpret(*at, fileTypes) : RunState::Running;
     }
     // The run of lines opened in a world; false when it would not open.
-    bool Open(ScriptWorld& world, const QString& lines, std::uint32_t flags)
+    bool Open(ScriptWorld& in, const QString& lines, std::uint32_t flags)
     {
         PackageBuilder script;
         QString error;
         EXPECT_TRUE(script.addScript(lines, outer.filePath(QStringLiteral("files")), &error)) << error.toStdString();
-        return world.open(script, {}, flags);
+        return in.open(script, {}, flags);
     }
     // The run opened in a world carried out, with the settings as the files hold them and
     // the desktop's file types given.
-    RunState Interpret(ScriptWorld& world, DesktopFileTypes& types)
+    RunState Interpret(ScriptWorld& in, DesktopFileTypes& types)
     {
-        InstallFolders folders(map, world.session->prefix(), home);
+        InstallFolders folders(map, in.session->prefix(), home);
         SettingsStore own(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
         SettingsStore* store = read != nullptr ? std::exchange(read, nullptr) : &own;
-        world.session->options().startMenu = LinkChoice::CurrentUser;
-        world.session->options().desktop = LinkChoice::None;
-        ScriptInterpreter interpreter(ScriptMachine{folders, world.sources, store, places, &types, keyring});
-        interpreter.RunScript(*world.session, world.channel);
-        return world.state();
+        in.session->options().startMenu = LinkChoice::CurrentUser;
+        in.session->options().desktop = LinkChoice::None;
+        ScriptInterpreter interpreter(ScriptMachine{folders, in.sources, store, places, &types, keyring});
+        interpreter.RunScript(*in.session, in.channel);
+        return in.state();
     }
     // The package's version: its title's and its entry's.
     QByteArray version = "1.2";
