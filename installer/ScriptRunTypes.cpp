@@ -179,10 +179,11 @@ QString ScriptRun::HandTypeTo(const QString& progId, const QString& remaining)
     QString command = machine_.settings->stringValue(Hive::ClassesRoot, progId + kInstalledInKey, remaining).trimmed();
     if (command.isEmpty()) {
         const QString moved = MovedToPrefix(program, ours, remaining);
-        if (!QFileInfo(moved).isFile())
-            return program;  // no such program there: the type goes on naming this one's
         command = OpenCommand(progId);
-        command.replace(command.indexOf(program), program.size(), moved);
+        const qsizetype at = command.indexOf(program);
+        if (!QFileInfo(moved).isFile() || at < 0)
+            return program;  // no such program there: the type goes on naming this one's
+        command.replace(at, program.size(), moved);
     }
     machine_.settings->setValue(Hive::ClassesRoot, progId + QStringLiteral("\\shell\\open\\command"), QString(),
                                 RegValue::String(command));
