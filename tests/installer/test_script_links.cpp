@@ -405,6 +405,17 @@ struct NewHome {
     QString Said() const { return at->channel.lines.join(QLatin1Char('\n')); }
 };
 
+// The home with the program's second prefix in it, ~/opt/quillmark: each prefix's install
+// opens the type with its own program.
+struct TwoPrefixes : NewHome {
+    ScriptWorld other{home + QStringLiteral("/opt/quillmark")};
+    TwoPrefixes()
+    {
+        world.sources.programs = world.prefix;
+        other.sources.programs = other.prefix;
+    }
+};
+
 // The package's round trip in a new user's home that holds only ~/.local/bin: the
 // settings store, the menu, the file types and the install itself make folders under
 // ~/.local/share and ~/.config, and the removal takes every one of them away again.
@@ -802,11 +813,8 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NewHome h;
-        ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
-        // Each opens the type with its own program.
-        h.world.sources.programs = h.world.prefix;
-        other.sources.programs = other.prefix;
+        TwoPrefixes h;
+        ScriptWorld& other = h.other;
         const QStringList before = Snapshot(h.home);
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         if (c.firstUnrecorded) {
@@ -880,10 +888,8 @@ TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NewHome h;
-        ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
-        h.world.sources.programs = h.world.prefix;
-        other.sources.programs = other.prefix;
+        TwoPrefixes h;
+        ScriptWorld& other = h.other;
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         h.at = &other;
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
@@ -968,11 +974,9 @@ TEST(ScriptInstall, RunsInTwoPrefixesAtOnceKeepEachOthersSettings)
         "DRT_DEL_IF_EMPTY C:\\bin\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NewHome h;
-        ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
+        TwoPrefixes h;
+        ScriptWorld& other = h.other;
         ScriptWorld* runs[] = {&h.world, &other};
-        for (ScriptWorld* world : runs)
-            world->sources.programs = world->prefix;
         if (c.removals) {
             for (ScriptWorld* world : runs) {
                 h.at = world;
