@@ -38,6 +38,13 @@ ProgramRun StartProgramAndWait(const QString& program, const QStringList& argume
 // there). Null: none.
 using ProgramStartHook = std::function<void(const QString& program)>;
 void SetProgramStartHook(ProgramStartHook hook);
+// For tests: called with the run's prefix when a run finds the user's settings held by
+// another run and waits for them, and once it holds them (read afresh) for a change,
+// before it makes it (a test holds one run there while another starts). Null: none.
+enum class SettingsHold { Waiting, Held };
+using SettingsHook = std::function<void(const QString& prefix, SettingsHold hold)>;
+void SetSettingsHook(SettingsHook hook);
+void RunSettingsHook(const QString& prefix, SettingsHold hold);
 // How long a run waits for another run in the same prefix to end, in milliseconds;
 // tests shorten it.
 int PrefixLockWait();

@@ -184,6 +184,7 @@ private:
     bool MadeByTheInstall(const QString& folder) const;
 
     // File types (ScriptRunTypes.cpp).
+    QString OpenCommand(const QString& progId) const;
     QString OpenCommandProgram(const QString& progId) const;
     QList<DesktopFileType> FileTypesOfTheStore(const QStringList& keys, const QString& name) const;
     QMultiHash<QString, QByteArray> FileTypeFilesOfTheStore(const QString& name) const;
@@ -195,9 +196,34 @@ private:
     // whose entry is still there. None recorded is this prefix alone.
     QStringList OtherPrefixesOf(const QString& progId) const;
     void HandOverFileTypeFiles();
+    void HandOverFiles(const QStringList& paths);
+    QString HandTypeTo(const QString& progId, const QString& remaining);
+    // The other prefixes the file types' records name whose entry is still there.
+    QStringList RemainingPrefixes() const;
+    void HandMenuEntriesOver(const ZelString& name);
+    void AlsoOwnOtherPrefixesMenuEntries();
     // The file types' records name prefixes, and none of them is this one.
     bool FileTypesRecordOnlyOtherPrefixes() const;
     void AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds);
+
+    // The user's settings are shared by the runs in every prefix: each read-change-write of
+    // them (and each run of regcomp, which writes them too) holds the user's settings lock
+    // (an flock on the machine settings' folder) and reads them afresh first. Holds made
+    // while one stands are one. False, with the run stopped, when it cannot be had.
+    bool HoldSettings();
+    void ReleaseSettings();
+    class HeldSettings {
+    public:
+        explicit HeldSettings(ScriptRun& run) : run_(run), held_(run.HoldSettings()) {}
+        ~HeldSettings() { run_.ReleaseSettings(); }
+        HeldSettings(const HeldSettings&) = delete;
+        HeldSettings& operator=(const HeldSettings&) = delete;
+        explicit operator bool() const { return held_; }
+
+    private:
+        ScriptRun& run_;
+        const bool held_;
+    };
 
     // Settings an install set (ScriptRunSettings.cpp): each with what stood there
     // before, so that a run taken back sets it back.
@@ -256,6 +282,8 @@ private:
     // the user's links.
     TreeWriter writer_;
     TreeWriter::Descriptor prefixLock_;
+    TreeWriter::Descriptor settingsLock_;  // the user's settings, while a change holds them
+    int settingsHolds_ = 0;
     QHash<QString, QString> linksOfInstall_;  // a removal: the links its install followed, and where to
     bool entryFound_ = false;                 // a removal: its install's entry was read
     bool entryRecordsFiles_ = false;          // the entry records its own files with their checksums

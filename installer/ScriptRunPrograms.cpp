@@ -70,6 +70,28 @@ void SetProgramStartHook(ProgramStartHook hook)
     s_programHook = std::move(hook);
 }
 
+namespace {
+QMutex s_settingsHookLock;
+SettingsHook s_settingsHook;
+}  // namespace
+
+void SetSettingsHook(SettingsHook hook)
+{
+    QMutexLocker lock(&s_settingsHookLock);
+    s_settingsHook = std::move(hook);
+}
+
+void RunSettingsHook(const QString& prefix, SettingsHold hold)
+{
+    SettingsHook hook;
+    {
+        QMutexLocker lock(&s_settingsHookLock);
+        hook = s_settingsHook;
+    }
+    if (hook)
+        hook(prefix, hold);
+}
+
 ProgramRun StartProgramAndWait(const QString& program, const QStringList& arguments, const QString& workingFolder,
                                const QProcessEnvironment& extra, const std::function<bool()>& cancelled)
 {
@@ -235,6 +257,8 @@ void ScriptRun::DeleteLinks(const ZelString& text)
     const LinkPlaces& places = machine_.links;
     // An entry that records the menu entries its install made: only those go.
     const QStringList* only = entryNamesLinks_ ? &menuEntries_ : nullptr;
+    if (removing_)
+        HandMenuEntriesOver(text);
     int count = 0;
     if (!places.userDesktop.isEmpty())
         count += qm::DeleteLinks(text, ZelString(places.userDesktop), false, &writer_, only);
@@ -276,6 +300,9 @@ ProgramRun ScriptRun::RunRegComp(const QStringList& arguments, const ZelString& 
         }
         return failed;
     }
+    const HeldSettings settings(*this);
+    if (!settings)
+        return failed;
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUILLMARK_PREFIX"), machine_.folders.prefix());
     extra.insert(QStringLiteral("QUILLMARK_REGISTRY"), QStringLiteral("/proc/self/fd/%1").arg(held.get()));

@@ -164,6 +164,11 @@ QStringList MenuEntriesOf(const QString& iniPath)
     return UninstallEntryPaths(iniPath, QLatin1String("MenuEntry="));
 }
 
+QString DisplayNameOf(const QString& iniPath)
+{
+    return UninstallEntryPaths(iniPath, QLatin1String("DisplayName="), {}, nullptr, false).value(0);
+}
+
 QStringList InstalledFoldersOf(const QString& iniPath, bool* known)
 {
     return UninstallEntryPaths(iniPath, QLatin1String("CreatedFolder="), QLatin1String("CreatedFolders="), known);
@@ -228,6 +233,43 @@ const char* ScriptRegistryRecord::RootName() const
     return root >= 0x80000000u && root < 0x80000007u ? kScriptRootNames[root - 0x80000000u] : "Unknown root key";
 }
 
+// Another run's change of the settings takes moments (a desktop tool run at most): a run
+// waits this long for it before it stops.
+constexpr int kSettingsLockWaitMs = 120 * 1000;
+
+bool ScriptRun::HoldSettings()
+{
+    if (settingsHolds_++ > 0 || machine_.settings == nullptr || !machine_.settings->fileBacked() || diagnostic_)
+        return true;
+    const QString prefix = QDir::cleanPath(machine_.folders.prefix());
+    const QString folder = machine_.folders.map().path(Folder::MachineConfig);
+    // A removal never makes the folder: with none there, no other run has settings to lose.
+    settingsLock_ = writer_.LockFolder(folder, 0, nullptr, !removing_);
+    if (!settingsLock_ && writer_.errorCode() == EWOULDBLOCK) {
+        RunSettingsHook(prefix, SettingsHold::Waiting);
+        settingsLock_ = writer_.LockFolder(folder, kSettingsLockWaitMs, nullptr, !removing_);
+    }
+    if (!settingsLock_ && !(removing_ && writer_.errorCode() == ENOENT)) {
+        if (abort_.IsEmpty())
+            abort_.AssignQString(
+                writer_.errorCode() == EWOULDBLOCK
+                    ? QStringLiteral(
+                          "Another installation or removal of %1 kept its settings in %2 too long to wait for")
+                          .arg(ProductName(), folder)
+                    : writer_.error());
+        return false;
+    }
+    machine_.settings->reload();
+    RunSettingsHook(prefix, SettingsHold::Held);
+    return true;
+}
+
+void ScriptRun::ReleaseSettings()
+{
+    if (--settingsHolds_ == 0)
+        settingsLock_ = TreeWriter::Descriptor();
+}
+
 void ScriptRun::SetRegistryValue(int command)
 {
     ScriptRegistryRecord record = ScriptRegistryRecord::Read(reader_, command);
@@ -253,6 +295,9 @@ void ScriptRun::SetRegistryValue(int command)
         return;
     const QString key = record.key.ToQString();
     const QString name = record.name.ToQString();
+    const HeldSettings held(*this);
+    if (!held)
+        return;
     if ((record.flags & 1) == 0 && store->value(*hive, key, name)) {
         line.Format("Registry value %s already set", record.name.Text());
         Say(line, verbose_ ? kWindow | kLog : kLog);
@@ -305,6 +350,10 @@ QStringList ScriptRun::TakeBackSettings()
 {
     QStringList left;
     SettingsStore* store = machine_.settings;
+    const HeldSettings held(*this);
+    if (!held && store != nullptr)
+        return {QStringLiteral("%1: its settings could not be taken back (%2)")
+                    .arg(machine_.folders.map().path(Folder::MachineConfig), writer_.error())};
     for (auto set = settingsSet_.crbegin(); store != nullptr && set != settingsSet_.crend(); ++set) {
         const Folder folder = set->hive == Hive::CurrentUser ? Folder::UserConfig : Folder::MachineConfig;
         const QString file =
@@ -334,6 +383,9 @@ void ScriptRun::DeleteRegistry(int command)
     const ScriptRegistryRecord record = ScriptRegistryRecord::Read(reader_, command);
     const std::optional<Hive> hive = RegistryHive(record.root);
     if (RefuseChangedPlaces())
+        return;
+    const HeldSettings held(*this);
+    if (!held)
         return;
     // An empty key path would be the whole root: it is never deleted.
     if (command == drt::DRT_DEL_REG_SECTION && hive == Hive::CurrentUser && !record.key.IsEmpty()
@@ -605,6 +657,8 @@ void ScriptRun::ReadManifest()
     writer_.AlsoOwn(OwnFilesOf(journal_));
     // What the program registered itself under the same names is the install's to replace.
     writer_.AlsoOwn(OwnFilesOf(XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome))));
+    if (!removing_)
+        AlsoOwnOtherPrefixesMenuEntries();
 }
 
 QMultiHash<QString, QByteArray> ScriptRun::KnownReleaseFiles(const QString& ini) const
@@ -613,7 +667,7 @@ QMultiHash<QString, QByteArray> ScriptRun::KnownReleaseFiles(const QString& ini)
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     };
     const QString prefix = QDir::cleanPath(machine_.folders.prefix());
-    const QString title = UninstallEntryPaths(ini, QLatin1String("DisplayName="), {}, nullptr, false).value(0);
+    const QString title = DisplayNameOf(ini);
     QMultiHash<QString, QByteArray> known;
     for (const KnownReleaseFile& file : kKnownReleaseFiles)
         known.insert(prefix + QLatin1Char('/') + QLatin1String(file.path), file.sha256);

@@ -1,7 +1,9 @@
 // File types: the extension and program keys of the classes root in the settings
 // store, and the desktop's own types made from them.
 #include "installer/DrtCommands.h"
+#include "installer/InstallLinks.h"
 #include "installer/ScriptRun.h"
+#include "installer/UninstallEntry.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Error.h"
 #include "platform/Folders.h"
@@ -44,11 +46,22 @@ QString TypeFileName(const QString& path)
 }
 
 // The key under a file type's program key that records each prefix that installed it
-// (a value named by the prefix): the desktop's files of the type are the user's, shared
-// by every prefix, and go with the last.
+// (a value named by the prefix, holding the command that install opens the type with;
+// empty in the records of earlier releases): the desktop's files of the type are the
+// user's, shared by every prefix, and go with the last.
 const QString kInstalledInKey = QStringLiteral("\\InstalledIn");
 // The most of a file of a type read for its checksum: they are a few kilobytes.
 constexpr qint64 kOwnFileHandOverLimit = 1024 * 1024;
+
+// path with the folder from at its start replaced by to; empty when path is not under from.
+QString MovedToPrefix(const QString& path, const QString& from, const QString& to)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString base = QDir::cleanPath(from);
+    if (path.isEmpty() || !clean.startsWith(base + QLatin1Char('/')))
+        return QString();
+    return QDir::cleanPath(to) + clean.mid(base.size());
+}
 
 QString TypeMimeName(const QString& progId)
 {
@@ -57,11 +70,16 @@ QString TypeMimeName(const QString& progId)
 
 }  // namespace
 
+QString ScriptRun::OpenCommand(const QString& progId) const
+{
+    return machine_.settings
+        ->stringValue(Hive::ClassesRoot, progId + QStringLiteral("\\shell\\open\\command"), QString())
+        .trimmed();
+}
+
 QString ScriptRun::OpenCommandProgram(const QString& progId) const
 {
-    return TypeCommandProgram(
-        machine_.settings->stringValue(Hive::ClassesRoot, progId + QStringLiteral("\\shell\\open\\command"), QString())
-            .trimmed());
+    return TypeCommandProgram(OpenCommand(progId));
 }
 
 // The desktop's types the classes root defines by the extensions among keys (each with a
@@ -116,13 +134,20 @@ QMultiHash<QString, QByteArray> ScriptRun::FileTypeFilesOfTheStore(const QString
 // takes as the installation's (the other prefix's install may never have written them).
 void ScriptRun::HandOverFileTypeFiles()
 {
-    if (!entryRecordsFiles_ || machine_.fileTypes == nullptr)
+    if (machine_.fileTypes != nullptr)
+        HandOverFiles(FileTypeFilesOfTheStore(session_.title()).uniqueKeys());
+}
+
+// The files among paths this install wrote, still as it wrote them, join the program's
+// own record of its desktop files: the last removal in any prefix takes them.
+void ScriptRun::HandOverFiles(const QStringList& paths)
+{
+    if (!entryRecordsFiles_)
         return;
     const QString record = XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome));
     QHash<QString, QByteArray> recorded = OwnFilesOf(record);
     const QHash<QString, QByteArray> before = recorded;
-    const QMultiHash<QString, QByteArray> typeFiles = FileTypeFilesOfTheStore(session_.title());
-    for (const QString& path : typeFiles.uniqueKeys()) {
+    for (const QString& path : paths) {
         const QByteArray sum = writer_.manifest().value(QDir::cleanPath(path));
         if (sum.isEmpty() || !QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
             continue;
@@ -138,6 +163,46 @@ void ScriptRun::HandOverFileTypeFiles()
         && (!writer_.MakeFolders(QFileInfo(record).path())
             || !writer_.WriteFile(record, OwnFileLines(recorded).toUtf8(), 0600)))
         abort_.AssignQString(QStringLiteral("Failed to write %1: %2").arg(record, writer_.error()));
+}
+
+// A removal that leaves the type to the installation in another prefix: a type that
+// opens this prefix's program opens that installation's from now on (the command its
+// install recorded, or, in a record of an earlier release, this one's with the prefix
+// changed), and so do the desktop's entry and default of the type. Returns the program
+// the type opens; raises as the store does.
+QString ScriptRun::HandTypeTo(const QString& progId, const QString& remaining)
+{
+    const QString ours = machine_.folders.prefix();
+    const QString program = OpenCommandProgram(progId);
+    if (MovedToPrefix(program, ours, ours).isEmpty())
+        return program;
+    QString command = machine_.settings->stringValue(Hive::ClassesRoot, progId + kInstalledInKey, remaining).trimmed();
+    if (command.isEmpty()) {
+        const QString moved = MovedToPrefix(program, ours, remaining);
+        command = OpenCommand(progId);
+        const qsizetype at = command.indexOf(program);
+        if (!QFileInfo(moved).isFile() || at < 0)
+            return program;  // no such program there: the type goes on naming this one's
+        command.replace(at, program.size(), moved);
+    }
+    machine_.settings->setValue(Hive::ClassesRoot, progId + QStringLiteral("\\shell\\open\\command"), QString(),
+                                RegValue::String(command));
+    if (machine_.fileTypes == nullptr)
+        return OpenCommandProgram(progId);
+    const QString title =
+        DisplayNameOf(UninstallFolderOf(remaining) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini"));
+    for (const DesktopFileType& type : FileTypesOfTheStore(machine_.settings->subKeys(Hive::ClassesRoot, QString()),
+                                                           title.isEmpty() ? session_.title() : title)) {
+        if (type.mimeType != TypeMimeName(progId))
+            continue;
+        try {
+            machine_.fileTypes->Define(type);
+        } catch (const Error& e) {
+            Say(ZelString(e.description()), kWindow | kLog);
+        }
+        SayFileTypeNotes();
+    }
+    return OpenCommandProgram(progId);
 }
 
 // The type's files the install in another prefix wrote (its entry records them, as they
@@ -161,6 +226,25 @@ void ScriptRun::AlsoOwnOtherPrefixesTypeFiles(const QStringList& progIds)
         writer_.AlsoOwn(theirs);
 }
 
+// The menu entries the installs in other prefixes made (their entries record them, as
+// they were written) are this install's to replace too: the one menu entry of the name
+// starts the program installed last, as the file type opens it, rather than the install
+// refusing it as a file of the user's.
+void ScriptRun::AlsoOwnOtherPrefixesMenuEntries()
+{
+    QHash<QString, QByteArray> theirs;
+    for (const QString& other : RemainingPrefixes()) {
+        const QString ini = UninstallFolderOf(other) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini");
+        const QHash<QString, QByteArray> files = OwnFilesOf(ini);
+        for (const QString& entry : MenuEntriesOf(ini)) {
+            if (files.contains(entry))
+                theirs.insert(entry, files.value(entry));
+        }
+    }
+    if (!theirs.isEmpty())
+        writer_.AlsoOwn(theirs);
+}
+
 bool ScriptRun::FileTypesRecordOnlyOtherPrefixes() const
 {
     const QString ours = QDir::cleanPath(machine_.folders.prefix());
@@ -173,6 +257,55 @@ bool ScriptRun::FileTypesRecordOnlyOtherPrefixes() const
         }
     }
     return recorded;
+}
+
+QStringList ScriptRun::RemainingPrefixes() const
+{
+    QStringList remaining;
+    if (machine_.settings == nullptr)
+        return remaining;
+    for (const QString& key : machine_.settings->subKeys(Hive::ClassesRoot, QString())) {
+        if (!machine_.settings->keyExists(Hive::ClassesRoot, key + kInstalledInKey))
+            continue;
+        for (const QString& prefix : OtherPrefixesOf(key)) {
+            if (!remaining.contains(prefix))
+                remaining << prefix;
+        }
+    }
+    return remaining;
+}
+
+// A removal that leaves the program installed in another prefix: the menu entries of
+// this install that start this prefix's program of the name given start that
+// installation's from now on (written as its install writes them), rather than going;
+// one whose program that installation lacks goes as it would.
+void ScriptRun::HandMenuEntriesOver(const ZelString& name)
+{
+    const QStringList remaining = RemainingPrefixes();
+    if (remaining.isEmpty())
+        return;
+    const QString ours = machine_.folders.prefix();
+    const QString title =
+        DisplayNameOf(UninstallFolderOf(remaining.last()) + QLatin1Char('/') + ProductName() + QStringLiteral(".ini"));
+    QStringList handed;
+    for (const QString& entry : std::as_const(menuEntries_)) {
+        const QString target = LinkTarget(ZelString(entry)).ToQString();
+        const QString moved = MovedToPrefix(target, ours, remaining.last());
+        if (moved.isEmpty() || QFileInfo(target).fileName().compare(name.ToQString(), Qt::CaseInsensitive) != 0
+            || !QFileInfo(moved).isFile() || RefuseLink(ZelString(entry)))
+            continue;
+        const QByteArray bytes = MenuEntryBytes(title.isEmpty() ? QFileInfo(entry).completeBaseName() : title, moved,
+                                                QFileInfo(moved).path());
+        if (!writer_.WriteOwnFile(entry, bytes, 0644)) {
+            Say(ZelString(writer_.error()), kWindow);
+            continue;
+        }
+        handed << entry;
+        Say(ZelString(QStringLiteral("Kept menu entry %1 for %2 in %3: it starts %4 now")
+                          .arg(entry, ProductName(), remaining.last(), moved)),
+            kWindow);
+    }
+    HandOverFiles(handed);
 }
 
 QStringList ScriptRun::OtherPrefixesOf(const QString& progId) const
@@ -191,6 +324,9 @@ void ScriptRun::DefineFileTypes()
 {
     if (machine_.settings == nullptr || machine_.fileTypes == nullptr)
         return;
+    const HeldSettings held(*this);
+    if (!held)
+        return;
     // Each type's program key records this prefix among those that installed it.
     QStringList progIds;
     for (const QString& key : std::as_const(typeKeys_)) {
@@ -202,7 +338,7 @@ void ScriptRun::DefineFileTypes()
         progIds << progId;
         try {
             SetSetting(Hive::ClassesRoot, progId + kInstalledInKey, QDir::cleanPath(machine_.folders.prefix()),
-                       RegValue::String(QString()));
+                       RegValue::String(OpenCommand(progId)));
         } catch (const Error& e) {
             Say(ZelString(e.description()), kWindow | kLog);
         }
@@ -245,21 +381,26 @@ void ScriptRun::DeregisterFileType(const ZelString& text)
             programs << program;
     }
     SettingsStore* store = machine_.settings;
+    const HeldSettings held(*this);
+    if (!held)
+        return;
     const QString progId =
         store == nullptr ? QString() : store->stringValue(Hive::ClassesRoot, extension, QString()).trimmed();
     // Installed in another prefix too: the type stays for it, and only this prefix's
     // record of it goes.
     const QStringList others = progId.isEmpty() ? QStringList() : OtherPrefixesOf(progId);
     if (!others.isEmpty()) {
+        QString program;
         try {
             store->deleteValue(Hive::ClassesRoot, progId + kInstalledInKey, QDir::cleanPath(machine_.folders.prefix()));
+            program = HandTypeTo(progId, others.last());
         } catch (const Error& e) {
             abort_.AssignQString(e.description());
             return;
         }
         HandOverFileTypeFiles();
-        Say(ZelString(QStringLiteral("Kept file type %1: %2 in %3 opens it too")
-                          .arg(extension, ProductName(), others.join(QStringLiteral(", ")))),
+        Say(ZelString(QStringLiteral("Kept file type %1 for %2 in %3: it opens %4 now")
+                          .arg(extension, ProductName(), others.last(), program)),
             kWindow);
         return;
     }

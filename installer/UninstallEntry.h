@@ -29,6 +29,8 @@ QStringList FollowedLinksOf(const QString& iniPath);
 QHash<QString, QString> RecordedLinksOf(const QString& iniPath, bool* complete = nullptr);
 // The menu entries and desktop icons the entry says its installs made (MenuEntry=).
 QStringList MenuEntriesOf(const QString& iniPath);
+// The title of the install the entry records (DisplayName=); empty when it names none.
+QString DisplayNameOf(const QString& iniPath);
 // The entry's lines naming the folders: those of an earlier entry, then those made
 // by this install under the prefix, or for the user's settings, menu and file types
 // (forUser), outermost first.

@@ -404,6 +404,11 @@ void SettingsStore::reload()
     }
 }
 
+bool SettingsStore::fileBacked() const
+{
+    return std::any_of(d->hives.cbegin(), d->hives.cend(), [](const Impl::HiveData& h) { return !h.file.isEmpty(); });
+}
+
 QStringList SettingsStore::loadProblems() const
 {
     return d->problems;

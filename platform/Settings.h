@@ -74,6 +74,8 @@ public:
     // Reads the files again, for when another process (regcomp) changed them; what was
     // cached is replaced. An in-memory store keeps its values.
     void reload();
+    // Whether the store is kept in files (which other processes may change too).
+    bool fileBacked() const;
 
     // What loading the files found wrong (a damaged file set aside, ...), one line
     // each, for the diagnostics trace; empty when all was well.

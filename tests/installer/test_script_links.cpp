@@ -23,9 +23,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <csignal>
 #include <sys/mount.h>
@@ -334,38 +336,52 @@ struct NewHome {
     SettingsStore* read = nullptr;
     RunState Run(const QString& lines, std::uint32_t flags)
     {
+        return Open(*at, lines, flags) ? Interpret(*at, fileTypes) : RunState::Running;
+    }
+    // The run of lines opened in a world; false when it would not open.
+    bool Open(ScriptWorld& in, const QString& lines, std::uint32_t flags)
+    {
         PackageBuilder script;
         QString error;
         EXPECT_TRUE(script.addScript(lines, outer.filePath(QStringLiteral("files")), &error)) << error.toStdString();
-        if (!at->open(script, {}, flags))
-            return RunState::Running;
-        InstallFolders folders(map, at->session->prefix(), home);
+        return in.open(script, {}, flags);
+    }
+    // The run opened in a world carried out, with the settings as the files hold them and
+    // the desktop's file types given.
+    RunState Interpret(ScriptWorld& in, DesktopFileTypes& types)
+    {
+        InstallFolders folders(map, in.session->prefix(), home);
         SettingsStore own(map.path(Folder::UserConfig), map.path(Folder::MachineConfig));
         SettingsStore* store = read != nullptr ? std::exchange(read, nullptr) : &own;
-        at->session->options().startMenu = LinkChoice::CurrentUser;
-        at->session->options().desktop = LinkChoice::None;
-        ScriptInterpreter interpreter(ScriptMachine{folders, at->sources, store, places, &fileTypes, keyring});
-        interpreter.RunScript(*at->session, at->channel);
-        return at->state();
+        in.session->options().startMenu = LinkChoice::CurrentUser;
+        in.session->options().desktop = LinkChoice::None;
+        ScriptInterpreter interpreter(ScriptMachine{folders, in.sources, store, places, &types, keyring});
+        interpreter.RunScript(*in.session, in.channel);
+        return in.state();
     }
     // The package's version: its title's and its entry's.
     QByteArray version = "1.2";
     RunState Install(const char* before = "")
     {
         at->title = "Quillmark vn " + version;
-        return Run(QString::fromUtf8(before)
-                       + QStringLiteral("DRT_TEMP C:\\\n"
-                                        "DRT_FILE bin\\quillmark\n"
-                                        "DRT_LINK Quillmark\n"
-                                        "DRT_FILE share\\quillmark\\charges.txt\n")
-                       + moreFiles
-                       + QStringLiteral("DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
-                                        "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
-                                        "Quillmark.Results\\shell\\open\\command||\"%x01%x04P/bin/quillmark\" \"%%1\"\n"
-                                        "DRT_FILE share\\uninstall\\remove\n"
-                                        "DRT_PLANT_UI share\\uninstall\\remove||")
-                       + QString::fromUtf8(version) + QLatin1Char('\n'),
-                   0);
+        return Run(InstallLines(before), 0);
+    }
+    QString InstallLines(const char* before = "") const
+    {
+        return QString::fromUtf8(before)
+               + QStringLiteral(
+                   "DRT_TEMP C:\\\n"
+                   "DRT_FILE bin\\quillmark\n"
+                   "DRT_LINK Quillmark\n"
+                   "DRT_FILE share\\quillmark\\charges.txt\n")
+               + moreFiles
+               + QStringLiteral(
+                   "DRT_REGSTRING HKEY_CLASSES_ROOT 1 .prs||Quillmark.Results\n"
+                   "DRT_REGSTRING HKEY_CLASSES_ROOT 1 "
+                   "Quillmark.Results\\shell\\open\\command||\"%x01%x04P/bin/quillmark\" \"%%1\"\n"
+                   "DRT_FILE share\\uninstall\\remove\n"
+                   "DRT_PLANT_UI share\\uninstall\\remove||")
+               + QString::fromUtf8(version) + QLatin1Char('\n');
     }
     // The removal's script, with more lines run after all it deletes.
     RunState Remove(const QString& more = QString())
@@ -387,6 +403,17 @@ struct NewHome {
                    1);
     }
     QString Said() const { return at->channel.lines.join(QLatin1Char('\n')); }
+};
+
+// The home with the program's second prefix in it, ~/opt/quillmark: each prefix's install
+// opens the type with its own program.
+struct TwoPrefixes : NewHome {
+    ScriptWorld other{home + QStringLiteral("/opt/quillmark")};
+    TwoPrefixes()
+    {
+        world.sources.programs = world.prefix;
+        other.sources.programs = other.prefix;
+    }
 };
 
 // The package's round trip in a new user's home that holds only ~/.local/bin: the
@@ -786,11 +813,8 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NewHome h;
-        ScriptWorld other(h.home + QStringLiteral("/opt/quillmark"));
-        // Each opens the type with its own program.
-        h.world.sources.programs = h.world.prefix;
-        other.sources.programs = other.prefix;
+        TwoPrefixes h;
+        ScriptWorld& other = h.other;
         const QStringList before = Snapshot(h.home);
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
         if (c.firstUnrecorded) {
@@ -837,6 +861,192 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
             EXPECT_EQ(after.join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
         for (const QString& line : after)
             EXPECT_TRUE(line.endsWith(QLatin1String(" folder"))) << line.toStdString();
+    }
+}
+
+// The program installed in two prefixes of one home, one of them removed: opening a
+// results file, and the menu entry, start the program that stays, whichever prefix was
+// installed last, and the removal says so; the last removal then leaves nothing of either.
+TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry)
+{
+    struct Case {
+        const char* name;
+        bool lastFirst;   // the prefix installed last is the one removed
+        bool bareRecord;  // the record of the prefix that stays holds no command, as an earlier release's
+    };
+    const Case cases[] = {
+        {"the prefix installed last removed", true, false},
+        {"the prefix installed first removed", false, false},
+        {"the prefix that stays recorded without its command", true, true},
+    };
+    // The program an entry's Exec line starts, its quotes taken off.
+    const auto Starts = [](const QString& entry) {
+        const QString text = QString::fromUtf8(ReadWholeFile(entry, 1 << 20));
+        const QRegularExpressionMatch exec =
+            QRegularExpression(QStringLiteral("^Exec=\"?([^\" ]*)"), QRegularExpression::MultilineOption).match(text);
+        return exec.hasMatch() ? exec.captured(1) : QStringLiteral("<no Exec line>");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPrefixes h;
+        ScriptWorld& other = h.other;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        h.at = &other;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ScriptWorld& gone = c.lastFirst ? other : h.world;
+        ScriptWorld& stays = c.lastFirst ? h.world : other;
+        const QString applications = h.share + QStringLiteral("/applications");
+        const QString menu = applications + QStringLiteral("/Quillmark.desktop");
+        // The menu entry, as the type, starts the program installed last: the first
+        // install's entry is the program's, not a file of the user's kept.
+        EXPECT_EQ(Starts(menu).toStdString(), (other.prefix + QStringLiteral("/bin/quillmark")).toStdString());
+        EXPECT_FALSE(h.Said().contains(QLatin1String("not Quillmark's own"))) << h.Said().toStdString();
+        const bool menuStartedGone = Starts(menu) == gone.prefix + QStringLiteral("/bin/quillmark");
+        if (c.bareRecord) {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            store.setString(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\InstalledIn"), stays.prefix,
+                            QString());
+        }
+        h.at = &gone;
+        ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        const QString program = stays.prefix + QStringLiteral("/bin/quillmark");
+        {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            EXPECT_EQ(store
+                          .stringValue(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\shell\\open\\command"),
+                                       QString())
+                          .toStdString(),
+                      (QLatin1Char('"') + program + QStringLiteral("\" \"%1\"")).toStdString());
+        }
+        for (const QString& entry : {applications + QStringLiteral("/quillmark.desktop"), menu})
+            EXPECT_EQ(Starts(entry).toStdString(), program.toStdString()) << entry.toStdString();
+        QFile list(h.config + QStringLiteral("/mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(list.readAll().contains("application/x-quillmark-results=quillmark.desktop"));
+        // What it handed over it says; a menu entry that started the program staying was
+        // not its to change.
+        const QString said = QStringLiteral("Kept %1 for Quillmark in %2: it %3 %4 now");
+        EXPECT_TRUE(gone.channel.lines.contains(
+            said.arg(QStringLiteral("file type .prs"), stays.prefix, QStringLiteral("opens"), program)))
+            << h.Said().toStdString();
+        EXPECT_EQ(gone.channel.lines.contains(
+                      said.arg(QStringLiteral("menu entry ") + menu, stays.prefix, QStringLiteral("starts"), program)),
+                  menuStartedGone)
+            << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QLatin1String("Failed"))) << h.Said().toStdString();
+
+        h.at = &stays;
+        EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QLatin1String("Deinstallation completed."))) << h.Said().toStdString();
+        EXPECT_EQ(QDir(applications).entryList({QStringLiteral("*uillmark*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
+                  QStringList());
+    }
+}
+
+// Runs in two prefixes of one home at the same moment: the first holds the user's
+// settings for its first change while the second starts and comes to its own. What each
+// run did to the settings stands at the end: two installs leave a type that records both
+// prefixes, and two removals (in the package's order, the type deregistered first)
+// leave no type behind that opens a program no longer there.
+TEST(ScriptInstall, RunsInTwoPrefixesAtOnceKeepEachOthersSettings)
+{
+    struct Case {
+        const char* name;
+        bool removals;  // both installed one after the other first, then both removed at once
+    };
+    const Case cases[] = {
+        {"two installs at once", false},
+        {"two removals at once", true},
+    };
+    const QString removal = QStringLiteral(
+        "DRT_TEMP C:\\\n"
+        "DRT_DEREGISTER .prs\n"
+        "DRT_DELETE bin\\quillmark\n"
+        "DRT_DEL_LINK quillmark\n"
+        "DRT_DELETE share\\quillmark\\charges.txt\n"
+        "DRT_DELETE share\\uninstall\\remove\n"
+        "DRT_DELETE_UI\n"
+        "DRT_DEL_IF_EMPTY C:\\share\\quillmark\n"
+        "DRT_DEL_IF_EMPTY C:\\share\\uninstall\n"
+        "DRT_DEL_IF_EMPTY C:\\share\n"
+        "DRT_DEL_IF_EMPTY C:\\bin\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPrefixes h;
+        ScriptWorld& other = h.other;
+        ScriptWorld* runs[] = {&h.world, &other};
+        if (c.removals) {
+            for (ScriptWorld* world : runs) {
+                h.at = world;
+                ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+            }
+        }
+        for (ScriptWorld* world : runs) {
+            world->title = c.removals ? QByteArray("Quillmark") : "Quillmark vn " + h.version;
+            ASSERT_TRUE(h.Open(*world, c.removals ? removal : h.InstallLines(), c.removals ? 1 : 0));
+        }
+        // The first run is held once it holds the settings for its first change; it goes on
+        // once the second waits for them, or has ended without waiting.
+        std::mutex lock;
+        std::condition_variable changed;
+        bool firstHeld = false, firstGoesOn = false, secondWaits = false, secondEnded = false, overlapped = false;
+        SetSettingsHook([&](const QString& prefix, SettingsHold hold) {
+            std::unique_lock<std::mutex> held(lock);
+            if (prefix == h.world.prefix && hold == SettingsHold::Held && !firstGoesOn && !firstHeld) {
+                firstHeld = true;
+                changed.notify_all();
+                changed.wait(held, [&] { return firstGoesOn; });
+            } else if (prefix == other.prefix) {
+                secondWaits = secondWaits || hold == SettingsHold::Waiting;
+                overlapped = overlapped || (hold == SettingsHold::Held && !firstGoesOn);
+                changed.notify_all();
+            }
+        });
+        XdgDesktopFileTypes firstTypes{h.share, h.config};
+        XdgDesktopFileTypes secondTypes{h.share, h.config};
+        RunState firstState = RunState::Running;
+        RunState secondState = RunState::Running;
+        std::thread first([&] { firstState = h.Interpret(h.world, firstTypes); });
+        {
+            std::unique_lock<std::mutex> held(lock);
+            EXPECT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return firstHeld; }))
+                << "the first run never held the settings";
+        }
+        std::thread second([&] {
+            secondState = h.Interpret(other, secondTypes);
+            const std::lock_guard<std::mutex> held(lock);
+            secondEnded = true;
+            changed.notify_all();
+        });
+        {
+            std::unique_lock<std::mutex> held(lock);
+            changed.wait_for(held, std::chrono::minutes(5), [&] { return secondWaits || secondEnded; });
+            firstGoesOn = true;
+            changed.notify_all();
+        }
+        first.join();
+        second.join();
+        SetSettingsHook(nullptr);
+        EXPECT_FALSE(overlapped) << "the second run changed the settings while the first held them";
+        EXPECT_EQ(firstState, RunState::Completed) << JoinedLines(h.world.channel.lines);
+        EXPECT_EQ(secondState, RunState::Completed) << JoinedLines(other.channel.lines);
+        SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+        if (c.removals) {
+            EXPECT_EQ(store.subKeys(Hive::ClassesRoot, QString()), QStringList());
+            EXPECT_EQ(QDir(h.share + QStringLiteral("/mime/packages")).entryList({QStringLiteral("*quillmark*")}),
+                      QStringList());
+        } else {
+            QStringList recorded =
+                store.valueNames(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\InstalledIn"));
+            recorded.sort();
+            QStringList both{h.world.prefix, other.prefix};
+            both.sort();
+            EXPECT_EQ(recorded, both);
+            EXPECT_EQ(store.stringValue(Hive::ClassesRoot, QStringLiteral(".prs"), QString()),
+                      QStringLiteral("Quillmark.Results"));
+        }
     }
 }
 
