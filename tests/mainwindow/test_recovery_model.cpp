@@ -530,6 +530,8 @@ struct Move {
         Restore,        // every file of the homes and folders restored from a backup: new inodes and times
         CopiesFail,     // the current home's copies folder cannot be written (read-only, or its disc full)
         CopiesBack,     // and can again
+        HoldAutosave,   // the bytes of the home's auto-save taken aside (never drawn)
+        PutBack,        // and put back in its copies folder as a file kept for recovery (never drawn)
     };
     Kind kind;
     int n = 0;
@@ -673,6 +675,18 @@ public:
         case Move::CopiesFail:
         case Move::CopiesBack:
             return CopiesFolder(cur_, m.kind == Move::CopiesFail);
+        case Move::HoldAutosave: {
+            QFile autosave(AutosaveOf(0));
+            heldBytes_ = autosave.open(QIODevice::ReadOnly) ? autosave.readAll() : QByteArray();
+            return;
+        }
+        case Move::PutBack: {
+            const QString copies = FolderMap::UnderRoot(homes_.at(cur_)).path(Folder::Recovery);
+            QDir().mkpath(copies);
+            bydescriptor::Write(QDir(copies).filePath(QStringLiteral("Autosave unrecovered 2012-03-01 10-00-00.pairs")),
+                                heldBytes_);
+            return;
+        }
         case Move::LoseAutosaves: {
             QStringList folders = autosaveFolders_;
             for (const QString& home : homes_)
@@ -1597,6 +1611,7 @@ private:
     bool unsavedNow_[2] = {false, false};  // the live run's results changed since its save
     std::map<QString, Lines> cache_;
     QByteArray answers_;  // the answers the runs give, as the last "answers" step set them
+    QByteArray heldBytes_;  // an auto-save's bytes as "hold auto-save" took them
     int nextId_ = 1;
     int saves_ = 0;
     int starts_ = 0;
@@ -1637,8 +1652,10 @@ const char* const kMoveNames[] = {"start",
                                   "session",
                                   "restore",
                                   "copies fail",
-                                  "copies back"};
-static_assert(std::size(kMoveNames) == Move::CopiesBack + 1, "a name for every step");
+                                  "copies back",
+                                  "hold auto-save",
+                                  "put back"};
+static_assert(std::size(kMoveNames) == Move::PutBack + 1, "a name for every step");
 
 QString Describe(const Move& m)
 {
@@ -1918,6 +1935,28 @@ TEST(RecoveryModelTest, DISABLED_LongRoadsOfHomesAndFolders)
         SCOPED_TRACE(road);
         const std::string lost = Replay(Parse(road));
         EXPECT_TRUE(lost.empty()) << lost;
+    }
+}
+
+// The check of what a start shows, on a store that puts back what the director no longer
+// owes (a file any program could be handed): an auto-save its run wrote over since, an
+// evening the director discarded. Each holds no line that is lost, and none saved.
+TEST(RecoveryModelTest, AStartOfferingWhatIsNoLongerOwedIsReported)
+{
+    const struct {
+        const char* what;
+        const char* steps;
+        const char* reported;
+    } plants[] = {
+        {"an auto-save its run replaced, the result typed over since",
+         "start 0 Y; type 1:0; tick; hold auto-save; type 1:1; tick; kill; put back",
+         "offered an auto-save of its own that a later write of its run replaced"},
+        {"an evening discarded by New", "start 0 Y; type 1:0 2:0; tick; hold auto-save; new; close; put back",
+         "offered an auto-save of 2 lines its director discarded"},
+    };
+    for (const auto& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        EXPECT_NE(Replay(Parse(plant.steps)).find(plant.reported), std::string::npos) << Replay(Parse(plant.steps));
     }
 }
 
