@@ -1898,6 +1898,14 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"a tick that could not write over a saved run's auto-save, then a saved file opened over the event",
          "start 0 Y; type 1:0; tick; close 1; start 0 Y; type 2:0; failed write; open",
          {}},
+        // An evening discarded stays discarded, also where the home's copy of it could
+        // not be removed at the answer.
+        {"an evening discarded by New, a crash, then a run that ticks and a crash",
+         "start 0 N; type 1:0 2:0; tick; new; kill; start 0 N; type 3:0; tick",
+         {}},
+        {"an evening discarded by New with the copies folder read-only, then two crashes",
+         "start 0 N; type 1:0 2:0; tick; copies fail; new; kill; start 0 N; type 3:0; tick",
+         {}},
         {"every recovered line corrected, then a second crash",
          "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1 2:1; tick; kill; start 0 N",
          {}},
