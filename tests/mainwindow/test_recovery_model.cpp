@@ -17,7 +17,13 @@
 // whole; at every start, in a saved file, in the event or in a file offered. A sequence
 // that loses a line is shrunk to its shortest form before it is reported. A start that
 // offers a file whose every line the director saved (or corrected after recovering it,
-// and saved) is reported too.
+// and saved) is reported too. And each start is held to the evenings its director left
+// unsaved (each run's last completed auto-save when the run ended without a save or an
+// answer discarding it, and the files recovered into the run), as the boxes it shows:
+// each such evening offered once, as the home's own and before another user's; nothing
+// offered that the director saved or discarded, or that a later write of its run
+// replaced, nor the auto-save of another home's run still going; and Yes into an empty
+// event, or over it, brings exactly the lines of the file the box names.
 
 #include "SetupFixture.h"
 
