@@ -618,7 +618,9 @@ public:
             Step("off");
             return;
         case Move::FailedWrite:
-            Step("fail");
+            // Said to have failed; its copy may have been written all the same.
+            if (const Report r = Step("fail"); r.running)
+                Ticked(r, false);
             return;
         case Move::DeleteSettings:
             return DeleteSettings();
@@ -1425,9 +1427,12 @@ private:
             Owe(held_[cur_], {e.lines, e.later, false});
             return true;
         });
+        // Recovered as the box showed it (a later write of the evening, too).
         for (const Report::Offer& offer : r.asked)
-            if ((offer.answer == 'Y' || offer.answer == 'O') && HoldsAll(r.lines, offer.inFile))
+            if ((offer.answer == 'Y' || offer.answer == 'O') && HoldsAll(r.lines, offer.inFile)) {
+                std::erase_if(unsaved_[cur_], [&](const Evening& e) { return Shows(offer.inFile, e); });
                 Owe(held_[cur_], {offer.inFile, {}, false});
+            }
     }
     // Whether the home's director saved every line of the evening (or a result typed over
     // it), or opened a file holding them.
@@ -1518,6 +1523,9 @@ private:
     // the auto-save of another home's run that is still going.
     void ExpectNotSupersededNorLive(const Report::Offer& offer, const std::string& home)
     {
+        // Without the record every copy of the home's is offered, as it cannot tell them apart.
+        if (recordBlocked_)
+            return;
         for (int h = 0; h < 2; ++h)
             for (const std::vector<Evening>* evenings : {&unsaved_[h], &held_[h]})
                 for (const Evening& e : *evenings)
