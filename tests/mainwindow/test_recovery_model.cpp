@@ -380,7 +380,8 @@ struct ChildRun {
                + " autosaving:" + (state.AutosaveEnabled && program.recovery->Held() ? "1" : "0")
                + " folder:" + QUrl::toPercentEncoding(state.AutosavePath)
                + " file:" + QUrl::toPercentEncoding(state.HasResultsFileName ? state.ResultsFileName : QString())
-               + " discarded:" + LinesText(discarded) + " asked:" + asked.join('/') + " offered:" + offered.join(QLatin1Char('|')).toUtf8() + "\n";
+               + " discarded:" + LinesText(discarded) + " asked:" + asked.join('/')
+               + " offered:" + offered.join(QLatin1Char('|')).toUtf8() + "\n";
     }
 
     AtomicFileStore fileStore_;
@@ -1393,8 +1394,7 @@ private:
         std::vector<Evening>& held = held_[cur_];
         if (owed && !r.lines.empty())
             // Its auto-save holds what the run recovered, or the corrections made to it.
-            std::erase_if(held,
-                          [&](const Evening& e) { return !e.ticked && HoldsAllOrReplaced(r.lines, e.lines); });
+            std::erase_if(held, [&](const Evening& e) { return !e.ticked && HoldsAllOrReplaced(r.lines, e.lines); });
         auto own = std::find_if(held.begin(), held.end(), [](const Evening& e) { return e.ticked; });
         if (own != held.end())
             own->later.insert(r.lines);
@@ -1459,6 +1459,9 @@ private:
     void DebugOffers(const Report& r) const
     {
         std::fprintf(stderr, "start of home %d:\n", cur_);
+        for (const QString& folder : {FolderMap::UnderRoot(homes_.at(cur_)).path(Folder::Recovery), FolderOf(0)})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                std::fprintf(stderr, "  there: %s/%s\n", qPrintable(QDir(folder).dirName()), qPrintable(name));
         for (const Evening& e : unsaved_[cur_])
             std::fprintf(stderr, "  owed %s (%zu later)\n", LinesText(e.lines).constData(), e.later.size());
         for (size_t i = 0; i < r.asked.size(); ++i)
@@ -1513,7 +1516,8 @@ private:
             // Yes into an empty event, or overwriting it: the event is the file's.
             const Lines& after = i + 1 < r.asked.size() ? r.asked[i + 1].before : r.lines;
             const bool yes = offer.answer == 'Y' || offer.answer == 'O';
-            if (yes && (offer.before.empty() || (offer.answer == 'O' && after != offer.before)) && after != offer.inFile)
+            if (yes && (offer.before.empty() || (offer.answer == 'O' && after != offer.before))
+                && after != offer.inFile)
                 Fail("Yes on an offer of " + std::to_string(offer.inFile.size()) + " lines left "
                      + std::to_string(after.size()) + " in the event at a start of " + home);
         }
@@ -1554,9 +1558,9 @@ private:
         if (recordBlocked_)
             return;
         for (const Report::Offer& offer : r.asked) {
-            const bool discarded =
-                std::any_of(offer.inFile.begin(), offer.inFile.end(),
-                            [&](const QByteArray& line) { return discardedBy_[cur_].count(line) != 0; });
+            const bool discarded = std::any_of(offer.inFile.begin(), offer.inFile.end(), [&](const QByteArray& line) {
+                return discardedBy_[cur_].count(line) != 0;
+            });
             if (!discarded || std::any_of(unsaved_[cur_].begin(), unsaved_[cur_].end(), [&](const Evening& e) {
                     return Shows(offer.inFile, e);
                 }))
@@ -1617,14 +1621,14 @@ private:
     QStringList opened_[2];          // the saved files each home opened
     bool copiesFailed_[2] = {false, false};  // the home's copies folder could not be written at some time
     bool settingsLost_ = false;              // the first home's settings deleted at some time
-    std::vector<Evening> unsaved_[2];  // evenings of the home's ended runs its next start owes
-    std::vector<Evening> held_[2];     // the live run's: its own auto-save, and the files recovered into it
-    Lines discardedBy_[2];             // lines each home's director discarded by an answer
+    std::vector<Evening> unsaved_[2];        // evenings of the home's ended runs its next start owes
+    std::vector<Evening> held_[2];           // the live run's: its own auto-save, and the files recovered into it
+    Lines discardedBy_[2];                   // lines each home's director discarded by an answer
     std::vector<Chain> chains_;
-    int chain_[2] = {-1, -1};  // each live run's chain
+    int chain_[2] = {-1, -1};              // each live run's chain
     bool unsavedNow_[2] = {false, false};  // the live run's results changed since its save
     std::map<QString, Lines> cache_;
-    QByteArray answers_;  // the answers the runs give, as the last "answers" step set them
+    QByteArray answers_;    // the answers the runs give, as the last "answers" step set them
     QByteArray heldBytes_;  // an auto-save's bytes as "hold auto-save" took them
     int nextId_ = 1;
     int saves_ = 0;
