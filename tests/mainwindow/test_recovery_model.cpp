@@ -1729,7 +1729,10 @@ void ExpectNothingLost(const RecoveryModel& model)
 {
     if (model.Lost().empty())
         return;
-    const std::vector<Move> shortest = Shrink(model.Moves(), 80);
+    // QM_MODEL_SHRINK: how many shorter sequences are tried (80 unless set).
+    const std::vector<Move> shortest =
+        Shrink(model.Moves(),
+               qEnvironmentVariableIsSet("QM_MODEL_SHRINK") ? qEnvironmentVariableIntValue("QM_MODEL_SHRINK") : 80);
     ADD_FAILURE() << model.Lost() << "\nafter: " << Describe(model.Moves()) << "\nshortest: " << Describe(shortest)
                   << "\n(" << Replay(shortest) << ")";
 }
