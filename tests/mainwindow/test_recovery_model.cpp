@@ -861,6 +861,7 @@ public:
         // Read over the event: what the run held is the store's to keep or not; the
         // director, who answered to overwrite, is owed it no more.
         if (replacing && !before.empty()) {
+            readOver_[cur_].insert(readOver_[cur_].end(), held_[cur_].begin(), held_[cur_].end());
             held_[cur_].clear();
             NewChain(cur_);
         }
@@ -1561,9 +1562,11 @@ private:
             const bool discarded = std::any_of(offer.inFile.begin(), offer.inFile.end(), [&](const QByteArray& line) {
                 return discardedBy_[cur_].count(line) != 0;
             });
-            if (!discarded || std::any_of(unsaved_[cur_].begin(), unsaved_[cur_].end(), [&](const Evening& e) {
-                    return Shows(offer.inFile, e);
-                }))
+            const auto shows = [&](const Evening& e) { return Shows(offer.inFile, e); };
+            // The same lines typed again after a file was read over them are the director's
+            // to discard; those read over are still the store's to offer.
+            if (!discarded || std::any_of(unsaved_[cur_].begin(), unsaved_[cur_].end(), shows)
+                || std::any_of(readOver_[cur_].begin(), readOver_[cur_].end(), shows))
                 continue;
             Lines gone = discardedBy_[cur_];
             for (const QString& file : SavedFilesOfHome()) {
@@ -1623,6 +1626,7 @@ private:
     bool settingsLost_ = false;              // the first home's settings deleted at some time
     std::vector<Evening> unsaved_[2];        // evenings of the home's ended runs its next start owes
     std::vector<Evening> held_[2];           // the live run's: its own auto-save, and the files recovered into it
+    std::vector<Evening> readOver_[2];       // evenings a file was read over: the store may offer them, or not
     Lines discardedBy_[2];                   // lines each home's director discarded by an answer
     std::vector<Chain> chains_;
     int chain_[2] = {-1, -1};              // each live run's chain
