@@ -1568,14 +1568,19 @@ private:
             if (!discarded || std::any_of(unsaved_[cur_].begin(), unsaved_[cur_].end(), shows)
                 || std::any_of(readOver_[cur_].begin(), readOver_[cur_].end(), shows))
                 continue;
-            Lines gone = discardedBy_[cur_];
+            Lines saved;
             for (const QString& file : SavedFilesOfHome()) {
                 const Lines& in = Cached(file);
-                gone.insert(in.begin(), in.end());
+                saved.insert(in.begin(), in.end());
             }
-            if (HoldsAll(gone, offer.inFile))
-                Fail("a start of home " + std::to_string(cur_) + " offered an auto-save of "
-                     + std::to_string(offer.inFile.size()) + " lines its director discarded");
+            Lines gone = saved;
+            gone.insert(discardedBy_[cur_].begin(), discardedBy_[cur_].end());
+            const std::string what = "a start of home " + std::to_string(cur_) + " offered an auto-save of "
+                                     + std::to_string(offer.inFile.size()) + " lines its director ";
+            if (HoldsAll(saved, offer.inFile))
+                Fail(what + "saved (and discarded some of)");
+            else if (HoldsAll(gone, offer.inFile))
+                Fail(what + "discarded");
         }
     }
 
