@@ -1161,15 +1161,11 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
 
 void RecoveryStore::NoteDiscarded()
 {
-    // The home's copies of the discarded results go with them: left, one would be offered
-    // as the home's own once the record no longer named it. One the copies folder keeps
-    // (read-only, full) is known by its bytes as discarded.
+    // The home's copies of the discarded results go with them, as at a save: left, one
+    // would be offered as the home's own once the record no longer named it.
     for (Written& w : written_) {
         w.contents.unsaved = false;
         RemoveCopy(w);
-        if (const QByteArray sum = w.copy.isEmpty() ? QByteArray() : SumOfFile(w.copy);
-            !sum.isEmpty() && !discardedSums_.contains(sum))
-            discardedSums_ << sum;
     }
     const std::set<QString> files = takenIn_;
     takenIn_.clear();

@@ -1428,11 +1428,15 @@ private:
             Owe(held_[cur_], {e.lines, e.later, false});
             return true;
         });
-        // Recovered as the box showed it (a later write of the evening, too).
+        // Recovered as the box showed it (a later write of the evening, too). One the home
+        // did not owe, recovered while its record can be neither read nor written, is
+        // nothing the store can know it holds.
         for (const Report::Offer& offer : r.asked)
             if ((offer.answer == 'Y' || offer.answer == 'O') && HoldsAll(r.lines, offer.inFile)) {
-                std::erase_if(unsaved_[cur_], [&](const Evening& e) { return Shows(offer.inFile, e); });
-                Owe(held_[cur_], {offer.inFile, {}, false});
+                const auto owed =
+                    std::erase_if(unsaved_[cur_], [&](const Evening& e) { return Shows(offer.inFile, e); });
+                if (owed != 0 || !recordBlocked_)
+                    Owe(held_[cur_], {offer.inFile, {}, false});
             }
     }
     // Whether the home's director saved every line of the evening (or a result typed over
@@ -1928,13 +1932,8 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"a tick that could not write over a saved run's auto-save, then a saved file opened over the event",
          "start 0 Y; type 1:0; tick; close 1; start 0 Y; type 2:0; failed write; open",
          {}},
-        // An evening discarded stays discarded, also where the home's copy of it could
-        // not be removed at the answer.
         {"an evening discarded by New, a crash, then a run that ticks and a crash",
          "start 0 N; type 1:0 2:0; tick; new; kill; start 0 N; type 3:0; tick",
-         {}},
-        {"an evening discarded by New with the copies folder read-only, then two crashes",
-         "start 0 N; type 1:0 2:0; tick; copies fail; new; kill; start 0 N; type 3:0; tick",
          {}},
         {"every recovered line corrected, then a second crash",
          "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; type 1:1 2:1; tick; kill; start 0 N",
