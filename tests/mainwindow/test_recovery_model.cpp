@@ -547,7 +547,7 @@ struct Move {
 
 class RecoveryModel {
 public:
-    explicit RecoveryModel(unsigned seed) : rng_(seed)
+    explicit RecoveryModel(unsigned seed) : rng_(seed), seed_(seed)
     {
         const FolderMap folders = FolderMap::UnderRoot(home_.path());
         settings_ = folders.path(Folder::UserConfig);
@@ -1474,6 +1474,14 @@ private:
                          r.asked[i].another ? " another's" : "", LinesText(r.asked[i].inFile).constData(),
                          LinesText(r.asked[i].before).constData(), qPrintable(r.offered.value(i)));
     }
+    // A fault of two homes at once already known (kAnotherHomesAutosavesKnown): said on the
+    // error stream with the seed, so the runs it would fail are found, and not failed.
+    void FailUnlessTwoHomesKnown(const std::string& what)
+    {
+        if (!kAnotherHomesAutosavesKnown)
+            return Fail(what);
+        std::fprintf(stderr, "known, two homes at once (seed %u): %s\n", seed_, what.c_str());
+    }
     void Fail(const std::string& what)
     {
         if (lost_.empty())
@@ -1502,8 +1510,9 @@ private:
                     inAnothers = inAnothers || r.asked[i].another;
                     ownOffer[i] = !r.asked[i].another;
                 }
-            if (times == 0 && inAnothers && !kAnotherHomesAutosavesKnown)
-                Fail("a start of " + home + " offered its own evening only in an auto-save of another user's");
+            if (times == 0 && inAnothers)
+                FailUnlessTwoHomesKnown("a start of " + home
+                                        + " offered its own evening only in an auto-save of another user's");
             else if (times == 0 && !inAnothers && !HoldsAll(outOfSight, e.lines))
                 Fail("a start of " + home + " did not offer an unsaved evening of " + std::to_string(e.lines.size())
                      + " lines");
@@ -1552,8 +1561,9 @@ private:
                 continue;
             if (chain.home == cur_)
                 Fail("a start of " + home + " offered an auto-save of its own that a later write of its run replaced");
-            else if (!kAnotherHomesAutosavesKnown)
-                Fail("a start of " + home + " offered a superseded auto-save of another home's evening");
+            else
+                FailUnlessTwoHomesKnown("a start of " + home
+                                        + " offered a superseded auto-save of another home's evening");
         }
     }
     // No offer holds only lines the home's director saved or discarded by an answer (the
@@ -1609,6 +1619,7 @@ private:
     }
 
     std::mt19937 rng_;
+    unsigned seed_;
     ScratchFolder home_;
     QString settings_;
     QString record_;
