@@ -1164,8 +1164,12 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
 
 void RecoveryStore::NoteDiscarded()
 {
-    for (Written& w : written_)
+    // The home's copies of the discarded results go with them, as at a save: left, one
+    // would be offered as the home's own once the record no longer named it.
+    for (Written& w : written_) {
         w.contents.unsaved = false;
+        RemoveCopy(w);
+    }
     const std::set<QString> files = takenIn_;
     takenIn_.clear();
     recovered_.clear();
