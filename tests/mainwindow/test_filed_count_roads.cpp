@@ -157,9 +157,6 @@ struct Road {
     // False for a road whose window offers less than the file holds: it never passes
     // the bound, and never reaches it.
     bool reaches = true;
-    // An evening at this bound takes minutes (a section of 999 teams): the road runs
-    // under the label long.
-    bool slow = false;
 };
 
 const std::vector<Road>& Roads()
@@ -309,8 +306,7 @@ const std::vector<Road>& Roads()
              });
              e.Trigger("mnuMoveWizard");
              return e.Competition().NumberOfTeams(1, 1);
-         },
-         true, true},
+         }},
     };
     return roads;
 }
@@ -344,23 +340,11 @@ TEST(FiledCountRoads, EachRoadMakesItsCountToTheBoundAndRefusesOnePastWhereItIsM
             if (std::string(road.bound) != bound.what)
                 continue;
             known = true;
-            if (!road.slow)
-                TakeToTheBoundAndOnePast(road, bound);
+            TakeToTheBoundAndOnePast(road, bound);
         }
         if (!known)
             ADD_FAILURE() << "the file bounds " << bound.what << ", and no road here makes it";
     }
-}
-
-// The roads whose evenings at the bound take minutes: scripts/test -L long.
-TEST(FiledCountRoads, DISABLED_TheSlowRoadsMakeTheirCountToTheBoundAndRefuseOnePast)
-{
-    for (const FiledCount& bound : kFiledCounts)
-        for (const Road& road : Roads())
-            if (road.slow && std::string(road.bound) == bound.what) {
-                SCOPED_TRACE(bound.what);
-                TakeToTheBoundAndOnePast(road, bound);
-            }
 }
 
 }  // namespace
