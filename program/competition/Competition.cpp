@@ -169,6 +169,10 @@ void cCompetition::SetFormat(bool individual, bool forcedMitchell, int pairsPerT
         throw CompetitionError(QStringLiteral("Cannot change competition format after entering names or results"));
     if (pairsPerTeam > 0 && numberOfTeams < 2)
         numberOfTeams = 2;
+    // Refused before anything changes: the event could not be saved.
+    CheckPairsPerTeam(pairsPerTeam, kCompetitionSource);
+    if (pairsPerTeam > 0)
+        CheckTeamCount(numberOfTeams, kCompetitionSource);
     SetUpFormat(individual, forcedMitchell, pairsPerTeam, numberOfTeams);
     if (results_)
         results_->CompetitionTypeChanged();

@@ -218,6 +218,7 @@ public:
     void SetNumberOfTeams(int session, int section, int count);
     // Adds a team with default members to the section under the section's next number
     // that no team holds, so a number freed by a team taken out is used again; returns it.
+    // Raises, adding none, when the section holds as many teams as a section may.
     int AddNextTeam(int session, int section);
     // Makes a team with default members for the section of the session and adds it.
     TeamPtr AddTeamToSection(int session, int section, int teamNumber);
@@ -281,6 +282,7 @@ public:
     TeamPtr NewTeam() const;
 
 private:
+    int AddTeamAfterLast(int session, int section);
     // A team number taken out or added anew is no longer one made here for a section.
     void ForgetTeamsSection(int teamNumber);
     // Unique numbers, by section of the session: the teams its draw seats that no earlier

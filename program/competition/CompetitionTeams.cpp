@@ -1,6 +1,7 @@
 // The team list of a teams event, its piece of the results file and the Swiss questions.
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/competition/Sections.h"
 
 #include "program/foundation/Archive.h"
 #include "program/foundation/Keys.h"
@@ -66,11 +67,18 @@ void cCompetition::SetNumberOfTeams(int session, int section, int count)
             RemoveTeam(teams[k - 1]->TeamNo());
         return;
     }
+    CheckTeamCount(count, kCompetitionTeamsSource);
     for (int k = n + 1; k <= count; ++k)
-        AddNextTeam(session, section);
+        AddTeamAfterLast(session, section);
 }
 
 int cCompetition::AddNextTeam(int session, int section)
+{
+    CheckTeamCount(NumberOfTeams(session, section) + 1, kCompetitionTeamsSource);
+    return AddTeamAfterLast(session, section);
+}
+
+int cCompetition::AddTeamAfterLast(int session, int section)
 {
     // The section's next number that no team holds. With numbers running on across
     // sections the section's numbers start at its first team (in a section without

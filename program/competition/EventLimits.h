@@ -9,6 +9,10 @@ namespace qm {
 // leaves room for no more than 26 sections.
 inline constexpr int kMaxSections = 26;
 
+// Boxes of boards: box 0 has no letter, boxes 1 to 26 are lettered A to Z, and a
+// board's box is filed as a section is.
+inline constexpr int kMaxBoardBox = kMaxSections;
+
 // Sessions of one event.
 inline constexpr int kMaxSessions = 99;
 

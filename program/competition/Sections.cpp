@@ -3,6 +3,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
+#include "program/foundation/Keys.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -24,6 +25,30 @@ void CheckSessionCount(int n, const QString& source)
 {
     if (n > kMaxSessions)
         throw Error::User(source, QStringLiteral("An event cannot have more than %1 sessions.").arg(kMaxSessions));
+}
+
+void CheckTeamCount(int n, const QString& source)
+{
+    if (n > kMaxTeamsPerSection)
+        throw Error::User(source, QStringLiteral("A section cannot have more than %1 teams.").arg(kMaxTeamsPerSection));
+}
+
+void CheckPairsPerTeam(int n, const QString& source)
+{
+    if (n > kMaxPairsPerTeam)
+        throw Error::User(source, QStringLiteral("A team cannot have more than %1 pairs.").arg(kMaxPairsPerTeam));
+}
+
+QString BoardBoxRefusal(const QString& letters)
+{
+    return QStringLiteral("There is no box %1: boxes of boards run from A to %2.")
+        .arg(letters, SectionLetters(kMaxBoardBox));
+}
+
+void CheckBoardBox(int box, const QString& source)
+{
+    if (box > kMaxBoardBox)
+        throw Error::User(source, BoardBoxRefusal(SectionLetters(box)));
 }
 
 void cSectionInfo::SetMovement(MovementPtr movement)

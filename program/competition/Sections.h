@@ -68,5 +68,12 @@ using SessionPtr = std::shared_ptr<cSessionInfo>;
 void CheckSectionCount(int n, const QString& source);
 // Raises the error for a session past the last an event may hold.
 void CheckSessionCount(int n, const QString& source);
+// Raise the error for a section of more teams, a team of more pairs, or a box of
+// boards past the last lettered box (Z), than an event may hold.
+void CheckTeamCount(int n, const QString& source);
+void CheckPairsPerTeam(int n, const QString& source);
+void CheckBoardBox(int box, const QString& source);
+// Why a box named by the letters typed is refused.
+QString BoardBoxRefusal(const QString& letters);
 
 }  // namespace qm

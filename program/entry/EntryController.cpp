@@ -1,8 +1,10 @@
 #include "program/entry/EntryController.h"
 
+#include "platform/Error.h"
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
+#include "program/competition/Sections.h"
 #include "program/entry/BoardSummary.h"
 #include "program/entry/CellCommit.h"
 #include "program/entry/ContractBoxKeys.h"
@@ -1029,9 +1031,18 @@ bool EntryController::FindLineBox(TypedLine& line)
         line.box = competition.BoxPlayedBy(line.ew, true, SessionValue);
     }
     if (columns.BoxCol >= 0) {
-        QString letters = grid.CellText(line.row, columns.BoxCol).trimmed().toUpper();
-        if (!letters.isEmpty()) {
-            const qint16 typed = TakeSectionLetters(letters);
+        const QString cell = grid.CellText(line.row, columns.BoxCol).trimmed().toUpper();
+        if (!cell.isEmpty()) {
+            // Boards come from no box past the last lettered one.
+            QString rest = cell;
+            int typed = 0;
+            try {
+                typed = TakeSectionLetters(rest);
+            } catch (const Error&) {
+                return RefuseLine(line.row, columns.BoxCol, BoardBoxRefusal(cell));
+            }
+            if (typed > kMaxBoardBox)
+                return RefuseLine(line.row, columns.BoxCol, BoardBoxRefusal(cell.left(cell.size() - rest.size())));
             if (typed >= 1)
                 line.box = typed;
         }

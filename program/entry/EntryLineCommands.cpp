@@ -3,6 +3,7 @@
 
 #include "platform/Interaction.h"
 #include "program/competition/Competition.h"
+#include "program/competition/EventLimits.h"
 #include "program/competition/Result.h"
 #include "program/entry/EntryController.h"
 #include "program/foundation/EventNotifier.h"
@@ -209,7 +210,8 @@ BoxChoiceRequest EntryController::BoxRequestFor(const cResultEntryData& record) 
     BoxChoiceRequest request;
     request.items << QStringLiteral("default");
     request.boxes.push_back(0);
-    for (int box = first; box <= largest + 1; ++box) {
+    // Boxes past the last lettered one are not offered: no box of boards is past it.
+    for (int box = first; box <= std::min(largest + 1, kMaxBoardBox); ++box) {
         request.items << SectionLetters(box);
         request.boxes.push_back(box);
     }

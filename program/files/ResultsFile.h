@@ -55,7 +55,7 @@ inline constexpr FiledCount kFiledSessionCount{"Session count", 1, kMaxSessions}
 inline constexpr FiledCount kFiledSectionCount{"Section count", 1, kMaxSections};
 inline constexpr FiledCount kFiledTeamCount{"Team count", 0, kMaxTeamsPerSection};
 inline constexpr FiledCount kFiledPairsPerTeam{"Pairs per team", 0, kMaxPairsPerTeam};
-inline constexpr FiledCount kFiledBoardBox{"Board box", 0, kMaxSections};
+inline constexpr FiledCount kFiledBoardBox{"Board box", 0, kMaxBoardBox};
 // Every bounded count, for the tests that drive each to its bound.
 inline constexpr FiledCount kFiledCounts[] = {kFiledSessionCount, kFiledSectionCount, kFiledTeamCount,
                                               kFiledPairsPerTeam, kFiledBoardBox};

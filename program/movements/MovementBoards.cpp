@@ -2,6 +2,7 @@
 // board-range table, the board counts a movement allows and the texts of boards.
 #include "program/movements/Movement.h"
 
+#include "program/competition/Sections.h"
 #include "program/competition/Competition.h"
 #include "program/foundation/Keys.h"
 #include "program/foundation/Text.h"
@@ -144,8 +145,10 @@ void cMovement::SetFirstBoxNo(int n)
     if (d == 0)
         return;
     std::vector<qint16> boxes;
-    for (const TableRecord& table : tables_)
+    for (const TableRecord& table : tables_) {
         boxes.push_back(table.BoardSet.isEmpty() ? table.BoxNo : Add16(table.BoxNo, d, kMovementSource));
+        CheckBoardBox(boxes.back(), kMovementSource);
+    }
     std::vector<cBoardSetGroup> groups = groups_;
     for (cBoardSetGroup& group : groups)
         group.AdjustAllBoxNos(d);

@@ -3,6 +3,7 @@
 #include "program/movements/Movement.h"
 #include "program/movements/MovementLines.h"
 
+#include "program/competition/Sections.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/foundation/Keys.h"
@@ -28,6 +29,20 @@ const QString kMovementCardCrLf = QStringLiteral("\r\n");
 Error CardError(const QString& description)
 {
     return Error(kUserError, kMovementSource, description);
+}
+
+// A slot's box past the last box of boards refuses the card in the box's own words;
+// letters too many to be a box at all are the slot's own check's to refuse.
+void CheckSlotBox(const QString& slot)
+{
+    QString letters = slot.trimmed();
+    int box = 0;
+    try {
+        box = TakeSectionLetters(letters);
+    } catch (const Error&) {
+        return;
+    }
+    CheckBoardBox(box, kMovementSource);
 }
 
 QString WithoutBlanks(QString text)
@@ -401,6 +416,7 @@ qsizetype cMovement::ReadFormatItems(CardReading& card, const QStringList& items
         throw CardError(QStringLiteral("Invalid pairs-per-team value."));
     pairsPerTeam_ = static_cast<qint16>(pairsPerTeam);
     card.numberOfTeams = HalfEven(static_cast<double>(card.tableCount) / (pairsPerTeam / 2.0));
+    CheckTeamCount(card.numberOfTeams, kMovementSource);
     card.formatChange = PlanFormatChange(false, card.numberOfTeams);
     if (card.kind == Kind::Teams) {
         const QString flags = item(2);
@@ -511,6 +527,7 @@ void cMovement::ParseRoundInfo(const QString& line, int table, int version, bool
         record.EWTeamPair.assign(n);
     }
     for (int i = 1; i <= n; ++i) {
+        CheckSlotBox(slotTexts[i - 1]);
         try {
             const QStringList items = slotTexts[i - 1].split(u',');
             if (items.size() != (individual ? 5 : 3))

@@ -9,6 +9,7 @@
 #include "program/movements/Movement.h"
 #include "program/movements/WizardSettings.h"
 
+#include "program/competition/Sections.h"
 #include "program/foundation/Keys.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
@@ -113,6 +114,7 @@ void cMovement::MakeSwissPairsMovement(const SwissWizardSettings& settings)
             }
         }
         table.BoxNo = ToInt16(settings.Usage == SwissBoardUsage::BoxPerGroup ? group - 1 : box, kMovementSource);
+        CheckBoardBox(table.BoxNo, kMovementSource);
         for (int r = 1; r <= plan.rounds; ++r) {
             table.NS.set(r, ToInt16(2 * t - 1, kMovementSource));
             table.EW.set(r, ToInt16(2 * t, kMovementSource));

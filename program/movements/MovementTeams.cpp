@@ -6,6 +6,7 @@
 #include "program/movements/Movement.h"
 #include "program/movements/TeamMovementInitialiser.h"
 
+#include "program/competition/Sections.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Team.h"
 #include "program/foundation/Keys.h"
@@ -248,6 +249,7 @@ void cMovement::PlaceTwoTeamMatch(const cMatchInitialiser& match, int rounds, in
         TableRecord& table = TableAt(t);
         // A match the draw puts in another box plays that box's boards.
         table.BoxNo = ToInt16(match.boxNo, kMovementSource);
+        CheckBoardBox(table.BoxNo, kMovementSource);
         for (int r = 1; r <= rounds; ++r)
             table.BoardSet.set(r, ToInt16(match.BoardSet(r), kMovementSource));
         table.BoardInstructions.clear();
@@ -288,6 +290,7 @@ void cMovement::PlaceThreesome(const cMatchInitialiser& match, int d3)
             // The draw numbers a threesome's sets in its own box when it does not fit
             // beside the matches: in box 0 they would be the matches' sets, of another size.
             table.BoxNo = ToInt16(match.boxNo, kMovementSource);
+            CheckBoardBox(table.BoxNo, kMovementSource);
             for (int r = 1; r <= 2; ++r)
                 table.NSTeamPair.set(r, Entry(match.TeamNumber(k), 2 * g + 1));
             table.EWTeamPair.set(1, Entry(match.TeamNumber(Wrap(k + 2 * d3, 3)), 2 * g + 2));

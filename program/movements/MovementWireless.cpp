@@ -3,6 +3,7 @@
 // written from the movement and read back into it.
 #include "program/movements/Movement.h"
 
+#include "program/competition/Sections.h"
 #include "program/competition/Competition.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
@@ -278,6 +279,7 @@ void cMovement::FillTableFromWireless(int table, const bmTableMovement& source, 
         record.South.clear();
         record.West.clear();
     }
+    CheckBoardBox(source.BoxNo, kMovementSource);
     record.BoxNo = source.BoxNo;
     for (int r = 1; r <= rounds; ++r) {
         const bmProRound& round = source.Round(static_cast<qint16>(r));

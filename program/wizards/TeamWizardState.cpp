@@ -1,6 +1,7 @@
 #include "program/wizards/TeamWizardState.h"
 
 #include "program/competition/Competition.h"
+#include "program/competition/Sections.h"
 #include "program/competition/Team.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/Text.h"
@@ -386,6 +387,13 @@ void TeamWizardState::ShowSection(int section)
 
 void TeamWizardState::AddTeam()
 {
+    // Refused before anything else is asked: the event could not be saved.
+    try {
+        CheckTeamCount(NumberOfTeams() + 1, QStringLiteral("frmTeamWizard"));
+    } catch (const Error& full) {
+        prompter_.warn(QStringLiteral("Too Many Teams"), full.description());
+        return;
+    }
     if (!KeepsNumbering(NumberOfTeams() + 1, RoundRobin, AllPlayAll, AllowSwitch)) {
         RefuseNumberingChange(QStringLiteral("The team has not been added."));
         return;

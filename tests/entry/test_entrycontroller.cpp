@@ -99,10 +99,16 @@ TEST_F(EntryController_, SectionsAndBoxes)
     Fill(e, 1, "A1", "A2", "420");
     EXPECT_TRUE(e.CheckAndStoreLine(1));
     EXPECT_EQ(BoardIn(*event.env.results, 1, 2, 1, false)->ScoreLines(), 1);
+    // Boxes of boards run from A to Z: a box past Z is refused where it is typed, and
+    // the line stores once the box is mended.
     e.grid.SetCellText(2, 0, "aa");
     Fill(e, 2, "A3", "A4", "420");
+    EXPECT_FALSE(e.CheckAndStoreLine(2));
+    EXPECT_EQ(e.ErrorMessage, "There is no box AA: boxes of boards run from A to Z.");
+    EXPECT_EQ(BoardIn(*event.env.results, 1, 27, 1, false), nullptr);
+    e.grid.SetCellText(2, 0, "z");
     EXPECT_TRUE(e.CheckAndStoreLine(2));
-    ASSERT_NE(BoardIn(*event.env.results, 1, 27, 1, false), nullptr);
+    ASSERT_NE(BoardIn(*event.env.results, 1, 26, 1, false), nullptr);
 }
 
 // Numbers run on across sections, and the field that played as one section in the

@@ -248,13 +248,15 @@ TEST_F(LineCommands, TheBoxQuestionOffersTheBoxesInUseAndOneMore)
     EXPECT_TRUE(e.BoxRequestFor(e.Lines[0]).applyToAll);
 }
 
-TEST_F(LineCommands, TheBoxQuestionNamesBoxesPastZWithTwoLetters)
+// Z is the last box a results file holds: with a line in box Z, no box past it is
+// offered.
+TEST_F(LineCommands, TheBoxQuestionOffersNoBoxPastZ)
 {
     Store(1, 3, 5, 420, "4S= N", 26);
     EntryController& e = OpenAt(1);
     const BoxChoiceRequest request = e.BoxRequestFor(e.Lines[0]);
-    EXPECT_EQ(request.items.mid(25), (QStringList{"Y", "Z", "AA"}));
-    EXPECT_EQ(request.boxes.back(), 27);
+    EXPECT_EQ(request.items.mid(25), (QStringList{"Y", "Z"}));
+    EXPECT_EQ(request.boxes.back(), 26);
 }
 
 TEST_F(LineCommands, AForcedBoxMovesTheLineWithItsLead)

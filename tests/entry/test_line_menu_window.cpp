@@ -4,6 +4,8 @@
 #include "EntryFixture.h"
 
 #include "program/competition/Result.h"
+#include "program/files/ResultsFile.h"
+#include "program/foundation/Keys.h"
 #include "program/entry/windows/ChooseBoxWindow.h"
 #include "program/entry/windows/EnterResultsWindow.h"
 #include "tests/support/FakeMovement.h"
@@ -195,6 +197,35 @@ TEST_F(LineMenuWindow, TheBoxDialogOffersDefaultAndTheNextLetters)
     EXPECT_FALSE(applyEnabled);
     EXPECT_TRUE(unavailableShown);
     EXPECT_EQ(BoardIn(*event.env.results, 1, 1, 1, false)->ScoreLines(), 1);  // cancelled: unchanged
+}
+
+// Boxes of boards run to Z, the last a results file holds: the box dialog offers the
+// next letter up to Z and no further, whichever boxes the board is already in.
+TEST_F(LineMenuWindow, TheBoxDialogOffersNoBoxPastTheLast)
+{
+    const int last = kFiledBoardBox.high;
+    event.result.SetSortOrder(1);
+    for (int box = 1; box < last; ++box)
+        Board(1, box);
+    ASSERT_EQ(Board(1).AddScore(3, 5, 420, "4S= N", {}, true, 0, 0, 0, "SA"), 0);
+    OpenWindow();
+    QString offered;
+    ForceBox(1, [&](frmChooseBox& d) {
+        offered = d.cbBox->itemText(d.cbBox->count() - 1);
+        d.cbBox->setCurrentIndex(d.cbBox->count() - 1);
+        d.OK->click();
+    });
+    EXPECT_EQ(offered, SectionLetters(last));
+    ASSERT_NE(BoardIn(*event.env.results, 1, last, 1, false), nullptr);
+    EXPECT_EQ(BoardIn(*event.env.results, 1, last, 1, false)->ScoreLines(), 1);
+
+    // Every box to Z in use: still nothing past it.
+    ForceBox(1, [&](frmChooseBox& d) {
+        offered = d.cbBox->itemText(d.cbBox->count() - 1);
+        d.Cancel->click();
+    });
+    EXPECT_EQ(offered, SectionLetters(last));
+    EXPECT_EQ(BoardIn(*event.env.results, 1, last + 1, 1, false), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -21,8 +23,7 @@ namespace {
 // The boards a movement may start from in one box: a Swiss match takes what the
 // box holds, any other movement a box of 36.
 constexpr int kBoxOfBoards = 36;
-// A board's box is filed as a section's is, and the results file holds no more.
-constexpr int kHighestBox = kMaxSections;
+constexpr int kHighestBox = kMaxBoardBox;
 
 QScrollBar* UpwardScroll(QWidget* parent, const QString& name)
 {
@@ -90,6 +91,9 @@ void frmChooseBoards::Initialise(const cMovement& movement, int section, int ses
     }
     ShowFirstBoard(FirstBoard);
     const QSignalBlocker quiet(BoxNoScroll);
+    // The movement's boxes move together: its first box goes no higher than keeps its
+    // last at the last box of boards.
+    BoxNoScroll->setRange(0, std::max(0, kHighestBox - (movement.MaxBoxNo() - movement.FirstBoxNo())));
     BoxNoScroll->setValue(movement.FirstBoxNo());
     ShowBox(BoxNoScroll->value());
 }
