@@ -80,7 +80,7 @@ void MainFileCommands::DropRepeatedOffers()
                 offer.takenIn && later.fromLastRun && !later.another && HoldsAllOrReplaced(*lines[j], *lines[i]);
             if (!holds && !corrected)
                 continue;
-            if (const std::optional<QString> as = store.Discard(offers.at(static_cast<qsizetype>(i)).file)) {
+            if (const std::optional<QString> as = store.DropRepeated(offer.file, later.file)) {
                 TraceLine(QStringLiteral("Auto-save whose results another kept auto-save holds discarded as ") + *as);
                 dropped[i] = true;
             }

@@ -1357,6 +1357,20 @@ std::optional<QString> RecoveryStore::Discard(const QString& file)
     return discarded;
 }
 
+std::optional<QString> RecoveryStore::DropRepeated(const QString& file, const QString& heldBy)
+{
+    const QByteArray sum = SumOfFile(file);
+    if (sum.isEmpty() || sum != SumOfFile(heldBy) || !Describe(file).another || !Describe(heldBy).another)
+        return Discard(file);
+    QStringList& twins = twins_[PlainPath(heldBy)];
+    if (!twins.contains(PlainPath(file)))
+        twins << PlainPath(file);
+    EraseNamed(kept_, file);
+    if (open_)
+        WriteRecord();
+    return file;
+}
+
 QString RecoveryStore::KeptFileFor(const QString& named) const
 {
     for (qsizetype i = 0; i + 1 < setAsideFrom_.size(); i += 2)

@@ -211,6 +211,11 @@ public:
     // Renames a kept file of this home as discarded (another home's is only no longer
     // offered here, and keeps its name); the name it has now, nullopt when it could not be.
     std::optional<QString> Discard(const QString& file);
+    // A file offered beside heldBy, which holds every one of its lines, is offered no more.
+    // Another home's file holding heldBy's very bytes, heldBy another home's too, follows it
+    // as its twin (hidden by its bytes, it would hide heldBy with it); any other is
+    // discarded as Discard does. The name it has now, nullopt when it is still offered.
+    std::optional<QString> DropRepeated(const QString& file, const QString& heldBy);
     // Another home's file, about to be recovered: this home's own copy of it, kept and
     // offered as this home's from now on, and the file no longer offered here. The file
     // itself when it is this home's, or no copy can be made.

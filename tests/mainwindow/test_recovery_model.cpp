@@ -1517,6 +1517,11 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "copies fail; start 6 OYYO; folder 1 options; type 2:0 3:0; tick; kill; folder away; delete settings; "
          "block record; start 0 YDYD",
          {}},
+        {"the copies folder read-only, a crash, the evening recovered and ticked, then the record blocked and a "
+         "crash: two files of the same bytes that no record names, offered once",
+         "start 0 ODYD; copies fail; type 7:0; tick; die writing; save; start 6 YOOD; block record; kill; "
+         "start 1 NNND",
+         {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
          {}},
