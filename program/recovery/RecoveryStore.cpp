@@ -44,6 +44,10 @@ const QString kAutosavePrefix = QStringLiteral("Autosave");
 const QString kAutosaveSuffix = QStringLiteral(".pairs");
 const QString kCopyPrefix = QStringLiteral("Autosave copy ");
 const QString kMarkName = QStringLiteral(".quillmark-folder");
+// The results files directors saved under an auto-save's name in the folder, whatever home
+// they saved from: each name with the checksum of what was saved.
+const QString kSavedNoteName = QStringLiteral(".quillmark-saved");
+constexpr qint64 kSavedNoteLimit = 256 * 1024;
 const QString kFoldersSetting = QStringLiteral("Autosave Folders");
 constexpr qsizetype kOwnSumsKept = 200;
 const QString kSource = QStringLiteral("RecoveryStore");
@@ -250,6 +254,33 @@ RecoveryStore::Identity StatOfFile(const QString& path)
     id.device = static_cast<quint64>(st.st_dev);
     id.inode = static_cast<quint64>(st.st_ino);
     return id;
+}
+
+QJsonObject SavedNoteOf(const RecoveryFolder& folder)
+{
+    try {
+        struct stat st {};
+        if (!folder.Stat(kSavedNoteName, st) || !S_ISREG(st.st_mode))
+            return QJsonObject();
+        return QJsonDocument::fromJson(folder.Read(kSavedNoteName, kSavedNoteLimit)).object();
+    } catch (const Error&) {
+        return QJsonObject();
+    }
+}
+
+// The folder's note names the file the director just saved there, so another home using
+// the folder never takes it for an auto-save. The file is saved whether or not the note
+// can be written; this home's record names it too.
+void NoteSavedInFolder(const RecoveryFolder& folder, const QString& name, const QByteArray& sum)
+{
+    QJsonObject note = SavedNoteOf(folder);
+    if (note.value(name).toString() == QString::fromLatin1(sum))
+        return;
+    note.insert(name, QString::fromLatin1(sum));
+    try {
+        folder.Write(kSavedNoteName, QJsonDocument(note).toJson(QJsonDocument::Indented));
+    } catch (const Error&) {
+    }
 }
 
 bool SameRun(const RecoveryStore::Holder& a, const RecoveryStore::Holder& b)
@@ -959,17 +990,24 @@ void RecoveryStore::RetryLeftInPlace()
 
 bool RecoveryStore::DirectorsFile(const QString& path) const
 {
-    return std::any_of(directorsFiles_.begin(), directorsFiles_.end(),
-                       [&](const QString& file) { return SameName(file, path); })
-           && QFileInfo(path).isFile();
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (std::any_of(directorsFiles_.begin(), directorsFiles_.end(),
+                    [&](const QString& file) { return SameName(file, path); }))
+        return true;
+    // Saved by the director of another home using the folder: the folder's note says so
+    // while the file still holds what was saved.
+    const QString sum = SavedNoteOf(RecoveryFolder::Of(path)).value(RecoveryFolder::NameOf(path)).toString();
+    return !sum.isEmpty() && SumOfFile(path) == sum.toLatin1();
 }
 
 void RecoveryStore::WriteSaved(const QString& path, const QByteArray& bytes, FileStore& store) const
 {
-    if (AutosaveName(path))
-        RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
-    else
-        store.WriteWhole(path, bytes);
+    if (!AutosaveName(path))
+        return store.WriteWhole(path, bytes);
+    const RecoveryFolder folder = RecoveryFolder::Of(path);
+    folder.Write(RecoveryFolder::NameOf(path), bytes, store);
+    NoteSavedInFolder(folder, RecoveryFolder::NameOf(path), SumOf(bytes));
 }
 
 void RecoveryStore::CopySaved(const QString& source, const QString& target, FileStore& store) const

@@ -166,12 +166,14 @@ public:
     // every one of its lines in the saved file; the others are offered again.
     void NoteSaved(const QString& savedFile, const SavedHolds& savedHolds);
     // A results file the director saved under an auto-save's name: never renamed, never
-    // written over by an auto-save.
+    // written over by an auto-save. Known by this home's record, or, saved by another home
+    // using the folder, by the folder's note of it while the file holds what was saved.
     bool DirectorsFile(const QString& path) const;
     // Writes a results file the director saved (or a report's copy of the results), once
     // the caller has found it not Protected: one named as an auto-save is written as the
-    // store writes its own files, through its folder, any other through the file store by
-    // its path. Raises when it was not written.
+    // store writes its own files, through its folder, and named in the folder's note of the
+    // directors' files there; any other through the file store by its path. Raises when it
+    // was not written.
     void WriteSaved(const QString& path, const QByteArray& bytes, FileStore& store) const;
     // Copies a results file the director saved to target (its copy in the slave folder),
     // once the caller has found target not Protected: as WriteSaved writes it when target

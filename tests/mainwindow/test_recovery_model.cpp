@@ -1552,6 +1552,12 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"the event saved under the auto-save's name, then its folder chosen",
          "start 0 Y; type 1:0; save as auto-save 2; folder 2; type 2:0; tick; kill; start 0 N",
          [](RecoveryModel& m) { EXPECT_TRUE(QFileInfo::exists(m.AutosaveOf(2))) << "the director's file renamed"; }},
+        {"the event saved under the auto-save's name in a folder, then another home ticking into that folder",
+         "start 1 DOYD; type 3:1; save as auto-save 2; home 1; start 0 DNND; answers YMC; folder 2; type 3:2 6:2; "
+         "tick",
+         [](RecoveryModel& m) {
+             EXPECT_FALSE(m.Autosaving()) << "the other home's auto-save written over the director's file";
+         }},
         {"the event saved under the auto-save's name, then its folder set in the options",
          "start 0 Y; type 1:0; save as auto-save 2; folder 2 options; type 2:0; tick; kill; start 0 N",
          [](RecoveryModel& m) { EXPECT_TRUE(QFileInfo::exists(m.AutosaveOf(2))) << "the director's file renamed"; }},
