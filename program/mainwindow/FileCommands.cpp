@@ -874,6 +874,10 @@ bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool kept)
         return false;
     if (kept && !SaveBeforeRecovering(file))
         return false;
+    // The save just made held every one of its lines, so the store let it go: the event
+    // holds them, and there is nothing left to read.
+    if (kept && !QFileInfo(file).isFile() && !state_.ResultsChangedSinceSave)
+        return false;
     std::optional<FileBusyFlag::Hold> hold(std::in_place, &busy);
     const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
     if (!overwriteOrMerge)

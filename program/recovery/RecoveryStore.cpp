@@ -1188,6 +1188,7 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
         }
         if (RemoveSaved(file)) {
             RemoveTwin(file, savedHolds, replacedCount);
+            RemoveFollowed(file, savedHolds, replacedCount);
             EraseNamed(kept_, file);
             recovered_.erase(file);
             takenIn_.erase(file);
@@ -1671,6 +1672,23 @@ void RecoveryStore::RemoveTwin(const QString& kept, const SavedHolds& savedHolds
         EraseNamed(kept_, file);
         kept_ << k;
     }
+}
+
+void RecoveryStore::RemoveFollowed(const QString& twin, const SavedHolds& savedHolds, bool replacedCount)
+{
+    QStringList followed;
+    for (auto& [kept, twins] : twins_) {
+        const qsizetype before = twins.size();
+        twins.erase(std::remove_if(twins.begin(), twins.end(), [&](const QString& t) { return SameName(t, twin); }),
+                    twins.end());
+        if (twins.size() != before)
+            followed << kept;
+    }
+    for (const QString& kept : followed)
+        if (QFileInfo(kept).isFile() && savedHolds(kept, replacedCount) && RemoveSaved(kept)) {
+            RemoveTwin(kept, savedHolds, replacedCount);
+            EraseNamed(kept_, kept);
+        }
 }
 
 void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)

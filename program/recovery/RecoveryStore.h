@@ -291,6 +291,9 @@ private:
     // saved file holds every one of its lines, and is offered otherwise; a discarded kept
     // file's twin is renamed as discarded.
     void RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount);
+    // A twin read into the event and saved: the kept file it follows (the same run's newest
+    // write) goes with it once the saved file holds every one of its lines.
+    void RemoveFollowed(const QString& twin, const SavedHolds& savedHolds, bool replacedCount);
     void DiscardTwin(const QString& kept, const QDateTime& when);
     bool InCopies(const QString& path) const;
     // The mark of an auto-save folder: "" when it has none (or is not there).

@@ -1522,6 +1522,10 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "start 0 ODYD; copies fail; type 7:0; tick; die writing; save; start 6 YOOD; block record; kill; "
          "start 1 NNND",
          {}},
+        {"an unsaved evening replaced by Open, its auto-save set aside beside its copy, named at the next start "
+         "and saved there: the copy goes with it",
+         "start 0 DYDN; save; answers YMC; type 5:0; tick; open; close; start 6 YODD",
+         {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
          {}},
