@@ -908,6 +908,7 @@ bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging
         return false;
     }
     RecoveryStore& store = *state_.program.recovery;
+    const QString savedTo = store.SavedTo(file);
     if (merging) {
         state_.ResultsFileName = keptName;
         state_.HasResultsFileName = keptHasName;
@@ -915,18 +916,20 @@ bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging
     } else {
         // The results file the auto-save's event was saved to is proposed for its save,
         // not taken as its own: it may have been written since.
-        recoveredResultsFile_ = store.SavedTo(file);
+        recoveredResultsFile_ = savedTo;
         store.NoteReplaced(file);
-        // Results a saved file holds, as read back from the disc, are not unsaved for being
-        // read from an auto-save: its ticks do not keep them as such.
         savedLines_.reset();
         savedFile_.clear();
-        if (!recoveredResultsFile_.isEmpty() && QFileInfo(recoveredResultsFile_).isFile())
-            if (std::optional<ResultLines> lines = LinesOfFile(state_.program, recoveredResultsFile_))
-                if (HoldsAll(*lines, LinesOfEvent(state_.program.Event()))) {
-                    savedLines_ = std::move(lines);
-                    savedFile_ = recoveredResultsFile_;
-                }
+    }
+    // Results a saved file holds, as read back from the disc, are not unsaved for being
+    // read from an auto-save (also merged into the event): its ticks do not keep them as such.
+    if (!savedTo.isEmpty() && QFileInfo(savedTo).isFile())
+        if (std::optional<ResultLines> lines = LinesOfFile(state_.program, savedTo))
+            if (HoldsAll(*lines, LinesOfEvent(state_.program.Event()))) {
+                savedLines_ = std::move(lines);
+                savedFile_ = savedTo;
+            }
+    if (!merging) {
         state_.HasResultsFileName = false;
         state_.SetDefaultSaveFileName();
         if (!recoveredResultsFile_.isEmpty()) {

@@ -1164,10 +1164,12 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
 void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedHolds)
 {
     // The save wrote the whole event: this run's auto-saves, and their copies, hold
-    // nothing it does not.
+    // nothing it does not. One of an event replaced since (File > New after a save) is
+    // still that event's: it keeps the results file that holds it.
     for (Written& w : written_) {
         w.contents.unsaved = false;
-        w.contents.resultsFile = savedFile;
+        if (!QFileInfo(w.file).isFile() || savedHolds(w.file, true))
+            w.contents.resultsFile = savedFile;
         RemoveCopy(w);
     }
     if (AutosaveName(savedFile) && !DirectorsFile(savedFile))

@@ -1526,6 +1526,10 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "and saved there: the copy goes with it",
          "start 0 DYDN; save; answers YMC; type 5:0; tick; open; close; start 6 YODD",
          {}},
+        {"an event saved, then New and an empty event saved, the first event's auto-save merged back by the menu "
+         "and ticked, then a crash",
+         "start 1 NYYO; type 2:3; tick; save; new; save; type 2:2; menu NYYC; tick",
+         {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
          {}},
