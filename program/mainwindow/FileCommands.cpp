@@ -404,6 +404,14 @@ void MainFileCommands::KeepOrRemoveRecovered(const QString& savedFile)
     });
 }
 
+RecoveryStore::HoldsFile MainFileCommands::EventHoldsOrReplaced() const
+{
+    return [this, event = LinesOfEvent(state_.program.Event())](const QString& file) {
+        const std::optional<ResultLines> lines = LinesOfFile(state_.program, file);
+        return lines && HoldsAllOrReplaced(event, *lines);
+    };
+}
+
 bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
 {
     try {
@@ -917,7 +925,7 @@ bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging
         // The results file the auto-save's event was saved to is proposed for its save,
         // not taken as its own: it may have been written since.
         recoveredResultsFile_ = savedTo;
-        store.NoteReplaced(file);
+        store.NoteReplaced(file, EventHoldsOrReplaced());
         savedLines_.reset();
         savedFile_.clear();
     }

@@ -1190,12 +1190,19 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
         }
         if (RemoveSaved(file)) {
             RemoveTwin(file, savedHolds, replacedCount);
-            RemoveFollowed(file, savedHolds, replacedCount);
             EraseNamed(kept_, file);
             recovered_.erase(file);
             takenIn_.erase(file);
         }
     }
+    // Nor is any other file of this home offered whose every line the saved file holds (a
+    // twin of one read whole, one read into the event before its last crash): a start
+    // never offers as unsaved what a saved file holds.
+    for (const Kept& k : Offers())
+        if (!k.another && savedHolds(k.file, false) && RemoveSaved(k.file)) {
+            RemoveTwin(k.file, savedHolds, false);
+            EraseNamed(kept_, k.file);
+        }
     if (open_)
         WriteRecord();
 }
@@ -1213,10 +1220,19 @@ void RecoveryStore::NoteDiscarded()
         WriteRecord();
 }
 
-void RecoveryStore::NoteReplaced(const QString& fileRead)
+void RecoveryStore::NoteReplaced(const QString& fileRead, const HoldsFile& eventHolds)
 {
-    takenIn_.clear();
-    recovered_.clear();
+    // Read back from this run's own auto-save, the event is the same evening.
+    const bool ownAutosave = std::any_of(written_.begin(), written_.end(),
+                                         [&](const Written& w) { return SameName(w.file, fileRead); });
+    for (auto file = recovered_.begin(); file != recovered_.end();) {
+        if (ownAutosave && eventHolds && eventHolds(*file)) {
+            ++file;
+            continue;
+        }
+        takenIn_.erase(*file);
+        file = recovered_.erase(file);
+    }
     // The auto-save of the results replaced is kept as an earlier run's would be.
     QStringList keptByCopy;
     for (const Written& w : written_) {
@@ -1674,23 +1690,6 @@ void RecoveryStore::RemoveTwin(const QString& kept, const SavedHolds& savedHolds
         EraseNamed(kept_, file);
         kept_ << k;
     }
-}
-
-void RecoveryStore::RemoveFollowed(const QString& twin, const SavedHolds& savedHolds, bool replacedCount)
-{
-    QStringList followed;
-    for (auto& [kept, twins] : twins_) {
-        const qsizetype before = twins.size();
-        twins.erase(std::remove_if(twins.begin(), twins.end(), [&](const QString& t) { return SameName(t, twin); }),
-                    twins.end());
-        if (twins.size() != before)
-            followed << kept;
-    }
-    for (const QString& kept : followed)
-        if (QFileInfo(kept).isFile() && savedHolds(kept, replacedCount) && RemoveSaved(kept)) {
-            RemoveTwin(kept, savedHolds, replacedCount);
-            EraseNamed(kept_, kept);
-        }
 }
 
 void RecoveryStore::DiscardTwin(const QString& kept, const QDateTime& when)

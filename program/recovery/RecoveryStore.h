@@ -163,7 +163,8 @@ public:
     // An interactive save wrote every result of the event to savedFile: this run's
     // auto-saves hold nothing unsaved, and each kept file recovered into it (or one of
     // this run's auto-saves that another home set aside) goes when savedHolds finds
-    // every one of its lines in the saved file; the others are offered again.
+    // every one of its lines in the saved file; the others are offered again. So does any
+    // file of this home offered whose every line the saved file holds.
     void NoteSaved(const QString& savedFile, const SavedHolds& savedHolds);
     // A results file the director saved under an auto-save's name: never renamed, never
     // written over by an auto-save. Known by this home's record, or, saved by another home
@@ -185,7 +186,9 @@ public:
     // The event was replaced by the file read: the kept files recovered into it are
     // offered again, and this run's auto-save of its unsaved results is kept like an
     // earlier run's (unless it is the file read).
-    void NoteReplaced(const QString& fileRead);
+    // Read back from this run's own auto-save, a kept file recovered into the event stays so
+    // where eventHolds finds its lines, or corrections in their places, in the event read.
+    void NoteReplaced(const QString& fileRead, const HoldsFile& eventHolds = {});
     // A file only the store may write: an auto-save or a kept file.
     bool Protected(const QString& path) const;
     // A file kept for recovery (set aside, or left in place when it could not be).
@@ -291,9 +294,6 @@ private:
     // saved file holds every one of its lines, and is offered otherwise; a discarded kept
     // file's twin is renamed as discarded.
     void RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount);
-    // A twin read into the event and saved: the kept file it follows (the same run's newest
-    // write) goes with it once the saved file holds every one of its lines.
-    void RemoveFollowed(const QString& twin, const SavedHolds& savedHolds, bool replacedCount);
     void DiscardTwin(const QString& kept, const QDateTime& when);
     bool InCopies(const QString& path) const;
     // The mark of an auto-save folder: "" when it has none (or is not there).

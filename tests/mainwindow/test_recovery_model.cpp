@@ -1530,6 +1530,21 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "and ticked, then a crash",
          "start 1 NYYO; type 2:3; tick; save; new; save; type 2:2; menu NYYC; tick",
          {}},
+        {"a tick killed in its write, a crash after a plain start, the auto-save named at the next start and the "
+         "earlier copy recovered by the menu, then a save",
+         "start 5 YYYY; die writing; type 3:0 4:0; tick; start 0 NOOD; kill; start 2 ODNO; menu DDYD; save",
+         {}},
+        {"a crash after a recovery, the crashed auto-save named through a link at the next start and the recovered "
+         "copy offered beside it",
+         "start 0 NYDN; type 2:1 2:2; tick; answers YMC; kill; start 0 YNDD; kill; start 5 YYOY",
+         {}},
+        {"the same, the copies folder read-only from the first crash on",
+         "start 0 NYDN; type 2:1 2:2; tick; answers YMC; kill; copies fail; start 0 YNDD; kill; start 5 YYOY",
+         {}},
+        {"a recovered line corrected and ticked, the run's own auto-save read back by the menu over the event, "
+         "then a crash",
+         "home 1; start 0 YDNN; type 1:0; die writing; tick; start 3 ODYN; type 1:3 1:3; tick; menu CCCN",
+         {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
          {}},
