@@ -1233,11 +1233,17 @@ void RecoveryStore::NoteReplaced(const QString& fileRead, const HoldsFile& event
         takenIn_.erase(*file);
         file = recovered_.erase(file);
     }
-    // The auto-save of the results replaced is kept as an earlier run's would be.
+    // The auto-save of the results replaced is kept as an earlier run's would be, unless the
+    // event read holds every line of it or a correction in its place.
     QStringList keptByCopy;
-    for (const Written& w : written_) {
+    for (Written& w : written_) {
         if (!w.contents.unsaved || w.superseded || SameName(w.file, fileRead))
             continue;
+        if (eventHolds && QFileInfo(w.file).isFile() && eventHolds(w.file)) {
+            w.contents.unsaved = false;
+            RemoveCopy(w);
+            continue;
+        }
         if (KeepOwnCopy(w, false)) {
             keptByCopy << w.file;
             continue;

@@ -187,7 +187,8 @@ public:
     // offered again, and this run's auto-save of its unsaved results is kept like an
     // earlier run's (unless it is the file read).
     // Read back from this run's own auto-save, a kept file recovered into the event stays so
-    // where eventHolds finds its lines, or corrections in their places, in the event read.
+    // where eventHolds finds its lines, or corrections in their places, in the event read;
+    // an auto-save of the event replaced whose lines eventHolds finds so is not kept.
     void NoteReplaced(const QString& fileRead, const HoldsFile& eventHolds = {});
     // A file only the store may write: an auto-save or a kept file.
     bool Protected(const QString& path) const;

@@ -726,12 +726,16 @@ public:
     {
         const Lines before = events_[cur_];
         const Report r = Step("type " + ids);
-        // A line typed over is the director's to replace.
+        // A line typed over is the director's to replace; one read from a file the other
+        // home saved, too, as that home's owed line (saving over the file replaces it there).
         for (const QByteArray& line : before)
             if (r.running && r.lines.count(line) == 0) {
                 owed_[cur_].erase(line);
                 if (recovered_.count(line) != 0)
                     corrected_.insert(line);
+                for (const QString& file : opened_[cur_])
+                    if (QFileInfo(file).isFile() && Cached(file).count(line) != 0)
+                        owed_[1 - cur_].erase(line);
             }
     }
     void Tick()
@@ -785,9 +789,12 @@ public:
         for (const QByteArray& line : before)
             if (r.lines.count(line) == 0 && kept.count(line) == 0)
                 owed_[cur_].erase(line);
+        // A line read back into the event is the director's again, no longer corrected.
         for (const QByteArray& line : r.lines)
-            if (before.count(line) == 0)
+            if (before.count(line) == 0) {
                 recovered_.insert(line);
+                corrected_.erase(line);
+            }
     }
     void Close(bool save)
     {
@@ -1544,6 +1551,18 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"a recovered line corrected and ticked, the run's own auto-save read back by the menu over the event, "
          "then a crash",
          "home 1; start 0 YDNN; type 1:0; die writing; tick; start 3 ODYN; type 1:3 1:3; tick; menu CCCN",
+         {}},
+        {"a recovered line corrected and ticked, a crash, and the first crash's set-aside auto-save named at the "
+         "next start beside the corrected evening",
+         "start 0 YDNN; type 3:0 4:0; tick; kill; start 0 OODO; type 4:3; tick; kill; start 6 OYOY",
+         {}},
+        {"a corrected line read back into the event from an earlier run's auto-save by the menu, ticked, then a "
+         "crash: it is offered again",
+         "home 1; start 0 NNNN; type 1:0 2:0; tick; type 1:1 4:3; close 1; start 3 OODN; menu DYDY; type 1:3; "
+         "menu YYDN; tick",
+         {}},
+        {"a results file one home saved, opened by the other, a line typed over and saved over it",
+         "home 1; start 6 NYNY; type 3:0; save; tick; home; start 1 DYDD; type 3:2; close 1",
          {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
