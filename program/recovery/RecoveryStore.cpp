@@ -1167,9 +1167,11 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
     // nothing it does not. One of an event replaced since (File > New after a save) is
     // still that event's: it keeps the results file that holds it.
     for (Written& w : written_) {
-        w.contents.unsaved = false;
-        if (!QFileInfo(w.file).isFile() || savedHolds(w.file, true))
+        const bool otherEvent = !w.contents.unsaved && !w.contents.resultsFile.isEmpty()
+                                && !SameName(w.contents.resultsFile, savedFile) && QFileInfo(w.file).isFile();
+        if (!otherEvent || savedHolds(w.file, true))
             w.contents.resultsFile = savedFile;
+        w.contents.unsaved = false;
         RemoveCopy(w);
     }
     if (AutosaveName(savedFile) && !DirectorsFile(savedFile))
