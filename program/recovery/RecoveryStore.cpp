@@ -1225,8 +1225,8 @@ void RecoveryStore::NoteDiscarded()
 void RecoveryStore::NoteReplaced(const QString& fileRead, const HoldsFile& eventHolds)
 {
     // Read back from this run's own auto-save, the event is the same evening.
-    const bool ownAutosave = std::any_of(written_.begin(), written_.end(),
-                                         [&](const Written& w) { return SameName(w.file, fileRead); });
+    const bool ownAutosave =
+        std::any_of(written_.begin(), written_.end(), [&](const Written& w) { return SameName(w.file, fileRead); });
     for (auto file = recovered_.begin(); file != recovered_.end();) {
         if (ownAutosave && eventHolds && eventHolds(*file)) {
             ++file;
