@@ -70,12 +70,12 @@ void MainFileCommands::DropRepeatedOffers()
         if (!lines[i] || lines[i]->empty())
             continue;
         if (HoldsAll(event, *lines[i])) {
-            if (const std::optional<QString> as = store.Discard(offers.at(static_cast<qsizetype>(i)).file)) {
-                TraceLine(QStringLiteral("Auto-save whose results the event read at the start holds discarded as ")
+            if (const std::optional<QString> as = store.FollowTakenIn(offers.at(static_cast<qsizetype>(i)).file)) {
+                TraceLine(QStringLiteral("Auto-save whose results the event read at the start holds kept beside it: ")
                           + *as);
                 dropped[i] = true;
+                continue;
             }
-            continue;
         }
         // Of two that hold the same lines, the one offered first stays. A kept file read
         // whole into the run that then never closed goes when that run's auto-save holds

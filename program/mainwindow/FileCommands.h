@@ -182,8 +182,8 @@ public:
     };
     // A kept auto-save whose every line another one offered also holds (a run killed
     // after it recovered one: its auto-save holds the recovered file's results again)
-    // is renamed as discarded, so that the same results are not offered twice; so is one
-    // whose every line the event the start read already holds.
+    // is renamed as discarded, so that the same results are not offered twice; one whose
+    // every line the event the start read from a kept file holds follows that file.
     void DropRepeatedOffers();
     // Asks about one kept auto-save; false when it was not recovered (and, from the
     // menu, when Cancel stopped the offers).

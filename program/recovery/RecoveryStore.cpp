@@ -1436,6 +1436,22 @@ std::optional<QString> RecoveryStore::DropRepeated(const QString& file, const QS
     return file;
 }
 
+std::optional<QString> RecoveryStore::FollowTakenIn(const QString& file)
+{
+    const auto taken = std::find_if(takenIn_.begin(), takenIn_.end(), [&](const QString& t) {
+        return !SameName(t, file) && QFileInfo(t).isFile() && IsKnownKept(t);
+    });
+    if (taken == takenIn_.end())
+        return std::nullopt;
+    QStringList& twins = twins_[PlainPath(*taken)];
+    if (!twins.contains(PlainPath(file)))
+        twins << PlainPath(file);
+    EraseNamed(kept_, file);
+    if (open_)
+        WriteRecord();
+    return file;
+}
+
 QString RecoveryStore::KeptFileFor(const QString& named) const
 {
     for (qsizetype i = 0; i + 1 < setAsideFrom_.size(); i += 2)

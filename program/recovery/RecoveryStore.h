@@ -222,6 +222,10 @@ public:
     // as its twin (hidden by its bytes, it would hide heldBy with it); any other is
     // discarded as Discard does. The name it has now, nullopt when it is still offered.
     std::optional<QString> DropRepeated(const QString& file, const QString& heldBy);
+    // A file offered whose every line the event holds, read at this start from a kept file:
+    // it follows that file as its twin (offered again when a save of the event lacks any of
+    // its lines). nullopt when no kept file was read into the event.
+    std::optional<QString> FollowTakenIn(const QString& file);
     // Another home's file, about to be recovered: this home's own copy of it, kept and
     // offered as this home's from now on, and the file no longer offered here. The file
     // itself when it is this home's, or no copy can be made.

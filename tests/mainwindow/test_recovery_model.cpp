@@ -1548,6 +1548,10 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"the same, the copies folder read-only from the first crash on",
          "start 0 NYDN; type 2:1 2:2; tick; answers YMC; kill; copies fail; start 0 YNDD; kill; start 5 YYOY",
          {}},
+        {"a crash, a start that closes at once, then the record blocked and the set-aside auto-save named at a "
+         "start: the copy beside it is never dropped for good",
+         "start 0 YDDN; type 2:0 3:0; tick; kill; start 4 ONYD; block record; start 6 DODY",
+         {}},
         {"a recovered line corrected and ticked, the run's own auto-save read back by the menu over the event, "
          "then a crash",
          "home 1; start 0 YDNN; type 1:0; die writing; tick; start 3 ODYN; type 1:3 1:3; tick; menu CCCN",
