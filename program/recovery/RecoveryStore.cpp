@@ -1427,13 +1427,7 @@ std::optional<QString> RecoveryStore::DropRepeated(const QString& file, const QS
     const QByteArray sum = SumOfFile(file);
     if (sum.isEmpty() || sum != SumOfFile(heldBy) || !Describe(file).another || !Describe(heldBy).another)
         return Discard(file);
-    QStringList& twins = twins_[PlainPath(heldBy)];
-    if (!twins.contains(PlainPath(file)))
-        twins << PlainPath(file);
-    EraseNamed(kept_, file);
-    if (open_)
-        WriteRecord();
-    return file;
+    return FollowAsTwin(file, heldBy);
 }
 
 std::optional<QString> RecoveryStore::FollowTakenIn(const QString& file)
@@ -1443,7 +1437,12 @@ std::optional<QString> RecoveryStore::FollowTakenIn(const QString& file)
     });
     if (taken == takenIn_.end())
         return std::nullopt;
-    QStringList& twins = twins_[PlainPath(*taken)];
+    return FollowAsTwin(file, *taken);
+}
+
+QString RecoveryStore::FollowAsTwin(const QString& file, const QString& kept)
+{
+    QStringList& twins = twins_[PlainPath(kept)];
     if (!twins.contains(PlainPath(file)))
         twins << PlainPath(file);
     EraseNamed(kept_, file);

@@ -299,6 +299,8 @@ private:
     // saved file holds every one of its lines, and is offered otherwise; a discarded kept
     // file's twin is renamed as discarded.
     void RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount);
+    // The file follows kept as its twin, no longer offered on its own; its name.
+    QString FollowAsTwin(const QString& file, const QString& kept);
     void DiscardTwin(const QString& kept, const QDateTime& when);
     bool InCopies(const QString& path) const;
     // The mark of an auto-save folder: "" when it has none (or is not there).
