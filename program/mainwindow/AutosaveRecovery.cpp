@@ -64,9 +64,19 @@ void MainFileCommands::DropRepeatedOffers()
     for (const RecoveryStore::Kept& kept : offers)
         lines.push_back(LinesOfFile(state_.program, kept.file));
     std::vector<bool> dropped(lines.size(), false);
+    // The event the start read (a file named, its crashed auto-save) may hold them already.
+    const ResultLines event = LinesOfEvent(state_.program.Event());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i] || lines[i]->empty())
             continue;
+        if (HoldsAll(event, *lines[i])) {
+            if (const std::optional<QString> as = store.FollowTakenIn(offers.at(static_cast<qsizetype>(i)).file)) {
+                TraceLine(QStringLiteral("Auto-save whose results the event read at the start holds kept beside it: ")
+                          + *as);
+                dropped[i] = true;
+                continue;
+            }
+        }
         // Of two that hold the same lines, the one offered first stays. A kept file read
         // whole into the run that then never closed goes when that run's auto-save holds
         // its lines or the corrections made to them.
@@ -80,7 +90,7 @@ void MainFileCommands::DropRepeatedOffers()
                 offer.takenIn && later.fromLastRun && !later.another && HoldsAllOrReplaced(*lines[j], *lines[i]);
             if (!holds && !corrected)
                 continue;
-            if (const std::optional<QString> as = store.Discard(offers.at(static_cast<qsizetype>(i)).file)) {
+            if (const std::optional<QString> as = store.DropRepeated(offer.file, later.file)) {
                 TraceLine(QStringLiteral("Auto-save whose results another kept auto-save holds discarded as ") + *as);
                 dropped[i] = true;
             }

@@ -404,6 +404,14 @@ void MainFileCommands::KeepOrRemoveRecovered(const QString& savedFile)
     });
 }
 
+RecoveryStore::HoldsFile MainFileCommands::EventHoldsOrReplaced() const
+{
+    return [this, event = LinesOfEvent(state_.program.Event())](const QString& file) {
+        const std::optional<ResultLines> lines = LinesOfFile(state_.program, file);
+        return lines && HoldsAllOrReplaced(event, *lines);
+    };
+}
+
 bool MainFileCommands::PostToClubDatabase(Prompter& prompter)
 {
     try {
@@ -874,6 +882,10 @@ bool MainFileCommands::RecoverAutosaveFile(const QString& file, bool kept)
         return false;
     if (kept && !SaveBeforeRecovering(file))
         return false;
+    // The save just made held every one of its lines, so the store let it go: the event
+    // holds them, and there is nothing left to read.
+    if (kept && !QFileInfo(file).isFile() && !state_.ResultsChangedSinceSave)
+        return false;
     std::optional<FileBusyFlag::Hold> hold(std::in_place, &busy);
     const std::optional<bool> overwriteOrMerge = AskOverwriteOrMerge();
     if (!overwriteOrMerge)
@@ -904,6 +916,7 @@ bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging
         return false;
     }
     RecoveryStore& store = *state_.program.recovery;
+    const QString savedTo = store.SavedTo(file);
     if (merging) {
         state_.ResultsFileName = keptName;
         state_.HasResultsFileName = keptHasName;
@@ -911,18 +924,20 @@ bool MainFileCommands::ReadAutosave(const QString& file, bool kept, bool merging
     } else {
         // The results file the auto-save's event was saved to is proposed for its save,
         // not taken as its own: it may have been written since.
-        recoveredResultsFile_ = store.SavedTo(file);
-        store.NoteReplaced(file);
-        // Results a saved file holds, as read back from the disc, are not unsaved for being
-        // read from an auto-save: its ticks do not keep them as such.
+        recoveredResultsFile_ = savedTo;
+        store.NoteReplaced(file, EventHoldsOrReplaced());
         savedLines_.reset();
         savedFile_.clear();
-        if (!recoveredResultsFile_.isEmpty() && QFileInfo(recoveredResultsFile_).isFile())
-            if (std::optional<ResultLines> lines = LinesOfFile(state_.program, recoveredResultsFile_))
-                if (HoldsAll(*lines, LinesOfEvent(state_.program.Event()))) {
-                    savedLines_ = std::move(lines);
-                    savedFile_ = recoveredResultsFile_;
-                }
+    }
+    // Results a saved file holds, as read back from the disc, are not unsaved for being
+    // read from an auto-save (also merged into the event): its ticks do not keep them as such.
+    if (!savedTo.isEmpty() && QFileInfo(savedTo).isFile())
+        if (std::optional<ResultLines> lines = LinesOfFile(state_.program, savedTo))
+            if (HoldsAll(*lines, LinesOfEvent(state_.program.Event()))) {
+                savedLines_ = std::move(lines);
+                savedFile_ = savedTo;
+            }
+    if (!merging) {
         state_.HasResultsFileName = false;
         state_.SetDefaultSaveFileName();
         if (!recoveredResultsFile_.isEmpty()) {

@@ -182,7 +182,8 @@ public:
     };
     // A kept auto-save whose every line another one offered also holds (a run killed
     // after it recovered one: its auto-save holds the recovered file's results again)
-    // is renamed as discarded, so that the same results are not offered twice.
+    // is renamed as discarded, so that the same results are not offered twice; one whose
+    // every line the event the start read from a kept file holds follows that file.
     void DropRepeatedOffers();
     // Asks about one kept auto-save; false when it was not recovered (and, from the
     // menu, when Cancel stopped the offers).
@@ -253,6 +254,8 @@ private:
     // After a save to the file: each kept file recovered into the event goes when the
     // file, read back from the disc, holds every one of its lines.
     void KeepOrRemoveRecovered(const QString& savedFile);
+    // Whether the event, as it is now, holds a file's every line or a correction in its place.
+    RecoveryStore::HoldsFile EventHoldsOrReplaced() const;
     // What this run's auto-save holds, for the recovery store's record and offers.
     RecoveryStore::Contents AutosaveContents() const;
     // Before a kept auto-save is read over results no saved file holds: says so and

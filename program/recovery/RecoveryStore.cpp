@@ -44,6 +44,10 @@ const QString kAutosavePrefix = QStringLiteral("Autosave");
 const QString kAutosaveSuffix = QStringLiteral(".pairs");
 const QString kCopyPrefix = QStringLiteral("Autosave copy ");
 const QString kMarkName = QStringLiteral(".quillmark-folder");
+// The results files directors saved under an auto-save's name in the folder, whatever home
+// they saved from: each name with the checksum of what was saved.
+const QString kSavedNoteName = QStringLiteral(".quillmark-saved");
+constexpr qint64 kSavedNoteLimit = 256 * 1024;
 const QString kFoldersSetting = QStringLiteral("Autosave Folders");
 constexpr qsizetype kOwnSumsKept = 200;
 const QString kSource = QStringLiteral("RecoveryStore");
@@ -250,6 +254,33 @@ RecoveryStore::Identity StatOfFile(const QString& path)
     id.device = static_cast<quint64>(st.st_dev);
     id.inode = static_cast<quint64>(st.st_ino);
     return id;
+}
+
+QJsonObject SavedNoteOf(const RecoveryFolder& folder)
+{
+    try {
+        struct stat st {};
+        if (!folder.Stat(kSavedNoteName, st) || !S_ISREG(st.st_mode))
+            return QJsonObject();
+        return QJsonDocument::fromJson(folder.Read(kSavedNoteName, kSavedNoteLimit)).object();
+    } catch (const Error&) {
+        return QJsonObject();
+    }
+}
+
+// The folder's note names the file the director just saved there, so another home using
+// the folder never takes it for an auto-save. The file is saved whether or not the note
+// can be written; this home's record names it too.
+void NoteSavedInFolder(const RecoveryFolder& folder, const QString& name, const QByteArray& sum)
+{
+    QJsonObject note = SavedNoteOf(folder);
+    if (note.value(name).toString() == QString::fromLatin1(sum))
+        return;
+    note.insert(name, QString::fromLatin1(sum));
+    try {
+        folder.Write(kSavedNoteName, QJsonDocument(note).toJson(QJsonDocument::Indented));
+    } catch (const Error&) {
+    }
 }
 
 bool SameRun(const RecoveryStore::Holder& a, const RecoveryStore::Holder& b)
@@ -959,17 +990,24 @@ void RecoveryStore::RetryLeftInPlace()
 
 bool RecoveryStore::DirectorsFile(const QString& path) const
 {
-    return std::any_of(directorsFiles_.begin(), directorsFiles_.end(),
-                       [&](const QString& file) { return SameName(file, path); })
-           && QFileInfo(path).isFile();
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (std::any_of(directorsFiles_.begin(), directorsFiles_.end(),
+                    [&](const QString& file) { return SameName(file, path); }))
+        return true;
+    // Saved by the director of another home using the folder: the folder's note says so
+    // while the file still holds what was saved.
+    const QString sum = SavedNoteOf(RecoveryFolder::Of(path)).value(RecoveryFolder::NameOf(path)).toString();
+    return !sum.isEmpty() && SumOfFile(path) == sum.toLatin1();
 }
 
 void RecoveryStore::WriteSaved(const QString& path, const QByteArray& bytes, FileStore& store) const
 {
-    if (AutosaveName(path))
-        RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
-    else
-        store.WriteWhole(path, bytes);
+    if (!AutosaveName(path))
+        return store.WriteWhole(path, bytes);
+    const RecoveryFolder folder = RecoveryFolder::Of(path);
+    folder.Write(RecoveryFolder::NameOf(path), bytes, store);
+    NoteSavedInFolder(folder, RecoveryFolder::NameOf(path), SumOf(bytes));
 }
 
 void RecoveryStore::CopySaved(const QString& source, const QString& target, FileStore& store) const
@@ -1129,10 +1167,14 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
 void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedHolds)
 {
     // The save wrote the whole event: this run's auto-saves, and their copies, hold
-    // nothing it does not.
+    // nothing it does not. One of an event replaced since (File > New after a save) is
+    // still that event's: it keeps the results file that holds it.
     for (Written& w : written_) {
+        const bool otherEvent = !w.contents.unsaved && !w.contents.resultsFile.isEmpty()
+                                && !SameName(w.contents.resultsFile, savedFile) && QFileInfo(w.file).isFile();
+        if (!otherEvent || savedHolds(w.file, true))
+            w.contents.resultsFile = savedFile;
         w.contents.unsaved = false;
-        w.contents.resultsFile = savedFile;
         RemoveCopy(w);
     }
     if (AutosaveName(savedFile) && !DirectorsFile(savedFile))
@@ -1158,6 +1200,14 @@ void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedH
             takenIn_.erase(file);
         }
     }
+    // Nor is any other file of this home offered whose every line the saved file holds (a
+    // twin of one read whole, one read into the event before its last crash): a start
+    // never offers as unsaved what a saved file holds.
+    for (const Kept& k : Offers())
+        if (!k.another && savedHolds(k.file, false) && RemoveSaved(k.file)) {
+            RemoveTwin(k.file, savedHolds, false);
+            EraseNamed(kept_, k.file);
+        }
     if (open_)
         WriteRecord();
 }
@@ -1179,15 +1229,30 @@ void RecoveryStore::NoteDiscarded()
         WriteRecord();
 }
 
-void RecoveryStore::NoteReplaced(const QString& fileRead)
+void RecoveryStore::NoteReplaced(const QString& fileRead, const HoldsFile& eventHolds)
 {
-    takenIn_.clear();
-    recovered_.clear();
-    // The auto-save of the results replaced is kept as an earlier run's would be.
+    // Read back from this run's own auto-save, the event is the same evening.
+    const bool ownAutosave =
+        std::any_of(written_.begin(), written_.end(), [&](const Written& w) { return SameName(w.file, fileRead); });
+    for (auto file = recovered_.begin(); file != recovered_.end();) {
+        if (ownAutosave && eventHolds && eventHolds(*file)) {
+            ++file;
+            continue;
+        }
+        takenIn_.erase(*file);
+        file = recovered_.erase(file);
+    }
+    // The auto-save of the results replaced is kept as an earlier run's would be, unless the
+    // event read holds every line of it or a correction in its place.
     QStringList keptByCopy;
-    for (const Written& w : written_) {
+    for (Written& w : written_) {
         if (!w.contents.unsaved || w.superseded || SameName(w.file, fileRead))
             continue;
+        if (eventHolds && QFileInfo(w.file).isFile() && eventHolds(w.file)) {
+            w.contents.unsaved = false;
+            RemoveCopy(w);
+            continue;
+        }
         if (KeepOwnCopy(w, false)) {
             keptByCopy << w.file;
             continue;
@@ -1362,6 +1427,35 @@ std::optional<QString> RecoveryStore::Discard(const QString& file)
             WriteRecord();
     }
     return discarded;
+}
+
+std::optional<QString> RecoveryStore::DropRepeated(const QString& file, const QString& heldBy)
+{
+    const QByteArray sum = SumOfFile(file);
+    if (sum.isEmpty() || sum != SumOfFile(heldBy) || !Describe(file).another || !Describe(heldBy).another)
+        return Discard(file);
+    return FollowAsTwin(file, heldBy);
+}
+
+std::optional<QString> RecoveryStore::FollowTakenIn(const QString& file)
+{
+    const auto taken = std::find_if(takenIn_.begin(), takenIn_.end(), [&](const QString& t) {
+        return !SameName(t, file) && QFileInfo(t).isFile() && IsKnownKept(t);
+    });
+    if (taken == takenIn_.end())
+        return std::nullopt;
+    return FollowAsTwin(file, *taken);
+}
+
+QString RecoveryStore::FollowAsTwin(const QString& file, const QString& kept)
+{
+    QStringList& twins = twins_[PlainPath(kept)];
+    if (!twins.contains(PlainPath(file)))
+        twins << PlainPath(file);
+    EraseNamed(kept_, file);
+    if (open_)
+        WriteRecord();
+    return file;
 }
 
 QString RecoveryStore::KeptFileFor(const QString& named) const

@@ -170,15 +170,18 @@ public:
     // An interactive save wrote every result of the event to savedFile: this run's
     // auto-saves hold nothing unsaved, and each kept file recovered into it (or one of
     // this run's auto-saves that another home set aside) goes when savedHolds finds
-    // every one of its lines in the saved file; the others are offered again.
+    // every one of its lines in the saved file; the others are offered again. So does any
+    // file of this home offered whose every line the saved file holds.
     void NoteSaved(const QString& savedFile, const SavedHolds& savedHolds);
     // A results file the director saved under an auto-save's name: never renamed, never
-    // written over by an auto-save.
+    // written over by an auto-save. Known by this home's record, or, saved by another home
+    // using the folder, by the folder's note of it while the file holds what was saved.
     bool DirectorsFile(const QString& path) const;
     // Writes a results file the director saved (or a report's copy of the results), once
     // the caller has found it not Protected: one named as an auto-save is written as the
-    // store writes its own files, through its folder, any other through the file store by
-    // its path. Raises when it was not written.
+    // store writes its own files, through its folder, and named in the folder's note of the
+    // directors' files there; any other through the file store by its path. Raises when it
+    // was not written.
     void WriteSaved(const QString& path, const QByteArray& bytes, FileStore& store) const;
     // Copies a results file the director saved to target (its copy in the slave folder),
     // once the caller has found target not Protected: as WriteSaved writes it when target
@@ -190,7 +193,10 @@ public:
     // The event was replaced by the file read: the kept files recovered into it are
     // offered again, and this run's auto-save of its unsaved results is kept like an
     // earlier run's (unless it is the file read).
-    void NoteReplaced(const QString& fileRead);
+    // Read back from this run's own auto-save, a kept file recovered into the event stays so
+    // where eventHolds finds its lines, or corrections in their places, in the event read;
+    // an auto-save of the event replaced whose lines eventHolds finds so is not kept.
+    void NoteReplaced(const QString& fileRead, const HoldsFile& eventHolds = {});
     // A file only the store may write: an auto-save or a kept file.
     bool Protected(const QString& path) const;
     // A file kept for recovery (set aside, or left in place when it could not be).
@@ -218,6 +224,15 @@ public:
     // Renames a kept file of this home as discarded (another home's is only no longer
     // offered here, and keeps its name); the name it has now, nullopt when it could not be.
     std::optional<QString> Discard(const QString& file);
+    // A file offered beside heldBy, which holds every one of its lines, is offered no more.
+    // Another home's file holding heldBy's very bytes, heldBy another home's too, follows it
+    // as its twin (hidden by its bytes, it would hide heldBy with it); any other is
+    // discarded as Discard does. The name it has now, nullopt when it is still offered.
+    std::optional<QString> DropRepeated(const QString& file, const QString& heldBy);
+    // A file offered whose every line the event holds, read at this start from a kept file:
+    // it follows that file as its twin (offered again when a save of the event lacks any of
+    // its lines). nullopt when no kept file was read into the event.
+    std::optional<QString> FollowTakenIn(const QString& file);
     // Another home's file, about to be recovered: this home's own copy of it, kept and
     // offered as this home's from now on, and the file no longer offered here. The file
     // itself when it is this home's, or no copy can be made.
@@ -291,6 +306,8 @@ private:
     // saved file holds every one of its lines, and is offered otherwise; a discarded kept
     // file's twin is renamed as discarded.
     void RemoveTwin(const QString& kept, const SavedHolds& savedHolds, bool replacedCount);
+    // The file follows kept as its twin, no longer offered on its own; its name.
+    QString FollowAsTwin(const QString& file, const QString& kept);
     void DiscardTwin(const QString& kept, const QDateTime& when);
     bool InCopies(const QString& path) const;
     // The mark of an auto-save folder: "" when it has none (or is not there).

@@ -798,13 +798,17 @@ public:
         for (const QByteArray& line : r.lines)
             if (before.count(line) == 0)
                 typedIn_.emplace(line, evening_[cur_]);
-        // A line typed over is the director's to replace.
+        // A line typed over is the director's to replace; one read from a file the other
+        // home saved, too, as that home's owed line (saving over the file replaces it there).
         for (const QByteArray& line : before)
             if (r.running && r.lines.count(line) == 0) {
                 owed_[cur_].erase(line);
                 typedOver_.insert(line);
                 if (recovered_.count(line) != 0)
                     corrected_.insert(line);
+                for (const QString& file : opened_[cur_])
+                    if (QFileInfo(file).isFile() && Cached(file).count(line) != 0)
+                        owed_[1 - cur_].erase(line);
             }
     }
     void Tick()
@@ -882,9 +886,12 @@ public:
         for (const QByteArray& line : before)
             if (r.lines.count(line) == 0 && kept.count(line) == 0)
                 owed_[cur_].erase(line);
+        // A line read back into the event is the director's again, no longer corrected.
         for (const QByteArray& line : r.lines)
-            if (before.count(line) == 0)
+            if (before.count(line) == 0) {
                 recovered_.insert(line);
+                corrected_.erase(line);
+            }
     }
     void Close(bool save)
     {
@@ -1914,6 +1921,50 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "copies fail; start 6 OYYO; folder 1 options; type 2:0 3:0; tick; kill; folder away; delete settings; "
          "block record; start 0 YDYD",
          {}},
+        {"the copies folder read-only, a crash, the evening recovered and ticked, then the record blocked and a "
+         "crash: two files of the same bytes that no record names, offered once",
+         "start 0 ODYD; copies fail; type 7:0; tick; die writing; save; start 6 YOOD; block record; kill; "
+         "start 1 NNND",
+         {}},
+        {"an unsaved evening replaced by Open, its auto-save set aside beside its copy, named at the next start "
+         "and saved there: the copy goes with it",
+         "start 0 DYDN; save; answers YMC; type 5:0; tick; open; close; start 6 YODD",
+         {}},
+        {"an event saved, then New and an empty event saved, the first event's auto-save merged back by the menu "
+         "and ticked, then a crash",
+         "start 1 NYYO; type 2:3; tick; save; new; save; type 2:2; menu NYYC; tick",
+         {}},
+        {"a tick killed in its write, a crash after a plain start, the auto-save named at the next start and the "
+         "earlier copy recovered by the menu, then a save",
+         "start 5 YYYY; die writing; type 3:0 4:0; tick; start 0 NOOD; kill; start 2 ODNO; menu DDYD; save",
+         {}},
+        {"a crash after a recovery, the crashed auto-save named through a link at the next start and the recovered "
+         "copy offered beside it",
+         "start 0 NYDN; type 2:1 2:2; tick; answers YMC; kill; start 0 YNDD; kill; start 5 YYOY",
+         {}},
+        {"the same, the copies folder read-only from the first crash on",
+         "start 0 NYDN; type 2:1 2:2; tick; answers YMC; kill; copies fail; start 0 YNDD; kill; start 5 YYOY",
+         {}},
+        {"a crash, a start that closes at once, then the record blocked and the set-aside auto-save named at a "
+         "start: the copy beside it is never dropped for good",
+         "start 0 YDDN; type 2:0 3:0; tick; kill; start 4 ONYD; block record; start 6 DODY",
+         {}},
+        {"a recovered line corrected and ticked, the run's own auto-save read back by the menu over the event, "
+         "then a crash",
+         "home 1; start 0 YDNN; type 1:0; die writing; tick; start 3 ODYN; type 1:3 1:3; tick; menu CCCN",
+         {}},
+        {"a recovered line corrected and ticked, a crash, and the first crash's set-aside auto-save named at the "
+         "next start beside the corrected evening",
+         "start 0 YDNN; type 3:0 4:0; tick; kill; start 0 OODO; type 4:3; tick; kill; start 6 OYOY",
+         {}},
+        {"a corrected line read back into the event from an earlier run's auto-save by the menu, ticked, then a "
+         "crash: it is offered again",
+         "home 1; start 0 NNNN; type 1:0 2:0; tick; type 1:1 4:3; close 1; start 3 OODN; menu DYDY; type 1:3; "
+         "menu YYDN; tick",
+         {}},
+        {"a results file one home saved, opened by the other, a line typed over and saved over it",
+         "home 1; start 6 NYNY; type 3:0; save; tick; home; start 1 DYDD; type 3:2; close 1",
+         {}},
         {"a home that only opened and ticked a file the other home saved",
          "start 0 Y; type 1:3; save; home 1; start 0 N; open; tick; kill",
          {}},
@@ -1952,6 +2003,12 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
         {"the event saved under the auto-save's name, then its folder chosen",
          "start 0 Y; type 1:0; save as auto-save 2; folder 2; type 2:0; tick; kill; start 0 N",
          [](RecoveryModel& m) { EXPECT_TRUE(QFileInfo::exists(m.AutosaveOf(2))) << "the director's file renamed"; }},
+        {"the event saved under the auto-save's name in a folder, then another home ticking into that folder",
+         "start 1 DOYD; type 3:1; save as auto-save 2; home 1; start 0 DNND; answers YMC; folder 2; type 3:2 6:2; "
+         "tick",
+         [](RecoveryModel& m) {
+             EXPECT_FALSE(m.Autosaving()) << "the other home's auto-save written over the director's file";
+         }},
         {"the event saved under the auto-save's name, then its folder set in the options",
          "start 0 Y; type 1:0; save as auto-save 2; folder 2 options; type 2:0; tick; kill; start 0 N",
          [](RecoveryModel& m) { EXPECT_TRUE(QFileInfo::exists(m.AutosaveOf(2))) << "the director's file renamed"; }},
