@@ -1121,6 +1121,10 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     // otherwise the folder's auto-save of this tick is the evening.
     if (copying)
         entry->copySum = copied ? SumOf(bytes) : QByteArray();
+    // The copy holds the whole event now: the run's earlier auto-saves (another folder's,
+    // before a change of folder) hold nothing more, whatever becomes of the folder's write.
+    if (copied && SupersedeOthers(path))
+        WriteRecord();
     try {
         RecoveryFolder::Of(path).Write(RecoveryFolder::NameOf(path), bytes, store);
     } catch (const Error&) {
@@ -1162,6 +1166,17 @@ void RecoveryStore::WriteAutosave(const QString& path, const QByteArray& bytes, 
     if (open_)
         WriteRecord();
     registry_.SetRegString(Hive::CurrentUser, kProgramKey, QStringLiteral("Autosave File"), path);
+}
+
+bool RecoveryStore::SupersedeOthers(const QString& path)
+{
+    bool changed = false;
+    for (Written& w : written_)
+        if (!SameName(w.file, path) && !w.superseded) {
+            w.superseded = true;
+            changed = true;
+        }
+    return changed;
 }
 
 void RecoveryStore::NoteSaved(const QString& savedFile, const SavedHolds& savedHolds)

@@ -292,6 +292,8 @@ private:
     // Writes the entry's copy; false when it could not be (why in copyProblem_).
     bool WriteCopy(const Written& w, const QByteArray& bytes);
     void RemoveCopy(Written& w);
+    // Marks this run's auto-saves but the one at path superseded; true when one was not.
+    bool SupersedeOthers(const QString& path);
     // Keeps w's results as this home's own from its copy: the copy set aside is what is
     // offered, and the auto-save, where it still holds what was written, goes aside beside
     // it and follows it. False when w has no copy.

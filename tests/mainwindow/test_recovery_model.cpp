@@ -2017,6 +2017,14 @@ TEST(RecoveryModelTest, TheRoadsOnceFoundLosingResults)
          "type 3:0; tick",
          [](RecoveryModel& m) { EXPECT_TRUE(m.Autosaving()) << "auto-save off for good in a writable folder"; }},
         {"a crash right after a recovery", "start 0 Y; type 1:0 2:0; tick; kill; start 0 Y; kill; start 0 N", {}},
+        {"the first tick after a change of folder killed in the folder's write, its copy whole: the earlier "
+         "folder's auto-save holds nothing more",
+         "start 5 NYNN; type 2:0; tick; type 2:3; die writing; folder 1 options; tick",
+         {}},
+        {"a change of folder between two failed writes",
+         "start 1 ODDD; type 2:0; tick; type 2:2 1:1; failed write; "
+         "menu CYND; folder 1; failed write",
+         {}},
         {"an event of two sessions: the second's lines auto-saved under its own name, then a crash",
          "start 0 Y; type 1:0; tick; session 2; type 2:0; tick; kill; start 0 Y; session 1; type 3:0; tick; kill; "
          "start 0 Y",
