@@ -764,11 +764,20 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     // The MIME tool rewrites its media-type folders whole: a type's file it did not write
     // this time (its package is gone) goes, as it would have in place.
     // Already gone (another program's run of the tool took it) is what was wanted.
-    const QStringList stale = XdgStaleOutput(tool, before, XdgFolderState(live), output);
-    QStringList media;
+    const QHash<QString, XdgEntryState> after = XdgFolderState(live);
+    const QStringList stale = XdgStaleOutput(tool, before, after, output);
     for (const QString& name : stale) {
         if (!writer.Remove(folder + QLatin1Char('/') + name) && writer.errorCode() != ENOENT)
             Raise(folder + QLatin1Char('/') + name);
+    }
+    // The media-type folders of the files of the earlier output this run's output no longer
+    // holds: those taken away above, and those another program's run of the tool took.
+    QStringList media;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QString& name = it.key();
+        if (it->kind != 'f' || !name.contains(QLatin1Char('/')) || !XdgToolMayWrite(tool, name, 'f')
+            || output.contains(name) || (after.contains(name) && !stale.contains(name)))
+            continue;
         const QString type = name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
         if (!media.contains(type) && std::none_of(output.cbegin(), output.cend(), [&type](const QString& kept) {
                 return kept.startsWith(type);
