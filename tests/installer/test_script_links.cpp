@@ -2152,8 +2152,8 @@ void FirstInstallKilledAtWrites(const QStringList& names)
         for (const QString& line : after) {
             if (before.contains(line))
                 continue;
-            EXPECT_TRUE(line.endsWith(QLatin1String(" folder")) && name == QLatin1String("Quillmark.journal"))
-                << line.toStdString();
+            const bool atTheFirstWrite = every ? step == 0 : name == QLatin1String("Quillmark.journal");
+            EXPECT_TRUE(line.endsWith(QLatin1String(" folder")) && atTheFirstWrite) << line.toStdString();
             EXPECT_TRUE(
                 h.Said().contains(QStringLiteral("Kept folder ") + h.home + line.section(QLatin1Char(' '), 0, 0)))
                 << line.toStdString() << "\n"
