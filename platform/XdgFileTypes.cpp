@@ -196,8 +196,16 @@ void XdgNoteOthersSaves(const QString& tool, const QString& place, const QString
         others << it.key();
     }
     others.sort();
-    for (const QString& name : std::as_const(others))
+    const QStringList inputs = XdgToolInputs(tool, live);
+    for (const QString& name : std::as_const(others)) {
         notes << QStringLiteral("%1/%2 was saved while %3 ran; it was left as it is").arg(place, name, tool);
+        // A package or launcher saved after the inputs were read is missing from the tables
+        // the tool built (and from the other program's own run's, once those replace them).
+        if (inputs.contains(name))
+            notes << QStringLiteral(
+                         "The desktop's tables may not hold %1/%2 yet: run \"%3 %1\" to bring them up to date")
+                         .arg(place, name, tool);
+    }
 }
 
 // The files of the tool's earlier output in the live folder that this run's output no

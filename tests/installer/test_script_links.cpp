@@ -558,6 +558,13 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
         QStringLiteral("%1/mime/packages/theirs-1.xml was saved while update-mime-database ran; it was left as it is")
             .arg(h.share)))
         << installSaid.toStdString();
+    // Its type is missing from the tables the run built from what it read before: the run
+    // says what brings them up to date.
+    EXPECT_TRUE(
+        installSaid.contains(QStringLiteral("The desktop's tables may not hold %1/mime/packages/theirs-1.xml "
+                                            "yet: run \"update-mime-database %1/mime\" to bring them up to date")
+                                 .arg(h.share)))
+        << installSaid.toStdString();
     EXPECT_TRUE(installSaid.contains(
         QStringLiteral("%1/theirs-2.desktop was saved while update-desktop-database ran; it was left as it is")
             .arg(applications)))
