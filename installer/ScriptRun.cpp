@@ -8,14 +8,23 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <utility>
 
 namespace qm {
+
+namespace {
+
+// The most entries of a folder looked at to tell whether it holds only what a removal leaves.
+constexpr int kWhatStaysLimit = 10000;
+
+}  // namespace
 
 bool ScriptTextFile::Create(const ZelString& path, TreeWriter& writer)
 {
@@ -76,18 +85,50 @@ void ScriptRun::Say(const ZelString& text, unsigned to)
 // files for the user's, rewrite the registry under it and delete what it stages: the
 // prefix's folder is locked for the whole run, and a run that finds it held says so
 // and does nothing.
-// What the program keeps of its own outside the installation, which a removal leaves:
-// each folder still holding something is named with what it is.
-void ScriptRun::SayWhatStays()
+// What the program keeps of its own outside the installation, which a removal leaves,
+// each with what it is.
+QList<QPair<QString, const char*>> ScriptRun::OwnPlacesLeft() const
 {
     const FolderMap& map = machine_.folders.map();
-    const std::pair<QString, const char*> kept[] = {
+    QList<QPair<QString, const char*>> kept{
         {map.path(Folder::UserConfig), "the settings, kept for a reinstall"},
         {map.path(Folder::MachineConfig), "the machine's settings and component registry, kept for a reinstall"},
         {QFileInfo(map.path(Folder::Diagnostics)).path(),
          "the program's state: the recovery record and the auto-save copies of unsaved results, which a removal "
          "never deletes"}};
-    for (const auto& [folder, what] : kept) {
+    if (!map.path(Folder::CommonAppData).isEmpty() && !session_.provider().isEmpty())
+        kept.append({map.path(Folder::CommonAppData) + QLatin1Char('/') + session_.provider(),
+                     "the program's own settings file, kept for a reinstall"});
+    return kept;
+}
+
+bool ScriptRun::HoldsOnlyWhatStays(const QString& folder) const
+{
+    const QList<QPair<QString, const char*>> kept = OwnPlacesLeft();
+    int seen = 0;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = QDir::cleanPath(walk.next());
+        if (++seen > kWhatStaysLimit)
+            return false;
+        const bool stays = std::any_of(kept.cbegin(), kept.cend(), [&path](const auto& place) {
+            const QString clean = QDir::cleanPath(place.first);
+            return !place.first.isEmpty()
+                   && (path == clean || path.startsWith(clean + QLatin1Char('/'))
+                       || clean.startsWith(path + QLatin1Char('/')));
+        });
+        if (!stays)
+            return false;
+    }
+    return seen > 0;
+}
+
+// Each of the program's own places a removal leaves that still holds something is named
+// with what it is.
+void ScriptRun::SayWhatStays()
+{
+    for (const auto& [folder, what] : OwnPlacesLeft()) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir()
             || QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             continue;
@@ -160,6 +201,7 @@ bool ScriptRun::Start()
         WatchUserFolders();
     if (!diagnostic_)
         DiscardLeftStaging();
+    JournalPlannedFolders();
     // What a removal deletes is held back until it has done everything, so that a
     // removal that stops part way can put it all back.
     if (removing_ && !diagnostic_)

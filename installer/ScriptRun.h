@@ -72,6 +72,10 @@ private:
     bool Start();
     // Names what the program keeps of its own that a removal leaves (settings, state).
     void SayWhatStays();
+    // The program's own places a removal leaves, each with what it holds.
+    QList<QPair<QString, const char*>> OwnPlacesLeft() const;
+    // The folder holds nothing but those places and what they hold.
+    bool HoldsOnlyWhatStays(const QString& folder) const;
     // The title without its version (" vn ..."): the program's name, and its entry's.
     QString ProductName() const;
     // One install or removal at a time in a prefix: its folder locked for the run.
@@ -101,6 +105,8 @@ private:
     // replaced: a run stopped part way (killed) leaves files the entry does not know yet,
     // and the next run and the removal take them as the install's own by the journal.
     void JournalOwnFile(const QString& path, const QByteArray& sum);
+    QString JournalFolderLines();
+    void JournalPlannedFolders();
     // An install whose entry could not be written journals every file it made, so that
     // the next run finishes it.
     void JournalAllOwnFiles();
@@ -146,6 +152,8 @@ private:
     // What killed runs left: a removal's staging folders, and the temporaries of a writer
     // killed while it wrote one of the install's files (the entry's and the journal's).
     void DiscardLeftStaging();
+    // The entry's files: its .ini and .sh, and the journal beside them.
+    QStringList EntryFiles() const;
     // A link put on the way to one of the recorded places during the run stops it.
     bool RefuseChangedPlaces();
     void WatchUserFolders();
@@ -168,6 +176,8 @@ private:
     ProgramRun RunRegComp(const QStringList& arguments, const ZelString& path);
     void Register();
     void Unregister(const ZelString& text);
+    QStringList ClassesNaming(const QString& library) const;
+    void SayComponentsKept(const QStringList& clsids);
 
     // Settings, file types and the uninstall entry (ScriptRunSettings.cpp).
     void SetRegistryValue(int command);
@@ -297,9 +307,10 @@ private:
     // The user's folders that the settings store, the menu and the file types write
     // into, each with the nearest of its folders that was there when the run started.
     QList<QPair<QString, QString>> watched_;
-    QStringList madeForUser_;  // folders made for them during the run, outermost first
-    QString uninstallBase_;    // the uninstall entry written by this run, without ".ini"
-    QString uninstallHead_;    // its lines before the folders
+    QStringList madeForUser_;     // folders made for them during the run, outermost first
+    QStringList plannedFolders_;  // a first install: the folders missing on the way to its places when it began
+    QString uninstallBase_;       // the uninstall entry written by this run, without ".ini"
+    QString uninstallHead_;       // its lines before the folders
     ZelString logPath_;
     QStringList typeKeys_;                 // keys of the classes root set by this run
     std::vector<SettingSet> settingsSet_;  // an install: the values it set, in order

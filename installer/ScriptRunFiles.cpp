@@ -201,8 +201,21 @@ void ScriptRun::DiscardLeftStaging()
             Say(ZelString(QStringLiteral("Deleted %1, left by a run that did not finish").arg(gone)), kWindow | kLog);
     }
     // What a run killed while it wrote one of the install's files (the entry's, the
-    // journal's, the script's) left beside it: its temporary copy, half written.
-    QStringList own = writer_.manifest().keys() + OwnFilesOf(journal_).keys() + scriptFiles_;
+    // journal's, the script's, the registry's and the desktop's shared ones) left beside
+    // it: its temporary copy, half written, once its writer is gone.
+    QStringList own = writer_.manifest().keys() + OwnFilesOf(journal_).keys() + scriptFiles_ + EntryFiles();
+    const FolderMap& map = machine_.folders.map();
+    for (const Hive hive : {Hive::CurrentUser, Hive::LocalMachine, Hive::ClassesRoot})
+        own << map.path(hive == Hive::CurrentUser ? Folder::UserConfig : Folder::MachineConfig) + QLatin1Char('/')
+                   + SettingsStore::FileName(hive);
+    if (machine_.fileTypes != nullptr) {
+        own << FileTypeFilesOfTheStore(session_.title()).uniqueKeys();
+        for (const QString& place : machine_.fileTypes->Places()) {
+            if (!QFileInfo(place).isDir())
+                own << place;
+        }
+    }
+    own << menuEntries_ << MenuEntriesOf(EntryFiles().value(0));
     own.removeDuplicates();
     own.sort();
     for (const QString& file : std::as_const(own)) {
@@ -761,6 +774,8 @@ void ScriptRun::DeleteIfEmpty(const ZelString& text)
         RemoveMadeFoldersWithin(clean);
     if (writer_.RemoveFolder(folder.ToQString()))
         line.Format("Removed folder %s", folder.Text());
+    else if ((writer_.errorCode() == ENOTEMPTY || writer_.errorCode() == EEXIST) && HoldsOnlyWhatStays(clean))
+        line.Format("Kept folder %s: it holds the program's own settings, left in place", folder.Text());
     else if (writer_.errorCode() == ENOTEMPTY || writer_.errorCode() == EEXIST)
         // What other programs saved there (a launcher beside the menu entry) stays, and the folder with it.
         line.Format("Kept folder %s: it holds files of other programs", folder.Text());

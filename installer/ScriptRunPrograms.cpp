@@ -2,6 +2,7 @@
 #include "installer/DrtCommands.h"
 #include "installer/InstallUnzip.h"
 #include "installer/ScriptRun.h"
+#include "platform/Components.h"
 #include "platform/Folders.h"
 #include "platform/TreeWriter.h"
 
@@ -213,6 +214,10 @@ ZelString ScriptRun::MakeLink(LinkChoice choice, const LinkRequest& request)
     MakeFolder(ZelString(QFileInfo(path).path()));
     const bool existed = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     error = CreateLink(machine_.links, choice, request, nullptr, &writer_);
+    // A link refused or not saved is a file of the install not written: the run goes on
+    // but ends incomplete, never completed.
+    if (!error.IsEmpty())
+        NoteUnwritten(path);
     if (error.IsEmpty() && !existed && !madeFiles_.contains(path))
         madeFiles_ << path;
     if (error.IsEmpty() && !menuEntries_.contains(QDir::cleanPath(path)))
@@ -364,12 +369,14 @@ void ScriptRun::Unregister(const ZelString& text)
         Say(line, kWindow | kInventory);
         return;
     }
+    const QStringList named = ClassesNaming(path.ToQString());
     const ProgramRun run = RunRegComp({QStringLiteral("/u"), QStringLiteral("/s")}, path);
     if (refused_)
         return;
     if (run.result == ProgramRun::Result::Finished && run.exitCode == 0) {
         line.Format("Unregistered component %s", text.Text());
         Say(line, kWindow | kInventory);
+        SayComponentsKept(named);
     }
     const Deletion done = DeleteInstalled(path.ToQString());
     if (done == Deletion::Deleted) {
@@ -377,6 +384,43 @@ void ScriptRun::Unregister(const ZelString& text)
         Say(line, kWindow | kInventory);
     } else if (done == Deletion::Failed && writer_.errorCode() != ENOENT) {
         DeletionFailed(path.ToQString());
+    }
+}
+
+// The classes of the registry that name the library now.
+QStringList ScriptRun::ClassesNaming(const QString& library) const
+{
+    QStringList named;
+    if (machine_.settings == nullptr)
+        return named;
+    const QString canonical = QFileInfo(library).canonicalFilePath();
+    for (const ComponentInfo& c : ComponentRegistry(*machine_.settings, {}).classes()) {
+        if (c.libraryPath == canonical || c.libraryPath == QDir::cleanPath(library))
+            named << c.clsid;
+    }
+    return named;
+}
+
+// The registry is shared by the installations in every prefix: a class the library
+// unregistered named that another installation's library registered too is that one's
+// again (regcomp gives it back as that library registered it, loading nothing).
+void ScriptRun::SayComponentsKept(const QStringList& clsids)
+{
+    if (clsids.isEmpty() || machine_.settings == nullptr)
+        return;
+    const QStringList remaining = RemainingPrefixes();
+    for (const ComponentInfo& c : ComponentRegistry(*machine_.settings, {}).classes()) {
+        if (!clsids.contains(c.clsid))
+            continue;
+        QString standing;
+        for (const QString& prefix : remaining) {
+            if (c.libraryPath.startsWith(QDir::cleanPath(prefix) + QLatin1Char('/')) && prefix.size() > standing.size())
+                standing = prefix;
+        }
+        const QString where = standing.isEmpty() ? QString() : QStringLiteral(" in ") + standing;
+        Say(ZelString(QStringLiteral("Kept component %1 for %2%3: it is created from %4 now")
+                          .arg(c.progId, ProductName(), where, c.libraryPath)),
+            kWindow);
     }
 }
 

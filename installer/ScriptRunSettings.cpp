@@ -387,6 +387,17 @@ void ScriptRun::DeleteRegistry(int command)
     const HeldSettings held(*this);
     if (!held)
         return;
+    ZelString line;
+    // The user's settings of the program are shared by its installations in every
+    // prefix: they stay while another stands.
+    if (removing_ && command == drt::DRT_DEL_REG_SECTION && hive == Hive::CurrentUser && !record.key.IsEmpty()) {
+        if (const QStringList remaining = RemainingPrefixes(); !remaining.isEmpty()) {
+            Say(ZelString(QStringLiteral("Kept registry section %1 for %2 in %3")
+                              .arg(record.key.ToQString(), ProductName(), remaining.last())),
+                kWindow);
+            return;
+        }
+    }
     // An empty key path would be the whole root: it is never deleted.
     if (command == drt::DRT_DEL_REG_SECTION && hive == Hive::CurrentUser && !record.key.IsEmpty()
         && !ForgetSecretsUnder(record.key.ToQString()))
@@ -401,7 +412,6 @@ void ScriptRun::DeleteRegistry(int command)
             // Reported as done either way, as a missing key or value is.
         }
     }
-    ZelString line;
     if (command == drt::DRT_DEL_REG_SECTION)
         line.Format("Deleted registry section %s", record.key.Text());
     else
@@ -544,8 +554,9 @@ void ScriptRun::PlantUninstallEntry()
     ini += QStringLiteral("Publisher=%1\nNoRepair=1\n").arg(session_.provider());
     uninstallBase_ = base;
     uninstallHead_ = ini;
-    // The removal program deletes its own file at the end, so a copy of it is run; a
-    // copy that cannot be made whole goes again at once.
+    // The removal program deletes its own file at the end, so a copy of it is run; the
+    // copy goes again once it has run, whatever its end (a removal refused, or finding the
+    // program gone, included), with its exit status kept.
     const QString script = QStringLiteral(
                                "#!/bin/sh\n"
                                "# Removes %1.\n"
@@ -554,8 +565,7 @@ void ScriptRun::PlantUninstallEntry()
                                "trap 'rm -f \"$copy\"' EXIT\n"
                                "cp %2 \"$copy\"\n"
                                "chmod 700 \"$copy\"\n"
-                               "trap - EXIT\n"
-                               "exec \"$copy\" --prefix %3 \"$@\"\n")
+                               "\"$copy\" --prefix %3 \"$@\"\n")
                                .arg(title, ShellQuoted(uninstall), ShellQuoted(machine_.folders.prefix()));
     if (!WriteUninstallEntry() || !WriteUninstallFile(writer_, base + QStringLiteral(".sh"), script.toUtf8(), 0755)) {
         line.Format("Failed to write uninstall information for package %s", name.Text());
@@ -571,8 +581,14 @@ bool ScriptRun::WriteUninstallEntry()
     const QString ini = uninstallBase_ + QStringLiteral(".ini");
     NoteUserFoldersMade();
     QString text = uninstallHead_;
-    text += UninstallFolderLines(InstalledFoldersOf(ini), madeForUser_ + madeFolders_, machine_.folders.prefix(),
-                                 madeForUser_);
+    // The folders a first install killed before made are this one's, as its journal says.
+    QStringList made = madeForUser_ + madeFolders_;
+    for (const QString& folder : InstalledFoldersOf(journal_)) {
+        if (!made.contains(folder) && QFileInfo(folder).isDir())
+            made << folder;
+    }
+    text += UninstallFolderLines(InstalledFoldersOf(ini), made, machine_.folders.prefix(),
+                                 madeForUser_ + InstalledFoldersOf(journal_));
     text += UserLinkLines();
     // The menu entries of an earlier install under the same entry, then this one's.
     QStringList menu = MenuEntriesOf(ini);
@@ -586,15 +602,74 @@ bool ScriptRun::WriteUninstallEntry()
     return WriteUninstallFile(writer_, ini, text.toUtf8(), 0644);
 }
 
+// The entry's files: its .ini, its .sh and the journal beside them.
+QStringList ScriptRun::EntryFiles() const
+{
+    const ZelString name(ProductName());
+    if (!UninstallNameUsable(name))
+        return {};
+    const QString base = UninstallFolder() + QLatin1Char('/') + name.ToQString();
+    return {base + QStringLiteral(".ini"), base + QStringLiteral(".sh"), base + QStringLiteral(".journal")};
+}
+
+// A first install, and an upgrade over an entry that records its files, journal each
+// file before they write it, with the folders they made so far: a run killed part way
+// leaves nothing the next run does not take as the install's (an entry of an earlier
+// release, recording no files, proves them by its known bytes instead).
 void ScriptRun::JournalOwnFile(const QString& path, const QByteArray& sum)
 {
-    if (!entryRecordsFiles_ || journal_.isEmpty() || removing_ || sum.isEmpty())
+    if ((entryBefore_ && !entryRecordsFiles_) || journal_.isEmpty() || removing_ || sum.isEmpty())
         return;
     journaled_.insert(QDir::cleanPath(path), sum);
+    if (!entryBefore_ && !QFileInfo(UninstallFolder()).isDir() && !MakeFolder(ZelString(UninstallFolder())))
+        return;
     // Kept with what an earlier run stopped part way journaled, until an entry records it all.
     QHash<QString, QByteArray> all = OwnFilesOf(journal_);
     all.insert(journaled_);
-    writer_.WriteFile(journal_, OwnFileLines(all).toUtf8(), 0644);
+    writer_.WriteFile(journal_, (OwnFileLines(all) + JournalFolderLines()).toUtf8(), 0644);
+}
+
+// The folders a first install may make (those missing when it started on the way to
+// every place it writes), those the run made, and those a run before it killed named, for
+// the journal: the next run records those it finds as the install's, and the removal
+// takes them when empty.
+QString ScriptRun::JournalFolderLines()
+{
+    NoteUserFoldersMade();
+    QStringList folders = InstalledFoldersOf(journal_);
+    for (const QString& folder : std::as_const(plannedFolders_)) {
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return UninstallFolderLines(folders, madeForUser_ + madeFolders_, machine_.folders.prefix(), madeForUser_);
+}
+
+// A first install journals, before it makes anything more, the folders it may make: a
+// run killed before it names what it made leaves none that the next run does not know.
+void ScriptRun::JournalPlannedFolders()
+{
+    if (entryBefore_ || removing_ || diagnostic_ || journal_.isEmpty())
+        return;
+    QStringList places = scriptFiles_;
+    places << journal_;
+    for (const auto& [folder, there] : std::as_const(watched_))
+        places << folder + QStringLiteral("/-");
+    for (const QString& place : std::as_const(places)) {
+        QStringList missing;
+        for (QString folder = QFileInfo(place).path();
+             !QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink() && folder != QFileInfo(folder).path();
+             folder = QFileInfo(folder).path())
+            missing.prepend(QDir::cleanPath(folder));
+        for (const QString& folder : std::as_const(missing)) {
+            if (!plannedFolders_.contains(folder))
+                plannedFolders_ << folder;
+        }
+    }
+    plannedFolders_ << madeFolders_;  // the prefix itself, made to lock it
+    plannedFolders_.removeDuplicates();
+    if (!MakeFolder(ZelString(UninstallFolder()))
+        || !writer_.WriteFile(journal_, (OwnFileLines(OwnFilesOf(journal_)) + JournalFolderLines()).toUtf8(), 0644))
+        Say(ZelString(QStringLiteral("Failed to write %1: %2").arg(journal_, writer_.error())), kWindow | kLog);
 }
 
 void ScriptRun::JournalAllOwnFiles()
@@ -604,7 +679,7 @@ void ScriptRun::JournalAllOwnFiles()
     QHash<QString, QByteArray> all = OwnFilesOf(journal_);
     all.insert(writer_.manifest());
     if (!writer_.MakeFolders(QFileInfo(journal_).path())
-        || !writer_.WriteFile(journal_, OwnFileLines(all).toUtf8(), 0644))
+        || !writer_.WriteFile(journal_, (OwnFileLines(all) + JournalFolderLines()).toUtf8(), 0644))
         Say(ZelString(QStringLiteral("Failed to write %1: %2").arg(journal_, writer_.error())), kWindow | kLog);
 }
 
@@ -645,7 +720,8 @@ void ScriptRun::ReadManifest()
     entryBefore_ = QFileInfo::exists(ini);
     bool said = false;
     const QHash<QString, QByteArray> files = OwnFilesOf(ini, &said);
-    writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini));
+    journal_ = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".journal");
+    writer_.SetManifest(files, said || !QFileInfo::exists(ini), InstalledFoldersOf(ini) + InstalledFoldersOf(journal_));
     entryRecordsFiles_ = said;
     // An entry of an earlier release: what it made among the user's files is proved its
     // own only by the bytes the known releases wrote there.
@@ -653,7 +729,6 @@ void ScriptRun::ReadManifest()
         writer_.RequireProof(KnownReleaseFiles(ini));
     // A run stopped part way (an upgrade killed, an install whose entry could not be
     // written): the files it wrote are as much the install's.
-    journal_ = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".journal");
     writer_.AlsoOwn(OwnFilesOf(journal_));
     // What the program registered itself under the same names is the install's to replace.
     writer_.AlsoOwn(OwnFilesOf(XdgFileTypes::RecordPath(machine_.folders.map().path(Folder::XdgDataHome))));
@@ -767,7 +842,9 @@ void ScriptRun::ReadInstalledFolders()
         return;
     const QString ini = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".ini");
     entryFound_ = QFileInfo::exists(ini);
-    installedFolders_ = OwnFolders(InstalledFoldersOf(ini, &installedFoldersKnown_));
+    // With the folders a run that did not finish journaled (a first install's).
+    const QString journal = UninstallFolder() + QLatin1Char('/') + name.ToQString() + QStringLiteral(".journal");
+    installedFolders_ = OwnFolders(InstalledFoldersOf(ini, &installedFoldersKnown_) + InstalledFoldersOf(journal));
     linksOfInstall_ = RecordedLinksOf(ini, &entryNamesLinks_);
     menuEntries_ = MenuEntriesOf(ini);
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace qm {
 
@@ -27,6 +28,7 @@ const QString kProgIdKey = QStringLiteral("ProgID");
 const QString kViProgIdKey = QStringLiteral("VersionIndependentProgID");
 const QString kVersionKey = QStringLiteral("InterfaceVersion");
 const QString kCurVerKey = QStringLiteral("CurVer");
+const QString kRegisteredByKey = QStringLiteral("RegisteredBy");
 constexpr const char* kEntryPoint = "qm_component_classes";
 
 // A member called with a number of arguments it does not take.
@@ -70,6 +72,41 @@ QString Canonical(const QString& path)
     if (path.isEmpty() || QDir::isRelativePath(path))
         return QString();
     return QFileInfo(path).canonicalFilePath();
+}
+
+// One library's registration of a class, with its place in the order of registration.
+struct Registration {
+    ComponentInfo info;
+    int order = 0;
+};
+
+QString RegistrationText(const Registration& r)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(r.info.progId, r.info.versionIndependentProgId)
+        .arg(r.info.interfaceVersion)
+        .arg(r.order);
+}
+
+// A record of a registration as RegistrationText wrote it; nothing when it is not one.
+std::optional<Registration> ParseRegistration(const QString& clsid, const QString& library, const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    bool versionRead = false;
+    bool orderRead = false;
+    Registration r;
+    if (parts.size() == 4) {
+        r.info.interfaceVersion = parts[2].toInt(&versionRead);
+        r.order = parts[3].toInt(&orderRead);
+    }
+    if (!versionRead || !orderRead || !IsProgId(parts[0]) || !IsProgId(parts[1]) || QDir::isRelativePath(library)
+        || r.info.interfaceVersion < 0)
+        return std::nullopt;
+    r.info.clsid = clsid;
+    r.info.progId = parts[0];
+    r.info.versionIndependentProgId = parts[1];
+    r.info.libraryPath = library;
+    return r;
 }
 
 struct ClassEntry {
@@ -205,12 +242,59 @@ struct ComponentRegistry::Impl {
             store.deleteKey(Hive::ClassesRoot, kClsidRoot);
     }
 
+    // Each library that registered the class, as it registered it: the class key's
+    // record of its registrations (a value named by the library, its data the ProgIDs,
+    // the interface version and the order of registration).
+    std::vector<Registration> registrations(const QString& clsid) const
+    {
+        std::vector<Registration> result;
+        const QString key = ClassSubKey(clsid, kRegisteredByKey);
+        for (const QString& library : store.valueNames(Hive::ClassesRoot, key)) {
+            if (auto r = ParseRegistration(clsid, library, store.stringValue(Hive::ClassesRoot, key, library)))
+                result.push_back(*r);
+        }
+        return result;
+    }
+
+    void writeRegistrations(const QString& clsid, const std::vector<Registration>& records)
+    {
+        const QString key = ClassSubKey(clsid, kRegisteredByKey);
+        for (const Registration& r : records)
+            store.setString(Hive::ClassesRoot, key, r.info.libraryPath, RegistrationText(r));
+    }
+
     void writeClass(const ComponentInfo& c)
+    {
+        // The libraries that registered the class before stay recorded (the one the
+        // class names now among them, as an earlier release recorded none), so that
+        // unregistering this one can give the class back to another still there.
+        std::vector<Registration> records;
+        int last = 0;
+        auto earlier = info(c.clsid);
+        for (const Registration& r : registrations(c.clsid)) {
+            last = std::max(last, r.order);
+            if (earlier && r.info.libraryPath == earlier->libraryPath)
+                earlier.reset();
+            if (r.info.libraryPath != c.libraryPath)
+                records.push_back(r);
+        }
+        if (earlier && earlier->libraryPath != c.libraryPath && QFileInfo(earlier->libraryPath).isFile())
+            records.push_back({*earlier, ++last});
+        records.push_back({c, ++last});
+        writeEntry(c);
+        writeRegistrations(c.clsid, records);
+    }
+
+    // The class as the library given registered it, the record of its registrations
+    // kept as it stands.
+    void writeEntry(const ComponentInfo& c)
     {
         const auto setDefault = [&](const QString& key, const QString& text) {
             store.setString(Hive::ClassesRoot, key, QString(), text);
         };
+        const std::vector<Registration> records = registrations(c.clsid);
         store.deleteKey(Hive::ClassesRoot, ClassKey(c.clsid));
+        writeRegistrations(c.clsid, records);
         setDefault(ClassSubKey(c.clsid, kServerKey), c.libraryPath);
         setDefault(ClassSubKey(c.clsid, kProgIdKey), c.progId);
         setDefault(ClassSubKey(c.clsid, kViProgIdKey), c.versionIndependentProgId);
@@ -253,7 +337,7 @@ std::vector<ComponentInfo> ComponentRegistry::registerLibrary(const QString& lib
     return classes;
 }
 
-void ComponentRegistry::unregisterLibrary(const QString& libraryPath)
+std::vector<ComponentInfo> ComponentRegistry::unregisterLibrary(const QString& libraryPath)
 {
     // Nothing is loaded here: the classes recorded for the library are found in the
     // store, so a library that has since gone away can still be unregistered.
@@ -263,10 +347,34 @@ void ComponentRegistry::unregisterLibrary(const QString& libraryPath)
     QString path = Canonical(libraryPath);
     if (path.isEmpty())
         path = QDir::cleanPath(libraryPath);
-    for (const ComponentInfo& c : classes()) {
-        if (c.libraryPath == path)
-            d->removeClass(c);
+    std::vector<ComponentInfo> restored;
+    for (const QString& clsid : d->store.subKeys(Hive::ClassesRoot, kClsidRoot)) {
+        const auto current = d->info(clsid);
+        std::vector<Registration> records = d->registrations(clsid);
+        std::erase_if(records, [&](const Registration& r) { return r.info.libraryPath == path; });
+        if (!current || current->libraryPath != path) {
+            // Another library's class: only this library's registration is forgotten.
+            if (d->store.deleteValue(Hive::ClassesRoot, ClassSubKey(clsid, kRegisteredByKey), path) && records.empty())
+                d->store.deleteKey(Hive::ClassesRoot, ClassSubKey(clsid, kRegisteredByKey));
+            continue;
+        }
+        // The latest other registration whose library is still there names the class
+        // again, as that library registered it: nothing of it is loaded.
+        std::erase_if(records, [](const Registration& r) { return !QFileInfo(r.info.libraryPath).isFile(); });
+        const auto latest =
+            std::max_element(records.begin(), records.end(),
+                             [](const Registration& a, const Registration& b) { return a.order < b.order; });
+        if (latest == records.end()) {
+            d->removeClass(*current);
+            continue;
+        }
+        const ComponentInfo back = latest->info;
+        d->removeClass(*current);
+        d->writeEntry(back);
+        d->writeRegistrations(clsid, records);
+        restored.push_back(back);
     }
+    return restored;
 }
 
 std::vector<ComponentInfo> ComponentRegistry::classes() const

@@ -5,7 +5,8 @@
 // sub-keys "InprocServer32" (the library's canonical path), "ProgID",
 // "VersionIndependentProgID" (strings) and "InterfaceVersion" (a number), each in
 // its key's default value; "<ProgID>\CLSID" = "{id}" for both ProgIDs; and
-// "<version-independent ProgID>\CurVer" = the versioned ProgID. The program then
+// "<version-independent ProgID>\CurVer" = the versioned ProgID; and "RegisteredBy", one
+// value a library that registered the class (two installations share the registry). The program then
 // creates objects by class id or ProgID, finds ProgIDs by prefix, and calls members
 // by name through Qt's meta-object system; events are signals.
 //
@@ -86,8 +87,11 @@ public:
     std::vector<ComponentInfo> registerLibrary(const QString& libraryPath);
     // Removes every class recorded for the library, with the ProgID keys that still
     // name them. Nothing is loaded, so a library already deleted can be removed too;
-    // a library with nothing recorded is not an error.
-    void unregisterLibrary(const QString& libraryPath);
+    // a library with nothing recorded is not an error. Each class keeps the libraries
+    // that registered it (as each registered it): a class the library named goes back
+    // to the latest other of them still there, as it registered it, rather than
+    // going; those it gives back are returned.
+    std::vector<ComponentInfo> unregisterLibrary(const QString& libraryPath);
 
     // Every registered class.
     std::vector<ComponentInfo> classes() const;

@@ -245,6 +245,7 @@ namespace {
 QMutex s_hookLock;
 TreeWriter::FolderHook s_folderHook;
 TreeWriter::FolderHook s_durableHook;
+TreeWriter::FolderHook s_temporaryHook;
 
 void RunHook(const TreeWriter::FolderHook& which, const QString& path)
 {
@@ -285,6 +286,37 @@ QByteArray TreeRandomName(const QByteArray& base)
     return base + QByteArray::number(QRandomGenerator::system()->generate64() & 0xffffffffffffULL, 36);
 }
 
+// A temporary file in folder named base + a random part, locked (flock) while its
+// descriptor lives, so that a later run knows its writer alive and leaves it: where the
+// file system makes unnamed files, it is locked before it has a name; elsewhere it is
+// locked at once after it is made. Returns the descriptor (-1 with errno set) and the name.
+int TreeLockedTemporary(int folder, const QByteArray& base, QByteArray* name)
+{
+    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int tries = 0; tries < 100; ++tries) {
+            *name = TreeRandomName(base);
+            if (::linkat(AT_FDCWD, self.constData(), folder, name->constData(), AT_SYMLINK_FOLLOW) == 0)
+                return fd;
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(fd);  // the file system (or /proc) gives no name to an unnamed file: made named instead
+    }
+    fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        *name = TreeRandomName(base);
+        fd = ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX);
+    return fd;
+}
+
 // The file under name in folder as it is now: device, inode and checksum; false when no
 // regular file is there.
 bool TreeFileIdentity(int folder, const QByteArray& name, quint64* device, quint64* inode, QByteArray* sum)
@@ -314,6 +346,12 @@ void TreeWriter::SetDurableHook(FolderHook hook)
 {
     QMutexLocker lock(&s_hookLock);
     s_durableHook = std::move(hook);
+}
+
+void TreeWriter::SetTemporaryHook(FolderHook hook)
+{
+    QMutexLocker lock(&s_hookLock);
+    s_temporaryHook = std::move(hook);
 }
 
 // A folder held open by the program that started this one, by the name the kernel gives
@@ -697,14 +735,7 @@ std::optional<TreeWriter::StagedFile> TreeWriter::Stage(const QString& path)
     StagedFile staged;
     struct stat info {};
     staged.existed_ = ::fstatat(place->folder.get(), place->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        staged.temp_ = TreeRandomName("." + place->name + ".");
-        fd = ::openat(place->folder.get(), staged.temp_.constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = TreeLockedTemporary(place->folder.get(), "." + place->name + ".", &staged.temp_);
     if (fd < 0) {
         const int code = errno;
         Fail(QStringLiteral("Cannot write %1: %2").arg(place->path, TreeSystemText(code)), code);
@@ -722,6 +753,7 @@ std::optional<TreeWriter::StagedFile> TreeWriter::Stage(const QString& path)
     staged.name_ = place->name;
     staged.path_ = place->path;
     staged.writer_ = this;
+    RunHook(s_temporaryHook, staged.folderPath_ + QLatin1Char('/') + QFile::decodeName(staged.temp_));
     return staged;
 }
 
@@ -906,6 +938,13 @@ QStringList TreeWriter::DiscardLeftTemporaries(const QString& path)
         if (!local.startsWith(start) || !kRandom.match(QFile::decodeName(local.mid(start.size()))).hasMatch()
             || ::fstatat(at.get(), local.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
             || info.st_uid != ::geteuid())
+            continue;
+        // A writer keeps its temporary locked while it lives: one still locked is a live
+        // run's (of this prefix or another, or the program's), never left over.
+        const Descriptor held(::openat(at.get(), local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (!held || ::fstat(held.get(), &opened) != 0 || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev
+            || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         if (::unlinkat(at.get(), local.constData(), 0) == 0)
             gone << folder + QLatin1Char('/') + name;

@@ -251,7 +251,8 @@ public:
     void JournalOwnFilesTo(OwnFileJournal journal) { journal_ = std::move(journal); }
     // The temporaries a writer killed while it wrote path left beside it: the regular
     // files of this user named as the writer names them (".<name>.<random>") in its
-    // folder. They go at once; returns those deleted.
+    // folder, once their writer is gone (a writer keeps its temporary locked, flock,
+    // while it lives; one still locked stays). They go at once; returns those deleted.
     QStringList DiscardLeftTemporaries(const QString& path);
     // Whether the file at path is one an earlier install under the entry made (a strict
     // manifest names it) that has been changed since: its checksum is neither the one
@@ -289,6 +290,9 @@ public:
     // the caller's last check of the target and the rename (another program edits the
     // target there). Null: none.
     static void SetDurableHook(FolderHook hook);
+    // For tests: called with a temporary's path once the writer has made it (locked), before
+    // anything is written to it (a test holds or kills the run there). Null: none.
+    static void SetTemporaryHook(FolderHook hook);
 
     QString error() const { return error_; }
     QString refused() const { return refused_; }

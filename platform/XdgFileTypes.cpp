@@ -196,8 +196,16 @@ void XdgNoteOthersSaves(const QString& tool, const QString& place, const QString
         others << it.key();
     }
     others.sort();
-    for (const QString& name : std::as_const(others))
+    const QStringList inputs = XdgToolInputs(tool, live);
+    for (const QString& name : std::as_const(others)) {
         notes << QStringLiteral("%1/%2 was saved while %3 ran; it was left as it is").arg(place, name, tool);
+        // A package or launcher saved after the inputs were read is missing from the tables
+        // the tool built (and from the other program's own run's, once those replace them).
+        if (inputs.contains(name))
+            notes << QStringLiteral(
+                         "The desktop's tables may not hold %1/%2 yet: run \"%3 %1\" to bring them up to date")
+                         .arg(place, name, tool);
+    }
 }
 
 // The files of the tool's earlier output in the live folder that this run's output no
@@ -764,11 +772,20 @@ void XdgFileTypes::UpdateDatabase(const QString& tool, const QString& folder) co
     // The MIME tool rewrites its media-type folders whole: a type's file it did not write
     // this time (its package is gone) goes, as it would have in place.
     // Already gone (another program's run of the tool took it) is what was wanted.
-    const QStringList stale = XdgStaleOutput(tool, before, XdgFolderState(live), output);
-    QStringList media;
+    const QHash<QString, XdgEntryState> after = XdgFolderState(live);
+    const QStringList stale = XdgStaleOutput(tool, before, after, output);
     for (const QString& name : stale) {
         if (!writer.Remove(folder + QLatin1Char('/') + name) && writer.errorCode() != ENOENT)
             Raise(folder + QLatin1Char('/') + name);
+    }
+    // The media-type folders of the files of the earlier output this run's output no longer
+    // holds: those taken away above, and those another program's run of the tool took.
+    QStringList media;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QString& name = it.key();
+        if (it->kind != 'f' || !name.contains(QLatin1Char('/')) || !XdgToolMayWrite(tool, name, 'f')
+            || output.contains(name) || (after.contains(name) && !stale.contains(name)))
+            continue;
         const QString type = name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
         if (!media.contains(type) && std::none_of(output.cbegin(), output.cend(), [&type](const QString& kept) {
                 return kept.startsWith(type);

@@ -1,10 +1,13 @@
 // Symbolic links on the way of what a script writes, makes or deletes, and what a
 // refused or stopped install leaves behind: nothing.
 #include "installer/DrtCommands.h"
+#include "platform/Components.h"
 #include "platform/DesktopFileTypes.h"
 #include "platform/Files.h"
 #include "platform/Secrets.h"
 #include "platform/TreeWriter.h"
+#include "program/foundation/Registry.h"
+#include "program/scoring/MPCalculators.h"
 #include "tests/installer/ScriptWorld.h"
 #include "tests/support/DesktopToolStandIns.h"
 #include "tests/support/MemorySecretBackend.h"
@@ -310,18 +313,26 @@ struct NewHome {
             "DRT_DELETE share\\quillmark\\docs\\readme.txt\n"
             "DRT_DEL_IF_EMPTY C:\\share\\quillmark\\docs\n");
     }
-    // The package also carries regcomp and a component it registers, as a release does.
-    void AddComponent()
+    // The package also carries regcomp and a component it registers, as a release does
+    // (with mastered, the master-point calculator too).
+    void AddComponent(bool mastered = false)
     {
         EXPECT_TRUE(QDir().mkpath(files(QStringLiteral("lib/quillmark"))));
         EXPECT_TRUE(QFile::copy(QStringLiteral(QM_REGCOMP), files(QStringLiteral("bin/regcomp"))));
         EXPECT_TRUE(QFile::copy(QStringLiteral(QM_TEST_COMPONENT), files(QStringLiteral("lib/quillmark/echo.so"))));
         moreFiles += QStringLiteral("DRT_FILE bin\\regcomp\nDRT_REGISTER lib\\quillmark\\echo.so\n");
-        moreDeletes += QStringLiteral(
-            "DRT_UNREGISTER lib\\quillmark\\echo.so\n"
-            "DRT_DELETE bin\\regcomp\n"
-            "DRT_DEL_IF_EMPTY C:\\lib\\quillmark\n"
-            "DRT_DEL_IF_EMPTY C:\\lib\n");
+        QString unregister = QStringLiteral("DRT_UNREGISTER lib\\quillmark\\echo.so\n");
+        if (mastered) {
+            EXPECT_TRUE(
+                QFile::copy(QStringLiteral(QM_MP_COMPONENT), files(QStringLiteral("lib/quillmark/ZelMP_EBU.so"))));
+            moreFiles += QStringLiteral("DRT_REGISTER lib\\quillmark\\ZelMP_EBU.so\n");
+            unregister += QStringLiteral("DRT_UNREGISTER lib\\quillmark\\ZelMP_EBU.so\n");
+        }
+        moreDeletes += unregister
+                       + QStringLiteral(
+                           "DRT_DELETE bin\\regcomp\n"
+                           "DRT_DEL_IF_EMPTY C:\\lib\\quillmark\n"
+                           "DRT_DEL_IF_EMPTY C:\\lib\n");
     }
     // A program the package runs that puts a link to the decoy tree at place.
     void Plant(const QString& place)
@@ -408,8 +419,9 @@ struct NewHome {
 // The home with the program's second prefix in it, ~/opt/quillmark: each prefix's install
 // opens the type with its own program.
 struct TwoPrefixes : NewHome {
-    ScriptWorld other{home + QStringLiteral("/opt/quillmark")};
-    TwoPrefixes()
+    ScriptWorld other;
+    // With second, the second prefix's folder in the home (~/.local/qm2: inside the first).
+    explicit TwoPrefixes(const char* second = "/opt/quillmark") : other(home + QLatin1String(second))
     {
         world.sources.programs = world.prefix;
         other.sources.programs = other.prefix;
@@ -479,6 +491,14 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     QString theirTables;
     for (const QString& name : half)
         theirTables += QStringLiteral("echo theirs > '%1/mime/%2'\n").arg(h.share, name);
+    // And the other program's own run of the real MIME tool in the live folder, once the
+    // run has read its inputs and started its tool (aimed): the media files it makes there
+    // for its types stand.
+    const QString realMime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    const QString theirRun =
+        realMime.isEmpty()
+            ? QString()
+            : QStringLiteral("echo $n >> '%1/mime-runs'\n'%2' '%3/mime'\n").arg(h.outer.path(), realMime, h.share);
     for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
         const QString real = QStandardPaths::findExecutable(QLatin1String(tool));
         // A new number each start: theirs-N.desktop, theirs-N.xml and x-scheme-handler/theirsN.
@@ -494,7 +514,8 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
                            "printf 'x-scheme-handler/theirs'$n'=theirs-'$n'.desktop\\n' >> '%4'\n"
                            "%5")
                     .arg(h.outer.path(), applications, h.share, mimeapps,
-                         QLatin1String(tool) == QLatin1String("update-mime-database") ? theirTables : QString())
+                         QLatin1String(tool) == QLatin1String("update-mime-database") ? theirRun + theirTables
+                                                                                      : QString())
                 + (real.isEmpty() ? QString() : QStringLiteral("exec '%1' \"$@\"\n").arg(real))));
     }
     std::atomic<bool> done{false};
@@ -537,12 +558,27 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
         QStringLiteral("%1/mime/packages/theirs-1.xml was saved while update-mime-database ran; it was left as it is")
             .arg(h.share)))
         << installSaid.toStdString();
+    // Its type is missing from the tables the run built from what it read before: the run
+    // says what brings them up to date.
+    EXPECT_TRUE(
+        installSaid.contains(QStringLiteral("The desktop's tables may not hold %1/mime/packages/theirs-1.xml "
+                                            "yet: run \"update-mime-database %1/mime\" to bring them up to date")
+                                 .arg(h.share)))
+        << installSaid.toStdString();
     EXPECT_TRUE(installSaid.contains(
         QStringLiteral("%1/theirs-2.desktop was saved while update-desktop-database ran; it was left as it is")
             .arg(applications)))
         << installSaid.toStdString();
     const int starts = Contents(h.outer.filePath(QStringLiteral("count"))).trimmed().toInt();
     EXPECT_GE(starts, 2);
+    // Each type whose package was saved before the other program's last run of the tool
+    // has its media file, as that run made it.
+    const QList<QByteArray> mimeRuns = Contents(h.outer.filePath(QStringLiteral("mime-runs"))).trimmed().split('\n');
+    if (!realMime.isEmpty()) {
+        ASSERT_GE(mimeRuns.size(), 2);
+        for (int n = 1; n <= mimeRuns.last().toInt(); ++n)
+            EXPECT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/mime/text/x-theirs%1.xml").arg(n))) << n;
+    }
     const QByteArray list = Contents(mimeapps);
     for (int n = 1; n <= starts; ++n) {
         EXPECT_TRUE(QFileInfo::exists(applications + QStringLiteral("/theirs-%1.desktop").arg(n))) << n;
@@ -632,6 +668,27 @@ TEST(ScriptRemoval, TheProgramsStateStaysAndIsNamed)
     EXPECT_TRUE(QFileInfo::exists(record));
     EXPECT_TRUE(h.Said().contains(QStringLiteral("Left in place: %1 (the program's state").arg(state)))
         << h.Said().toStdString();
+}
+
+// The program has run once in a home whose machine-wide data lies under the prefix's
+// share folder: its own settings file keeps that folder, and the removal names it as the
+// program's settings left in place, not as files of other programs.
+TEST(ScriptRemoval, AFolderHoldingOnlyTheProgramsOwnSettingsIsNamedSo)
+{
+    NewHome h;
+    h.map.set(Folder::CommonAppData, h.world.prefix + QStringLiteral("/share/quillmark/machine"));
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    ASSERT_TRUE(
+        WriteText(h.world.prefix + QStringLiteral("/share/quillmark/machine/Pellmont/Settings.xml"), "<settings/>\n"));
+    ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(h.world.channel.lines.contains(
+        QStringLiteral("Kept folder %1/share/quillmark: it holds the program's own settings, left in place")
+            .arg(h.world.prefix)))
+        << h.Said().toStdString();
+    EXPECT_FALSE(
+        h.Said().contains(h.world.prefix + QStringLiteral("/share/quillmark: it holds files of other programs")))
+        << h.Said().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(h.world.prefix + QStringLiteral("/share/quillmark/machine/Pellmont/Settings.xml")));
 }
 
 // A removal killed part way left its staging folders, with what it was removing, in the
@@ -755,9 +812,19 @@ TEST(ScriptRemoval, TheTemporariesOfAKilledRunAreDeletedByTheNext)
             ASSERT_TRUE(WriteText(path, "the user's\n"));
         const QStringList before = Snapshot(h.home);
         ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        // Beside each file the installer's writer writes: the program's, the entry's (and
+        // its journal's), the registry's and the desktop's shared files.
+        const QString uninstall = h.world.prefix + QStringLiteral("/share/uninstall/");
         const QStringList left{h.world.prefix + QStringLiteral("/bin/.quillmark.k3x9q0z7ab"),
                                h.world.prefix + QStringLiteral("/share/quillmark/.charges.txt.0p2r8s"),
-                               h.share + QStringLiteral("/applications/.Quillmark.desktop.zz81m4q2")};
+                               h.share + QStringLiteral("/applications/.Quillmark.desktop.zz81m4q2"),
+                               uninstall + QStringLiteral(".Quillmark.ini.4b7x2k9q"),
+                               uninstall + QStringLiteral(".Quillmark.sh.w8e2r5t1"),
+                               uninstall + QStringLiteral(".Quillmark.journal.9m3n6b1v"),
+                               h.map.path(Folder::MachineConfig) + QStringLiteral("/.classes.reg.json.a1s2d3f4"),
+                               h.config + QStringLiteral("/.mimeapps.list.q1w2e3r4"),
+                               h.share + QStringLiteral("/applications/.quillmark.desktop.z9x8c7v6"),
+                               h.share + QStringLiteral("/mime/packages/.application-x-quillmark-results.xml.p0o9i8")};
         for (const QString& path : left)
             ASSERT_TRUE(WriteText(path, "half"));
         // A desktop tool's own folders, with what it built, left by a run hung up as it ran.
@@ -823,7 +890,15 @@ TEST(ScriptRemoval, TheFileTypeOfTwoPrefixesGoesWithTheLastRemoval)
             store.deleteKey(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\InstalledIn"));
         }
         h.at = &other;
-        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        // Without the first's record, its menu entry is not the second's to replace: the
+        // second install keeps it and ends incomplete, saying so.
+        const RunState second = h.Install();
+        if (c.firstUnrecorded) {
+            EXPECT_EQ(second, RunState::Stopped) << h.Said().toStdString();
+            EXPECT_TRUE(h.Said().contains(QLatin1String("not Quillmark's own"))) << h.Said().toStdString();
+        } else {
+            ASSERT_EQ(second, RunState::Completed) << h.Said().toStdString();
+        }
         const QStringList types{h.share + QStringLiteral("/mime/packages/application-x-quillmark-results.xml"),
                                 h.share + QStringLiteral("/applications/quillmark.desktop")};
         // The type opens the program of the prefix installed last (one that recorded no
@@ -945,6 +1020,124 @@ TEST(ScriptRemoval, ARemovalThatLeavesAnotherPrefixHandsItTheTypeAndTheMenuEntry
     }
 }
 
+// The program installed in two prefixes of one home (the second beside the first, or
+// inside it), then removed from each in each order: every per-user thing the two share
+// (the component registry's classes, the program's settings, the type's keys, package
+// and entry, the menu entry, the default in mimeapps.list) stands for the installation
+// that stays, its classes created from its own libraries and its master-point calculator
+// found, and the last removal takes them all.
+TEST(ScriptRemoval, WhatTwoPrefixesShareStandsForTheOneLeftAndGoesWithTheLast)
+{
+    struct Case {
+        const char* name;
+        const char* second;  // the second prefix's folder in the home
+        bool lastFirst;      // the prefix installed last is removed first
+    };
+    const Case cases[] = {
+        {"beside, the last installed removed first", "/opt/quillmark", true},
+        {"beside, the first installed removed first", "/opt/quillmark", false},
+        {"inside the first, the last installed removed first", "/.local/qm2", true},
+        {"inside the first, the first installed removed first", "/.local/qm2", false},
+    };
+    const QString section = QStringLiteral("Software\\Vantrow\\Quillmark");
+    const QString removeSection =
+        QStringLiteral("DRT_DEL_REG_SECTION HKEY_CURRENT_USER ") + section + QLatin1Char('\n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPrefixes h(c.second);
+        h.AddComponent(true);
+        // regcomp takes its folders from the environment: this home's.
+        qputenv("HOME", h.home.toUtf8());
+        for (const char* variable : {"QUILLMARK_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            qunsetenv(variable);
+        const QStringList before = Snapshot(h.home);
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        h.at = &h.other;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        ScriptWorld& gone = c.lastFirst ? h.other : h.world;
+        ScriptWorld& stays = c.lastFirst ? h.world : h.other;
+        std::vector<ComponentInfo> installed;
+        {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            installed = ComponentRegistry(store, {}).classes();
+            store.setString(Hive::CurrentUser, section, QStringLiteral("Governing Body"), QStringLiteral("EBU"));
+        }
+        ASSERT_GE(installed.size(), 2U);
+        const QString applications = h.share + QStringLiteral("/applications");
+        const QStringList shared{applications + QStringLiteral("/Quillmark.desktop"),
+                                 applications + QStringLiteral("/quillmark.desktop"),
+                                 h.share + QStringLiteral("/mime/packages/application-x-quillmark-results.xml")};
+        const QString program = stays.prefix + QStringLiteral("/bin/quillmark");
+
+        h.at = &gone;
+        ASSERT_EQ(h.Remove(removeSection), RunState::Completed) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QLatin1String("Deleted registry section"))) << h.Said().toStdString();
+        {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            ComponentRegistry components(store, {stays.prefix + QStringLiteral("/lib/quillmark")});
+            const std::vector<ComponentInfo> left = components.classes();
+            EXPECT_EQ(left.size(), installed.size());
+            for (const ComponentInfo& info : left) {
+                EXPECT_EQ(QFileInfo(info.libraryPath).path().toStdString(),
+                          (stays.prefix + QStringLiteral("/lib/quillmark")).toStdString())
+                    << info.progId.toStdString();
+                EXPECT_NO_THROW(components.create(info.progId)) << info.progId.toStdString();
+            }
+            const Registry registry(h.map, store);
+            cMPCalculators calculators(components, registry);
+            EXPECT_EQ(calculators.Count(),
+                      std::count_if(installed.begin(), installed.end(), [](const ComponentInfo& i) {
+                          return i.progId.startsWith(QLatin1String("ZelMP_"));
+                      }));
+            EXPECT_EQ(calculators.DefaultGovAcronym(), QStringLiteral("EBU"));
+            EXPECT_EQ(store.stringValue(Hive::CurrentUser, section, QStringLiteral("Governing Body")),
+                      QStringLiteral("EBU"));
+            EXPECT_EQ(store.stringValue(Hive::ClassesRoot, QStringLiteral(".prs"), QString()),
+                      QStringLiteral("Quillmark.Results"));
+            EXPECT_TRUE(store
+                            .stringValue(Hive::ClassesRoot, QStringLiteral("Quillmark.Results\\shell\\open\\command"),
+                                         QString())
+                            .contains(program));
+        }
+        // The classes that named the removed prefix's libraries are said to be the other's again.
+        EXPECT_EQ(
+            gone.channel.lines.contains(
+                QStringLiteral("Kept component ZelMP_EBU.Calculator.1 for Quillmark in %1: it is created from %2 now")
+                    .arg(stays.prefix, stays.prefix + QStringLiteral("/lib/quillmark/ZelMP_EBU.so"))),
+            c.lastFirst)
+            << h.Said().toStdString();
+        for (const QString& file : shared)
+            EXPECT_TRUE(ReadWholeFile(file, 1 << 20)
+                            .contains(QFile::encodeName(file.endsWith(QLatin1String(".xml")) ? QStringLiteral("*.prs")
+                                                                                             : program)))
+                << file.toStdString();
+        EXPECT_TRUE(ReadWholeFile(h.config + QStringLiteral("/mimeapps.list"), 1 << 20)
+                        .contains("application/x-quillmark-results=quillmark.desktop"));
+
+        h.at = &stays;
+        ASSERT_EQ(h.Remove(removeSection), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Deleted registry section ") + section)) << h.Said().toStdString();
+        {
+            SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
+            EXPECT_TRUE(ComponentRegistry(store, {}).classes().empty());
+            EXPECT_FALSE(store.keyExists(Hive::CurrentUser, section));
+            EXPECT_FALSE(store.keyExists(Hive::ClassesRoot, QStringLiteral(".prs")));
+        }
+        for (const QString& file : shared)
+            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        const QString list = h.config + QStringLiteral("/mimeapps.list");
+        EXPECT_FALSE(QFileInfo::exists(list) && ReadWholeFile(list, 1 << 20).contains("quillmark"));
+        // Nothing of either is left but folders and the settings' own files, named as left
+        // in place for a reinstall.
+        for (const QString& line : Snapshot(h.home)) {
+            if (!before.contains(line) && !line.endsWith(QLatin1String(" folder")))
+                EXPECT_TRUE(line.startsWith(QLatin1String("/.config/quillmark/"))
+                            || line.startsWith(QLatin1String("/.local/share/quillmark/machine/registry/")))
+                    << line.toStdString();
+        }
+    }
+}
+
 // Runs in two prefixes of one home at the same moment: the first holds the user's
 // settings for its first change while the second starts and comes to its own. What each
 // run did to the settings stands at the end: two installs leave a type that records both
@@ -1031,7 +1224,19 @@ TEST(ScriptInstall, RunsInTwoPrefixesAtOnceKeepEachOthersSettings)
         SetSettingsHook(nullptr);
         EXPECT_FALSE(overlapped) << "the second run changed the settings while the first held them";
         EXPECT_EQ(firstState, RunState::Completed) << JoinedLines(h.world.channel.lines);
-        EXPECT_EQ(secondState, RunState::Completed) << JoinedLines(other.channel.lines);
+        // Two first installs at once: the menu entry the first saved starts the first's
+        // program, not the second's to replace (no entry of the first's records it yet), so
+        // the second keeps it and ends incomplete, naming it, never saying it completed.
+        const QString menu = h.share + QStringLiteral("/applications/Quillmark.desktop");
+        const bool menuKept = other.channel.lines.contains(QStringLiteral("  ") + menu);
+        EXPECT_EQ(secondState, !c.removals && menuKept ? RunState::Stopped : RunState::Completed)
+            << JoinedLines(other.channel.lines);
+        if (menuKept)
+            EXPECT_TRUE(other.channel.lines.contains(
+                QStringLiteral("Error creating link: The file %1 is not Quillmark's own: it was kept as it is. "
+                               "Move it elsewhere and try again.")
+                    .arg(menu)))
+                << JoinedLines(other.channel.lines);
         SettingsStore store(h.map.path(Folder::UserConfig), h.map.path(Folder::MachineConfig));
         if (c.removals) {
             EXPECT_EQ(store.subKeys(Hive::ClassesRoot, QString()), QStringList());
@@ -1048,6 +1253,71 @@ TEST(ScriptInstall, RunsInTwoPrefixesAtOnceKeepEachOthersSettings)
                       QStringLiteral("Quillmark.Results"));
         }
     }
+}
+
+// A run in one prefix held once it has made its temporary copy of the shared menu entry
+// (by the writer's seam), while the program is installed again in another prefix: the
+// other run leaves the live run's temporary alone, as it is not left over, and the held
+// run then saves its menu entry and completes. Each run's words are true.
+TEST(ScriptInstall, ARunInAnotherPrefixLeavesALiveRunsTemporaryAlone)
+{
+    TwoPrefixes h;
+    ScriptWorld& other = h.other;
+    h.at = &other;
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    h.world.title = "Quillmark vn " + h.version;
+    ASSERT_TRUE(h.Open(h.world, h.InstallLines(), 0));
+    std::mutex lock;
+    std::condition_variable changed;
+    QString held;
+    bool goesOn = false;
+    TreeWriter::SetTemporaryHook([&](const QString& path) {
+        std::unique_lock<std::mutex> waiting(lock);
+        if (!held.isEmpty() || !QFileInfo(path).fileName().startsWith(QLatin1String(".Quillmark.desktop.")))
+            return;
+        held = path;
+        changed.notify_all();
+        changed.wait(waiting, [&] { return goesOn; });
+    });
+    XdgDesktopFileTypes firstTypes{h.share, h.config};
+    RunState firstState = RunState::Running;
+    std::thread first([&] { firstState = h.Interpret(h.world, firstTypes); });
+    {
+        std::unique_lock<std::mutex> waiting(lock);
+        EXPECT_TRUE(changed.wait_for(waiting, std::chrono::minutes(5), [&] { return !held.isEmpty(); }))
+            << "the run never made its temporary copy of the menu entry";
+    }
+    const RunState secondState = h.Install();
+    const bool stillThere = QFileInfo::exists(held);
+    {
+        const std::lock_guard<std::mutex> waiting(lock);
+        goesOn = true;
+        changed.notify_all();
+    }
+    first.join();
+    TreeWriter::SetTemporaryHook(nullptr);
+    EXPECT_TRUE(stillThere) << held.toStdString() << "\n" << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(held)) << h.Said().toStdString();
+    EXPECT_EQ(secondState, RunState::Completed) << h.Said().toStdString();
+    EXPECT_EQ(firstState, RunState::Completed) << JoinedLines(h.world.channel.lines);
+    EXPECT_EQ(JoinedLines(h.world.channel.lines).find("Error creating link"), std::string::npos)
+        << JoinedLines(h.world.channel.lines);
+    EXPECT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/applications/Quillmark.desktop")));
+}
+
+// An install whose menu entry is refused (a launcher of the user's under its name) or
+// could not be saved goes on, but ends incomplete, naming the entry, and never says it
+// completed.
+TEST(ScriptInstall, AnInstallWhoseMenuEntryWasNotSavedEndsIncomplete)
+{
+    NewHome h;
+    const QString entry = h.share + QStringLiteral("/applications/Quillmark.desktop");
+    ASSERT_TRUE(WriteText(entry, "[Desktop Entry]\nName=the user's own\n"));
+    EXPECT_EQ(h.Install(), RunState::Stopped) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QLatin1String("Error creating link"))) << h.Said().toStdString();
+    EXPECT_TRUE(h.world.channel.lines.contains(QStringLiteral("  ") + entry)) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QLatin1String("Installation completed."))) << h.Said().toStdString();
+    EXPECT_EQ(ReadWholeFile(entry, 1 << 20), QByteArray("[Desktop Entry]\nName=the user's own\n"));
 }
 
 // Another program sets a default of its own in mimeapps.list after the removal took the
@@ -1765,6 +2035,27 @@ TEST(ScriptRemoval, AnUpgradeKilledAtAStepIsFinishedByTheNextRunAndTheRemoval)
     UpgradeKilledAtSteps(false, {3, 6});
 }
 
+// Runs the install (with the lines given first) in a child process that kills itself
+// (SIGKILL) as the step after the menu entry's begins. True when it was killed there.
+bool InstallKilledAfterTheMenuEntry(NewHome& h, const char* before = "")
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool linked = false;
+        h.world.channel.onLine = [&linked](const QString& line) {
+            if (linked)
+                ::kill(::getpid(), SIGKILL);
+            linked = line.startsWith(QLatin1String("Creating start menu link"));
+        };
+        h.Install(before);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 // An upgrade whose menu entry differs from the earlier one (its title) killed once it has
 // written the entry, before its uninstall entry records it: the removal run straight
 // after takes the new menu entry as the installation's own, as it takes the program's
@@ -1782,28 +2073,115 @@ TEST(ScriptRemoval, ARemovalAfterAnUpgradeKilledOnceItWroteTheMenuEntryTakesTheE
     const QByteArray earlier = ReadBytes(entry);
     h.version = "0.3.0";
     ASSERT_TRUE(WriteText(h.files(QStringLiteral("bin/quillmark")), "#!/bin/sh\n# 0.3.0\n"));
-    // Killed as the step after the menu entry's begins.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        bool linked = false;
-        h.world.channel.onLine = [&linked](const QString& line) {
-            if (linked)
-                ::kill(::getpid(), SIGKILL);
-            linked = line.startsWith(QLatin1String("Creating start menu link"));
-        };
-        h.Install("DRT_LINKTITLE Quillmark 0.3.0\n");
-        ::_exit(0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(InstallKilledAfterTheMenuEntry(h, "DRT_LINKTITLE Quillmark 0.3.0\n"));
     ASSERT_NE(ReadBytes(entry), earlier) << "the upgrade was killed before it wrote the menu entry";
 
     EXPECT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
     EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
     EXPECT_FALSE(h.Said().contains(QStringLiteral("not the installation's own"))) << h.Said().toStdString();
     EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
+// A first install killed once it has written its menu entry, before its uninstall entry
+// records it: the next install takes the entry as the installation's own (it starts this
+// prefix's program) and completes, and the removal then takes it with the rest.
+TEST(ScriptRemoval, AFirstInstallKilledOnceItWroteTheMenuEntryIsFinishedByTheNext)
+{
+    NewHome h;
+    const QStringList before = Snapshot(h.home);
+    const QString entry = h.share + QStringLiteral("/applications/Quillmark.desktop");
+    ASSERT_TRUE(InstallKilledAfterTheMenuEntry(h));
+    ASSERT_TRUE(QFileInfo::exists(entry)) << "the install was killed before it wrote the menu entry";
+
+    ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QLatin1String("not Quillmark's own"))) << h.Said().toStdString();
+    EXPECT_FALSE(h.Said().contains(QLatin1String("Kept "))) << h.Said().toStdString();
+    ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+    EXPECT_TRUE(h.Said().contains(QStringLiteral("Deleted desktop and start menu links to quillmark")))
+        << h.Said().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_EQ(Snapshot(h.home).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
+// Runs a first install in a child process that kills itself (SIGKILL) as its writer makes
+// the temporary copy of a file: the first whose name is given, or with none the
+// count-th. True when it was killed there; false when the run ended first.
+bool FirstInstallKilledAtWrite(NewHome& h, const QString& name, int count)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int writes = 0;
+        TreeWriter::SetTemporaryHook([&](const QString& path) {
+            const bool named =
+                !name.isEmpty() && QFileInfo(path).fileName().startsWith(QLatin1Char('.') + name + QLatin1Char('.'));
+            if (named || (name.isEmpty() && ++writes == count))
+                ::kill(::getpid(), SIGKILL);
+        });
+        h.Install();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A first install killed as it writes one of its files (each by name; with none, at every
+// write): the next install takes all it left as the install's, menu entry included, and
+// completes, keeping nothing and saying nothing failed; the removal then completes and the
+// home is as it was before the first install, no temporary or folder of the killed run left.
+void FirstInstallKilledAtWrites(const QStringList& names)
+{
+    const bool every = names.isEmpty();
+    int killed = 0;
+    for (int step = 0; every || step < names.size(); ++step) {
+        const QString name = every ? QString() : names[step];
+        SCOPED_TRACE(every ? "killed at write " + std::to_string(step + 1) : "killed writing " + name.toStdString());
+        NewHome h;
+        const QStringList before = Snapshot(h.home);
+        if (!FirstInstallKilledAtWrite(h, name, step + 1)) {
+            ASSERT_TRUE(every) << "the run ended before that write";
+            break;
+        }
+        ++killed;
+        ASSERT_EQ(h.Install(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Installation completed."))) << h.Said().toStdString();
+        for (const char* unsaid : {"Kept ", "Failed", "not Quillmark's own", "Error"})
+            EXPECT_FALSE(h.Said().contains(QLatin1String(unsaid))) << h.Said().toStdString();
+        ASSERT_EQ(h.Remove(), RunState::Completed) << h.Said().toStdString();
+        EXPECT_TRUE(h.Said().contains(QStringLiteral("Deinstallation completed."))) << h.Said().toStdString();
+        EXPECT_FALSE(h.Said().contains(QStringLiteral("Failed"))) << h.Said().toStdString();
+        // What is left is what the removal names: only a folder made before anything could
+        // record it (killed as it first wrote its journal) stays, named as kept.
+        const QStringList after = Snapshot(h.home);
+        for (const QString& line : before)
+            EXPECT_TRUE(after.contains(line)) << line.toStdString();
+        for (const QString& line : after) {
+            if (before.contains(line))
+                continue;
+            const bool atTheFirstWrite = every ? step == 0 : name == QLatin1String("Quillmark.journal");
+            EXPECT_TRUE(line.endsWith(QLatin1String(" folder")) && atTheFirstWrite) << line.toStdString();
+            EXPECT_TRUE(
+                h.Said().contains(QStringLiteral("Kept folder ") + h.home + line.section(QLatin1Char(' '), 0, 0)))
+                << line.toStdString() << "\n"
+                << h.Said().toStdString();
+        }
+    }
+    EXPECT_GT(killed, 1);
+}
+
+TEST(ScriptRemoval, AFirstInstallKilledAsItWritesEachFileIsFinishedByTheNext)
+{
+    FirstInstallKilledAtWrites(
+        {QStringLiteral("quillmark"), QStringLiteral("Quillmark.journal"), QStringLiteral("Quillmark.desktop"),
+         QStringLiteral("charges.txt"), SettingsStore::FileName(Hive::ClassesRoot),
+         QStringLiteral("application-x-quillmark-results.xml"), QStringLiteral("quillmark.desktop"),
+         QStringLiteral("mimeapps.list"), QStringLiteral("Quillmark.ini"), QStringLiteral("Quillmark.sh")});
+}
+
+TEST(ScriptRemoval, DISABLED_LongAFirstInstallKilledAtEveryWrite)
+{
+    FirstInstallKilledAtWrites({});
 }
 
 TEST(ScriptRemoval, DISABLED_LongAnUpgradeKilledAtEveryStep)

@@ -110,9 +110,11 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
               (QStringLiteral("[Uninstall]\nUninstallString=%1\nDisplayIcon=%2\nDisplayName=Quillmark vn "
                               "1.2\nDisplayVersion=1.2\nPublisher=Pellmont\nNoRepair=1\n")
                    .arg(world.apps(QStringLiteral("remove")), world.apps(QStringLiteral("icon.png")))
-               // The prefix itself, made by the install, first.
-               + QStringLiteral("CreatedFolders=4\nCreatedFolder=%2\nCreatedFolder=%1\nCreatedFolder=%2/share\n"
-                                "CreatedFolder=%2/share/uninstall\nRecordedLinks=0\nOwnFiles=1\nOwnFile=%3 %4\n")
+               // The prefix itself, made by the install, first; then the entry's folder, made
+               // for the journal before anything else.
+               + QStringLiteral("CreatedFolders=4\nCreatedFolder=%2\nCreatedFolder=%2/share\n"
+                                "CreatedFolder=%2/share/uninstall\nCreatedFolder=%1\nRecordedLinks=0\nOwnFiles=1\n"
+                                "OwnFile=%3 %4\n")
                      .arg(world.apps(), world.prefix,
                           QString::fromLatin1(QCryptographicHash::hash(remover, QCryptographicHash::Sha256).toHex()),
                           world.apps(QStringLiteral("remove"))))
@@ -130,6 +132,22 @@ TEST(ScriptUninstallEntry, TheEntryRunsACopyOfTheRemovalProgramWithThePrefixAndG
     const QList<QByteArray> parts = args.readAll().trimmed().split('|');
     ASSERT_EQ(parts.size(), 2);
     EXPECT_NE(parts[0], world.apps(QStringLiteral("remove")).toUtf8());  // a copy runs
+    EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(parts[0])));        // and goes once it has run
+    // A removal that ends in failure (refused, or finding the program gone) takes its copy along too.
+    const QByteArray failing = "#!/bin/sh\necho \"$0\" > \"$OUT\"\nexit 3\n";
+    {
+        QFile program(world.apps(QStringLiteral("remove")));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    && program.write(failing) == failing.size());
+    }
+    removal.start(base + QStringLiteral(".sh"), {QStringLiteral("--unattended")});
+    ASSERT_TRUE(removal.waitForFinished(5000));
+    EXPECT_EQ(removal.exitCode(), 3);
+    QFile failed(out);
+    ASSERT_TRUE(failed.open(QIODevice::ReadOnly));
+    const QString copy = QString::fromUtf8(failed.readAll().trimmed());
+    EXPECT_FALSE(copy.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
     EXPECT_EQ(parts[1], ("--prefix " + world.prefix + " --unattended a b").toUtf8());
 
     for (const char* title : {"", "../Quillmark", "Quillmark vn 1.2", "Quillmark"}) {

@@ -147,6 +147,66 @@ TEST_F(Components, UnregisteringRemovesTheClassesAndCreationThenFails)
     EXPECT_EQ(e.source(), QStringLiteral("QuillmarkTest.Echo"));
 }
 
+// The library registered from two installations' folders: each class keeps both
+// registrations, and unregistering the one it names gives it back to the other as that
+// one registered it (nothing is loaded: the other's file may even be unreadable by then),
+// in either order; a library that has gone is not given the class back.
+TEST(ComponentRegistrations, UnregisteringOneInstallationGivesTheClassesBackToTheOther)
+{
+    struct Case {
+        const char* name;
+        bool laterFirst;   // the library registered last is unregistered first
+        bool earlierGone;  // the earlier library's file is gone before the later one goes
+    };
+    const Case cases[] = {
+        {"the later one unregistered first", true, false},
+        {"the earlier one unregistered first", false, false},
+        {"the later one unregistered, the earlier one's file gone", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        QStringList libraries;
+        for (const char* folder : {"first/lib", "second/lib"}) {
+            ASSERT_TRUE(QDir().mkpath(temp.filePath(QLatin1String(folder))));
+            libraries << QFileInfo(temp.filePath(QLatin1String(folder))).canonicalFilePath()
+                             + QStringLiteral("/echo.so");
+            ASSERT_TRUE(QFile::copy(kLibrary, libraries.last()));
+        }
+        SettingsStore store;
+        ComponentRegistry registry(store, {QFileInfo(libraries[0]).path(), QFileInfo(libraries[1]).path()});
+        registry.registerLibrary(libraries[0]);
+        registry.registerLibrary(libraries[1]);
+        ASSERT_EQ(registry.classes().size(), 2U);
+        const QString gone = c.laterFirst ? libraries[1] : libraries[0];
+        const QString stays = c.laterFirst ? libraries[0] : libraries[1];
+        if (c.earlierGone)
+            ASSERT_TRUE(QFile::remove(libraries[0]));
+        else  // not a library any more (a new file under its name): given back all the same, as nothing is loaded
+            ASSERT_TRUE(QFile::remove(stays) && QFile(stays).open(QIODevice::WriteOnly));
+        const std::vector<ComponentInfo> back = registry.unregisterLibrary(gone);
+        EXPECT_EQ(back.size(), c.laterFirst && !c.earlierGone ? 2U : 0U);
+        if (c.earlierGone) {
+            EXPECT_TRUE(registry.classes().empty());
+            EXPECT_FALSE(store.keyExists(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo.1")));
+            continue;
+        }
+        ASSERT_EQ(registry.classes().size(), 2U);
+        for (const ComponentInfo& info : registry.classes())
+            EXPECT_EQ(info.libraryPath, stays) << info.progId.toStdString();
+        EXPECT_EQ(store.stringValue(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo\\CLSID"), QString()),
+                  kEchoId);
+        EXPECT_EQ(store.dwordValue(Hive::ClassesRoot,
+                                   QStringLiteral("CLSID\\") + kCalculatorId + QStringLiteral("\\InterfaceVersion"),
+                                   QString()),
+                  6U);
+        registry.unregisterLibrary(stays);
+        EXPECT_TRUE(registry.classes().empty());
+        EXPECT_FALSE(store.keyExists(Hive::ClassesRoot, QStringLiteral("CLSID")));
+        EXPECT_FALSE(store.keyExists(Hive::ClassesRoot, QStringLiteral("QuillmarkTest.Echo")));
+    }
+}
+
 // Creation that cannot succeed: always 429, named by the id asked for.
 TEST_F(Components, UnknownOrMalformedIdsCannotBeCreated)
 {

@@ -53,14 +53,16 @@ int RunRegComp(const QStringList& arguments, const FolderMap& folders, const QSt
         ComponentRegistry registry(store, {folders.path(Folder::Components), toolFolder});
         if (unregister) {
             const auto before = registry.classes().size();
-            registry.unregisterLibrary(library);
-            const auto removed = before - registry.classes().size();
+            const std::vector<ComponentInfo> restored = registry.unregisterLibrary(library);
+            const auto removed = before - registry.classes().size() + restored.size();
             if (!silent) {
                 if (removed == 0)
                     out << "Nothing was registered for " << library << ".\n";
                 else
                     out << "Unregistered " << removed << (removed == 1 ? " class" : " classes") << " of " << library
                         << ".\n";
+                for (const ComponentInfo& c : restored)
+                    out << "  " << c.progId << " is registered by " << c.libraryPath << " again.\n";
             }
         } else {
             const std::vector<ComponentInfo> classes = registry.registerLibrary(library);
