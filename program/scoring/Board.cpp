@@ -310,6 +310,19 @@ QString cBoard::ClashReport(int ns, int ew, int south, int west) const
              sharing.size() == 1 ? QStringLiteral("result") : QStringLiteral("results"), JoinedWithAnd(named));
 }
 
+QString cBoard::RepeatReport(int ns, int ew, int south, int west, const QString& given) const
+{
+    const int own = OwnLine(ns, ew, south, west);
+    if (own < 1)
+        return {};
+    const auto identity = IdentityText();
+    return QStringLiteral(
+               "Result of %1 on board %2 (%3) repeats the board's result of %4 and has not been stored: "
+               "the first is kept")
+        .arg(CompetitorsText(ns, ew, south, west, identity), BoardDisplayString(), given,
+             LineText(*lines_[static_cast<size_t>(own - 1)], identity));
+}
+
 bool cBoard::HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                         int south, int west, const QString& leadCard) const
 {

@@ -149,6 +149,11 @@ public:
     // those lines: "Result of 1 v. 9 on board 6 clashes with the results of 1 v. 10 and
     // 3 v. 9 and has not been stored"; "" when no line clashes.
     QString ClashReport(int ns, int ew, int south, int west) const;
+    // What a road that keeps a board's first result of the same competitors reports for
+    // a later one (given: its score as the road read it): "Result of 7 v. 2 on board 1
+    // (420) repeats the board's result of 2 v. 7 and has not been stored: the first is
+    // kept"; "" when they hold no line (OwnLine).
+    QString RepeatReport(int ns, int ew, int south, int west, const QString& given) const;
     // True when a line of exactly these competitors already holds what AddScore would
     // store for these values (the same score, contract text, awards and lead), so
     // adding it again would change nothing.
