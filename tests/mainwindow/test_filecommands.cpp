@@ -1456,6 +1456,40 @@ TEST_F(MergeAndAutosaveTest, AFailedPostingAsksWhetherToSaveAndNoWritesNothing)
     EXPECT_FALSE(state.ResultsChangedSinceSave);
 }
 
+// A save that fails (Save As into a folder that cannot take the file) posts nothing to
+// the club database, and the director hears only that the save failed; the next save
+// that works posts the results once.
+TEST_F(MergeAndAutosaveTest, ASaveThatFailsPostsNothing)
+{
+    for (int b = 1; b <= 2; ++b) {
+        Line(Event(), b, 1, 2, 110);
+        Line(Event(), b, 3, 4, -50);
+    }
+    fakes.membership->SetDatabaseMode(true);
+    Event().competition.RecordInDatabase = true;
+    Event().competition.SetName(QStringLiteral("Club Pairs"));
+    state.SetFileChanged();
+    // A file where the folder should be: nothing can be written under it.
+    const QString notAFolder = PathOf(QStringLiteral("locked"));
+    WriteTextFile(notAFolder, "not a folder");
+    t.files.answer(notAFolder + QStringLiteral("/club.prs"));
+    t.prompter.expect(QStringLiteral("Save Failed"), MsgAnswer::OK);
+    Files().SaveAs();
+    t.prompter.verifyDone();
+    const MemoryMemberStore& store = fakes.membership->memory();
+    EXPECT_EQ(store.committed, 0);
+    EXPECT_EQ(store.rolledBack, store.begun);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+
+    t.files.answer(PathOf(QStringLiteral("club.prs")));
+    t.prompter.expect(QStringLiteral("Database Updated"), MsgAnswer::OK);
+    Files().SaveAs();
+    t.prompter.verifyDone();
+    EXPECT_EQ(store.committed, 1);
+    EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("club.prs"))));
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+}
+
 // An unnamed event is asked its name at a save before the posting (the box proposing
 // its weekday and kind): named, it is posted and saved with no refusal, and the next
 // save asks nothing. Left unnamed, the posting's refusal says why, as before.
