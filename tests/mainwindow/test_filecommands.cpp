@@ -854,6 +854,27 @@ TEST_F(FileCommandsTest, NewKeepsTheNamesOnlyWhenAsked)
     }
 }
 
+// File > New asks whether to keep the names only when a competitor has one: an event
+// of results alone (pairs, individual, teams) is cleared without the question.
+TEST_F(FileCommandsTest, NewAsksNothingOfNamesWhenNoCompetitorHasOne)
+{
+    const struct {
+        const char* name;
+        bool individual;
+        int pairsPerTeam;
+    } kinds[] = {{"pairs", false, 0}, {"individual", true, 0}, {"teams", false, 2}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        Event().competition.SetFormat(k.individual, false, k.pairsPerTeam, k.pairsPerTeam ? 4 : 0);
+        for (int b = 1; b <= 2; ++b)
+            Line(Event(), b, 1, 2, 110);
+        EXPECT_FALSE(Event().result.AnyNamedCompetitors());
+        state.ResultsChangedSinceSave = false;
+        EXPECT_TRUE(Files().DoNewCompetition(false, false));
+        t.prompter.verifyDone();
+    }
+}
+
 // Esc on the names question backs out of File > New: the names, the movement and the
 // unsaved results' warning stay as they were.
 TEST_F(FileCommandsTest, EscapeOnTheNamesQuestionBacksOutOfNew)
