@@ -54,11 +54,26 @@ public:
         for (const Message& message : std::exchange(held_, {}))
             prompter_.ask(message);
     }
+    // What they said did not happen after all.
+    void Forget() { held_.clear(); }
 
 private:
     Prompter& prompter_;
     std::vector<Message> held_;
 };
+
+// Once the file is written, the posting held open is committed; when the club database
+// will not take it, the director is told so, and the posting's own confirmations, which
+// would say it was done, are dropped.
+void KeepPosting(Membership::HeldPosting& held, HeldConfirmations& posted, Prompter& prompter)
+{
+    try {
+        held.Keep();
+    } catch (const Error& e) {
+        posted.Forget();
+        prompter.warn(QStringLiteral("Database update failed"), e.description());
+    }
+}
 
 // A copy of the results made beside the director's save (a report's, the slave
 // folder's) never goes over a file the recovery store keeps: an auto-save a run writes
@@ -304,7 +319,9 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         return false;
     if (kind == SaveKind::Interactive)
         NameBeforePosting();
+    // Posted once the file is written: a save that fails posts nothing, and says so alone.
     HeldConfirmations posted(prompter);
+    Membership::HeldPosting held(kind == SaveKind::Interactive ? state_.program.membership.get() : nullptr);
     if (kind == SaveKind::Interactive && !PostToClubDatabase(posted))
         return false;
 
@@ -320,9 +337,9 @@ bool MainFileCommands::DoSave(const QString& fileName, bool confirmOverwrite, Sa
         if (kind != SaveKind::Interactive)
             throw;
         prompter.warn(QStringLiteral("Save Failed"), e.description());
-        posted.Show();
         return false;
     }
+    KeepPosting(held, posted, prompter);
 
     // Recorded before the posting's confirmations are shown: the file holds the
     // results whether or not the director answers them.

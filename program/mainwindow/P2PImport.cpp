@@ -153,6 +153,14 @@ void P2PCommands::BuildImportedEvent(const UsebioEvent& read)
                 program.anomalies.AddItem(clash, kImportClashSeriousness);
                 continue;
             }
+            // The same two pairs again: the board keeps the file's first line of theirs,
+            // and the anomalies name the later one.
+            const QString repeat = board.RepeatReport(line.northSouth, line.eastWest, 0, 0,
+                                                      line.played ? QString::number(line.score) : line.contract);
+            if (!repeat.isEmpty()) {
+                program.anomalies.AddItem(repeat, kImportClashSeriousness);
+                continue;
+            }
             if (line.played) {
                 board.AddScore(line.northSouth, line.eastWest, line.score, line.contract, kImportedPlayed, true, 0, 0,
                                0, line.lead, ClashAnswer::kRefuse);

@@ -367,14 +367,15 @@ cTeamMovementInitialiser SessionCommands::MakeNextRoundDraw(int section) const
     draw.SectionNo = section;
     const int rounds = competition.DefaultRoundsPerMatch(-1);
     // A session that is no match play is drawn as it always was, without a basis: a
-    // round robin seats every team of the section whatever the draw.
+    // round robin seats every team of the section whatever the draw, and the wizard
+    // opens on the round robin the event plays.
     const MovementPtr& current = competition.GetMovement(section, session);
     if (current && !current->MatchPlay()) {
         std::vector<int> members;
         for (const int team : DrawNextRound(basis.ranking, basis.met, basis.maxRematches))
             if (const TeamPtr held = competition.Team(team); held && held->MemberNumbers().Count() > 0)
                 members.push_back(held->MemberNumbers().Item(1));
-        draw.SetToDefault(competition, rounds, false, members);
+        draw.SetToDefault(competition, rounds, true, members);
         return draw;
     }
     draw.Basis = std::move(basis);

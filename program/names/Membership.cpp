@@ -213,6 +213,36 @@ Membership::CancelGivesUp::~CancelGivesUp()
     members_.cancelGivesUp_ = previous_;
 }
 
+Membership::HeldPosting::HeldPosting(Membership* members) : members_(members)
+{
+    if (members_)
+        members_->holdPosting_ = true;
+}
+
+Membership::HeldPosting::~HeldPosting()
+{
+    if (!members_)
+        return;
+    members_->holdPosting_ = false;
+    if (std::exchange(members_->postingHeld_, false))
+        members_->store_->Rollback();
+}
+
+void Membership::HeldPosting::Keep()
+{
+    if (!members_)
+        return;
+    members_->holdPosting_ = false;
+    if (!std::exchange(members_->postingHeld_, false))
+        return;
+    try {
+        members_->store_->Commit();
+    } catch (...) {
+        members_->store_->Rollback();
+        throw;
+    }
+}
+
 void Membership::UseStore(std::unique_ptr<MembershipStore> store, bool databaseMode)
 {
     store_ = std::move(store);
@@ -553,7 +583,11 @@ void Membership::UpdateResult(qint32 competitionId, const ResultPosting& result)
 
 void Membership::EndResultUpdate(qint32)
 {
-    if (databaseMode_)
+    if (!databaseMode_)
+        return;
+    if (holdPosting_)
+        postingHeld_ = true;
+    else
         store_->Commit();
 }
 

@@ -77,6 +77,22 @@ public:
         QString previous_;
     };
 
+    // While one lives, a result update that ends (EndResultUpdate) stays open until Keep
+    // commits it: a posting made for a results file whose save then fails is undone when
+    // the hold goes unkept, so nothing is posted for it. Nothing without a gateway.
+    class HeldPosting {
+    public:
+        explicit HeldPosting(Membership* members);
+        ~HeldPosting();
+        HeldPosting(const HeldPosting&) = delete;
+        HeldPosting& operator=(const HeldPosting&) = delete;
+        // Commits the update that ended while held, if one did; raises as the store does.
+        void Keep();
+
+    private:
+        Membership* members_;
+    };
+
     // ---- Members ----
     // flag true: the full name must match; false: its first and last words.
     qint32 FindMember(const QString& name, bool flag);
@@ -175,6 +191,9 @@ private:
     ClubDatabaseBusyHandler* busy_ = nullptr;
     // What Cancel at the director's box gives up (CancelGivesUp).
     QString cancelGivesUp_;
+    // A HeldPosting lives; an update ended while it does waits for its Keep.
+    bool holdPosting_ = false;
+    bool postingHeld_ = false;
     bool databaseMode_ = false;
     bool libraryPresent_ = false;
     mutable std::unique_ptr<EvenwrightSettings> options_;

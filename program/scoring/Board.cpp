@@ -290,21 +290,37 @@ QString cBoard::LineText(const cScoreLine& line, const std::function<QString(int
     return CompetitorsText(line.NS(), line.EW, line.SouthPlayer, line.WestPlayer, name);
 }
 
+std::function<QString(int, bool)> cBoard::IdentityText() const
+{
+    const cCompetition* competition = env_->competition;
+    return [competition](int number, bool isEW) { return competition->CompetitorIDString(number, isEW, 0, QString()); };
+}
+
 QString cBoard::ClashReport(int ns, int ew, int south, int west) const
 {
     const std::vector<int> sharing = LinesSharingCompetitors(ns, ew, south, west);
     if (sharing.empty())
         return {};
-    const cCompetition& competition = *env_->competition;
-    const auto identity = [&competition](int number, bool isEW) {
-        return competition.CompetitorIDString(number, isEW, 0, QString());
-    };
+    const auto identity = IdentityText();
     QStringList named;
     for (int position : sharing)
         named << LineText(*lines_[static_cast<size_t>(position - 1)], identity);
     return QStringLiteral("Result of %1 on board %2 clashes with the %3 of %4 and has not been stored")
         .arg(CompetitorsText(ns, ew, south, west, identity), BoardDisplayString(),
              sharing.size() == 1 ? QStringLiteral("result") : QStringLiteral("results"), JoinedWithAnd(named));
+}
+
+QString cBoard::RepeatReport(int ns, int ew, int south, int west, const QString& given) const
+{
+    const int own = OwnLine(ns, ew, south, west);
+    if (own < 1)
+        return {};
+    const auto identity = IdentityText();
+    return QStringLiteral(
+               "Result of %1 on board %2 (%3) repeats the board's result of %4 and has not been stored: "
+               "the first is kept")
+        .arg(CompetitorsText(ns, ew, south, west, identity), BoardDisplayString(), given,
+             LineText(*lines_[static_cast<size_t>(own - 1)], identity));
 }
 
 bool cBoard::HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
@@ -389,24 +405,38 @@ cBoardRange cBoard::RoundRange(int ns) const
     return competition.BoardRangeInfo(competition.GetPlayersSection(ns, SessionNo), SessionNo, boardNo, boxNo);
 }
 
+int cBoard::OwnLine(int ns, int ew, int south, int west) const
+{
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const int relation = lines_[i]->ComparePlayers(ns, ew, south, west, true);
+        if (relation == relation::kSameTable || relation == relation::kSwapped)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+bool cBoard::HoldsPlayedResult(int ns, int ew, int south, int west) const
+{
+    const int own = OwnLine(ns, ew, south, west);
+    return own >= 1 && !IsNotPlayedScore(lines_[static_cast<size_t>(own - 1)]->NSScore());
+}
+
 std::vector<int> cBoard::RoundBoardsWithResults(int ns, int ew, int south, int west) const
 {
     std::vector<int> boards;
     const cBoardRange range = RoundRange(ns);
     for (int b = range.LowBoardNo; b <= range.HighBoardNo; ++b) {
         const cBoard* other = b == boardNo || b < 1 ? nullptr : BoardIn(*env_->results, b, boxNo, SessionNo, false);
-        if (!other)
-            continue;
-        for (const ScoreLinePtr& line : other->lines_) {
-            const int relation = line->ComparePlayers(ns, ew, south, west, true);
-            if ((relation == relation::kSameTable || relation == relation::kSwapped)
-                && !IsNotPlayedScore(line->NSScore())) {
-                boards.push_back(b);
-                break;
-            }
-        }
+        if (other && other->HoldsPlayedResult(ns, ew, south, west))
+            boards.push_back(b);
     }
     return boards;
+}
+
+QString cBoard::PlayedResultKept(int ns, int ew, int south, int west) const
+{
+    return QStringLiteral("board %1 holds a played result for %2: not marked Not Played")
+        .arg(BoardDisplayString(), CompetitorsText(ns, ew, south, west, IdentityText()));
 }
 
 void cBoard::MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards, ClashAnswer onClash,
@@ -420,6 +450,13 @@ void cBoard::MarkRoundUnplayed(const cScoreLine& line, std::span<const int> kept
         if (b == boardNo || b < 1 || std::find(keptBoards.begin(), keptBoards.end(), b) != keptBoards.end())
             continue;
         cBoard& other = NewBoardIn(*env_->results, b, boxNo, SessionNo);
+        // A road that cannot ask never replaces a played result with the mark: the
+        // board keeps it, and the road names it.
+        if (onClash == ClashAnswer::kRefuse && other.HoldsPlayedResult(ns, ew, south, west)) {
+            if (marksNotStored)
+                marksNotStored->append(other.PlayedResultKept(ns, ew, south, west));
+            continue;
+        }
         const QString clash = other.ClashReport(ns, ew, south, west);
         const qint32 code = other.AddScore(ns, ew, nsscore::kNotPlayed, QStringLiteral("Not Played"), notPlayed, true,
                                            south, west, 0, kLeadNoChange, onClash);

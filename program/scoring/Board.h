@@ -53,7 +53,8 @@ inline constexpr qint32 kReplaceDeclined = 17;
 // the director is asked (Yes replaces them all), or, on a road that shows no question,
 // nothing is stored and the caller reports it (ClashReport). A round not played takes
 // the same answer on the other boards of its set: refused there, each board's
-// ClashReport is added to the road's list of marks not stored.
+// ClashReport is added to the road's list of marks not stored, and a board where its
+// competitors hold a played result keeps it and is named (PlayedResultKept).
 enum class ClashAnswer { kAsk, kRefuse };
 
 // The NS score that asks AddScore to delete the competitors' result.
@@ -148,18 +149,35 @@ public:
     // those lines: "Result of 1 v. 9 on board 6 clashes with the results of 1 v. 10 and
     // 3 v. 9 and has not been stored"; "" when no line clashes.
     QString ClashReport(int ns, int ew, int south, int west) const;
+    // What a road that keeps a board's first result of the same competitors reports for
+    // a later one (given: its score as the road read it): "Result of 7 v. 2 on board 1
+    // (420) repeats the board's result of 2 v. 7 and has not been stored: the first is
+    // kept"; "" when they hold no line (OwnLine).
+    QString RepeatReport(int ns, int ew, int south, int west, const QString& given) const;
     // True when a line of exactly these competitors already holds what AddScore would
     // store for these values (the same score, contract text, awards and lead), so
     // adding it again would change nothing.
     bool HoldsScore(int ns, int ew, qint16 nsScore, const QString& contractEtc, std::span<const qint16> awards,
                     int south, int west, const QString& leadCard) const;
+    // The line (from 1) of exactly these competitors (seat for seat, or the pairs
+    // turned round); 0 when they hold none.
+    int OwnLine(int ns, int ew, int south, int west) const;
+    // True when these competitors' own line holds a result other than not played.
+    bool HoldsPlayedResult(int ns, int ew, int south, int west) const;
     // A round not played (-109) marks the other boards of this board's set "Not
     // Played" for its competitors. The boards of the set, other than this one, on
     // which these competitors already hold a played result (seat for seat or with the
-    // sides exchanged): marking replaces it.
+    // sides exchanged): marking replaces it only when the director says so.
     std::vector<int> RoundBoardsWithResults(int ns, int ew, int south, int west) const;
+    // What a road that asks nothing reports for this board, left with the played
+    // result these competitors hold when their round was not played: "board 2 holds a
+    // played result for 1 v. 3: not marked Not Played".
+    QString PlayedResultKept(int ns, int ew, int south, int west) const;
     // Marks the other boards of the set for the line's competitors, but those kept; a
-    // mark clashing with a board's lines is answered as onClash says (AddScore).
+    // mark clashing with a board's lines is answered as onClash says (AddScore). On
+    // ClashAnswer::kRefuse a board where they hold a played result keeps it, and
+    // marksNotStored gets its PlayedResultKept; the entry window asks first (its
+    // question "Replace it with Not Played") and passes the boards answered No as kept.
     void MarkRoundUnplayed(const cScoreLine& line, std::span<const int> keptBoards,
                            ClashAnswer onClash = ClashAnswer::kAsk, QStringList* marksNotStored = nullptr);
     // ---- The connected wireless database ----
@@ -405,6 +423,8 @@ private:
                                std::span<const qint16> awards, const QString& leadCard);
     // "1 v. 9" or "1&3 v. 2&4", each number named by name(number, isEW).
     QString CompetitorsText(int ns, int ew, int south, int west, const std::function<QString(int, bool)>& name) const;
+    // Each competitor as the reports name it (its section's letter before its number).
+    std::function<QString(int, bool)> IdentityText() const;
     QString LineText(const cScoreLine& line, const std::function<QString(int, bool)>& name) const;
     void ResetPlayersAndScore(cScoreLine& line, int ns, int ew, int south, int west, qint16 nsScore,
                               const QString& contractEtc, std::span<const qint16> awards, const QString& leadCard,

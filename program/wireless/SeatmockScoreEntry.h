@@ -31,7 +31,8 @@ public:
 private:
     // Adds the line to its board; the refusal's text, or "". A round not played marks
     // the other boards of its set, asking nothing: each mark that would clash there is
-    // named in marksNotStored (cBoard::ClashReport).
+    // named in marksNotStored (cBoard::ClashReport), and so is each board left with the
+    // played result its pairs hold there (cBoard::PlayedResultKept).
     QString AddLine(qint16 section, const SeatmockResult& result, qint16 score, const QString& contract,
                     QStringList& marksNotStored);
 

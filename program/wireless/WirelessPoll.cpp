@@ -276,7 +276,8 @@ WirelessSession::PollEnd WirelessSession::TakeResult(ResultData& record, int& an
     // The poll asks nothing: a result that would give a competitor a second line on the
     // board is not stored, and the report names the lines it clashes with.
     // A round not played is marked on the other boards of its set with the same answer:
-    // a mark that would give a competitor a second line there is not stored, and named.
+    // a mark that would give a competitor a second line there is not stored, and named,
+    // as is a board where the round's pairs hold a played result, which keeps it.
     const QString clash = board.ClashReport(ns, ew, south, west);
     QStringList notStored;  // the result's own clash, or the marks of its round
     const qint32 outcome =

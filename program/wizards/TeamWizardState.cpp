@@ -453,6 +453,18 @@ bool TeamWizardState::Accept()
     return true;
 }
 
+QString TeamWizardState::NumberingNote() const
+{
+    if (NamesOnly || LaterSession() || PairsMaySwitch())
+        return QString();
+    const QString tick = RoundRobin ? QStringLiteral("Allow pairs to switch polarity during session.")
+                                    : QStringLiteral("Change opponents at half time");
+    return QStringLiteral(
+               "The NS and EW pairs will use the same pair numbers, so the event cannot have a second "
+               "session. Tick \"%1\" for one that can.")
+        .arg(tick);
+}
+
 QString TeamWizardState::RematchNote() const
 {
     if (!Draw.Basis || Draw.Basis->rematches.empty())

@@ -30,6 +30,10 @@ public:
     // A later Swiss session's draw that no draw could make without a rematch beyond
     // the limit says so: "No draw avoids a rematch: 5 v 6 meet again."; else "".
     QString RematchNote() const;
+    // In the first session, where the format and ticks number the NS and EW pairs alike
+    // (the same numbers on both sides), that the event then cannot have a second session
+    // and which tick numbers every pair apart; else "".
+    QString NumberingNote() const;
     bool NamesOnly = false;
     bool Cancelled = true;
     cTeamMovementInitialiser Draw;  // the copy being edited

@@ -250,8 +250,10 @@ TEST_F(EntryKeyboard, ALineWithoutAPairNamesItAtEnterAndWaitsForIt)
 TEST_F(EntryKeyboard, LeavingATypedResultNotStoredAsksFirst)
 {
     EntryController& e = OpenAnswered();
+    int row = 0;
     const auto typeWithoutEW = [&] {
-        Click(BlankRow(), e.columns.NSCol);
+        row = BlankRow();
+        Click(row, e.columns.NSCol);
         Keys("3");
         Tap(Qt::Key_Tab);
         Tap(Qt::Key_Tab);
@@ -265,7 +267,10 @@ TEST_F(EntryKeyboard, LeavingATypedResultNotStoredAsksFirst)
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(answering.asked.size(), 1u);
     EXPECT_EQ(answering.asked[0].title, kNotStoredTitle);
-    EXPECT_TRUE(answering.asked[0].text.contains("3NT= S")) << answering.asked[0].text.toStdString();
+    // The question names the line and the board the result was typed on.
+    EXPECT_EQ(answering.asked[0].text, QStringLiteral("The result 3NT= S typed on line %1 (3 v.) of board 1 is not "
+                                                      "stored.\n\nLeave the board without it?")
+                                           .arg(row));
     EXPECT_EQ(window->errorMessage()->text(), "EW not specified or Illegal.");
     EXPECT_EQ(e.EditColumn, e.columns.EWCol);
 
@@ -578,6 +583,7 @@ TEST_F(EntryKeyboard, AResultTypedAndNotCommittedIsAskedAboutBeforeItIsLeft)
                     Tap(Qt::Key_Return);
                 }
             }
+            const int row = e.EditRow;
             Keys("4SN=");
             const size_t asked = answering.asked.size();
             answering.answers = {leave};
@@ -600,7 +606,12 @@ TEST_F(EntryKeyboard, AResultTypedAndNotCommittedIsAskedAboutBeforeItIsLeft)
             }
             ASSERT_EQ(answering.asked.size(), asked + 1) << Asked().toStdString();
             EXPECT_EQ(answering.asked.back().title, kNotStoredTitle);
-            EXPECT_TRUE(answering.asked.back().text.contains("4SN=")) << answering.asked.back().text.toStdString();
+            // The question names the line and the board the result was typed on.
+            EXPECT_TRUE(answering.asked.back().text.startsWith(
+                QStringLiteral("The result 4SN= typed on line %1 (1 v. 2) of board %2 is not stored.")
+                    .arg(row)
+                    .arg(board)))
+                << answering.asked.back().text.toStdString();
             EXPECT_EQ(answering.asked.back().defaultButton, 2) << "No is the default";
             const int score = Lines(board) == 1 ? BoardAt(board)->NSScore(1) : 0;
             EXPECT_EQ(score, leave ? (r.overStored ? 100 : 0) : grammar::Read("4SN=", false, board).score);

@@ -213,6 +213,34 @@ TEST_F(UsebioImportWindowTest, ALineThatWouldGiveAPairTwoResultsIsNotStoredAndIs
         << shown.join('\n').toStdString();
 }
 
+// The same two pairs twice on one board (the second time turned round too): the first
+// line is kept, and the anomalies name each later one, as for a clash.
+TEST_F(UsebioImportWindowTest, ALineOfTheSamePairsAgainKeepsTheFirstAndIsNamed)
+{
+    QString down = ImportLine(2, 7, QStringLiteral("-50"));
+    down.replace(QStringLiteral("<TRICKS>10<"), QStringLiteral("<TRICKS>9<"));
+    const QString boards = QStringLiteral("<BOARD><BOARD_NUMBER>1</BOARD_NUMBER>")
+                           + ImportLine(2, 7, QStringLiteral("420")) + down + ImportLine(7, 2, QStringLiteral("420"))
+                           + ImportLine(1, 3, QStringLiteral("420")) + QStringLiteral("</BOARD>");
+    t.files.answer(File(ImportFile(QString(), boards)));
+    const QStringList& shown = AnomaliesShown();
+    Import();
+    t.prompter.verifyDone();
+    const BoardPtr board = Event().result.Board(1, 0, 1, false);
+    ASSERT_TRUE(board);
+    const cBoard& held = BoardOf(*board);
+    ASSERT_EQ(held.ScoreLines(), 2);
+    const ScoreLinePtr first = held.FindScoreObject(2, 7, 0, 0);
+    EXPECT_GE(held.FindScoreObjectIndex(first.get()), 1);
+    EXPECT_EQ(first->NSScore(), 420);
+    EXPECT_GE(held.FindScoreObjectIndex(held.FindScoreObject(1, 3, 0, 0).get()), 1);
+    for (const char* line : {"Result of 2 v. 7 on board 1 (-50) repeats the board's result of 2 v. 7 and has not "
+                             "been stored: the first is kept",
+                             "Result of 7 v. 2 on board 1 (420) repeats the board's result of 2 v. 7 and has not "
+                             "been stored: the first is kept"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(line))) << shown.join('\n').toStdString();
+}
+
 TEST_F(UsebioImportWindowTest, TwoWinnersNumberedFromOneOnBothSidesStartAMitchell)
 {
     t.files.answer(

@@ -854,6 +854,27 @@ TEST_F(FileCommandsTest, NewKeepsTheNamesOnlyWhenAsked)
     }
 }
 
+// File > New asks whether to keep the names only when a competitor has one: an event
+// of results alone (pairs, individual, teams) is cleared without the question.
+TEST_F(FileCommandsTest, NewAsksNothingOfNamesWhenNoCompetitorHasOne)
+{
+    const struct {
+        const char* name;
+        bool individual;
+        int pairsPerTeam;
+    } kinds[] = {{"pairs", false, 0}, {"individual", true, 0}, {"teams", false, 2}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        Event().competition.SetFormat(k.individual, false, k.pairsPerTeam, k.pairsPerTeam ? 4 : 0);
+        for (int b = 1; b <= 2; ++b)
+            Line(Event(), b, 1, 2, 110);
+        EXPECT_FALSE(Event().result.AnyNamedCompetitors());
+        state.ResultsChangedSinceSave = false;
+        EXPECT_TRUE(Files().DoNewCompetition(false, false));
+        t.prompter.verifyDone();
+    }
+}
+
 // Esc on the names question backs out of File > New: the names, the movement and the
 // unsaved results' warning stay as they were.
 TEST_F(FileCommandsTest, EscapeOnTheNamesQuestionBacksOutOfNew)
@@ -1453,6 +1474,40 @@ TEST_F(MergeAndAutosaveTest, AFailedPostingAsksWhetherToSaveAndNoWritesNothing)
                       MsgAnswer::Yes);
     Files().Save();
     EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(state.ResultsChangedSinceSave);
+}
+
+// A save that fails (Save As into a folder that cannot take the file) posts nothing to
+// the club database, and the director hears only that the save failed; the next save
+// that works posts the results once.
+TEST_F(MergeAndAutosaveTest, ASaveThatFailsPostsNothing)
+{
+    for (int b = 1; b <= 2; ++b) {
+        Line(Event(), b, 1, 2, 110);
+        Line(Event(), b, 3, 4, -50);
+    }
+    fakes.membership->SetDatabaseMode(true);
+    Event().competition.RecordInDatabase = true;
+    Event().competition.SetName(QStringLiteral("Club Pairs"));
+    state.SetFileChanged();
+    // A file where the folder should be: nothing can be written under it.
+    const QString notAFolder = PathOf(QStringLiteral("locked"));
+    WriteTextFile(notAFolder, "not a folder");
+    t.files.answer(notAFolder + QStringLiteral("/club.prs"));
+    t.prompter.expect(QStringLiteral("Save Failed"), MsgAnswer::OK);
+    Files().SaveAs();
+    t.prompter.verifyDone();
+    const MemoryMemberStore& store = fakes.membership->memory();
+    EXPECT_EQ(store.committed, 0);
+    EXPECT_EQ(store.rolledBack, store.begun);
+    EXPECT_TRUE(state.ResultsChangedSinceSave);
+
+    t.files.answer(PathOf(QStringLiteral("club.prs")));
+    t.prompter.expect(QStringLiteral("Database Updated"), MsgAnswer::OK);
+    Files().SaveAs();
+    t.prompter.verifyDone();
+    EXPECT_EQ(store.committed, 1);
+    EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("club.prs"))));
     EXPECT_FALSE(state.ResultsChangedSinceSave);
 }
 

@@ -227,6 +227,8 @@ TEST_F(SwissTeamsSessions, ADoubledThreesomeOfALaterSessionIsMarked)
     PlaySession(20121215);
     NewSession([](frmTeamWizard& wizard) {
         TeamListCommand(wizard, 1, &frmTeamWizard::mnuAddTeam);
+        // The wizard opens on the event's round robin: the director makes it Swiss.
+        wizard.oMatchPlay->click();
         BoardsUpTo(36)(wizard);
         QTest::mouseClick(wizard.OK, Qt::LeftButton);
     });

@@ -152,9 +152,11 @@ TEST_P(TeamsSessions, ANewSessionChangesItsOwnTeamsOnly)
     EXPECT_TRUE(ResultsFile() == before) << "the results file changed";
     EXPECT_EQ(Positions(1), session1);
 
-    // The same change, then OK and the new session played.
+    // The same change, then OK and the new session played. The wizard opens on the
+    // event's own kind.
     std::set<int> drawn;
     NewSession([&](frmTeamWizard& wizard) {
+        EXPECT_EQ(wizard.oRoundRobin->isChecked(), Kind().roundRobin);
         drawn = MakeChange(wizard);
         QTest::mouseClick(wizard.OK, Qt::LeftButton);
     });

@@ -433,6 +433,43 @@ TEST_F(BoardTest, RoundNotPlayedAsksOrNamesAMarkThatWouldClash)
     }
 }
 
+// A round not played marks no board of its set where its own pairs hold a played
+// result (the pairs turned round too) on a road that asks nothing: it marks the others
+// and names each board it left. The entry window asks first and keeps those answered No.
+TEST_F(BoardTest, RoundNotPlayedLeavesAPlayedResultOnARoadThatAsksNothing)
+{
+    competition.SetDefaultBoardsPerSet(4);
+    cBoard& board = MakeBoard(1, 1);
+    cBoard& second = MakeBoard(2, 1);
+    cBoard& third = MakeBoard(3, 1);
+    Add(second, 3, 5, 620);
+    Add(third, 5, 3, 400);
+    QStringList marksNotStored;
+    EXPECT_EQ(board.AddScore(3, 5, nsscore::kNotPlayedToo, QStringLiteral("x"), kNoAwards, true, 0, 0, 0, QString(),
+                             ClashAnswer::kRefuse, &marksNotStored),
+              boardcode::kStored);
+    EXPECT_EQ(marksNotStored,
+              (QStringList{QStringLiteral("board A:2 holds a played result for A3 v. A5: not marked Not Played"),
+                           QStringLiteral("board A:3 holds a played result for A3 v. A5: not marked Not Played")}));
+    ASSERT_EQ(second.ScoreLines(), 1);
+    EXPECT_EQ(second.NSScore(1), 620);
+    ASSERT_EQ(third.ScoreLines(), 1);
+    EXPECT_EQ(third.NSScore(1), 400);
+    EXPECT_EQ(third.NSPair(1), 5);
+    const cBoard* fourth = BoardIn(results, 4, 1, 1, false);
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_EQ(fourth->ScoreLines(), 1);
+    EXPECT_EQ(fourth->NSScore(1), nsscore::kNotPlayed);
+    EXPECT_EQ(board.NSScore(1), nsscore::kNotPlayed);
+
+    // Sent again, the round names the same boards and still leaves them.
+    marksNotStored.clear();
+    board.AddScore(3, 5, nsscore::kNotPlayedToo, QStringLiteral("x"), kNoAwards, true, 0, 0, 0, QString(),
+                   ClashAnswer::kRefuse, &marksNotStored);
+    EXPECT_EQ(marksNotStored.size(), 2);
+    EXPECT_EQ(second.NSScore(1), 620);
+}
+
 TEST_F(BoardTest, RoundNotPlayedStaysInTheBoardsOwnSession)
 {
     results.SetCurrentSession(2);

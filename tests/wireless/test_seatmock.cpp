@@ -259,6 +259,33 @@ TEST_F(SeatmockInfoTest, ARoundNotPlayedNamesTheMarkThatWouldClash)
     EXPECT_EQ(event.Board(2).NSScore(1), 0);
 }
 
+// A round not played ("X") after the table sent two of its boards: the boards played
+// keep their results, asking nothing, and the box names each of them.
+TEST_F(SeatmockInfoTest, ARoundNotPlayedLeavesTheBoardsPlayedAndNamesThem)
+{
+    Movement([](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4}); });
+    ScoreTextParser parser;
+    SeatmockScoreEntry entry(event.competition, event.result, parser, prompter);
+    ASSERT_TRUE(entry.Enter(1, {2, 1, 3, QStringLiteral("620"), {}}));
+    ASSERT_TRUE(entry.Enter(1, {3, 1, 3, QStringLiteral("400"), {}}));
+    prompter.expect(PromptExpectation{
+        kSeatmockErrorTitle,
+        QStringLiteral("Bad score received from Seatmock, board 1, Section 1, 1 v. 3:\r\n\r\nboard 2 holds a played "
+                       "result for 1 v. 3: not marked Not Played\r\n\r\nboard 3 holds a played result for 1 v. 3: "
+                       "not marked Not Played"),
+        MsgAnswer::OK});
+    EXPECT_TRUE(entry.Enter(1, {1, 1, 3, QStringLiteral("X"), {}}));
+    prompter.verifyDone();
+    const struct {
+        int board;
+        qint16 score;
+    } held[] = {{1, nsscore::kNotPlayed}, {2, 620}, {3, 400}};
+    for (const auto& h : held) {
+        ASSERT_EQ(event.Board(h.board).ScoreLines(), 1) << h.board;
+        EXPECT_EQ(event.Board(h.board).NSScore(1), h.score) << h.board;
+    }
+}
+
 TEST_F(SeatmockInfoTest, ResultsEnterLikeTypedOnesAndRefusalsAreShown)
 {
     Movement([](MovementBuilder& b) { b.Slot(1, {.set = 1, .ns = 1, .ew = 3}).Slot(2, {.set = 2, .ns = 2, .ew = 4}); });

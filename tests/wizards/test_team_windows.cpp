@@ -463,6 +463,36 @@ TEST_F(TeamWizardWindowTest, ARoundRobinShowsNoEmptyMatchFrameAndItsBoardsWhole)
     EXPECT_TRUE(window.NormalMatch->isVisible());
 }
 
+// Where the numbering is chosen the wizard says what it leaves the event: a round robin
+// whose pairs keep their direction, or a match whose pairs keep their opponents, numbers
+// the NS and EW pairs alike, and such an event cannot have a second session; the tick
+// that numbers every pair apart takes the note away.
+TEST_F(TeamWizardWindowTest, ANumberingThatBarsASecondSessionIsSaidWhereItIsChosen)
+{
+    const QString robinNote = QStringLiteral(
+        "The NS and EW pairs will use the same pair numbers, so the event cannot have a second session. Tick "
+        "\"Allow pairs to switch polarity during session.\" for one that can.");
+    const QString matchNote = QStringLiteral(
+        "The NS and EW pairs will use the same pair numbers, so the event cannot have a second session. Tick "
+        "\"Change opponents at half time\" for one that can.");
+    Open(6);
+    const auto* note = window.findChild<QLabel*>(QStringLiteral("NumberingNote"));
+    ASSERT_NE(note, nullptr);
+    const auto shown = [&] { return note->isVisible() ? note->text() : QString(); };
+    EXPECT_EQ(shown(), QString());
+    QTest::mouseClick(window.oRoundRobin, Qt::LeftButton);
+    ASSERT_FALSE(window.cbAllowSwitch->isChecked());
+    EXPECT_TRUE(competition.ForcedMitchell());
+    EXPECT_EQ(shown(), robinNote);
+    QTest::mouseClick(window.cbAllowSwitch, Qt::LeftButton);
+    EXPECT_FALSE(competition.ForcedMitchell());
+    EXPECT_EQ(shown(), QString());
+    QTest::mouseClick(window.oMatchPlay, Qt::LeftButton);
+    QTest::mouseClick(window.cbAllPlayAll, Qt::LeftButton);
+    EXPECT_TRUE(competition.ForcedMitchell());
+    EXPECT_EQ(shown(), matchNote);
+}
+
 // The highest board typed key by key is taken as it reads when the box is left, or
 // refused where it stands with OK greyed: "245" is not cut to 24.
 TEST_F(TeamWizardWindowTest, TheHighestBoardTypedIsTakenAsItReadsOrRefused)

@@ -111,6 +111,7 @@ void frmTeamWizard::Build()
     options->addLayout(format);
     options->addWidget(NormalMatch);
     options->addWidget(RobinPanel);
+    options->addWidget(NumberingNote);
     options->addLayout(boards);
     options->addWidget(HabPanel);
     options->addStretch(1);
@@ -190,6 +191,8 @@ void frmTeamWizard::BuildOptions()
     for (QWidget* w : std::initializer_list<QWidget*>{cbAllowSwitch, cbRobinUp, cbThurner, label4})
         robin->addWidget(w);
 
+    // Wrapped: the note takes the lines it needs beside the options.
+    NumberingNote = NamedLabel(MainFrame, QStringLiteral("NumberingNote"), QString(), true);
     nBoardsPrompt = NamedLabel(MainFrame, QStringLiteral("nBoardsPrompt"), QString());
     cBoardsPerMatch = new QComboBox(MainFrame);
     cBoardsPerMatch->setObjectName(QStringLiteral("cBoardsPerMatch"));
@@ -353,6 +356,8 @@ void frmTeamWizard::ShowState()
     cBoardsPerMatch->setVisible(full);
     nBoardsPrompt->setText(state_.BoardsPrompt);
     DrawCap->setText(state_.DrawCaption);
+    NumberingNote->setText(state_.NumberingNote());
+    NumberingNote->setVisible(full && !NumberingNote->text().isEmpty());
     DrawNote->setText(state_.RematchNote());
     DrawNote->setVisible(full && !robin && !DrawNote->text().isEmpty());
 

@@ -74,7 +74,8 @@ public:
     QTableWidget* TeamsList;
     QPushButton* DoNames;
     QLabel* DrawCap;
-    QLabel* DrawNote;  // a rematch no draw avoids
+    QLabel* DrawNote;       // a rematch no draw avoids
+    QLabel* NumberingNote;  // the event numbered so that no second session can follow
     QTableWidget* MovementInfo;
     QLineEdit* InputBox;
     QMenu* Floater;
