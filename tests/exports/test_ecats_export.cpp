@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "program/exports/EcatsSettings.h"
 #include "tests/exports/P2PFixture.h"
+#include "tests/support/CodePageNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -354,6 +355,20 @@ TEST_F(EcatsTest, LettersTheCodePageLacksAreWrittenAsTheirBaseLetters)
     EXPECT_TRUE(pairs.contains("Zo\xeb Ince")) << pairs.toStdString();
     EXPECT_FALSE(pairs.contains('?')) << pairs.toStdString();
     EXPECT_TRUE(File("c.txt").contains("\"Lodz\"")) << File("c.txt").toStdString();
+}
+
+// Every character the code page holds in bytes 80 to 9F reaches the files as its byte,
+// in a player's name and in the club's details alike.
+TEST_F(EcatsTest, TheCodePagesOwnCharactersReachTheFilesAsTheirBytes)
+{
+    Howell(0);
+    Event().result.MakeSureCompetitorExists(1, false)->Player1Name = codepage::DifferingName();
+    host.values.club = codepage::DifferingName();
+    t.prompter.expect(QStringLiteral("Results Exported OK"), MsgAnswer::OK);
+    Run();
+    const QByteArray quoted = '"' + codepage::DifferingNameBytes() + '"';
+    EXPECT_TRUE(File("p.txt").contains(quoted)) << File("p.txt").toHex().toStdString();
+    EXPECT_TRUE(File("c.txt").contains(quoted)) << File("c.txt").toHex().toStdString();
 }
 
 TEST_F(EcatsTest, TheFilesAreMailedInOrderToTheEcatsAddress)

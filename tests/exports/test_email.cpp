@@ -6,6 +6,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
 #include "program/exports/EmailAddresses.h"
+#include "tests/support/CodePageNames.h"
 #include "program/exports/MailProgramRoute.h"
 #include "program/files/EventModel.h"
 #include "program/foundation/Credentials.h"
@@ -72,6 +73,17 @@ protected:
 };
 
 }  // namespace
+
+// The list is Windows-1252 text: an address with every character the code page holds in
+// bytes 80 to 9F is read as typed.
+TEST_F(EmailTest, TheListIsReadInTheCodePage)
+{
+    WriteList("ann@club.example\r\n" + codepage::DifferingNameBytes() + "\r\n");
+    EmailAddresses a = Addresses();
+    a.Initialise();
+    EXPECT_TRUE(a.Send_Click());
+    EXPECT_EQ(a.Addresses, (QStringList{"ann@club.example", codepage::DifferingName()}));
+}
 
 TEST_F(EmailTest, TheListFileGivesItsTrimmedLinesButBlanksAndComments)
 {

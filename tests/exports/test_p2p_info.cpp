@@ -1,6 +1,7 @@
 // The pay-to-play report information: describing the event, charge codes, file
 // names, filling from the settings and its results-file piece.
 #include "tests/exports/P2PFixture.h"
+#include "tests/support/CodePageNames.h"
 
 #include "platform/Files.h"
 #include "program/competition/Competition.h"
@@ -90,6 +91,16 @@ TEST_F(P2PInfoTest, DescribesTheEventByItsKindAndScoring)
         EXPECT_EQ(described.title, c.title);
         EXPECT_EQ(described.EventType, c.eventType);
     }
+}
+
+// The charge-code list is Windows-1252 text: a description with every character the code
+// page holds in bytes 80 to 9F is read as typed.
+TEST(P2PChargeCodes, TheCodePagesOwnCharactersAreReadAsTyped)
+{
+    const std::vector<cP2PChargeCode> read =
+        P2PReportInfo::ParseChargeCodes("40 " + codepage::DifferingNameBytes() + "\r\n", nullptr);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Description, codepage::DifferingName());
 }
 
 TEST_F(P2PInfoTest, ChargeCodesComeFromTheFileTheDateOrTheBuiltInList)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +100,42 @@ TEST_F(P2PWindowTest, ABlankOrganisationIsRedUntilTypedAndOKStoresTheSettings)
     EXPECT_TRUE(program.Event().competition.P2POptionsViewed);
     EXPECT_TRUE(program.p2pReport.optionsConfirmed);
     EXPECT_EQ(program.p2pReport.fields.organisation, "Anytown");
+}
+
+// Text set into the boxes by an assistive tool, through the accessibility interface
+// (its value, its editable text), is taken as typed text is: the box is no longer red,
+// OK is enabled and the texts are stored.
+TEST_F(P2PWindowTest, TextSetThroughTheAccessibilityInterfaceIsTaken)
+{
+    ASSERT_TRUE(window.StartUp({}));
+    SetUserAndMachineString(program.registry, P2PRegistryKey(), QStringLiteral("Origanisation"), QStringLiteral(" "));
+    window.state().DefaultP2PDirectory = t.root();
+    Open([this](QDialog& d) {
+        QLineEdit* organisation = Box(d, "tbOrganisation");
+        EXPECT_TRUE(Red(organisation));
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(organisation);
+        EXPECT_TRUE(box != nullptr && box->editableTextInterface() != nullptr);
+        if (box == nullptr || box->editableTextInterface() == nullptr)
+            return d.result();
+        box->editableTextInterface()->replaceText(0, static_cast<int>(organisation->text().size()),
+                                                  QStringLiteral("Anytown"));
+        EXPECT_FALSE(Red(organisation));
+        EXPECT_TRUE(Button(d, "OK")->isEnabled());
+        EXPECT_EQ(Box(d, "tbFileName")->text(), t.root() + "/Anytown_120305_Pairs.xml");
+        QAccessible::queryAccessibleInterface(Box(d, "tbContactPhone"))
+            ->setText(QAccessible::Value, QStringLiteral("01234 567890"));
+        QAccessible::queryAccessibleInterface(Box(d, "tbContactEmail"))
+            ->editableTextInterface()
+            ->insertText(0, QStringLiteral("ann@example.org"));
+        Button(d, "OK")->click();
+        return d.result();
+    });
+    const QString p2pKey = P2PRegistryKey();
+    EXPECT_EQ(Setting(Hive::CurrentUser, p2pKey, "Origanisation"), "Anytown");
+    EXPECT_EQ(Setting(Hive::CurrentUser, p2pKey, "Phone"), "01234 567890");
+    EXPECT_EQ(Setting(Hive::CurrentUser, p2pKey, "Email"), "ann@example.org");
+    EXPECT_EQ(program.p2pReport.fields.contactPhone, "01234 567890");
+    EXPECT_EQ(program.p2pReport.fields.contactEmail, "ann@example.org");
 }
 
 TEST_F(P2PWindowTest, CancelStoresNothingYetTheOptionsCountAsViewed)

@@ -1,6 +1,7 @@
 // Reading a USEBIO file before the import builds anything: the refusals, the
 // numbering check, master points, dates, names, the encodings, lines and awards.
 #include "program/exports/UsebioImport.h"
+#include "tests/support/CodePageNames.h"
 
 #include "platform/Codec1252.h"
 #include "program/foundation/ScoreCodes.h"
@@ -150,6 +151,16 @@ TEST(UsebioImportTest, TheDeclaredEncodingElseUtf8ElseWindows1252)
         EXPECT_TRUE(text.contains(QStringLiteral("Zo\u00EB")));
     }
     EXPECT_TRUE(UsebioImport::Decode(QByteArray("<A>Zo\xC3\xAB</A>")).contains(QStringLiteral("Zo\u00EB")));
+}
+
+// A file declared Windows-1252, and one that is not UTF-8, read every character the code
+// page holds in bytes 80 to 9F as that character.
+TEST(UsebioImportTest, TheCodePagesOwnCharactersAreReadAsThemselves)
+{
+    const QByteArray body = "<USEBIO><PLAYER_NAME>" + codepage::DifferingNameBytes() + "</PLAYER_NAME></USEBIO>";
+    for (const QByteArray& declaration :
+         {QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"), QByteArray("<?xml version=\"1.0\"?>")})
+        EXPECT_TRUE(UsebioImport::Decode(declaration + body).contains(codepage::DifferingName())) << declaration.data();
 }
 
 TEST(UsebioImportTest, LinesScoresAwardsAndSkippedOnes)

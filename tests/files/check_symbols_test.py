@@ -79,6 +79,11 @@ CASES = [
     ("selectors/PlantedSelector.cpp", "#include <QLineEdit>\nnamespace qm { double PlantedLeading(const QString& t); }\n"
      "double Plant(QLineEdit& box) { return qm::PlantedLeading(box.text()); }",
      "typed-figure-reads", "qm::PlantedLeading"),
+    # A number read from a box's text in a helper of the event model is the number read
+    # where the helper is called.
+    (BOX + "CompetitionToInt.cpp", "#include <QLineEdit>\nnamespace qm { int PlantedSeatCount(const QString& t); }\n"
+     "int Plant(QLineEdit& box) { return qm::PlantedSeatCount(box.text()); }",
+     "typed-figure-reads", "which calls QString::toInt"),
     (BOX + "CellToInt.cpp", "#include <QTableWidgetItem>\n"
      "int Plant(const QTableWidgetItem& cell) { return cell.data(Qt::EditRole).toInt(); }",
      "typed-figure-reads", "QVariant::toInt"),
@@ -183,6 +188,21 @@ CASES = [
     ("tools/PlantedWipe.cpp", "#include <QString>\nnamespace qm { void PlantedWipe(const QString&); }\n"
      "void Plant(const QString& p) { qm::PlantedWipe(p); }",
      "std-remove", "which calls std::filesystem::remove_all"),
+    # A rename by name joins them: the auto-save folder or an auto-save moved from a helper
+    # of a library the "through" lines leave out, by Qt, the standard library or libc.
+    ("program/competition/PlantedMoveAutosave.cpp", "#include <QFile>\nnamespace qm { bool PlantedMoveAutosave("
+     "const QString& f) { return QFile::rename(f + \"/Autosave.pairs\", f + \"/old.pairs\"); } }",
+     "std-remove", "QFile::rename"),
+    ("program/reports/PlantedMoveFolder.cpp", "#include <QDir>\nnamespace qm { bool PlantedMoveFolder("
+     "const QString& f) { return QDir().rename(f, f + \".old\"); } }",
+     "std-remove", "QDir::rename"),
+    ("program/names/PlantedFilesystemRename.cpp", "#include <QString>\n#include <filesystem>\n"
+     "namespace qm { void PlantedMoveAway(const QString& f) "
+     "{ std::filesystem::rename(f.toStdString(), f.toStdString() + \".old\"); } }",
+     "std-remove", "std::filesystem::rename"),
+    ("program/exports/PlantedLibcRename.cpp", "#include <cstdio>\n"
+     "namespace qm { int PlantedRename(const char* a, const char* b) { return std::rename(a, b); } }",
+     "std-remove", "rename"),
     ("program/mainwindow/MovementCommands.cpp", "#include <QString>\n" + MOVEMENT +
      "namespace qm { bool PlantedSaveMovement(const QString&); }\n"
      "bool Plant(const qm::cMovement& m, const QString& p, qm::Prompter& prompter) "
@@ -286,6 +306,8 @@ HELPERS = [
      "void PlantedWipe(const QString& p) { std::filesystem::remove_all(p.toStdString()); } }"),
     ("program/foundation/PlantedNumbers.cpp", "#include <QString>\n"
      "namespace qm { int PlantedNumber(const QString& t) { return t.toInt(); } }"),
+    ("program/competition/PlantedSeats.cpp", "#include <QString>\n"
+     "namespace qm { int PlantedSeatCount(const QString& t) { return t.trimmed().toInt(); } }"),
     ("selectors/SelectorSupport.cpp", "#include <QString>\n"
      "namespace qm { double PlantedLeading(const QString& t) { return t.toDouble(); } }"),
     ("program/files/PlantedExtras.cpp", "#include <QFile>\n"

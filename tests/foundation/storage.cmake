@@ -9,4 +9,5 @@ quillmark_test(test_foundation_storage LABEL foundation
     ${CMAKE_CURRENT_LIST_DIR}/test_wrappers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_credentials.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_setaside.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_codepage_roads.cpp
   LIBS quillmark_foundation quillmark_testsupport Qt6::Xml)

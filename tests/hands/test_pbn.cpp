@@ -3,6 +3,7 @@
 #include "HandFixtures.h"
 
 #include "platform/Files.h"
+#include "tests/support/CodePageNames.h"
 #include "tests/support/FakeHandErrorList.h"
 #include "tests/support/Scripted.h"
 
@@ -81,6 +82,21 @@ TEST(PbnReader, ReadsDealsIntoTheGivenBoxAndSession)
     EXPECT_TRUE(set.GetHand(3, 1, 2)->IsValid(false));
     EXPECT_EQ(set.GetHand(2, 1, 2)->GetHand(QStringLiteral("E"), false), kEast);
     EXPECT_EQ(set.CurrentBoard()->Key(), QStringLiteral("B2S2B1"));
+}
+
+// A file's tags are Windows-1252: an event's name with every character the code page holds
+// in bytes 80 to 9F is passed over as text and the deals around it read.
+TEST(PbnReader, TheCodePagesOwnCharactersInATagAreText)
+{
+    cHandSet set;
+    FakeHandErrorList window;
+    const QByteArray name = codepage::DifferingNameBytes();
+    const QString errors = set.RestoreFromPBN(
+        "[Event \"" + name + "\"]\r\n[Board \"2\"]\r\n% " + name + "\r\n" + DealTag(kBoard1Pbn).toLatin1() + "\r\n", 1,
+        2, false, &window);
+    EXPECT_EQ(errors, QString());
+    ASSERT_NE(set.GetHand(2, 1, 2), nullptr);
+    EXPECT_TRUE(set.GetHand(2, 1, 2)->IsValid(false));
 }
 
 TEST(PbnReader, CollectsEveryProblemIntoOneList)

@@ -9,6 +9,7 @@
 #include "program/foundation/windows/AnomaliesWindow.h"
 #include "program/mainwindow/windows/PaneWindows.h"
 #include "program/mainwindow/windows/ResultPanes.h"
+#include "platform/ui/TextGlyphs.h"
 #include "tests/support/Scripted.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,12 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 namespace qm {
@@ -141,6 +146,87 @@ TEST(ResultPanes, LongGridTextGetsTheSmallFont)
     EXPECT_EQ(p.panes.gridView()->font().pointSize(), 10);
     p.panes.SetGridFontSize(QString(400, 'x'));
     EXPECT_EQ(p.panes.gridView()->font().pointSize(), 6);
+}
+
+// A paint device that keeps the text of each item its painter draws: one item for each
+// run of one script and font, as Qt splits a text to draw it.
+class TextItemRecorder : public QPaintDevice {
+public:
+    QStringList items;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 1000;
+        case PdmHeight:
+            return 100;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList& items) : QPaintEngine(QPaintEngine::AllFeatures), items_(items) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { items_ << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        QStringList& items_;
+    };
+    mutable Engine engine_{items};
+};
+
+// The ranking line of a pair whose name is in a script no font of the computer shapes
+// (Devanagari, where no font has it): its position, its number, the "&" and the figures
+// are drawn in their own shapes; only the name's own letters may be boxes. Run also with
+// the fonts cut to DejaVu (test_panes_window_without_script_fonts), whatever fonts the
+// computer has.
+TEST(ResultPanes, TheFiguresBesideANameNoFontShapesAreDrawn)
+{
+    Panes p;
+    const QString line =
+        QStringLiteral("  1    6  \u0930\u093e\u0939\u0941\u0932 \u0936\u0930\u094d\u092e\u093e & Bob Roy    55.20");
+    p.positions.SetText(line + QStringLiteral("\r\n"));
+    QListView* view = p.panes.positionsView();
+    const QModelIndex index = p.positions.index(0);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.font = view->font();
+    option.widget = view;
+    TextItemRecorder device;
+    {
+        QPainter painter(&device);
+        view->itemDelegate(index)->paint(&painter, option, index);
+    }
+    QString drawn;
+    for (const QString& item : device.items) {
+        drawn += item;
+        if (!DrawsEveryCharacter(item, view->font()))
+            EXPECT_FALSE(item.contains(QRegularExpression(QStringLiteral("[0-9&.A-Za-z]")))) << item.toStdString();
+    }
+    EXPECT_EQ(drawn.remove(u' '), QString(line).remove(u' '));
 }
 
 TEST(PaneWindows, AnomaliesShowWithOnlyOk)

@@ -21,6 +21,7 @@
 #include "tests/support/RecordingPrintSurface.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -239,6 +240,26 @@ TEST_F(PrintCommandTest, NamesInEveryScriptPrintAndOnesNoFontCanDrawAreNamed)
     printed();
     t.prompter.verifyDone();
     EXPECT_EQ(t.prompter.last().icon, MsgIcon::Exclamation);
+}
+
+// A name in a script that no font of the computer shapes (Devanagari where no font has
+// it) prints as boxes, the " & " beside it too, however many fonts have its letters'
+// neighbours: it is named after the print. Where a font shapes the script it prints and
+// is not named. Run also with the fonts cut to DejaVu's (test_print_without_script_fonts).
+TEST_F(PrintCommandTest, ANameInAScriptNoFontShapesIsNamed)
+{
+    TypeResults();
+    const QString name = QStringLiteral("\u0930\u093e\u0939\u0941\u0932 \u0936\u0930\u094d\u092e\u093e & Bob Roy");
+    program.Event().result.MakeSureCompetitorExists(6, false)->PairName = name;
+    const bool shaped = !QFontDatabase::families(QFontDatabase::Devanagari).isEmpty();
+    if (!shaped)
+        t.prompter.expect(QStringLiteral("Names written in other letters"),
+                          QStringLiteral("so they were printed blank or in part:\r\n\r\n") + name
+                              + QStringLiteral("\r\n\r\nInstall fonts"),
+                          MsgAnswer::OK);
+    OkPrintWindow();
+    command.mnuPrint_Click();
+    t.prompter.verifyDone();
 }
 
 TEST_F(PrintCommandTest, CancellingTheAnomaliesOrThePrintWindowPrintsNothing)

@@ -3,6 +3,7 @@
 // competition's format, and the skip round and arrow switches of a loaded card.
 #include "tests/movements/MovementFixture.h"
 #include "tests/support/AttachedResults.h"
+#include "tests/support/CodePageNames.h"
 #include "tests/support/MovementChecker.h"
 #include "tests/support/Scripted.h"
 
@@ -402,6 +403,23 @@ TEST_F(MovementCardTest, MultiSectionCompetitionKeepsItsPairsPerTeam)
     EXPECT_TRUE(Refused(card, QStringLiteral("The selected movement card is for a different number of pairs per "
                                              "team.  It is not possible to change the competition format or "
                                              "competitor numbering method of a multi-section competition.")));
+}
+
+// The card is Windows-1252: a movement's name with every character the code page holds in bytes 80
+// to 9F is carried, written as those bytes and read back as typed.
+TEST_F(MovementCardTest, TheCodePagesOwnCharactersAreItsBytes)
+{
+    cMovement& named = Golden();
+    named.SetMovementName(codepage::DifferingName());
+    const QString path = folder.filePath(QStringLiteral("named.movement"));
+    named.SaveAsMovementFile(path, prompter);
+    prompter.verifyDone();
+    const QByteArray bytes = ReadWholeFile(path);
+    EXPECT_TRUE(bytes.contains(codepage::DifferingNameBytes())) << bytes.toHex(' ').toStdString();
+
+    cMovement& m = Make();
+    ASSERT_TRUE(m.ReadMovementFile(path, prompter));
+    EXPECT_EQ(m.MovementName(), codepage::DifferingName());
 }
 
 TEST_F(MovementCardTest, SavingRefusesWhatTheCardCannotCarry)

@@ -2,6 +2,7 @@
 #include "plugins/mp_ebu/Calculator.h"
 #include "platform/Codec1252.h"
 #include "platform/Files.h"
+#include "tests/support/CodePageNames.h"
 #include "tests/support/ExpectError.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,22 @@ const char* const kAwardTitles = "C,Date,Description,Club No.,EBU No.,Forename,S
 const char* const kEndTitles =
     "C,Date,Description,All Awards,Awards Sent,Awards Printed,Tables,Winners,Scale,Event Type,,\r\n";
 const char* const kTotalTitles = "C,Total Awards,Total Sent,Total Printed,,,,,,,,\r\n";
+
+// The export file is Windows-1252: every character the code page holds in bytes 80 to
+// 9F reaches it as its byte.
+TEST_F(EbuExport, TheCodePagesOwnCharactersAreItsBytes)
+{
+    const QString file = path(QStringLiteral("awards.csv"));
+    const qint32 handle = c.StartExportFile(file, QStringLiteral("Hightown"), QStringLiteral("77"));
+    c.StartExportCompetition(handle, codepage::DifferingName(), QDate(2009, 3, 5), 1, 1, 0, 8, 1, false);
+    c.AddToExport(handle, QStringLiteral("123456"), 77, QStringLiteral("Jane"), codepage::DifferingName(), 2.5, 1);
+    c.EndExportCompetition(handle, 1, 0);
+    c.CloseExportFile(handle, 1, 0);
+    const QByteArray bytes = ReadWholeFile(file);
+    EXPECT_TRUE(bytes.contains(",Jane," + codepage::DifferingNameBytes() + ",")) << bytes.toHex(' ').toStdString();
+    EXPECT_TRUE(bytes.contains("E,05-Mar-09," + codepage::DifferingNameBytes() + ","))
+        << bytes.toHex(' ').toStdString();
+}
 
 TEST_F(EbuExport, OneCompetitionWithOneAward)
 {

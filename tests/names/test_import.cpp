@@ -4,6 +4,7 @@
 #include "program/names/MemberListImport.h"
 #include "program/names/SqliteMemberStore.h"
 #include "platform/Codec1252.h"
+#include "tests/support/CodePageNames.h"
 #include "tests/support/ExpectError.h"
 
 namespace qm {
@@ -100,6 +101,18 @@ TEST_F(ImportTest, QuotedFieldsAndEncodings)
                                             QStringLiteral("Line 4: not four fields")}));
     Import(cp1252::Encode(QStringLiteral("national number,first name,surname,club\n2,Renée,Dupré,Hill\n")));
     EXPECT_GE(members->FindMember(QStringLiteral("Renée Dupré"), true), 0);
+}
+
+// A list saved in Windows-1252: every character the code page holds in bytes 80 to 9F
+// is read as that character.
+TEST_F(ImportTest, TheCodePagesOwnCharactersAreReadAsTyped)
+{
+    Import("national number,first name,surname,club\n1,Ann," + codepage::DifferingBytes() + ","
+           + codepage::DifferingNameBytes() + "\n");
+    const qint32 id = members->EnteredNumberToClubNumber(1);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(members->Store().Member(id)->last, codepage::DifferingText());
+    EXPECT_EQ(members->Store().Member(id)->club, codepage::DifferingName());
 }
 
 TEST_F(ImportTest, NamesAreStoredAsTyped)

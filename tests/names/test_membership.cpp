@@ -4,6 +4,7 @@
 
 #include "program/names/SqliteMemberStore.h"
 #include "program/names/TextListStore.h"
+#include "tests/support/CodePageNames.h"
 #include "platform/Settings.h"
 
 #include <QFileInfo>
@@ -250,6 +251,26 @@ TEST_F(MembersTest, AClubNameWithALineBreakInItIsKeptOnce)
     EXPECT_TRUE(store.HasClubName(QStringLiteral("Hill\rClub")));
     TextListStore again(t.root(), store.IndividualsText(), QByteArray());
     EXPECT_EQ(again.IndividualsText(), store.IndividualsText());
+}
+
+// The text lists are Windows-1252: a name with every character the code page holds in
+// bytes 80 to 9F is written as those bytes and read back as typed.
+TEST(TextListCodePage, TheCodePagesOwnCharactersAreItsBytes)
+{
+    TextListStore store(QStringLiteral("/club"), QByteArray(), QByteArray());
+    store.AddMember(MemberRecord{.id = 7, .first = QStringLiteral("Ann"), .last = codepage::DifferingText()});
+    store.AddClubName(codepage::DifferingName());
+    store.SetPartnership(PartnershipRecord{.id1 = 7, .id2 = 8, .name = codepage::DifferingName()});
+    const QByteArray individuals = store.IndividualsText();
+    EXPECT_TRUE(individuals.contains("#club\t" + codepage::DifferingNameBytes() + "\r\n"));
+    EXPECT_TRUE(individuals.contains("\t" + codepage::DifferingBytes() + "\t"));
+    EXPECT_TRUE(store.PairNamesText().contains("\t" + codepage::DifferingNameBytes() + "\t"));
+
+    TextListStore again(QStringLiteral("/club"), individuals, store.PairNamesText());
+    EXPECT_TRUE(again.HasClubName(codepage::DifferingName()));
+    ASSERT_TRUE(again.Member(7).has_value());
+    EXPECT_EQ(again.Member(7)->last, codepage::DifferingText());
+    EXPECT_EQ(again.PairNamesText(), store.PairNamesText());
 }
 
 // The text lists give every member by surname, then first name, without regard to case

@@ -9,6 +9,7 @@
 #include "program/competition/Team.h"
 #include "program/reports/TeamChooser.h"
 #include "program/foundation/TypeOptions.h"
+#include "tests/support/CodePageNames.h"
 #include "tests/support/Teams.h"
 
 namespace qm {
@@ -62,6 +63,18 @@ TEST_F(ReportTest, TextAndStringReportsNameTheFilteredSection)
     report.OpenReport(path, ReportKind::kTextFile, false);
     report.CloseReport();
     EXPECT_EQ(Bytes(path), QByteArray("\r\n"));
+}
+
+// A text report is Windows-1252 when its text fits: a name with every character the code
+// page holds in bytes 80 to 9F is written as those bytes.
+TEST_F(ReportTest, ATextReportWritesTheCodePagesOwnCharactersAsItsBytes)
+{
+    const QString path = Path("r.txt");
+    cReport report(Event().result, Event().competition, sources, nullptr);
+    report.OpenReport(path, ReportKind::kTextFile, false);
+    report.Print(codepage::DifferingName(), true);
+    report.CloseReport();
+    EXPECT_EQ(Bytes(path), "\r\n" + codepage::DifferingNameBytes() + "\r\n");
 }
 
 TEST_F(ReportTest, LabelsFollowTheReportAndPrintingOptions)

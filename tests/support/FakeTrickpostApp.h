@@ -56,6 +56,15 @@ public:
         drop(QStringLiteral("tpDevice-") + device + QStringLiteral(".txt"),
              (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     }
+    // The same with its players' lines given as the app's bytes.
+    void requestTable(const QString& device, const QString& tableRequest, const QByteArray& playerLines) const
+    {
+        drop(QStringLiteral("tpDevice-") + device + QStringLiteral(".txt"),
+             (QStringList{competitionID_, QStringLiteral("v2.5"), tableRequest}.join(QStringLiteral("\r\n"))
+              + QStringLiteral("\r\n"))
+                     .toLatin1()
+                 + playerLines);
+    }
     // A board file with the fields of its second line.
     void sendResult(const QString& name, const QString& fields) const
     {

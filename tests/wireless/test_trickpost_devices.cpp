@@ -1,6 +1,7 @@
 // What the app's devices send: table requests, players and results read from the shared
 // folder into a real wireless database, the answers written back, the club's device
 // names, and files that are hostile or cannot be read.
+#include "tests/support/CodePageNames.h"
 #include "tests/wireless/TrickpostFixture.h"
 #include "tests/wirelessdb/DatabaseLocker.h"
 
@@ -99,6 +100,30 @@ TEST_F(TrickpostDeviceTest, PlayerEntriesAreStored)
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(logged(QStringLiteral("  Section 1 table 2 sitting S: Request clear name entry")));
     EXPECT_TRUE(logged(QStringLiteral("  Section 1 table 2 sitting N: Jane Smith (-1)")));
+}
+
+// The app's files and the logs are Windows-1252: a player's name with every character
+// the code page holds in bytes 80 to 9F is stored and logged as typed, and written as
+// those bytes to the table it is seated at twice.
+TEST_F(TrickpostDeviceTest, APlayersNameInTheCodePagesOwnCharactersKeepsThem)
+{
+    // Two names, for a name is kept to its first 20 characters.
+    const QByteArray sent = codepage::DifferingBytes();
+    app.requestTable(QStringLiteral("DEV1"), QStringLiteral("#1:3:C"),
+                     "N:0:0:abc:" + sent.left(14) + "\r\nS:0:0:abc:" + sent.mid(14) + "\r\n");
+    trickpost.PollDeviceAndResultFiles();
+    QStringList stored;
+    for (const QVariantList& row : players())
+        stored << row.value(3).toString();
+    EXPECT_EQ(stored, (QStringList{codepage::DifferingText().left(14), codepage::DifferingText().mid(14)}));
+    EXPECT_TRUE(bytes(QStringLiteral("tpLog01022025.txt")).contains(sent.left(14)));
+
+    link->LogOnTableEx(1, 5, true, QStringLiteral("DEV5"));
+    link->SetPlayerName(1, 5, QStringLiteral("N"), QStringLiteral("J Smith"), 1234);
+    app.requestTable(QStringLiteral("DEV2"), QStringLiteral("#1:2"),
+                     "S:0:1234:0:" + codepage::DifferingNameBytes() + "\r\n");
+    trickpost.PollDeviceAndResultFiles();
+    EXPECT_EQ(app.read(QStringLiteral("tpErr-DEV5.txt")), "P:2:N:" + codepage::DifferingNameBytes() + "\r\n");
 }
 
 TEST_F(TrickpostDeviceTest, AMemberSeatedTwiceIsReportedToBothTables)
@@ -330,6 +355,16 @@ TEST_F(TrickpostDeviceTest, DeviceNamesComeFromTheClubsList)
         EXPECT_EQ(trickpost.DeviceDisplayName(QStringLiteral("AAAA-0718")), QStringLiteral("AAAA-0718 (Blue tablet)"));
     }
     EXPECT_EQ(dailyLog().count(QStringLiteral("Error in device name lookup table line 5")), 3);
+}
+
+// The list is Windows-1252 text: a description with the code page's characters in
+// bytes 80 to 9F is shown with those characters.
+TEST_F(TrickpostDeviceTest, ADescriptionInTheCodePagesOwnCharactersIsReadAsTyped)
+{
+    ASSERT_TRUE(PutFileBytes(dir.filePath(QStringLiteral("AndroidDeviceList.txt")),
+                             "1F2E3D4C=" + codepage::DifferingNameBytes() + "\r\n"));
+    trickpost.StartInterface(eventPath(), folder(), false, false);
+    EXPECT_EQ(trickpost.LookupDeviceName(QStringLiteral("AAAA-1F2E-3D4C"), false), codepage::DifferingName());
 }
 
 TEST_F(TrickpostDeviceTest, AMissingDeviceListIsLoggedOncePerStart)

@@ -4,6 +4,7 @@
 #include "tests/wizards/SwissFixture.h"
 
 #include "program/competition/CompetitorMap.h"
+#include "tests/support/CodePageNames.h"
 #include "tests/support/MovementBuilder.h"
 
 #include <QFile>
@@ -408,6 +409,20 @@ TEST_F(SwissSeatingTest, CheckSeatedOnceLeavesTheThirdPairOut)
     ASSERT_EQ(seating.CheckSeatedOnce(), QString());
     seating.Pairing(4).SetThirdPair(Pair(1));
     EXPECT_EQ(seating.CheckSeatedOnce(), QString());
+}
+
+// The printed page is Windows-1252: a pair's name with every character the code page
+// holds in bytes 80 to 9F is written as those bytes.
+TEST_F(SwissSeatingTest, ThePrintedPageWritesTheCodePagesOwnCharactersAsItsBytes)
+{
+    SwissMatch(3, 4, true);
+    Rank(2, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    Pair(1)->PairName = codepage::DifferingName();
+    SwissSeating seating(*result, *competition);
+    seating.Initialise(1, 3);
+    seating.ReseatFrom(1, 1);
+    const QByteArray page = seating.AssignmentsPage();
+    EXPECT_TRUE(page.contains(codepage::DifferingNameBytes())) << page.toHex(' ').toStdString();
 }
 
 TEST_F(SwissSeatingTest, ThePrintedPageHoldsTheGridEscaped)

@@ -132,11 +132,14 @@ void frmP2PInfo::Connect(QPushButton* cancel)
                 RunGuarded(prompter, windowTitle(), f);
         };
     };
+    // Every change of a box's text is taken, however it came: typed, pasted, undone or
+    // set by an assistive tool through the accessibility interface. The window's own
+    // fillings are not (filling_).
     for (QLineEdit* box : {venue_, phone_, email_})
-        connect(box, &QLineEdit::textEdited, this, guarded([this, box] { Typed(box); }));
+        connect(box, &QLineEdit::textChanged, this, guarded([this, box] { Typed(box); }));
     for (const auto& [box, field] : fields_) {
         QLineEdit* edited = box;
-        connect(edited, &QLineEdit::textEdited, this, guarded([this, edited] { Typed(edited); }));
+        connect(edited, &QLineEdit::textChanged, this, guarded([this, edited] { Typed(edited); }));
     }
     connect(includeClubID_, &QCheckBox::clicked, this,
             guarded([this] { info_.includeClubID = includeClubID_->isChecked(); }));

@@ -4,7 +4,9 @@
 #include "program/mainwindow/BoardList.h"
 #include "program/mainwindow/PaneModels.h"
 #include "program/foundation/windows/DialogParts.h"
+#include "platform/ui/TextGlyphs.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,6 +48,47 @@ public:
         if (role == Qt::DecorationRole)
             return BoardIconPicture(StoredInt(QIdentityProxyModel::data(index, BoardListModel::IconRole)));
         return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Draws each line word by word: a position, a number or a sign beside a name in a
+// script no font of the computer shapes is drawn in its own shape, not as one of the
+// boxes Qt draws for the name's run, which takes in the blanks, digits and signs
+// around it.
+class WordByWordDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = item.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+        const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(area);
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(
+            group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetricsF metrics(item.font);
+        qreal x = area.left();
+        for (const QString& piece : WordsAndBlanks(text)) {
+            const qreal width = metrics.horizontalAdvance(piece);
+            if (!piece.front().isSpace())
+                painter->drawText(QRectF(x, area.top(), width + metrics.maxWidth(), area.height()),
+                                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece);
+            x += width;
+        }
+        painter->restore();
     }
 };
 
@@ -95,6 +139,7 @@ ResultPanes::ResultPanes(BoardListModel& boards, ScoreGridModel& grid, Positions
     positions_->setModel(&positions);
     positions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     positions_->setFont(FixedFont(10));
+    positions_->setItemDelegate(new WordByWordDelegate(positions_));
 
     boardList_->setMinimumHeight(Twips(kListMinimumTwips));
     grid_->setMinimumHeight(Twips(kPaneMinimumTwips));

@@ -1,14 +1,11 @@
 #include "program/reports/windows/QtPrintSurface.h"
 
 #include "platform/Error.h"
+#include "platform/ui/TextGlyphs.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QTextLayout>
-
-#include <algorithm>
 
 namespace qm {
 
@@ -75,17 +72,8 @@ double QtPrintSurface::PrintableHeight() const
 
 bool QtPrintSurface::CanDraw(const QString& text) const
 {
-    // Laid out as it prints, with the fonts the text falls back to: a letter that no
-    // font of the computer has comes out as glyph 0.
-    QTextLayout layout(text, Font(), &printer_);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    return std::none_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        return std::find(glyphs.begin(), glyphs.end(), 0U) != glyphs.end();
-    });
+    // Laid out as it prints, with the fonts the text falls back to.
+    return DrawsEveryCharacter(text, Font(), &printer_);
 }
 
 void QtPrintSurface::BeginPage(PageOrientation orientation)
