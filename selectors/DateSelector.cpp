@@ -181,6 +181,10 @@ DateSelector::DateSelector(QWidget* parent, const Clock* clock) : QWidget(parent
 
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
+    // The rows and columns take the heights and widths the layout gives them, whatever the
+    // font: a header's own minimum follows the font's height and would override them.
+    grid_->verticalHeader()->setMinimumSectionSize(1);
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
