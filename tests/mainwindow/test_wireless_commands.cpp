@@ -28,6 +28,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/hands/windows/HandFileDialogs.h"
@@ -487,13 +488,12 @@ TEST_F(WirelessWindowTest, TheStartWritesItsFilesThroughItsRegisteredOutput)
         EXPECT_EQ(options->SelectedBridgemateVersion, 2);
         ran->wirelessStart = &*options;
         const QStringList rows = session->Link().RowsAsText(0);
+        // Looked at through the folder's descriptor, as the shared folder's rules ask.
         const auto appFiles = [](const QString& in) {
             std::map<QString, QByteArray> files;
-            for (const QString& name : QDir(in).entryList({QStringLiteral("tp*.xml")}, QDir::Files)) {
-                QFile file(QDir(in).filePath(name));
-                EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-                files[name] = file.readAll();
-            }
+            const FakeTrickpostApp reader(in, QString());
+            for (const QString& name : SharedFolder(in).list({QStringLiteral("tp*.xml")}))
+                files[name] = reader.read(name);
             return files;
         };
         const std::map<QString, QByteArray> started = appFiles(folder);
@@ -512,7 +512,7 @@ TEST_F(WirelessWindowTest, TheStartWritesItsFilesThroughItsRegisteredOutput)
         EXPECT_EQ(written.RowsAsText(0), rows);
         EXPECT_EQ(appFiles(elsewhere.path()), started);
         // Each start on a database of its own.
-        QFile::remove(session->CurrentWirelessDatabase);
+        SharedFolder(folder).remove(QFileInfo(session->CurrentWirelessDatabase).fileName());
     }
 }
 
