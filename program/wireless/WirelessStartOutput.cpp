@@ -8,6 +8,7 @@
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/scoring/Board.h"
 #include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostFolder.h"
@@ -17,7 +18,6 @@
 #include "wirelessdb/Tabulink.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <utility>
 #include <vector>
@@ -101,7 +101,7 @@ void WirelessSession::WriteStartOutput(const QString& folder, const WirelessStar
     const QString path =
         QDir(folder).filePath(choices.fileName.isEmpty() ? date + QStringLiteral(".bws") : choices.fileName);
     // Within a start, its own database: the session plays on what is written.
-    if (start_ && QFileInfo(path) == QFileInfo(CurrentWirelessDatabase)) {
+    if (start_ && SharedFolder::SameFile(path, CurrentWirelessDatabase)) {
         Tabulink& bm = Link();
         TraceLine(QStringLiteral("Setting path into Tabulink"));
         bm.SetDatabaseFullPath(path);
