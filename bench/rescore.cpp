@@ -6,7 +6,10 @@
 // per section (top 14) and once with every section sharing box 1 (top 398). The
 // yardstick sorts the lines' keys held by value (the board's place, the North-South
 // score: eight bytes a line), so it stays in one regime across the sizes; the goal is a
-// rescore within 1.5 sorts at every size.
+// rescore within 1.5 sorts at every size. Each iteration meets input it has not seen:
+// the sort a fresh shuffle of the keys, the rescore an event whose boards' scores have
+// changed places among their lines, each made outside the timing, so that neither is
+// timed on a pattern the processor has learnt.
 #include "bench/LargeEvent.h"
 #include "program/scoring/ScoringDriver.h"
 
@@ -28,6 +31,23 @@ struct Event : bench::LargeEvent {
         services.results = result.get();
         return qm::cScoringDriver(services).ScoreUp();
     }
+
+    // A change of results as the director makes them between two rescores: on every
+    // board the North-South scores change places among its lines, so each board keeps
+    // its scores (and its top) and every line's match points move.
+    void ChangeResults(std::mt19937& random)
+    {
+        std::vector<qint16> scores;
+        for (const qm::BoardPtr& entry : *result->AllBoards) {
+            qm::cBoard& board = qm::BoardOf(*entry);
+            scores.clear();
+            for (int i = 1; i <= board.ScoreLines(); ++i)
+                scores.push_back(board.ScoreLine(i)->NSScore());
+            std::shuffle(scores.begin(), scores.end(), random);
+            for (int i = 1; i <= board.ScoreLines(); ++i)
+                board.ScoreLine(i)->SetNSScore(scores[static_cast<size_t>(i - 1)]);
+        }
+    }
 };
 
 // (sessions, sections, shared box): the sizes measured.
@@ -48,11 +68,25 @@ void Rescore(benchmark::State& state)
     const int top = shared ? 2 * static_cast<int>(state.range(1)) * bench::kTables - 2 : 2 * bench::kTables - 2;
     if (!event.Rescore() || event.result->TopForSession(1) != top)
         state.SkipWithError("the event did not score as built");
-    for (auto _ : state)
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        event.ChangeResults(random);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(event.Rescore());
+    }
     state.counters["lines"] = static_cast<double>(state.range(0) * state.range(1) * bench::kTables * bench::kBoards);
 }
 BENCHMARK(Rescore)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Outside the unnamed namespace and kept out of line, so that an instruction count can be
+// taken of the sort alone by its exact name, which no function it calls shares (the
+// sort's own functions carry its name inside theirs, so a pattern such as '*SortKeys*'
+// also matches them):
+// valgrind --tool=callgrind --toggle-collect='bench::SortKeys(std::vector<bench::Key, std::allocator<bench::Key> >&)'
+namespace bench {
 
 // A score line's key as a sort holds it: its board's place among the event's boards and
 // its North-South score, by value.
@@ -61,8 +95,6 @@ struct Key {
     int nsScore;
 };
 
-// Kept out of line, so an instruction count can be taken of it alone
-// (valgrind --tool=callgrind --toggle-collect='*SortKeys*').
 [[gnu::noinline]] void SortKeys(std::vector<Key>& keys)
 {
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
@@ -70,23 +102,29 @@ struct Key {
     });
 }
 
+}  // namespace bench
+
+namespace {
+
 void SortScoreLineKeys(benchmark::State& state)
 {
     Event event(state.range(2) != 0, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
-    std::vector<Key> base;
+    std::vector<bench::Key> base;
     int place = 0;
     for (const qm::BoardPtr& entry : *event.result->AllBoards) {
         const qm::cBoard& board = qm::BoardOf(*entry);
         ++place;
         for (int i = 1; i <= board.ScoreLines(); ++i)
-            base.push_back(Key{place, board.ScoreLine(i)->NSScore()});
+            base.push_back(bench::Key{place, board.ScoreLine(i)->NSScore()});
     }
-    std::shuffle(base.begin(), base.end(), std::mt19937(7));
+    std::mt19937 random(7);
+    std::vector<bench::Key> work;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<Key> work = base;
+        work = base;
+        std::shuffle(work.begin(), work.end(), random);
         state.ResumeTiming();
-        SortKeys(work);
+        bench::SortKeys(work);
         benchmark::DoNotOptimize(work.data());
     }
     state.counters["lines"] = static_cast<double>(base.size());

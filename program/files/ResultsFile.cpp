@@ -127,12 +127,21 @@ Error CannotHold(const QString& why)
                        QStringLiteral("The event cannot be saved, for a results file cannot hold it: ") + why + u'.');
 }
 
-// A count to write, refused unless the reader will take it back.
-qint16 Filed(int value, const FiledCount& bound, const QString& place = QString())
+// A count to write, refused unless the reader will take it back; placeOf() names where
+// it stands, asked only for a refusal (a file holds many thousands of boards).
+template <typename PlaceOf>
+qint16 Filed(int value, const FiledCount& bound, const PlaceOf& placeOf)
 {
-    if (value < bound.low || value > bound.high)
+    if (value < bound.low || value > bound.high) {
+        const QString place = placeOf();
         throw CannotHold((place.isEmpty() ? QString() : place + QStringLiteral(": ")) + OutsideBound(bound, value));
+    }
     return static_cast<qint16>(value);
+}
+
+qint16 Filed(int value, const FiledCount& bound)
+{
+    return Filed(value, bound, [] { return QString(); });
 }
 
 QString SessionPlace(int session, int section)
@@ -225,10 +234,11 @@ void WriteMovements(BinaryWriter& out, EventModel& e, const ResultsFileServices&
     if (version >= 24) {
         for (int session = 1; session <= sessions; ++session) {
             const int sections = c.NumberOfSections(static_cast<qint16>(session));
-            ArchiveInteger(out, Filed(sections, kFiledSectionCount, QStringLiteral("Session %1").arg(session)));
+            ArchiveInteger(out, Filed(sections, kFiledSectionCount,
+                                      [session] { return QStringLiteral("Session %1").arg(session); }));
             for (int section = 1; section <= sections; ++section) {
-                ArchiveInteger(
-                    out, Filed(c.NumberOfTeams(session, section), kFiledTeamCount, SessionPlace(session, section)));
+                ArchiveInteger(out, Filed(c.NumberOfTeams(session, section), kFiledTeamCount,
+                                          [session, section] { return SessionPlace(session, section); }));
                 WriteMovement(out, e, s, section, session, version);
             }
         }
@@ -236,7 +246,8 @@ void WriteMovements(BinaryWriter& out, EventModel& e, const ResultsFileServices&
     }
     for (int section = 1; section <= c.NumberOfSections(1); ++section) {
         if (version >= 19)
-            ArchiveInteger(out, Filed(c.NumberOfTeams(1, section), kFiledTeamCount, SessionPlace(1, section)));
+            ArchiveInteger(out, Filed(c.NumberOfTeams(1, section), kFiledTeamCount,
+                                      [section] { return SessionPlace(1, section); }));
         for (int session = 1; session <= sessions; ++session)
             WriteMovement(out, e, s, section, session, version);
     }
@@ -966,9 +977,12 @@ std::vector<TeamCaptain> FiledCaptains(const cCompetition& c, int version)
 // the versions whose records carry them).
 void CheckFiledBoard(const ResultBoard& board, int sessions, int version)
 {
-    const QString place = QStringLiteral("Board %1 of session %2").arg(board.boardNo()).arg(board.SessionNo());
+    // Named only for a refusal.
+    const auto place = [&board] {
+        return QStringLiteral("Board %1 of session %2").arg(board.boardNo()).arg(board.SessionNo());
+    };
     if (version >= 16 && (board.SessionNo() < 1 || board.SessionNo() > sessions))
-        throw CannotHold(place + QStringLiteral(": the session is outside the event's %1").arg(sessions));
+        throw CannotHold(place() + QStringLiteral(": the session is outside the event's %1").arg(sessions));
     if (version >= 20)
         Filed(board.boxNo(), kFiledBoardBox, place);
 }

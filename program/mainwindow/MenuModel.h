@@ -27,6 +27,7 @@ struct SectionPrintSettings;
 class ReportSources;
 class cCompetitor;
 struct MovementCardLayout;
+struct WirelessStartOptions;
 
 struct MenuItem {
     QString name;     // unique in the bar, such as "mnuExit" or "mnuRecentFile3"
@@ -84,6 +85,10 @@ struct OutputChoices {
     const SectionPrintSettings* sectionPrint = nullptr;
     const cIntegerList* tables = nullptr;
     int section = 0;
+    // The wireless start's choices as its window left them (the terminals' version,
+    // whether the app is served); none: the app's files written too, on the terminals'
+    // version the database library starts with.
+    const WirelessStartOptions* wirelessStart = nullptr;
     // Where a print puts the names no font could draw whole; none: nowhere.
     QStringList* undrawnNames = nullptr;
     // The desk the output asks while it writes (a file to replace, a folder to make, a

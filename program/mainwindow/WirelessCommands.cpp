@@ -9,6 +9,7 @@
 #include "program/foundation/Registry.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/mainwindow/FileCommands.h"
+#include "program/mainwindow/FileOutputTarget.h"
 #include "program/mainwindow/MainState.h"
 #include "program/mainwindow/MovementCommands.h"
 #include "program/mainwindow/MovementDialogs.h"
@@ -82,15 +83,27 @@ void WirelessCommands::RegisterCommands(MenuBarModel& menus)
         {QStringLiteral("mnuWirelessStart"), QStringLiteral("Start Wireless System"), {}, [&program] {
              program.wireless->StartNewSession();
          }});
-    // The database and the app's files a start writes, the rows of the section shown.
+    // The database and the app's files a start writes, the rows of the section shown:
+    // the start writes its files through this output (WriteStartFiles).
     menus.commands.RegisterOutput(
-        QStringLiteral("mnuWirelessStart"), [&program](OutputTarget& target, const OutputChoices&) {
-            program.wireless->WriteStartOutput(target.folder, program.Event().result.SectionFilter);
+        QStringLiteral("mnuWirelessStart"), [&program](OutputTarget& target, const OutputChoices& choices) {
+            program.wireless->WriteStartOutput(
+                target.folder, {program.Event().result.SectionFilter, choices.fileName, choices.wirelessStart});
         });
     menus.commands.Register(
         {QStringLiteral("mnuWirelessDisconnect"), QStringLiteral("Disconnect from Wireless System"), {}, [&program] {
              program.wireless->Disconnect();
          }});
+}
+
+void WirelessCommands::WriteStartFiles(WirelessControl&, const QString& folder, const WirelessStartChoices& choices)
+{
+    OutputChoices output;
+    output.fileName = choices.fileName;
+    output.wirelessStart = choices.options;
+    output.director = true;
+    FileOutputTarget files(folder);
+    state_.Menus.commands.WriteOutput(QStringLiteral("mnuWirelessStart"), files.target, output);
 }
 
 EventModel& WirelessCommands::Event()

@@ -61,6 +61,8 @@ public:
     void ShowProgressWindow() override;
     void ReconnectWireless() override;
     void ResultNotStored(const QString& report) override;
+    // Through the registry: the start's registered output, as the tests run it.
+    void WriteStartFiles(WirelessControl& session, const QString& folder, const WirelessStartChoices& choices) override;
 
 private:
     // The progress window starts again over the connected database's sessions.

@@ -124,10 +124,20 @@ void cReport::FullDetailsReport(const QString& returnLink)
     bool first = true;
     bool weighted = false;
     const int filter = result_.SectionFilter;
+    // Every session's travellers, whichever is shown; in text, where a board's cell does
+    // not say its session, each session's under its name, so that a board number played
+    // in two sessions is never read as one board.
+    const bool namedSessions = !html && competition_.NumberOfSessions() > 1;
+    int named = 0;
     cBoardIndex index(Env());
     for (cBoard* board = index.BOF(-1, false, 0, filter, 0, false); !index.AtEOF(); board = index.NextBoard()) {
         if (!board || board->ScoreLines(filter) < 1)
             continue;
+        if (namedSessions && board->ScoredUp() && board->SessionNo != named) {
+            named = board->SessionNo;
+            PrintTextLines({SessionTitle(named, false)}, first);
+            first = true;
+        }
         PrintBoardFullDetails(*board, first);
         weighted = weighted || board->ContainsWeightedScores;
     }
@@ -249,16 +259,11 @@ void cReport::PrintBoardText(const cBoard& board, bool first, const QString& dat
     // With its box, as the HTML form and the travellers name it: board 1 of box A is
     // not board 1.
     const QString number = board.BoardDisplayString();
-    if (kind_ == ReportKind::kTextFile) {
-        if (!first)
-            out << QString();
+    if (kind_ == ReportKind::kTextFile)
         out << QStringLiteral("Board ") + number
                    + (datum.isEmpty() ? QString() : QStringLiteral(" (Datum: ") + datum + QLatin1Char(')'));
-    } else {
-        if (!first)
-            ClipboardText += kDetailsCrLf;
+    else
         out << QStringLiteral("Board ") + number;
-    }
     const QString blank = QStringLiteral(" ");
     out << QString(2 * competitor + contract + 3, QLatin1Char(' '))
                + DetailsCentre(QStringLiteral("Score"), 2 * score + 1) + blank
@@ -277,7 +282,18 @@ void cReport::PrintBoardText(const cBoard& board, bool first, const QString& dat
             out << QString(2 * competitor + contract + 2 * score + 5, QLatin1Char(' '))
                        + DetailsRight(row.ActualNSPts, points) + blank + DetailsRight(row.ActualEWPts, points);
     }
-    for (const QString& line : out) {
+    PrintTextLines(out, first);
+}
+
+void cReport::PrintTextLines(const QStringList& lines, bool first)
+{
+    if (!first) {
+        if (kind_ == ReportKind::kTextFile)
+            Print(QString(), true);
+        else
+            ClipboardText += kDetailsCrLf;
+    }
+    for (const QString& line : lines) {
         if (kind_ == ReportKind::kTextFile)
             Print(line, true);
         else

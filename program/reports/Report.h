@@ -13,6 +13,7 @@
 #include "program/scoring/TravellerSurface.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <set>
@@ -194,6 +195,8 @@ private:
     void ChooseBoardLayout(int lastSession);
     void BoardTableRowBreak();
     void PrintBoardText(const cBoard& board, bool first, const QString& datum);
+    // Lines of the text details, an empty line before them unless they come first.
+    void PrintTextLines(const QStringList& lines, bool first);
     void PrintBoardHtml(const cBoard& board, const QString& datum);
     void PrintBoardHeading(const cBoard& board);
     // Where the deals of a file that names no box or session belong: the boards of

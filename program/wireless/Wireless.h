@@ -22,8 +22,10 @@ class EventModel;
 class Membership;
 class SharedFolder;
 class TrickpostInterface;
+class WirelessControl;
 class WirelessProgress;
 class cCompetitorMap;
+struct WirelessStartChoices;
 
 // The choices of the wireless options dialog for a new session.
 struct WirelessStartOptions {
@@ -148,6 +150,10 @@ public:
     virtual void ReconnectWireless() {}
     // A result the poll did not store, named by its report: the progress window lists it.
     virtual void ResultNotStored(const QString& report) { Q_UNUSED(report); }
+    // The files a start writes, written by the start's registered output (their one
+    // writer) into folder with the start's choices; raises what stopped it. A host
+    // without menus runs the session's own output (WirelessControl::WriteStartOutput).
+    virtual void WriteStartFiles(WirelessControl& session, const QString& folder, const WirelessStartChoices& choices);
 };
 
 }  // namespace qm

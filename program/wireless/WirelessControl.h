@@ -17,6 +17,19 @@ class WirelessResultLink;
 
 // The names and membership windows tell the connected session of names and membership
 // numbers through it; without a connection nothing happens.
+struct WirelessStartOptions;
+
+// What a start's files are written with.
+struct WirelessStartChoices {
+    // The section whose database rows are also given as text; 0: every section.
+    int section = 0;
+    // The database's file in the folder; empty: the competition date's name.
+    QString fileName;
+    // The start window's choices; none: the app's files written too, on the terminals'
+    // version the database library starts with.
+    const WirelessStartOptions* options = nullptr;
+};
+
 class WirelessControl : public PlayerNamePushes {
 public:
     ~WirelessControl() override = default;
@@ -50,9 +63,9 @@ public:
     // started on it, connected.
     virtual void StartNewSession() {}
     // What "&Start Wireless System" writes for the event as it stands (see
-    // WirelessSession::WriteStartOutput), into folder without a window or a question;
-    // without a wireless system it raises.
-    virtual void WriteStartOutput(const QString& folder, int section);
+    // WirelessSession::WriteStartOutput), into folder; without a wireless system it
+    // raises. The start's registered output, which the start itself runs.
+    virtual void WriteStartOutput(const QString& folder, const WirelessStartChoices& choices);
     // "&Disconnect from Wireless System".
     virtual void Disconnect() {}
     // One poll of the connected database (the main window's timer tick).

@@ -229,7 +229,7 @@ std::optional<int> WirelessResume::CheckDatabase(WirelessSession& session)
     return first;
 }
 
-bool WirelessResume::ResumeServer(WirelessSession& session, int firstInDatabase)
+bool WirelessResume::ResumeServer(WirelessSession& session)
 {
     const QString database = session.CurrentWirelessDatabase;
     QString current = session.GetCurrentBridgemateFile();
@@ -252,7 +252,7 @@ bool WirelessResume::ResumeServer(WirelessSession& session, int firstInDatabase)
         }
         current = session.GetCurrentBridgemateFile();
     }
-    session.LaunchWirelessServer(session.Link(), database, firstInDatabase == 1, true, true, same);
+    session.LaunchWirelessServer(database, true, true, same);
     host_.Windows().HideStartupLog();
     return true;
 }
@@ -289,7 +289,7 @@ bool WirelessResume::Resume(WirelessSession& session)
     }
     session.Connect();
     session.RebuildExpectedResults();
-    if (systems->UseBridgemate && !ResumeServer(session, *first))
+    if (systems->UseBridgemate && !ResumeServer(session))
         return false;
     session.UpdateBridgematePlayerNos();
     if (systems->UseAndroidTrickpost)

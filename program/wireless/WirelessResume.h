@@ -67,7 +67,7 @@ private:
     void CheckWirelessMovements(const QString& message, int section, int session);
     // The terminal server checked and started on the database; false when the director
     // cancelled (the session is disconnected again).
-    bool ResumeServer(WirelessSession& session, int firstInDatabase);
+    bool ResumeServer(WirelessSession& session);
     void TraceLine(const QString& text) const;
 
     WirelessHost& host_;

@@ -204,8 +204,8 @@ QString WirelessSession::GetCurrentBridgemateFile()
     return file.trimmed();
 }
 
-bool WirelessSession::LaunchWirelessServer(Tabulink& bm, const QString& DatabasePath, bool IncludesSession1,
-                                           bool UseBridgemate, bool Reconnecting, bool SkipBridgematePro)
+bool WirelessSession::LaunchWirelessServer(const QString& DatabasePath, bool UseBridgemate, bool Reconnecting,
+                                           bool SkipBridgematePro)
 {
     const QString bmProPath = host_.BridgemateProPath();
     const QString padPath = host_.BridgepadPath();
@@ -232,8 +232,6 @@ bool WirelessSession::LaunchWirelessServer(Tabulink& bm, const QString& Database
             return false;
     }
     TraceLine(QStringLiteral("Command lines set"));
-    if (!Reconnecting)
-        WriteTerminalOptions(bm, IncludesSession1);
     const cCompetition& c = host_.Event().competition;
     if (startBmPro && ExtendedOption(QStringLiteral("BV "))) {
         QStringList sections;

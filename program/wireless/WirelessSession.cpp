@@ -378,25 +378,13 @@ void WirelessSession::StartNewSession()
     // The reconnect item names the new database now: should the start stop later, the
     // director can reconnect to it.
     emit services_.notifier.wirelessChanged();
-    if (!PrimeNewDatabase(bm, CurrentWirelessDatabase))
-        return;
     FirstWirelessSession = static_cast<qint16>(firstSession);
+    playedSession_ = event.competition.NumberOfSessions();
+    if (!WriteStartOfSession(options, leadValidation))
+        return;
     bool launched = false;
     try {
-        if (!FillDatabase(bm, leadValidation)) {
-            host_.Windows().HideStartupLog();
-            return;
-        }
-        if (options.UseAndroidTrickpost) {
-            Log(QStringLiteral("Creating Trickpost interface files"));
-            TraceLine(QStringLiteral("Starting Trickpost system"));
-            // A failure is reported there.
-            if (!StartTrickpostExchange())
-                return;
-        }
-        TraceLine(QStringLiteral("Trickpost system started"));
-        launched =
-            LaunchWirelessServer(bm, CurrentWirelessDatabase, firstSession == 1, options.UseBridgemate, false, false);
+        launched = LaunchWirelessServer(CurrentWirelessDatabase, options.UseBridgemate, false, false);
     } catch (const Error& e) {
         ReportDatabaseError(e);
         return;
@@ -430,34 +418,69 @@ void WirelessSession::StartNewSession()
         host_.ShowProgressWindow();
 }
 
-bool WirelessSession::PrimeNewDatabase(Tabulink& bm, const QString& path)
+bool WirelessSession::WriteStartOfSession(const WirelessStartOptions& options, bool leadValidation)
 {
+    if (options.UseAndroidTrickpost) {
+        TraceLine(QStringLiteral("Starting Trickpost system"));
+        MakeTrickpostExchange();
+    }
+    const QFileInfo database(CurrentWirelessDatabase);
+    start_ = StartInProgress{options, leadValidation};
     try {
-        TraceLine(QStringLiteral("Setting path into Tabulink"));
-        bm.SetDatabaseFullPath(path);
-        TraceLine(QStringLiteral("Priming database"));
-        Log(QStringLiteral("Priming database: ") + QFileInfo(path).fileName());
         // The folder is shared with the terminals' server and the app's devices, never
         // with the machine's other users: the database holds the director's PIN.
-        SharedFolderFile::NarrowFolder(QFileInfo(path).absolutePath());
-        bm.PrimeDatabase();
-        return true;
+        SharedFolderFile::NarrowFolder(database.absolutePath());
+        host_.WriteStartFiles(*this, database.absolutePath(), {0, database.fileName(), &options});
     } catch (const Error& e) {
-        host_.Windows().HideStartupLog();
-        services_.prompter.warn(QStringLiteral("Failed to create database"), e.description());
+        const bool primed = start_->primed;
+        start_.reset();
+        StopTrickpostExchange();
+        if (primed) {
+            ReportDatabaseError(e);
+        } else {
+            host_.Windows().HideStartupLog();
+            services_.prompter.warn(QStringLiteral("Failed to create database"), e.description());
+        }
         return false;
     }
+    const bool stopped = start_->stopped;
+    start_.reset();
+    if (stopped) {
+        StopTrickpostExchange();
+        host_.Windows().HideStartupLog();
+        return false;
+    }
+    if (options.UseAndroidTrickpost)
+        TraceLine(QStringLiteral("Trickpost system started"));
+    return true;
 }
 
-bool WirelessSession::FillDatabase(Tabulink& bm, bool leadValidation)
+bool WirelessSession::WriteStartFiles(Tabulink& bm, int firstSession, TrickpostInterface* app,
+                                      const std::function<void(const QString&)>& log,
+                                      const std::function<bool()>& handRecords)
 {
-    WriteEventRows(bm, FirstWirelessSession, [this](const QString& line) { Log(line); });
-    playedSession_ = host_.Event().competition.NumberOfSessions();
+    const QFileInfo database(bm.DatabaseFullPath());
+    TraceLine(QStringLiteral("Priming database"));
+    log(QStringLiteral("Priming database: ") + database.fileName());
+    bm.PrimeDatabase();
+    if (start_)
+        start_->primed = true;
+    WriteEventRows(bm, firstSession, log);
     TraceLine(QStringLiteral("Writing seatmock file"));
-    Log(QStringLiteral("Creating Seatmock file"));
+    log(QStringLiteral("Creating Seatmock file"));
     if (seatmock_)
-        seatmock_->WriteSeatmockInfo(bm, bm.DatabaseFolder(), FormattedDate(CompetitionDate()));
-    return !leadValidation || WriteHandRecords(bm);
+        seatmock_->WriteSeatmockInfo(bm, database.absolutePath(), FormattedDate(CompetitionDate()));
+    if (!handRecords())
+        return false;
+    WriteTerminalOptions(bm, firstSession == 1);
+    for (const CompetitorPtr& competitor : host_.Event().result.GetCompetitorSet(0, 0, 0, -1, false))
+        WritePlayerName(bm, firstSession, *competitor);
+    if (app) {
+        log(QStringLiteral("Creating Trickpost interface files"));
+        StartExchangeOn(*app, database.filePath(), database.absolutePath());
+        app->WriteSessionStartFiles(ExtendedOption(QStringLiteral("AE ")));
+    }
+    return true;
 }
 
 void WirelessSession::WriteEventRows(Tabulink& bm, int firstSession, const std::function<void(const QString&)>& log)

@@ -141,20 +141,23 @@ public:
     void UpdateBridgematePlayerNos() override;
     // Every competitor's players.
     void WriteAllPlayerNames();
-    // What a start writes, for the event as it stands, written into folder without a
-    // window or a question, the running session (if any) left as it was: a new database
-    // under the date's name, filled as a start fills it (members, sections, the
-    // sessions' movements from the first to be played, the terminal options, the
-    // players' names; hand records aside, whose file a start asks for), its rows as text
-    // in "<date> rows.txt" (those of the section given, 0 every section), and the app's
-    // first files of the session over it. Raises what stops it.
-    void WriteStartOutput(const QString& folder, int section) override;
+    // What a start writes, for the event as it stands, into folder: the one writer of the
+    // start's files (WriteStartFiles), which the start runs through its host. Within a
+    // start, on the start's own database (the choices' file name in the session's
+    // folder), it writes through the session's link and exchange, and the hand records
+    // for lead validation, whose file the start may ask for, between the movements and
+    // the terminal options. Otherwise without a window or a question, the running
+    // session (if any) left as it was: a new database (the date's name unless one is
+    // chosen), its rows as text in "<date> rows.txt" (those of the section given, 0 every
+    // section), and the app's first files over it unless the choices leave the app out.
+    // Raises what stops it.
+    void WriteStartOutput(const QString& folder, const WirelessStartChoices& choices) override;
     // The terminal options into the Settings table.
     void WriteTerminalOptions(Tabulink& bm, bool IncludesSession1);
     // False when a server was not started; the director's own Cancel or Abort at a
     // server still running is marked in launchDeclined_.
-    bool LaunchWirelessServer(Tabulink& bm, const QString& DatabasePath, bool IncludesSession1, bool UseBridgemate,
-                              bool Reconnecting, bool SkipBridgematePro);
+    bool LaunchWirelessServer(const QString& DatabasePath, bool UseBridgemate, bool Reconnecting,
+                              bool SkipBridgematePro);
     // Closes both server programs; false when one had to be left running.
     bool StopWirelessServer();
     // The file the running Bridgemate Pro server has open (its caption after "-").
@@ -212,9 +215,21 @@ private:
     // The first session a start writes: the first incomplete one of any section (a
     // Swiss event's and a one-session event's: the first).
     int FirstSessionToPlay() const;
-    bool PrimeNewDatabase(Tabulink& bm, const QString& path);
-    // False when the director chose to end the start at the hand-records question.
-    bool FillDatabase(Tabulink& bm, bool leadValidation);
+    // The start's files written by its registered output, on the session's database
+    // through its link and exchange; false when the start ends there (reported).
+    bool WriteStartOfSession(const WirelessStartOptions& options, bool leadValidation);
+    // The one writer of what a start writes: bm primed at its path and filled (members,
+    // sections, the sessions' movements from firstSession on, the terminal options, the
+    // players' names), the simulated terminals' movement file beside it, and, given the
+    // app's exchange, the app's first files over it. handRecords runs after the
+    // movements; false from it (the director ended the start) ends the writing there.
+    bool WriteStartFiles(Tabulink& bm, int firstSession, TrickpostInterface* app,
+                         const std::function<void(const QString&)>& log, const std::function<bool()>& handRecords);
+    // An exchange for the app started on the database at path in folder: the event's
+    // name and date and its options told.
+    void StartExchangeOn(TrickpostInterface& app, const QString& path, const QString& folder);
+    // The session's exchange made anew over the event as it is now, not yet started.
+    void MakeTrickpostExchange();
     // The members, sections and sessions from firstSession on, each step told to log.
     void WriteEventRows(Tabulink& bm, int firstSession, const std::function<void(const QString&)>& log);
     // Tables, rounds and movements of the sessions First to Last.
@@ -268,6 +283,14 @@ private:
     int playedSession_ = 0;
     bool serverStarted_ = false;   // a terminal server was started in this run
     bool launchDeclined_ = false;  // the last launch stopped at the director's answer
+    // A start writing its files: its choices, and how far its writer came.
+    struct StartInProgress {
+        WirelessStartOptions options;
+        bool leadValidation = false;
+        bool primed = false;   // the database was primed
+        bool stopped = false;  // the director ended the start at the hand records
+    };
+    std::optional<StartInProgress> start_;
     bool EndOfSessionAsked = false;
     QString log_;
     // The poll's membership findings.

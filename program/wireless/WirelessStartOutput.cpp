@@ -1,12 +1,14 @@
-// What a start writes, written for the event as it stands into a folder of its own: the
-// terminals' database, its rows as text, and the app's first files over it. Nothing of
-// the running session is touched: its database object, its exchange and the boards'
-// published marks stay as they were.
+// What a start writes, through its one writer: within the start, on the session's own
+// database; as an output, for the event as it stands into a folder of its own (the
+// terminals' database, its rows as text, and the app's first files over it), where
+// nothing of the running session is touched: its database object, its exchange and the
+// boards' published marks stay as they were.
 #include "platform/Error.h"
 #include "program/competition/Competition.h"
 #include "program/competition/Competitor.h"
 #include "program/competition/Result.h"
 #include "program/files/EventModel.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/scoring/Board.h"
 #include "program/wireless/TrickpostEvent.h"
 #include "program/wireless/TrickpostFolder.h"
@@ -83,43 +85,55 @@ void WriteTextFile(TrickpostFolder& folder, const QString& path, const QString& 
 
 }  // namespace
 
-void WirelessControl::WriteStartOutput(const QString&, int)
+void WirelessControl::WriteStartOutput(const QString&, const WirelessStartChoices&)
 {
     throw Error::User(QStringLiteral("Wireless scoring"), QStringLiteral("Wireless scoring interface not configured."));
 }
 
-void WirelessSession::WriteStartOutput(const QString& folder, int section)
+void WirelessHost::WriteStartFiles(WirelessControl& session, const QString& folder, const WirelessStartChoices& choices)
 {
-    EventModel& event = host_.Event();
-    const cCompetition& c = event.competition;
-    const int firstSession = FirstSessionToPlay();
-    const QString date = FormattedDate(CompetitionDate());
-    Tabulink bm(TabulinkEnvironment{services_.settings, services_.clock, &services_.trace});
-    bm.SetDatabaseFullPath(QDir(folder).filePath(date + QStringLiteral(".bws")));
-    bm.PrimeDatabase();
-    WriteEventRows(bm, firstSession, [](const QString&) {});
-    WriteTerminalOptions(bm, firstSession == 1);
-    for (const CompetitorPtr& competitor : event.result.GetCompetitorSet(0, 0, 0, -1, false))
-        WritePlayerName(bm, firstSession, *competitor);
-    DiskTrickpostFolder files;
+    session.WriteStartOutput(folder, choices);
+}
 
+void WirelessSession::WriteStartOutput(const QString& folder, const WirelessStartChoices& choices)
+{
+    const QString date = FormattedDate(CompetitionDate());
+    const QString path =
+        QDir(folder).filePath(choices.fileName.isEmpty() ? date + QStringLiteral(".bws") : choices.fileName);
+    // Within a start, its own database: the session plays on what is written.
+    if (start_ && SharedFolder::SameFile(path, CurrentWirelessDatabase)) {
+        Tabulink& bm = Link();
+        TraceLine(QStringLiteral("Setting path into Tabulink"));
+        bm.SetDatabaseFullPath(path);
+        const bool leads = start_->leadValidation;
+        TrickpostInterface* app = start_->options.UseAndroidTrickpost ? trickpost_.get() : nullptr;
+        start_->stopped = !WriteStartFiles(
+            bm, FirstWirelessSession, app, [this](const QString& line) { Log(line); },
+            [this, &bm, leads] { return !leads || WriteHandRecords(bm); });
+        return;
+    }
+    EventModel& event = host_.Event();
+    Tabulink bm(TabulinkEnvironment{services_.settings, services_.clock, &services_.trace});
+    if (choices.options)
+        bm.SetBridgemateVersion(choices.options->SelectedBridgemateVersion);
+    bm.SetDatabaseFullPath(path);
+    DiskTrickpostFolder files;
     // The app's files, as the start writes them once the database is filled.
-    const int played = c.NumberOfSessions();
+    const int played = event.competition.NumberOfSessions();
     const PublishedMarks marks(event, played);
     OutputTrickpostHost host(bm, event, host_.Members(), ExpectedIn(played));
     TrickpostInterface app(TrickpostServices{&services_.clock, &files, &host});
     app.Initialise(version_);
-    app.StartInterface(bm.DatabaseFullPath(), folder, false, false);
-    app.SetCompetitionID(c.compDate(), c.Name());
-    app.SetEventOptions(TrickpostOptions());
-    app.WriteSessionStartFiles(ExtendedOption(QStringLiteral("AE ")));
+    const bool served = !choices.options || choices.options->UseAndroidTrickpost;
+    WriteStartFiles(
+        bm, FirstSessionToPlay(), served ? &app : nullptr, [](const QString&) {}, [] { return true; });
     if (!host.Errors().isEmpty())
         throw Error::User(TrickpostInterface::kSource, host.Errors().join(u'\n'));
     // The exchange's own logs are the program's, not the app's: they do not stay.
     for (const QString& log : files.list(folder, {QStringLiteral("*.txt")}))
         files.remove(QDir(folder).filePath(log));
     WriteTextFile(files, QDir(folder).filePath(date + QStringLiteral(" rows.txt")),
-                  bm.RowsAsText(static_cast<qint16>(section)).join(u'\n') + u'\n');
+                  bm.RowsAsText(static_cast<qint16>(choices.section)).join(u'\n') + u'\n');
 }
 
 }  // namespace qm

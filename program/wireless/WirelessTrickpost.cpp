@@ -91,10 +91,8 @@ TrickpostEventOptions WirelessSession::TrickpostOptions() const
     return options;
 }
 
-bool WirelessSession::StartTrickpostExchange()
+void WirelessSession::MakeTrickpostExchange()
 {
-    EventModel& event = host_.Event();
-    Tabulink& bm = Link();
     // A new start gets a new exchange over the event as it is now.
     StopTrickpostExchange();
     if (trickpost_)
@@ -111,12 +109,24 @@ bool WirelessSession::StartTrickpostExchange()
         TrickpostServices{&services_.clock, trickpostFolder_.get(), trickpostHost_.get()});
     trickpostHost_->SetExchange(trickpost_.get());
     trickpost_->Initialise(version_);
-    try {
-        trickpost_->StartInterface(CurrentWirelessDatabase, bm.DatabaseFolder(), false, false);
-        trickpost_->SetCompetitionID(event.competition.compDate(), event.competition.Name());
-        trickpost_->SetEventOptions(TrickpostOptions());
-        // Boards now tell the exchange of every line added or taken away.
+}
+
+void WirelessSession::StartExchangeOn(TrickpostInterface& app, const QString& path, const QString& folder)
+{
+    EventModel& event = host_.Event();
+    app.StartInterface(path, folder, false, false);
+    app.SetCompetitionID(event.competition.compDate(), event.competition.Name());
+    app.SetEventOptions(TrickpostOptions());
+    // The session's own exchange: boards now tell it of every line added or taken away.
+    if (&app == trickpost_.get())
         event.env.trickpost = trickpost_.get();
+}
+
+bool WirelessSession::StartTrickpostExchange()
+{
+    MakeTrickpostExchange();
+    try {
+        StartExchangeOn(*trickpost_, CurrentWirelessDatabase, Link().DatabaseFolder());
         trickpost_->WriteSessionStartFiles(ExtendedOption(QStringLiteral("AE ")));
     } catch (const Error& e) {
         StopTrickpostExchange();

@@ -19,6 +19,7 @@
 #include "program/reports/PrintSurface.h"
 #include "program/reports/PrintedResults.h"
 #include "program/foundation/SettingsWrappers.h"
+#include "program/foundation/Text.h"
 #include "program/foundation/TypeOptionBits.h"
 #include "program/reports/Report.h"
 #include "program/reports/TeamChooser.h"
@@ -38,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -290,6 +292,61 @@ TEST_F(ReportSpans, TheCardsAPageLinksCoverThePagesSpan)
     for (const auto& [name, text] : alone)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("off 8 boards, both sessions\\."))))
             << name.toStdString();
+}
+
+// Full Details to Text file of the three sessions, whichever is shown, lists every
+// session's travellers, each session's under its name: the boards each session plays
+// again are never read as one board's lines. The grid and the ranking lists that end it
+// say the session they are of.
+TEST_F(ReportSpans, TheFullDetailsNameEverySessionsTravellers)
+{
+    static const QRegularExpression heading(QStringLiteral("^([1-9])(?:st|nd|rd|th) Session$"));
+    static const QRegularExpression board(QStringLiteral("^Board (\\d+)"));
+    static const QRegularExpression gridHeading(QStringLiteral("^\\s*\\|\\s*(.*), Board:"));
+    for (const int shown : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "session " << shown << " shown");
+        Play(3, shown);
+        // The boards each session played, from the event.
+        std::map<int, std::set<int>> played;
+        for (const BoardPtr& b : *Event().result.AllBoards)
+            if (BoardOf(*b).ScoreLines() > 0)
+                played[b->SessionNo()].insert(b->boardNo());
+        ASSERT_EQ(played.size(), 3u);
+        OutputParts parts = Written(QStringLiteral("mnuExportFullText"));
+        parts.erase(QStringLiteral("text"));
+        parts.erase(QStringLiteral("print"));
+        ASSERT_EQ(parts.size(), 1u);
+        const QString& text = parts.begin()->second;
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        std::map<int, std::set<int>> named;
+        int session = 0;
+        qsizetype at = 0;
+        for (; at < lines.size() && !gridHeading.match(lines[at]).hasMatch(); ++at) {
+            if (const QRegularExpressionMatch m = heading.match(lines[at]); m.hasMatch()) {
+                EXPECT_GT(m.captured(1).toInt(), session) << "sessions out of order";
+                session = m.captured(1).toInt();
+            } else if (const QRegularExpressionMatch b = board.match(lines[at]); b.hasMatch()) {
+                ASSERT_NE(session, 0) << "a board under no session:\n" << text.toStdString();
+                EXPECT_TRUE(named[session].insert(b.captured(1).toInt()).second)
+                    << "board " << b.captured(1).toStdString() << " twice under session " << session;
+            }
+        }
+        EXPECT_EQ(named, played) << text.toStdString();
+        // The grids and the lists after the travellers: those of the sessions up to the
+        // one shown (a Swiss event's last gives the grid of every session), each saying so.
+        QStringList grids;
+        QStringList expected;
+        for (qsizetype i = at; i < lines.size(); ++i)
+            if (const QRegularExpressionMatch m = gridHeading.match(lines[i]); m.hasMatch())
+                grids << m.captured(1);
+        for (int s = 1; s <= shown; ++s)
+            expected << (s == 3 ? QStringLiteral("All Sessions") : SessionTitle(s, false));
+        EXPECT_EQ(grids, expected) << text.toStdString();
+        const QString after = lines.mid(at).join(u'\n');
+        EXPECT_TRUE(after.contains(SessionTitle(shown, false))) << after.toStdString();
+        for (int other = shown + 1; other <= 3; ++other)
+            EXPECT_FALSE(after.contains(SessionTitle(other, false))) << after.toStdString();
+    }
 }
 
 // The printed results of an event of several sessions say the span of their ranking:

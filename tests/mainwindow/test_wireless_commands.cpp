@@ -14,6 +14,7 @@
 #include "program/mainwindow/EventScoring.h"
 #include "program/mainwindow/FileCommands.h"
 #include "program/mainwindow/MenuModel.h"
+#include "program/reports/OutputSink.h"
 #include "program/reports/ScoreGrid.h"
 #include "program/mainwindow/windows/MainWindow.h"
 #include "program/mainwindow/WirelessMenuCommands.h"
@@ -27,6 +28,7 @@
 #include "program/foundation/IntegerList.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
+#include "program/foundation/SharedFolder.h"
 #include "program/foundation/Text.h"
 #include "program/foundation/TypeOptions.h"
 #include "program/hands/windows/HandFileDialogs.h"
@@ -47,6 +49,7 @@
 #include "tests/support/MovementBuilder.h"
 #include "tests/support/FakeTrickpostApp.h"
 #include "tests/support/PlantedNames.h"
+#include "tests/support/RecordingPrintSurface.h"
 #include "wirelessdb/FolderVfs.h"
 #include "wirelessdb/Tabulink.h"
 
@@ -72,6 +75,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -80,6 +84,7 @@
 #include <array>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sys/types.h>
 #include <unistd.h>
@@ -443,6 +448,72 @@ TEST_F(WirelessWindowTest, StartAsksTheOptionsAndTheirSystemsReachTheSession)
                       QStringLiteral("You need to start wireless scoring before you can monitor"), MsgAnswer::OK);
     Trigger("mnuViewProgress");
     t.prompter.verifyDone();
+}
+
+// Start Wireless System writes its files through its registered output, the one writer
+// of what a start writes, into the wireless folder under the database's name: the
+// database the session then plays on holds the rows that output writes given the same
+// choices into a folder of its own, and the app's files are its files byte for byte.
+TEST_F(WirelessWindowTest, TheStartWritesItsFilesThroughItsRegisteredOutput)
+{
+    ASSERT_NE(session, nullptr);
+    Mitchell(3, 6);
+    ConfigureServer();
+    // Without the app first: the app's files stay in the folder after it.
+    for (const bool app : {false, true}) {
+        SCOPED_TRACE(app ? "with the app" : "without the app");
+        ChooseSystems(&WirelessSystemBox::oBridgemate2, app);
+        CommandRegistry& commands = window.state().Menus.commands;
+        const CommandOutput original = *commands.Output(QStringLiteral("mnuWirelessStart"));
+        std::optional<OutputChoices> ran;
+        std::optional<WirelessStartOptions> options;
+        QString ranFolder;
+        commands.RegisterOutput(QStringLiteral("mnuWirelessStart"),
+                                [&](OutputTarget& target, const OutputChoices& choices) {
+                                    ran = choices;
+                                    if (choices.wirelessStart)
+                                        options = *choices.wirelessStart;
+                                    ranFolder = target.folder;
+                                    original(target, choices);
+                                });
+        Trigger("mnuWirelessStart");
+        commands.RegisterOutput(QStringLiteral("mnuWirelessStart"), original);
+        ASSERT_TRUE(session->Connected());
+        ASSERT_TRUE(ran.has_value()) << "the start wrote its files without its registered output";
+        const QString folder = session->Link().DatabaseFolder();
+        EXPECT_EQ(QDir(ranFolder), QDir(folder));
+        ASSERT_EQ(QDir(folder).filePath(ran->fileName), session->CurrentWirelessDatabase);
+        ASSERT_TRUE(options.has_value());
+        EXPECT_EQ(options->UseAndroidTrickpost, app);
+        EXPECT_EQ(options->SelectedBridgemateVersion, 2);
+        ran->wirelessStart = &*options;
+        const QStringList rows = session->Link().RowsAsText(0);
+        // Looked at through the folder's descriptor, as the shared folder's rules ask.
+        const auto appFiles = [](const QString& in) {
+            std::map<QString, QByteArray> files;
+            const FakeTrickpostApp reader(in, QString());
+            for (const QString& name : SharedFolder(in).list({QStringLiteral("tp*.xml")}))
+                files[name] = reader.read(name);
+            return files;
+        };
+        const std::map<QString, QByteArray> started = appFiles(folder);
+        EXPECT_EQ(started.empty(), !app);
+        AcceptAnomalies();
+        Trigger("mnuWirelessDisconnect");
+
+        // The output given the same choices, into a folder of its own.
+        QTemporaryDir elsewhere;
+        StringHtmlSink text;
+        RecordingPrintSurface print;
+        OutputTarget target{text, print, elsewhere.path()};
+        commands.WriteOutput(QStringLiteral("mnuWirelessStart"), target, *ran);
+        Tabulink written(TabulinkEnvironment{t.app->settings(), t.clock, nullptr});
+        written.SetDatabaseFullPath(QDir(elsewhere.path()).filePath(ran->fileName));
+        EXPECT_EQ(written.RowsAsText(0), rows);
+        EXPECT_EQ(appFiles(elsewhere.path()), started);
+        // Each start on a database of its own.
+        SharedFolder(folder).remove(QFileInfo(session->CurrentWirelessDatabase).fileName());
+    }
 }
 
 TEST_F(WirelessWindowTest, TheAppAloneStartsNoServerAndTheExchangeFollowsTheSession)

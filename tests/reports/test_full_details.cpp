@@ -150,6 +150,63 @@ TEST_F(FullDetailsTest, TheWeightedScoresOfEverySessionFollowWhicheverSessionIsS
     }
 }
 
+// Two sessions playing the same board numbers: every session's travellers are written
+// whichever session is shown, each session's under its own name, so that board 1 of the
+// second session is never read as more lines of board 1 of the first. An event of one
+// session names none.
+TEST_F(FullDetailsTest, TextTravellersStandUnderTheirSession)
+{
+    Scored(2, 2);  // boards 1 to 4, scored 100 to 140
+    const QString alone = Text(ReportKind::kTextFile);
+    EXPECT_FALSE(alone.contains(QStringLiteral("Session"))) << alone.toStdString();
+    AddSession();
+    const auto second = Seat(2, 1, 2, 2, 0);
+    Play(*second, 2, 1, [](int, int, int) -> std::optional<qint16> { return 420; });
+    result.SetCurrentSession(2);
+    ASSERT_TRUE(Driver().ScoreUp());
+    static const QRegularExpression heading(QStringLiteral("^([12])(?:st|nd) Session$"));
+    static const QRegularExpression board(QStringLiteral("^Board (\\d+)"));
+    for (const ReportKind kind : {ReportKind::kTextFile, ReportKind::kString}) {
+        for (const int shown : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", session " << shown << " shown");
+            result.SetCurrentSession(shown);
+            const QString text = Text(kind);
+            // By session: the boards under its name, and the lines of each board.
+            std::map<int, std::map<int, QStringList>> sessions;
+            int session = 0;
+            int number = 0;
+            for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+                if (const QRegularExpressionMatch m = heading.match(line); m.hasMatch()) {
+                    session = m.captured(1).toInt();
+                    EXPECT_FALSE(sessions.contains(session)) << "session " << session << " named twice";
+                    sessions[session];
+                    number = 0;
+                } else if (const QRegularExpressionMatch b = board.match(line); b.hasMatch()) {
+                    number = b.captured(1).toInt();
+                    EXPECT_NE(session, 0) << "board " << number << " under no session:\n" << text.toStdString();
+                    EXPECT_FALSE(sessions[session].contains(number))
+                        << "board " << number << " twice under session " << session;
+                    sessions[session][number];
+                } else if (number != 0 && !line.trimmed().isEmpty() && !line.contains(QStringLiteral("Contract"))
+                           && !line.trimmed().startsWith(QStringLiteral("Score"))) {
+                    sessions[session][number] << line;
+                }
+            }
+            ASSERT_EQ(sessions.size(), 2u) << text.toStdString();
+            for (const int s : {1, 2}) {
+                ASSERT_EQ(sessions[s].size(), 4u) << "session " << s << ":\n" << text.toStdString();
+                for (const auto& [n, lines] : sessions[s]) {
+                    EXPECT_EQ(lines.size(), 2) << "board " << n << " of session " << s;
+                    for (const QString& line : lines)
+                        EXPECT_EQ(line.contains(QStringLiteral(" 420 ")), s == 2) << line.toStdString();
+                }
+            }
+            EXPECT_LT(text.indexOf(QStringLiteral("1st Session")), text.indexOf(QStringLiteral("2nd Session")));
+            EXPECT_EQ(result.CurrentSession(), shown);
+        }
+    }
+}
+
 TEST_F(FullDetailsTest, NoScoredBoardWritesNoTable)
 {
     Scored(3, 1);

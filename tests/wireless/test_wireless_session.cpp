@@ -148,15 +148,12 @@ TEST_F(WirelessSessionTest, LaunchesTheConfiguredServersWithTheirArguments)
         QDir().mkpath(Folder());
         bm.SetDatabaseFullPath(Folder() + QStringLiteral("/launch.bws"));
         bm.PrimeDatabase();
-        EXPECT_TRUE(session->LaunchWirelessServer(bm, db, true, c.useBridgemate, false, false));
+        EXPECT_TRUE(session->LaunchWirelessServer(db, c.useBridgemate, false, false));
         ASSERT_EQ(servers->started.size(), c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             EXPECT_EQ(servers->started[i].program, c.expected[i].first);
             EXPECT_EQ(servers->started[i].arguments, c.expected[i].second);
         }
-        // The options are written whether or not a server starts.
-        EXPECT_EQ(Scalar(bm.DatabaseFullPath(), QStringLiteral("SELECT BM2PINcode FROM Settings")).toString(),
-                  QStringLiteral("9153"));
         if (c.validateLeads)
             ExtendedOptions(QStringLiteral("BV"), false);
     }
@@ -201,7 +198,7 @@ TEST_F(WirelessSessionTest, AServerThatWillNotCloseAsksAbortRetryIgnore)
     t.prompter.expect(QStringLiteral("Bridgemate Pro Already Running"), MsgAnswer::OK);
     t.prompter.expect(QStringLiteral("Bridgemate Pro Still Running"),
                       QStringLiteral("Failed to stop Bridgemate Pro control program."), MsgAnswer::Retry);
-    EXPECT_TRUE(session->LaunchWirelessServer(bm, bm.DatabaseFullPath(), true, true, false, false));
+    EXPECT_TRUE(session->LaunchWirelessServer(bm.DatabaseFullPath(), true, false, false));
     EXPECT_EQ(t.prompter.asked().at(1).buttons, MsgButtons::AbortRetryIgnore);
     EXPECT_EQ(servers->closes, 2);
     EXPECT_EQ(servers->started.size(), 1u);
@@ -214,7 +211,7 @@ TEST_F(WirelessSessionTest, AServerThatWillNotCloseAsksAbortRetryIgnore)
     servers->refuseClose = 1;
     t.prompter.expect(QStringLiteral("Bridgemate Pro Already Running"), MsgAnswer::OK);
     t.prompter.expect(QStringLiteral("Bridgemate Pro Still Running"), MsgAnswer::Abort);
-    EXPECT_FALSE(session->LaunchWirelessServer(bm, bm.DatabaseFullPath(), true, true, false, false));
+    EXPECT_FALSE(session->LaunchWirelessServer(bm.DatabaseFullPath(), true, false, false));
 }
 
 // The director's own Cancel at the server already running, or Abort when it will not
