@@ -13,6 +13,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -69,6 +70,14 @@ public:
     virtual ~StrataDefinitions() = default;
 };
 
+// An adjustment of a competitor's final score, as the event's list holds it.
+struct TotalAdjustmentEntry {
+    int position = 0;  // its place in the list, from 1
+    int session = 1;
+    int sectionAndNumber = 0;
+    double amount = 0;
+};
+
 // The director's adjustments list.
 class DirectorAdjustments {
 public:
@@ -79,6 +88,8 @@ public:
     // Renumbers the adjustments of the map's section through the map; an adjustment
     // of a competitor the map does not place is removed.
     virtual void ProcessMapping(const cCompetitorMap& map) = 0;
+    // Every adjustment of a competitor's final score, in the list's order.
+    virtual std::vector<TotalAdjustmentEntry> TotalAdjustments() const = 0;
 };
 
 }  // namespace qm

@@ -145,20 +145,23 @@ public:
     void OutputP2PMatchInfo(QString& out, int session, int section, const QString& indent,
                             const TeamReportSeams& seams);
 
-    // The member whose data holds the session's matches as last scored, whatever
-    // session was scored since; none for a session never scored.
+    // The member whose data hold the session's matches as the session's own scoring
+    // took it (with matches or, for a team without any, its first member), whatever
+    // session was scored since; none for a session never scored. Outputs read it
+    // through their span (TeamSpan.h).
     CompetitorPtr SessionScorer(int session);
-    // The team's match of the session against the opposing team as last scored.
-    MatchResultPtr HeldMatchResult(int session, int opposingTeam);
 
-private:
     // The match against the opposing team in a session's data; none without one.
     static MatchResultPtr MatchAgainst(const RankingDataPtr& data, int opposingTeam);
+
+private:
     void OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
                                 const TeamReportSeams& seams);
     bool Forced() const;
     void AddAnomaly(const QString& text, int seriousness) const;
     MatchScoring HowToScoreMatches(int session) const;
+    // The member the session's scoring took, for the run and beyond it.
+    void RecordScorer(int session, const CompetitorPtr& scorer);
     cResult* Results() const;
     // The session's line-up, positions 1 to n (index 0 unused); the default line-up
     // until one is stored for every position.
@@ -178,6 +181,9 @@ private:
     std::vector<int> adjustmentPlaces_;          // beside adjustments_
     std::vector<CompetitorPtr> scoringMembers_;  // sessions 1.. at index 0..
     std::vector<double> sessionAdjustments_;     // beside scoringMembers_
+    // Sessions 1.. at index 0..: the member each session's scoring took, kept when an
+    // earlier session is scored again.
+    std::vector<CompetitorPtr> heldScorers_;
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "program/competition/Competition.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/competition/TeamSpan.h"
 #include "program/foundation/Registry.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/Xml.h"
@@ -43,11 +44,10 @@ void CompetitionTeam::OutputP2PInfo(QString& out, int session, int, const QStrin
     // one by one carries its own awards (and the last, the event's), as a pair's does,
     // so that the sessions' elements add up to the team's points.
     const int pointsSession = session;
-    // A return holds every session as last scored, whichever session was scored since.
-    const auto held = [this](int s) {
-        const CompetitorPtr scorer = SessionScorer(s);
-        return scorer ? scorer->GetSessionScore(s, true) : RankingDataPtr();
-    };
+    // A return holds the whole event, each session as its scoring left it, whichever
+    // session is shown.
+    const TeamSpan span(*competition_, competition_->NumberOfSessions());
+    const auto held = [this, &span](int s) { return span.SessionData(*this, s, true); };
     RankingDataPtr data;
     if (session == -1) {
         session = 0;
@@ -68,7 +68,7 @@ void CompetitionTeam::OutputP2PInfo(QString& out, int session, int, const QStrin
     Line(out, in1, XmlElement(QStringLiteral("ADJUSTMENT"), QString()));
     Line(out, in1, XmlElement(QStringLiteral("HANDICAP"), QString()));
     if (data) {
-        const CompetitorPtr member = session >= 1 ? SessionScorer(session) : nullptr;
+        const CompetitorPtr member = session >= 1 ? span.Scorer(*this, session) : nullptr;
         if (!competition_->IsSwiss() && member) {
             const double before = member->ScoreBeforeSession(session);
             if (!NearlyEqual(before, 0))
@@ -131,34 +131,11 @@ void CompetitionTeam::OutputP2PMatchInfo(QString& out, int session, int section,
     }
     if (session == -1) {
         // The whole event: the matches of the latest session scored.
-        for (int s = static_cast<int>(scoringMembers_.size()); s >= 1; --s) {
-            if (scoringMembers_[static_cast<size_t>(s) - 1]) {
-                OutputMatchesOfSession(out, s, section, indent, seams);
-                return;
-            }
-        }
+        if (const int latest = TeamSpan(*competition_, competition_->NumberOfSessions()).LatestScored(*this))
+            OutputMatchesOfSession(out, latest, section, indent, seams);
         return;
     }
     OutputMatchesOfSession(out, session, section, indent, seams);
-}
-
-CompetitorPtr CompetitionTeam::SessionScorer(int session)
-{
-    if (session >= 1 && session <= static_cast<int>(scoringMembers_.size()))
-        if (const CompetitorPtr& member = scoringMembers_[static_cast<size_t>(session) - 1])
-            return member;
-    // A session scored before an earlier one was scored again: its data stays with the
-    // member its scoring took, the first holding matches of it.
-    for (const CompetitorPtr& member : GetAllMembers())
-        if (member->MatchResults(session).size() > 0)
-            return member;
-    return nullptr;
-}
-
-MatchResultPtr CompetitionTeam::HeldMatchResult(int session, int opposingTeam)
-{
-    const CompetitorPtr member = SessionScorer(session);
-    return MatchAgainst(member ? member->GetSessionScore(session, false) : nullptr, opposingTeam);
 }
 
 void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int section, const QString& indent,
@@ -166,8 +143,9 @@ void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int sect
 {
     if (session < 1)
         return;
-    const CompetitorPtr member = SessionScorer(session);
-    const RankingDataPtr data = member ? member->GetSessionScore(session, false) : nullptr;
+    const TeamSpan span(*competition_, competition_->NumberOfSessions());
+    const CompetitorPtr member = span.Scorer(*this, session);
+    const RankingDataPtr data = span.SessionData(*this, session, false);
     if (!data || !data->MatchResults)
         return;
     cResult* results = Results();
@@ -195,7 +173,7 @@ void CompetitionTeam::OutputMatchesOfSession(QString& out, int session, int sect
         Line(out, in1, XmlElement(QStringLiteral("TEAM_SCORE"), score(*match)));
         // Every match is recorded on both sides; without the other side's the line is left out.
         if (auto* other = competition_->Team(opponent).get())
-            if (const MatchResultPtr theirs = other->HeldMatchResult(session, teamNo_))
+            if (const MatchResultPtr theirs = span.Match(*other, session, teamNo_))
                 Line(out, in1, XmlElement(QStringLiteral("OPPOSING_TEAM_SCORE"), score(*theirs)));
         if (seams.boardElement)
             for (const qint16 board : boards.items())

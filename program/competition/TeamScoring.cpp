@@ -54,6 +54,23 @@ CompetitorPtr CompetitionTeam::ScoringMember(int session)
     return scoringMembers_[static_cast<size_t>(session) - 1];
 }
 
+void CompetitionTeam::RecordScorer(int session, const CompetitorPtr& scorer)
+{
+    const auto at = static_cast<size_t>(session) - 1;
+    scoringMembers_[at] = scorer;
+    if (heldScorers_.size() <= at)
+        heldScorers_.resize(at + 1);
+    heldScorers_[at] = scorer;
+}
+
+CompetitorPtr CompetitionTeam::SessionScorer(int session)
+{
+    // The run's own record drops the sessions after the one it scored; this one keeps them.
+    if (session < 1 || session > static_cast<int>(heldScorers_.size()))
+        return nullptr;
+    return heldScorers_[static_cast<size_t>(session) - 1];
+}
+
 double CompetitionTeam::SessionAdjustments(int session) const
 {
     if (session < 1 || session > static_cast<int>(sessionAdjustments_.size()))
@@ -175,7 +192,7 @@ void CompetitionTeam::ScoreUp(cIntegerList& threesomeTeams)
             break;
         }
     }
-    scoringMembers_[static_cast<size_t>(s) - 1] = scorer;
+    RecordScorer(s, scorer);
 
     scorer->ClearRankingScore();
     const RankingDataPtr event = scorer->RankingScore(-1);

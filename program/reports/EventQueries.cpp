@@ -4,6 +4,7 @@
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/competition/TeamSpan.h"
 #include "program/files/EventModel.h"
 #include "program/scoring/Board.h"
 #include "program/scoring/BoardIndex.h"
@@ -304,18 +305,16 @@ QString EventPaneQueries::MasterPointString(const RankedCompetitor& c, bool html
 
 bool EventPaneQueries::PlayedShortThreesome(const cCompetitor& competitor, int lastSession, int firstSession) const
 {
-    return TeamPlayedShortThreesome(competitor, lastSession, firstSession);
+    return TeamPlayedShortThreesome(Competition(), competitor, lastSession, firstSession);
 }
 
-bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession, int firstSession)
+bool TeamPlayedShortThreesome(const cCompetition& competition, const cCompetitor& competitor, int lastSession,
+                              int firstSession)
 {
     const auto team = competitor.Team();
     if (!team)
         return false;
-    for (int s = std::max(firstSession, 1); s <= lastSession; ++s)
-        if (const RankingDataPtr ranking = team->GetSessionScore(s, false); ranking && HoldsShortThreesome(*ranking))
-            return true;
-    return false;
+    return TeamSpan(competition, lastSession).PlayedShortThreesome(*team, firstSession);
 }
 
 bool HoldsShortThreesome(const cRankingData& ranking)

@@ -41,7 +41,8 @@ struct GridBoard {
 bool HoldsShortThreesome(const cRankingData& ranking);
 // The competitor's team played a short threesome, its IMPs doubled, in some session
 // from firstSession to lastSession (from 1 when not given).
-bool TeamPlayedShortThreesome(const cCompetitor& competitor, int lastSession, int firstSession = 1);
+bool TeamPlayedShortThreesome(const cCompetition& competition, const cCompetitor& competitor, int lastSession,
+                              int firstSession = 1);
 
 // A competitor of the session's competitor set.
 struct GridCompetitor {

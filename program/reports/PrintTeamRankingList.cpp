@@ -54,7 +54,7 @@ int PrintedResults::PrintTeamRankingList(int y)
                             team ? team->TeamIDString() : c->IDString(0), RankedTeamName(competition, *c, session),
                             GeneralNumberText(c->TeamIMPs(-1)), vps ? QString::number(c->VictoryPts(-1)) : QString(),
                             masterPoints ? c->MasterPointString(0, false) : QString(),
-                            TeamPlayedShortThreesome(*c, session)});
+                            TeamPlayedShortThreesome(competition, *c, session)});
         }
     const bool anyPoints =
         std::any_of(rows.begin(), rows.end(), [](const TeamRankingRow& row) { return !row.points.isEmpty(); });

@@ -11,6 +11,7 @@
 #include "program/competition/RankingData.h"
 #include "program/competition/Result.h"
 #include "program/competition/Team.h"
+#include "program/competition/TeamSpan.h"
 #include "program/foundation/ScoreCodes.h"
 #include "program/foundation/SettingsWrappers.h"
 #include "program/reports/Report.h"
@@ -44,13 +45,14 @@ QString TeamCardTeamText(const CompetitionTeam& team)
     return QStringLiteral("Team ") + team.TeamIDString() + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
 }
 
-// Writes one team layout card into the report's open file.
+// Writes one team layout card into the report's open file. Every figure of the team
+// (its matches, adjustments and final score) is read for the card's span of sessions.
 class TeamScoreCardWriter {
 public:
     TeamScoreCardWriter(cReport& report, cResult& result, cCompetition& competition, TeamPtr team, bool teamCard,
                         bool victoryPointsOption)
         : report_(report), result_(result), competition_(competition), team_(std::move(team)), teamCard_(teamCard),
-          victoryPointsOption_(victoryPointsOption)
+          victoryPointsOption_(victoryPointsOption), span_(competition, report.CardSpan().LastSession(competition))
     {}
 
     void Write(const CompetitorPtr& competitor, const std::vector<const cBoard*>& boards, bool pageBreak)
@@ -78,7 +80,7 @@ public:
             AdjustmentsAndFinalScore();
         report_.Print(QStringLiteral("</table>"), true);
         if (static_cast<int>(result_.BasicScoringMethod()) == 0 && team_)
-            if (const CompetitorPtr scorer = team_->SessionScorer(competition_.NumberOfSessions()))
+            if (const CompetitorPtr scorer = span_.Scorer(*team_, span_.LastSession()))
                 scorecard::ClosingParagraph(report_, competition_, *scorer);
     }
 
@@ -120,7 +122,7 @@ private:
                 AddMember(result_.MakeSureCompetitorExists(team_->TeamNo(), eastWest));
             return;
         }
-        for (int session = 1; session <= report_.CardSpan().LastSession(competition_); ++session)
+        for (int session = 1; session <= span_.LastSession(); ++session)
             for (int slot = 1; slot <= competition_.PairsPerTeam(); ++slot)
                 if (const int number = team_->PlayerSelected(session, slot))
                     AddMember(result_.MakeSureCompetitorExists(number, false));
@@ -198,7 +200,7 @@ private:
         boardImps_ = 0;
         FillFromLines(board);
         if (team_ && opponentTeam_)
-            if (const MatchResultPtr match = team_->HeldMatchResult(board.SessionNo, opponentTeam_->TeamNo()))
+            if (const MatchResultPtr match = span_.Match(*team_, board.SessionNo, opponentTeam_->TeamNo()))
                 match_ = match;
         bool someonePlayed = false;
         for (const cReportTeamMemberInfo& member : members_)
@@ -322,10 +324,8 @@ private:
         victoryPoints_ = 0;
         if (!team_)
             return;
-        for (int session = 1; session <= report_.CardSpan().LastSession(competition_); ++session) {
-            // A session scored before the one shown was scored again keeps its matches.
-            const CompetitorPtr scorer = team_->SessionScorer(session);
-            const RankingDataPtr data = scorer ? scorer->RankingScore(session) : RankingDataPtr();
+        for (int session = 1; session <= span_.LastSession(); ++session) {
+            const RankingDataPtr data = span_.SessionData(*team_, session, false);
             if (!data || !data->MatchResults)
                 continue;
             for (const MatchResultPtr& match : *data->MatchResults) {
@@ -364,11 +364,11 @@ private:
         report_.Print(QStringLiteral("</tr>"), true);
     }
 
-    // The wording of the team's index-th adjustment, from the event's list.
-    QString AdjustmentReason(int index) const
+    // The wording of an adjustment at its place in the event's list.
+    QString AdjustmentReason(int position) const
     {
         const auto* list = dynamic_cast<const cAdjustments*>(result_.services().adjustments);
-        const cAdjustmentDetails* adjustment = list ? list->Adjustment(team_->AdjustmentPlace(index)) : nullptr;
+        const cAdjustmentDetails* adjustment = list ? list->Adjustment(position) : nullptr;
         return adjustment ? adjustment->ReasonString(result_, false) : QString();
     }
 
@@ -377,10 +377,13 @@ private:
         const bool vpMethod = static_cast<int>(result_.BasicScoringMethod()) == 4;
         const QString lead =
             QStringLiteral("<tr><td colspan=") + QString::number(MemberSpan()) + QStringLiteral(" align=\"right\"><b>");
-        const int count = team_ ? team_->AdjustmentsCount() : 0;
-        for (int n = 1; n <= count; ++n) {
-            const QString amount = TeamCardSignedNumber(team_->GetAdjustment(n).value_or(0));
-            QString row = lead + HtmlText(AdjustmentReason(n)) + QStringLiteral("</b></td>");
+        // The adjustments of the team's pairs in the card's sessions, from the event's
+        // list: the team's own holds those of the session scored last alone.
+        const std::vector<TotalAdjustmentEntry> adjustments =
+            team_ ? span_.Adjustments(*team_) : std::vector<TotalAdjustmentEntry>();
+        for (const TotalAdjustmentEntry& adjusted : adjustments) {
+            const QString amount = TeamCardSignedNumber(adjusted.amount);
+            QString row = lead + HtmlText(AdjustmentReason(adjusted.position)) + QStringLiteral("</b></td>");
             if (vpMethod) {
                 row += QStringLiteral("<td colspan=2 align=\"center\"><b>&nbsp;</b></td>");
                 if (columns_.victoryPoints)
@@ -390,7 +393,7 @@ private:
             }
             report_.Print(row + QStringLiteral("</tr>"), true);
         }
-        const int adjustment = team_ ? static_cast<int>(RoundHalfEven(team_->AdjustmentsTotal())) : 0;
+        const int adjustment = team_ ? static_cast<int>(RoundHalfEven(span_.AdjustmentsTotal(*team_))) : 0;
         const int finalImps = imps_.IMPTotal() + (vpMethod ? 0 : adjustment);
         const int finalVps = victoryPoints_ + (vpMethod ? adjustment : 0);
         QString row = lead + report_.CardSpan().FigureTitle(competition_, QStringLiteral("Score"))
@@ -407,6 +410,7 @@ private:
     TeamPtr team_;
     bool teamCard_;
     bool victoryPointsOption_;
+    TeamSpan span_;
     ScoreCardColumns columns_;
     std::vector<cReportTeamMemberInfo> members_;
     std::vector<int> lines_;  // by member, on the board in hand

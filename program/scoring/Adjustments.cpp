@@ -404,6 +404,15 @@ void cAdjustments::DeleteAllAdjustmentsFor(int number, bool isEW, int session)
     RemoveMarkedAdjustments();
 }
 
+std::vector<TotalAdjustmentEntry> cAdjustments::TotalAdjustments() const
+{
+    std::vector<TotalAdjustmentEntry> entries;
+    for (int position = 1; position <= Count(); ++position)
+        if (const cAdjustmentDetails* a = Adjustment(position); a && a->AdjustmentType == adjustkind::kTotal)
+            entries.push_back({position, a->SessionNumber, a->SectionAndNumber, a->AdjustmentAmount});
+    return entries;
+}
+
 void cAdjustments::ProcessMapping(const cCompetitorMap& map)
 {
     cResult& r = results();

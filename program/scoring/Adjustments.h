@@ -111,6 +111,7 @@ public:
     void DeleteAllAdjustmentsFor(int number, bool isEW, int session);
     // Renumbers the adjustments of the map's section; those without a new number go.
     void ProcessMapping(const cCompetitorMap& map) override;
+    std::vector<TotalAdjustmentEntry> TotalAdjustments() const override;
     // The sum of the total adjustments of the session (-1 every session) that apply to
     // the competitor, a whole number; "" when it is 0.
     QString P2PAdjustmentStringFor(const cCompetitor& competitor, int session) const;

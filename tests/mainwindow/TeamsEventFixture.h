@@ -240,6 +240,47 @@ protected:
         return matches;
     }
 
+    // How many of the matches each team played: two in a three-team round.
+    static std::map<int, int> MatchesPlayed(const std::map<std::pair<int, int>, Match>& matches)
+    {
+        std::map<int, int> played;
+        for (const auto& [teams, match] : matches) {
+            ++played[teams.first];
+            ++played[teams.second];
+        }
+        return played;
+    }
+
+    // `visit` (team, its IMPs, the match) on both sides of each match.
+    template <typename F>
+    static void ForEachSide(const std::map<std::pair<int, int>, Match>& matches, F visit)
+    {
+        for (const auto& [teams, match] : matches) {
+            visit(teams.first, match.imps, match);
+            visit(teams.second, -match.imps, match);
+        }
+    }
+
+    // A round robin of `teams` over two sessions, New Session making the second: each
+    // session dealt its results, the second's changed by `second` before it is scored.
+    void PlayRoundRobinOfTwoSessions(int teams, const std::function<void()>& second = {})
+    {
+        t.files.answer(QString());  // "Select movement file": the round robin's card not saved
+        NewTeams(TeamSize::kFour, teams, [](frmTeamWizard& wizard) {
+            BoardsUpTo(36)(wizard);
+            wizard.oRoundRobin->click();
+            wizard.cbAllowSwitch->click();  // pairs numbered apart, as several sessions need
+        });
+        CreateTestResults(20121215);
+        Score();
+        NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
+        ASSERT_EQ(Competition().NumberOfSessions(), 2);
+        CreateTestResults(20121216);
+        if (second)
+            second();
+        Score();
+    }
+
     // Each team's standing after each session to `sessions`, worked out from the
     // stored lines: its wins, draws and IMPs over its matches to date and their
     // victory points, a three-team round's two matches on the threesome's scale.
@@ -257,20 +298,14 @@ protected:
         std::vector<std::map<int, TeamStanding>> after(static_cast<size_t>(sessions) + 1);
         for (int s = 1; s <= sessions; ++s) {
             const auto matches = ExpectedMatches(s);
-            std::map<int, int> played;
-            for (const auto& [teams, match] : matches) {
-                ++played[teams.first];
-                ++played[teams.second];
-            }
-            for (const auto& [teams, match] : matches)
-                for (const auto& [team, imps] :
-                     {std::pair{teams.first, match.imps}, std::pair{teams.second, -match.imps}}) {
-                    Sum& sum = sums[team];
-                    sum.won += imps > 0 ? 1 : 0;
-                    sum.drawn += imps == 0 ? 1 : 0;
-                    sum.imps += imps;
-                    sum.vps += scale.GetVPScore(imps, match.boards, played[team] == 2, false);
-                }
+            std::map<int, int> played = MatchesPlayed(matches);
+            ForEachSide(matches, [&](int team, int imps, const Match& match) {
+                Sum& sum = sums[team];
+                sum.won += imps > 0 ? 1 : 0;
+                sum.drawn += imps == 0 ? 1 : 0;
+                sum.imps += imps;
+                sum.vps += scale.GetVPScore(imps, match.boards, played[team] == 2, false);
+            });
             for (const auto& [team, sum] : sums) {
                 const int total = onVps ? sum.vps : sum.imps;
                 int above = 0;

@@ -237,7 +237,7 @@ TEST_F(SwissTeamsSessions, ADoubledThreesomeOfALaterSessionIsMarked)
     int doubled = 0;
     for (const TeamPtr& team : Competition().AllTeams)
         for (const CompetitorPtr& c : team->GetAllMembers())
-            if (TeamPlayedShortThreesome(*c, 2)) {
+            if (TeamPlayedShortThreesome(Competition(), *c, 2)) {
                 ++doubled;
                 break;
             }

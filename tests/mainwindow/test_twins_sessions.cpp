@@ -1177,18 +1177,7 @@ TEST_F(SwissSessions, AReportOfPartOfTheEventCarriesItsSessionsOwnGrids)
 // session, each with that session's teams and matches, whichever session is shown.
 TEST_F(SwissSessions, ARoundRobinsReturnHoldsEverySessionWhicheverIsShown)
 {
-    t.files.answer(QString());  // "Select movement file": the round robin's card not saved
-    TeamsEventFixture::NewTeams(TeamSize::kFour, 4, [](frmTeamWizard& wizard) {
-        BoardsUpTo(36)(wizard);
-        wizard.oRoundRobin->click();
-        wizard.cbAllowSwitch->click();  // pairs numbered apart, as several sessions need
-    });
-    CreateTestResults(20121215);
-    Score();
-    NewSession([](frmTeamWizard& wizard) { QTest::mouseClick(wizard.OK, Qt::LeftButton); });
-    ASSERT_EQ(Competition().NumberOfSessions(), 2);
-    CreateTestResults(20121216);
-    Score();
+    ASSERT_NO_FATAL_FAILURE(PlayRoundRobinOfTwoSessions(4));
     CommandRegistry& commands = window.state().Menus.commands;
     const OutputParts whole = WriteOutput(commands, QStringLiteral("mnuExportP2P"));
     const QString& file = whole.at(QStringLiteral("Report.xml"));

@@ -33,6 +33,7 @@ public:
         return false;
     }
     void ProcessMapping(const cCompetitorMap& map) override { mappedSections.push_back(map.SectionNo); }
+    std::vector<TotalAdjustmentEntry> TotalAdjustments() const override { return {}; }
 };
 
 }  // namespace qm
