@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace qm {
@@ -85,33 +87,54 @@ ExactPoints ExactPoints::Ratio(qint64 numerator, qint64 denominator)
     return Reduced(numerator, denominator);
 }
 
-ExactPoints ExactPoints::OfDecimal(double value)
+namespace {
+// The decimal written out (digits, a sign, a point) as a fraction; none when it has
+// more than eighteen decimals.
+std::optional<std::pair<__int128, __int128>> ReadDigits(const char* p, const char* end)
 {
-    if (!std::isfinite(value))
-        ThrowOverflow(kExactPointsSource);
-    // The shortest digits that read back as the value, written out without exponent.
-    std::array<char, 400> digits{};
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    if (written.ec != std::errc())
-        ThrowOverflow(kExactPointsSource);
     __int128 numerator = 0;
     __int128 denominator = 1;
     bool negative = false;
     bool fraction = false;
-    for (const char* p = digits.data(); p != written.ptr; ++p) {
+    int decimals = 0;
+    for (; p != end; ++p) {
         if (*p == '-') {
             negative = true;
         } else if (*p == '.') {
             fraction = true;
         } else {
             numerator = numerator * 10 + (*p - '0');
-            if (fraction)
+            if (fraction) {
                 denominator *= 10;
-            if (!Fits64(numerator) || !Fits64(denominator))
+                if (++decimals > 18)
+                    return std::nullopt;
+            }
+            if (numerator > std::numeric_limits<qint64>::max())
                 ThrowOverflow(kExactPointsSource);
         }
     }
-    return Reduced(negative ? -numerator : numerator, denominator);
+    return std::pair{negative ? -numerator : numerator, denominator};
+}
+}  // namespace
+
+ExactPoints ExactPoints::OfDecimal(double value)
+{
+    if (!std::isfinite(value))
+        ThrowOverflow(kExactPointsSource);
+    // The shortest digits that read back as the value, written out without exponent;
+    // a tiny value's tail beyond eighteen decimals is rounded off.
+    std::array<char, 400> digits{};
+    auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+    std::optional<std::pair<__int128, __int128>> read;
+    if (written.ec == std::errc())
+        read = ReadDigits(digits.data(), written.ptr);
+    if (!read) {
+        written = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 18);
+        if (written.ec != std::errc())
+            ThrowOverflow(kExactPointsSource);
+        read = ReadDigits(digits.data(), written.ptr);
+    }
+    return Reduced(read->first, read->second);
 }
 
 ExactPoints ExactPoints::operator+(const ExactPoints& other) const

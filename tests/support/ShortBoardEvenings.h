@@ -43,16 +43,22 @@ struct Fraction {
     Fraction operator/(const Fraction& o) const { return Of(n * o.d, d * o.n); }
     bool operator<(const Fraction& o) const { return n * o.d < o.n * d; }
     double Double() const { return double(static_cast<long long>(n)) / double(static_cast<long long>(d)); }
-    // Two decimals, halves away from zero: how a percentage is printed.
-    QString Printed() const
+    // To that many decimals, halves away from zero: how a percentage is printed (the
+    // fractions here are never negative).
+    QString Printed(int places = 2) const
     {
-        const __int128 scaled = n * 100;
+        __int128 scale = 1;
+        for (int i = 0; i < places; ++i)
+            scale *= 10;
+        const __int128 scaled = n * scale;
         __int128 units = scaled / d;
         if (2 * (scaled % d) >= d)
             ++units;
-        const auto whole = static_cast<long long>(units / 100);
-        const auto cents = static_cast<int>(units % 100);
-        return QString::number(whole) + QLatin1Char('.') + QString::number(cents).rightJustified(2, QLatin1Char('0'));
+        const QString whole = QString::number(static_cast<long long>(units / scale));
+        if (places == 0)
+            return whole;
+        return whole + QLatin1Char('.')
+               + QString::number(static_cast<long long>(units % scale)).rightJustified(places, QLatin1Char('0'));
     }
 };
 
@@ -208,11 +214,18 @@ inline const std::vector<int> kFiftyTwo{5, 8, 5, 5, 3, 9, 1, 5, 5, 4, 6, 4, 3, 5
 // 227.4 of 480: 47.375 %, likewise summed below it.
 inline const std::vector<int> kFortySeven{4, 3, 3, 5, 8, 4, 5, 1, 5, 2, 2, 7, 4, 5, 8, 7, 6, 7, 6, 3, 4, 2, 7, 5};
 
+// 286.2 and 211.8 of 480: 59.625 % and 44.125 %, halves on an even digit, which
+// print 59.63 and 44.13 (halves away from zero), not 59.62 and 44.12.
+inline const std::vector<int> kFiftyNine{10, 4, 4, 3, 1, 7, 9, 1, 5, 8, 2, 5, 3, 9, 7, 7, 5, 7, 10, 10, 7, 5, 5, 8};
+inline const std::vector<int> kFortyFour{9, 2, 1, 5, 0, 5, 1, 7, 3, 7, 1, 5, 2, 4, 7, 5, 5, 7, 7, 4, 5, 2, 5, 6};
+
 // The evenings the suites share.
 inline std::vector<Evening> All()
 {
     return {Evening{"Tenths52", Plan(kFiftyTwo, {7, 8}, 10), Fraction::Of(419, 8)},
             Evening{"Tenths47", Plan(kFortySeven, {7, 8}, 10), Fraction::Of(379, 8)},
+            Evening{"Tenths59", Plan(kFiftyNine, {7, 8}, 10), Fraction::Of(477, 8)},
+            Evening{"Tenths44", Plan(kFortyFour, {7, 8}, 10), Fraction::Of(353, 8)},
             Evening{"NinthsAveragesAwardAdjustment", Plan(kFortySeven, {3, 7, 8}, 9), Fraction{}, true, 1}};
 }
 
