@@ -327,8 +327,8 @@ public:
     // as the side the competitor sat in the current session.
     // Inline: scoring records every seat of every line.
     Q_ALWAYS_INLINE void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code,
-                                         const ExactPoints& points, int opponent, int impCount,
-                                         qint32 pointsDifference, int pole = 0)
+                                         const ExactPoints& points, int opponent, int impCount, qint32 pointsDifference,
+                                         int pole = 0)
     {
         if (competitorNumber == 0)
             return;

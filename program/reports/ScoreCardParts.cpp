@@ -151,10 +151,9 @@ void ClosingParagraph(cReport& report, const cCompetition& competition, cCompeti
                      + percentage.FixedText(2) + QLatin1Char('%'),
                  true);
     if (competition.IsHandicapped)
-        report.Print(
-            QStringLiteral(" = ") + ExactPoints::OfDecimal(figures.handicapped).FixedText(2)
-                + QStringLiteral("% with handicap."),
-            true);
+        report.Print(QStringLiteral(" = ") + ExactPoints::OfDecimal(figures.handicapped).FixedText(2)
+                         + QStringLiteral("% with handicap."),
+                     true);
     report.Print(QStringLiteral("</p>"), true);
 }
 

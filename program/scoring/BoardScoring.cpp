@@ -271,8 +271,8 @@ std::array<qint16, 5> cBoard::MirrorSeats() const
     return mirrors;
 }
 
-ExactPoints cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line,
-                                        int lineIndex, int seat, int top)
+ExactPoints cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                        int seat, int top)
 {
     const ExactPoints points = MatchPointSeatPoints(tables, line, lineIndex, seat, top);
     // An average's points come once the competitor's own average is known.
@@ -281,8 +281,8 @@ ExactPoints cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& ta
     return points;
 }
 
-ExactPoints cBoard::MatchPointSeatPoints(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line,
-                                         int lineIndex, int seat, int top)
+ExactPoints cBoard::MatchPointSeatPoints(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                         int seat, int top)
 {
     const qint16 code = line.Award(seat);
     line.SetResultType(seat, code);

@@ -34,9 +34,9 @@ protected:
                       boardcode::kStored);
         }
         if (e.awards)
-            Event().Adjustments()->AddOrUpdate(
-                -1, adjustkind::kTotal, *Event().result.MakeSureCompetitorExists(evenings::kAdjustedPair, false),
-                false, 0, 1, evenings::kAdjustment, QString());
+            Event().Adjustments()->AddOrUpdate(-1, adjustkind::kTotal,
+                                               *Event().result.MakeSureCompetitorExists(evenings::kAdjustedPair, false),
+                                               false, 0, 1, evenings::kAdjustment, QString());
         ASSERT_TRUE(run.ScoreUp());
     }
     // Each ranking row's pair and its last cell, the percentage.
@@ -85,7 +85,8 @@ TEST_P(ExactOutputsTest, EveryOutputPrintsTheExactPercentageRoundedOnce)
     FakePrintMasterPoints masterPointLevel;
     PrintChoices choices;
     choices.PageHeading = QStringLiteral("Pairs Result");
-    PrintedResults printed(code, PrintSources{Event().result, Event().env, nullptr, masterPointLevel, boardReports, weighted},
+    PrintedResults printed(code,
+                           PrintSources{Event().result, Event().env, nullptr, masterPointLevel, boardReports, weighted},
                            choices, QStringLiteral("Arial"));
     printed.Measure();
     printed.PrintRankingList(1036, true, 3);
@@ -102,7 +103,8 @@ TEST_P(ExactOutputsTest, EveryOutputPrintsTheExactPercentageRoundedOnce)
         EXPECT_TRUE(surface.Find(percentage.Printed(e.decimals) + u'%'));
         // The score card: its totals row and its closing paragraph.
         const QStringList card = Card(key.first, key.second);
-        EXPECT_TRUE(card.join(QString()).contains(QStringLiteral("<td align=\"center\">") + want + QStringLiteral("%</td>")));
+        EXPECT_TRUE(
+            card.join(QString()).contains(QStringLiteral("<td align=\"center\">") + want + QStringLiteral("%</td>")));
         EXPECT_TRUE(card.join(QString()).contains(QStringLiteral("Final percentage: ") + want + u'%'));
     }
 }

@@ -64,7 +64,7 @@ struct Fraction {
 
 // Distinct North-South scores, lowest first: a line's rank on a board picks its score.
 inline constexpr std::array<qint16, 24> kLadder{-600, -500, -420, -300, -200, -100, -50, 50,  100, 110, 140, 170,
-                                         200,  300,  400,  420,  430,  450,  460, 600, 620, 630, 650, 660};
+                                                200,  300,  400,  420,  430,  450,  460, 600, 620, 630, 650, 660};
 
 // One board: its results and where North-South pair 1 finished among them (the
 // results it beat); the other pairs take the other places in turn.
@@ -104,7 +104,6 @@ inline std::vector<BoardPlan> Plan(const std::vector<int>& beats, const std::vec
     return plan;
 }
 
-
 inline void PrintTo(const Evening& e, std::ostream* os)
 {
     *os << e.name;
@@ -130,7 +129,7 @@ inline std::vector<Line> Lines(const Evening& e)
             if (e.awards && number == 1 && pair == plan.results)
                 line = Line{number, pair, 100 + pair, nsscore::kAwarded, award::kAveragePlus, award::kAverageMinus};
             else if (e.awards && number == 2 && pair == plan.results)
-                line = Line{number, pair, 100 + pair, nsscore::kAwarded, qint16(award::kPercentZero + 60),
+                line = Line{number,         pair, 100 + pair, nsscore::kAwarded, qint16(award::kPercentZero + 60),
                             award::kAverage};
             lines.push_back(line);
         }
