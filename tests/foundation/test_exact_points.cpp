@@ -50,6 +50,8 @@ TEST(ExactPoints, PrintedFiguresRoundHalvesAwayFromZero)
         {ExactPoints::Ratio(-353, 8), 2, "-44.13", "-44.12"},   // away from zero both ways
         {ExactPoints::Ratio(10477, 200), 2, "52.39", "52.38"},  // 52.385, no double holds it
         {ExactPoints::Ratio(1, 3), 4, "0.3333", "0.3333"},
+        // A trillionth below a half: no epsilon lifts it.
+        {ExactPoints::Ratio(52374999999999, 1000000000000), 2, "52.37", "52.37"},
         {ExactPoints::Ratio(-1, 1000), 2, "0.00", "0.00"},  // no "-0.00"
         {ExactPoints::Ratio(5, 2), 0, "3", "2"},
     };
