@@ -8,6 +8,7 @@
 #include "program/competition/Neighbours.h"
 #include "program/competition/RankingData.h"
 #include "program/competition/ResultCollection.h"
+#include "program/foundation/ExactPoints.h"
 #include "program/foundation/ScoreCodes.h"
 
 #include <QString>
@@ -47,8 +48,8 @@ struct cIdentity {
 // What a session's record holds of one board: one block, so that recording a
 // seat's result touches one place of the record.
 struct BoardRecord {
-    // Score in the unit of the scoring method.
-    double Score = 0;
+    // Score in the unit of the scoring method, exactly as scored.
+    ExactPoints Score;
     qint32 ScoreDifference = 0;
     // Award code; 10171 is an ordinary result, 11000 not played.
     qint16 Code = 0;
@@ -56,7 +57,7 @@ struct BoardRecord {
     // drawn against it but none of its tables played it; 0 for none.
     qint16 Opponent = 0;
 };
-static_assert(sizeof(BoardRecord) == 16, "a board of a record is one block of 16 bytes");
+static_assert(sizeof(BoardRecord) == 24, "a board of a record is one block of 24 bytes");
 
 // The score record of one session; the scoring members fill it. The boards are
 // indexed by board number; a record never reset holds only the unused element 0,
@@ -66,11 +67,13 @@ struct SessionData {
     std::vector<BoardRecord> Boards = std::vector<BoardRecord>(1);
     // Directions sat in this session: 1 North-South, 2 East-West.
     qint16 Poles = 0;
-    double AdjustmentTotal = 0;
+    ExactPoints AdjustmentTotal;
     // The session's score as shown, rounded to the configured decimals about the
-    // average; and as scored, unrounded, which the percentages are worked from.
+    // average (exactly, and as a double converted once); and as scored, unrounded,
+    // which the percentages are worked from.
     double SessionTotal = 0;
-    double ExactTotal = 0;
+    ExactPoints ShownTotal;
+    ExactPoints ExactTotal;
     // Boards counted x top: the divisor of the percentage.
     qint32 SessionMaximum = 0;
     qint32 ScoreDifferenceTotal = 0;
@@ -204,11 +207,11 @@ public:
     // clears the adjustment total and the poles.
     void Reset(int boards);
     // The first opponent given for a board is kept (teams set theirs apart).
-    void SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
+    void SetBoardScore(int board, int session, qint16 code, ExactPoints points, int opponent, int impCount,
                        qint32 pointsDifference);
     // The same for a caller that knows whether the event is of teams. Inline: scoring
     // records every seat of every line.
-    void SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
+    void SetBoardScore(int board, int session, qint16 code, ExactPoints points, int opponent, int impCount,
                        qint32 pointsDifference, bool teams)
     {
         SessionData& d = Session(session);
@@ -220,16 +223,17 @@ public:
         WriteBoard(d.Boards[static_cast<size_t>(board)], code, points, opponent, pointsDifference, teams);
     }
     // The same written to a board's record at hand, the opponent known to fit 16 bits.
-    static void WriteBoard(BoardRecord& r, qint16 code, double points, int opponent, qint32 pointsDifference,
+    static void WriteBoard(BoardRecord& r, qint16 code, ExactPoints points, int opponent, qint32 pointsDifference,
                            bool teams)
     {
         r.Code = code;
-        r.Score = code == award::kDidNotPlay ? 0.0 : points;
+        r.Score = code == award::kDidNotPlay ? ExactPoints() : points;
         if (r.Opponent == 0 && !teams)
             r.Opponent = static_cast<qint16>(opponent);
         r.ScoreDifference = pointsDifference;
     }
     double Points(int board, int session) const;
+    ExactPoints ExactBoardPoints(int board, int session) const;
     int ResultType(int board, int session) const;
     // A board outside the record shows as an ordinary score of 0.
     QString ScoreForGrid(int board, int session, bool bracketAggregate) const;
@@ -263,12 +267,19 @@ public:
     // Returns the boards the session total counts: those with a result or an award,
     // as BoardsPlayed(false) counts them.
     int CalculateSpecialPercentagesAndScore(int top);
-    void AdjustTotal(double amount);
+    void AdjustTotal(ExactPoints amount);
     void DiscountBoard(int board);
-    void Overrule(int board, double points);
+    void Overrule(int board, ExactPoints points);
     double MainScore(int session) const;
+    // The same exactly: the sessions' totals as shown, added.
+    ExactPoints ExactMainScore(int session) const;
     double ScoreBeforeSession(int session) const;
     double Percentage(int session, bool handicapped);
+    // The percentage before handicap exactly, worked from the match points as scored:
+    // what every output prints, rounded once (session -1: the event to the session
+    // shown, as Percentage(-1) gives it; events: every session, as EventPercentage).
+    ExactPoints ExactPercentage(int session);
+    ExactPoints ExactEventPercentage();
     // The percentage over every session of the event (EventStandings), as
     // Percentage(-1) gives it to the session shown.
     double EventPercentage(bool handicapped);
@@ -379,7 +390,8 @@ private:
     void SetRankedOn(cRankingData& record, VictoryPoints victoryPoints);
     // Notes that a par of 0 or less is ignored, unless the anomalies list says so already.
     void NoteParIgnored() const;
-    double OwnBoardAverage(int top) const;
+    // The competitor's ordinary boards' share of the top, exactly.
+    ExactPoints OwnBoardAverage(int top) const;
     // BoardsPlayed(true), given what BoardsPlayedInSession(counted) answered.
     int BoardsPlayedInAllSessions(int counted, int countedBoards) const;
     double HandicappedPercentage(double percentage) const;

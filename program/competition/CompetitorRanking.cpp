@@ -32,6 +32,16 @@ RankingDataPtr BlankRankingRecord(RankingDataPtr& spare)
 }
 }  // namespace
 
+namespace {
+// The record's percentage from the points as scored and the most they could be: worked
+// exactly, kept as a double converted once.
+void SetExactPercentage(cRankingData& record, const ExactPoints& points, qint64 maximum)
+{
+    record.ExactPercentage = maximum == 0 ? ExactPoints() : points * 100 / maximum;
+    record.ExcludingHandicap = record.ExactPercentage.ToDouble();
+}
+}  // namespace
+
 RankingDataPtr cCompetitor::RankingScore(int session)
 {
     const int s = session == -1 ? results_->CurrentSession() : session;
@@ -94,7 +104,7 @@ bool cCompetitor::FillStandingsTo(cRankingData& record, int s, int boardsPlayed)
             maximum += Session(k).SessionMaximum;
         // The percentages come from the match points as scored, not as rounded for
         // showing, so that every place a percentage is printed to is right.
-        record.ExcludingHandicap = maximum == 0 ? 0 : ExactScoreToSession(*this, s) * 100 / double(maximum);
+        SetExactPercentage(record, ExactScoreToSession(*this, s), maximum);
         break;
     }
     }
@@ -135,7 +145,7 @@ void cCompetitor::ComputeRanking(SessionData& d, int s, std::optional<int> board
         case BasicScoring::kTeamsVps:
             break;
         default:
-            own->ExcludingHandicap = d.SessionMaximum != 0 ? d.ExactTotal * 100 / d.SessionMaximum : 0;
+            SetExactPercentage(*own, d.ExactTotal, d.SessionMaximum);
             break;
         }
         SetRankedOn(*own, [&] { return VictoryPts(s); });

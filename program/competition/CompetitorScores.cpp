@@ -61,11 +61,11 @@ void cCompetitor::Reset(int boards)
     else
         d.Boards.assign(size, notPlayed);
     d.Boards[0] = BoardRecord{};
-    d.AdjustmentTotal = 0.0;
+    d.AdjustmentTotal = ExactPoints();
     d.Poles = 0;
 }
 
-void cCompetitor::SetBoardScore(int board, int session, qint16 code, double points, int opponent, int impCount,
+void cCompetitor::SetBoardScore(int board, int session, qint16 code, ExactPoints points, int opponent, int impCount,
                                 qint32 pointsDifference)
 {
     SetBoardScore(board, session, code, points, opponent, impCount, pointsDifference, competition().IsTeams());
@@ -82,6 +82,13 @@ void cCompetitor::ThrowScoreOverflow()
 }
 
 double cCompetitor::Points(int board, int session) const
+{
+    const SessionData& d = Session(session);
+    CheckBoard(d, board);
+    return At(d, board).Score.ToDouble();
+}
+
+ExactPoints cCompetitor::ExactBoardPoints(int board, int session) const
 {
     const SessionData& d = Session(session);
     CheckBoard(d, board);
@@ -141,7 +148,7 @@ int cCompetitor::ActualPercentAward(int board, int top) const
         return PercentageAward(board);
     if (kind != kKindAverage)
         return -1;
-    const double own = 100 * OwnBoardAverage(top);
+    const double own = (OwnBoardAverage(top) * 100).ToDouble();
     double credited = 50;
     switch (At(Current(), board).Code) {
     case award::kAverageMinus:
@@ -156,21 +163,22 @@ int cCompetitor::ActualPercentAward(int board, int top) const
     return RoundToInt16(credited, kCompetitorScoresSource);
 }
 
-double cCompetitor::OwnBoardAverage(int top) const
+ExactPoints cCompetitor::OwnBoardAverage(int top) const
 {
     const SessionData& d = Current();
+    const ExactPoints half = ExactPoints::Ratio(1, 2);
     // A top of 0 gives no fraction: treated as having no ordinary board.
     if (top <= 0)
-        return 0.5;
-    double sum = 0;
-    int count = 0;
+        return half;
+    ExactPoints sum;
+    qint64 count = 0;
     for (int b = 1; b <= d.BoardCount(); ++b) {
         if (ScoreKind(At(d, b).Code) == kKindBridgeScore) {
-            sum += At(d, b).Score / top;
+            sum += At(d, b).Score;
             ++count;
         }
     }
-    return count == 0 ? 0.5 : sum / count;
+    return count == 0 ? half : sum / (count * top);
 }
 
 int cCompetitor::PolesPlayedUpToSession(int session) const
@@ -305,13 +313,13 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
     SessionData& d = Current();
     const bool matchPoints = results_->Scoring() == ScoringMethod::kMatchPoints;
     // The competitor's own average is wanted only for an average-plus or -minus board.
-    std::optional<double> own;
+    std::optional<ExactPoints> own;
     auto ownAverage = [&] {
         if (!own)
             own = OwnBoardAverage(top);
         return *own;
     };
-    double total = d.AdjustmentTotal;
+    ExactPoints total = d.AdjustmentTotal;
     qint64 difference = 0;
     qint64 count = 0;
     d.ScoreDifferenceTotal = 0;
@@ -324,13 +332,13 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
         if (matchPoints && ScoreKind(code) == kKindAverage) {
             switch (code) {
             case award::kAverageMinus:
-                r.Score = top * std::min(ownAverage(), 0.4);
+                r.Score = std::min(ownAverage(), ExactPoints::Ratio(2, 5)) * top;
                 break;
             case award::kAverage:
-                r.Score = top / 2.0;
+                r.Score = ExactPoints::Ratio(top, 2);
                 break;
             default:  // average plus, the last of the average codes
-                r.Score = top * std::max(ownAverage(), 0.6);
+                r.Score = std::max(ownAverage(), ExactPoints::Ratio(3, 5)) * top;
                 break;
             }
         }
@@ -344,21 +352,23 @@ int cCompetitor::CalculateSpecialPercentagesAndScore(int top)
         // Nothing counts: no score and nothing to score out of, so an earlier pass's
         // maximum does not linger in the event's percentage.
         d.SessionTotal = 0;
-        d.ExactTotal = 0;
+        d.ShownTotal = ExactPoints();
+        d.ExactTotal = ExactPoints();
         d.SessionMaximum = 0;
         return 0;
     }
     const qint32 maximum = ToInt32(count * top, kCompetitorScoresSource);
-    const double half = maximum / 2.0;
+    const ExactPoints half = ExactPoints::Ratio(maximum, 2);
     // Rounded about the average, so a score exactly on average stays there.
-    d.SessionTotal = half + RoundHalfEven(total - half, competition().RoundingDecimals());
+    d.ShownTotal = half + (total - half).RoundedHalfEven(competition().RoundingDecimals());
+    d.SessionTotal = d.ShownTotal.ToDouble();
     d.ExactTotal = total;
     d.SessionMaximum = maximum;
     d.ScoreDifferenceTotal = ToInt32(difference, kCompetitorScoresSource);
     return static_cast<int>(count);
 }
 
-void cCompetitor::AdjustTotal(double amount)
+void cCompetitor::AdjustTotal(ExactPoints amount)
 {
     Current().AdjustmentTotal += amount;
 }
@@ -370,11 +380,11 @@ void cCompetitor::DiscountBoard(int board)
         return;
     BoardRecord& r = At(d, board);
     r.Code = award::kDidNotPlay;
-    r.Score = 0;
+    r.Score = ExactPoints();
     r.ScoreDifference = 0;
 }
 
-void cCompetitor::Overrule(int board, double points)
+void cCompetitor::Overrule(int board, ExactPoints points)
 {
     SessionData& d = Current();
     if (!InRecord(d, board))
@@ -397,29 +407,48 @@ double cCompetitor::MainScore(int session) const
 {
     if (session != -1)
         return Session(session).SessionTotal;
-    double sum = 0;
+    return ExactMainScore(-1).ToDouble();
+}
+
+ExactPoints cCompetitor::ExactMainScore(int session) const
+{
+    if (session != -1)
+        return Session(session).ShownTotal;
+    ExactPoints sum;
     const int last = std::min<int>(competition().NumberOfSessions(), static_cast<int>(SessionScores.size()) - 1);
     for (int s = 1; s <= last; ++s)
-        sum += SessionScores[static_cast<size_t>(s)].SessionTotal;
+        sum += SessionScores[static_cast<size_t>(s)].ShownTotal;
     return sum;
 }
 
 double cCompetitor::ScoreBeforeSession(int session) const
 {
-    double sum = 0;
+    ExactPoints sum;
     for (int s = 1; s < session; ++s)
-        sum += Session(s).SessionTotal;
-    return sum;
+        sum += Session(s).ShownTotal;
+    return sum.ToDouble();
+}
+
+ExactPoints cCompetitor::ExactPercentage(int session)
+{
+    if (session == -1)
+        return RankingScore(-1)->ExactPercentage;
+    const SessionData& d = Session(session);
+    if (d.SessionMaximum == 0)
+        return ExactPoints();
+    return d.ExactTotal * 100 / d.SessionMaximum;
+}
+
+ExactPoints cCompetitor::ExactEventPercentage()
+{
+    return EventStandings()->ExactPercentage;
 }
 
 double cCompetitor::Percentage(int session, bool handicapped)
 {
     if (session == -1)
         return RecordPercentage(*RankingScore(-1), handicapped);
-    const SessionData& d = Session(session);
-    if (d.SessionMaximum == 0)
-        return 0;
-    const double p = d.ExactTotal * 100 / d.SessionMaximum;
+    const double p = ExactPercentage(session).ToDouble();
     return handicapped ? HandicappedPercentage(p) : p;
 }
 

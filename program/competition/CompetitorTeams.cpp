@@ -64,7 +64,7 @@ void cCompetitor::DoFinalTeamsScoring()
             match->OpposingTeam = opponent;
             d.MatchResults.add(key, match);
         }
-        match->AddIMP(RoundToInt16(r.Score, kCompetitorTeamsSource));
+        match->AddIMP(RoundToInt16(r.Score.ToDouble(), kCompetitorTeamsSource));
         // Played by both teams: at this table and at one of theirs.
         if (drawn > 0 && ScoreKind(r.Code) != kKindDidNotPlay)
             played.Add(opponent);

@@ -149,6 +149,7 @@ void cRankingData::Blank()
     rankingScore_ = 0;
     TieBreakerScore = 0;
     ExcludingHandicap = 0;
+    ExactPercentage = ExactPoints();
     position_[0] = position_[1] = 0;
     ties_[0] = ties_[1] = 1;
     ScoresRecorded = 0;

@@ -4,6 +4,7 @@
 // match, and one master-point award.
 
 #include "program/competition/KeyedList.h"
+#include "program/foundation/ExactPoints.h"
 #include "program/foundation/ScoringMethods.h"
 
 #include <QString>
@@ -76,6 +77,9 @@ class cRankingData {
 public:
     double TieBreakerScore = 0;
     double ExcludingHandicap = 0;
+    // A match-point record's percentage before handicap exactly; ExcludingHandicap is
+    // it converted once. 0 in records of other scoring.
+    ExactPoints ExactPercentage;
 
 private:
     qint16 position_[2] = {0, 0};

@@ -573,7 +573,7 @@ std::optional<int> cResult::PoolPosition(const CompetitorPool& pool, int section
     return index.positions[static_cast<size_t>(sectionAndNumber)];
 }
 
-void cResult::UpdateScoreCardLookedUp(int competitorNumber, bool ew, int board, qint16 code, double points,
+void cResult::UpdateScoreCardLookedUp(int competitorNumber, bool ew, int board, qint16 code, const ExactPoints& points,
                                       int opponent, int pole)
 {
     UpdateScoreCard(competitorNumber, ew, board, code, points, opponent, 0, 0, pole);

@@ -11,6 +11,7 @@
 #include "program/competition/MasterPoints.h"
 #include "program/competition/Neighbours.h"
 #include "program/competition/ResultNeighbours.h"
+#include "program/foundation/ExactPoints.h"
 
 #include <QString>
 #include <QStringList>
@@ -325,8 +326,9 @@ public:
     // anomalies list; other errors are ignored. A pole other than 0 is also recorded
     // as the side the competitor sat in the current session.
     // Inline: scoring records every seat of every line.
-    Q_ALWAYS_INLINE void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code, double points,
-                                         int opponent, int impCount, qint32 pointsDifference, int pole = 0)
+    Q_ALWAYS_INLINE void UpdateScoreCard(int competitorNumber, bool ew, int board, qint16 code,
+                                         const ExactPoints& points, int opponent, int impCount, qint32 pointsDifference,
+                                         int pole = 0)
     {
         if (competitorNumber == 0)
             return;
@@ -352,14 +354,14 @@ public:
         }
     }
     // UpdateScoreCard (with no IMP count or difference) out of line.
-    void UpdateScoreCardLookedUp(int competitorNumber, bool ew, int board, qint16 code, double points, int opponent,
-                                 int pole);
+    void UpdateScoreCardLookedUp(int competitorNumber, bool ew, int board, qint16 code, const ExactPoints& points,
+                                 int opponent, int pole);
     // The current session's score cards, for a run of boards scored one after another.
     cScoreCards SessionScoreCards();
     // UpdateScoreCard (with no IMP count or difference) through the cards; a card
     // they do not hold takes the long way.
     Q_ALWAYS_INLINE void UpdateScoreCard(const cScoreCards& cards, int competitorNumber, bool ew, int board,
-                                         qint16 code, double points, int opponent, int pole)
+                                         qint16 code, const ExactPoints& points, int opponent, int pole)
     {
         SessionData* d = cards.Find(competitorNumber, ew);
         if (!d || board < 1 || board > d->BoardCount() || opponent < -32768 || opponent > 32767) [[unlikely]] {

@@ -16,15 +16,15 @@ int LastCounted(const cCompetitor& c, int session)
 
 double MainScoreToSession(const cCompetitor& c, int session)
 {
-    double sum = 0;
+    ExactPoints sum;
     for (int s = 1; s <= LastCounted(c, session); ++s)
-        sum += c.MainScore(s);
-    return sum;
+        sum += c.ExactMainScore(s);
+    return sum.ToDouble();
 }
 
-double ExactScoreToSession(const cCompetitor& c, int session)
+ExactPoints ExactScoreToSession(const cCompetitor& c, int session)
 {
-    double sum = 0;
+    ExactPoints sum;
     for (int s = 1; s <= LastCounted(c, session); ++s)
         sum += c.SessionScores[static_cast<size_t>(s)].ExactTotal;
     return sum;

@@ -74,6 +74,16 @@ QString P2PReport::Rounded(double value) const
     return GeneralNumberText(RoundHalfEven(value, sources_.event->competition.RoundingDecimals()));
 }
 
+QString P2PReport::RankedPercentage(const cRankingData& ranking) const
+{
+    const EventModel& event = *sources_.event;
+    // A match-point percentage before handicap is rounded from the points as scored.
+    if (event.result.BasicScoringMethod() != BasicScoring::kMatchPoints || event.competition.IsHandicapped)
+        return Rounded(ranking.RankingScore());
+    const int decimals = std::clamp(static_cast<int>(event.competition.RoundingDecimals()), 0, 9);
+    return GeneralNumberText(ranking.ExactPercentage.RoundedAwayFromZero(decimals).ToDouble());
+}
+
 QString P2PReport::Text()
 {
     out_.clear();
@@ -314,7 +324,7 @@ void P2PReport::WriteCompetitor(cCompetitor& competitor, int session, const QStr
     if (!NearlyEqual(carried, 0))
         Element(in, "CARRY_FORWARD", GeneralNumberText(carried));
     Element(in, "TOTAL_SCORE", Rounded(competitor.MainScore(session)));
-    Element(in, "PERCENTAGE", ranking ? Rounded(ranking->RankingScore()) : QString());
+    Element(in, "PERCENTAGE", ranking ? RankedPercentage(*ranking) : QString());
     QString place;
     if (ranking) {
         place = QString::number(ranking->Position(true));

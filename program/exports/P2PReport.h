@@ -71,6 +71,8 @@ private:
     void Line(const QString& indent, const QString& text);
     void Element(const QString& indent, const char* tag, const QString& value);
     QString Rounded(double value) const;
+    // The record's percentage as PERCENTAGE gives it, to the configured decimals.
+    QString RankedPercentage(const cRankingData& ranking) const;
 
     P2PReportSources sources_;
     QString out_;

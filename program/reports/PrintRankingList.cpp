@@ -54,10 +54,15 @@ int DigitCount(int n)
     return digits;
 }
 
+// To the configured decimals, rounded once by the rule of every printed figure.
+QString Fixed(const CompetitionView& competition, const ExactPoints& value)
+{
+    return value.FixedText(std::clamp(static_cast<int>(competition.RoundingDecimals()), 0, 9));
+}
+
 QString Fixed(const CompetitionView& competition, double value)
 {
-    const int decimals = std::max(0, static_cast<int>(competition.RoundingDecimals()));
-    return QString::number(RoundHalfEven(value, decimals), 'f', decimals);
+    return Fixed(competition, ExactPoints::OfDecimal(value));
 }
 
 // Av. IMP and Av. Score: to the configured decimals, a whole number followed by
@@ -416,7 +421,7 @@ void PrintedResults::PrintRankingRow(int y, cCompetitor& c, const RankingLayout&
             text = QString::number(r->ScoresRecorded);
             break;
         case Column::Percentage:
-            text = Fixed(competition, r->ExcludingHandicap) + u'%';
+            text = Fixed(competition, r->ExactPercentage) + u'%';
             break;
         case Column::Adjusted:
             text = Fixed(competition, r->RankingScore()) + u'%';

@@ -22,38 +22,61 @@
 
 namespace qm {
 
-QString FormatRankingNumber(double value, const QString& format, int roundingDecimals)
-{
-    qsizetype n = 0;
-    while (n < format.size()
-           && (format[n] == QLatin1Char('0') || format[n] == QLatin1Char('.') || format[n] == QLatin1Char('#')))
-        ++n;
-    const QString pattern = format.left(n);
-    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
+namespace {
+// The number part of a cell format ("0.00", "0.##", "0.0#" and the like) and what
+// follows it; how many decimals it shows, and how many of them are required.
+struct NumberPattern {
+    qsizetype length = 0;
     int required = 0;
     int optional = 0;
+    bool padded = false;
+};
+
+NumberPattern ReadPattern(const QString& format)
+{
+    NumberPattern p;
+    while (p.length < format.size()
+           && (format[p.length] == QLatin1Char('0') || format[p.length] == QLatin1Char('.')
+               || format[p.length] == QLatin1Char('#')))
+        ++p.length;
+    const QString pattern = format.left(p.length);
+    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         for (qsizetype i = dot + 1; i < pattern.size(); ++i)
-            ++(pattern[i] == QLatin1Char('0') ? required : optional);
-    const int places = required + optional;
-    const double scale = std::pow(10.0, places);
-    double rounded = std::round(value * scale) / scale;  // halves away from zero
-    if (rounded == 0)
-        rounded = 0;  // no "-0"
-    QString text = QString::number(rounded, 'f', places);
-    if (optional > 0) {
+            ++(pattern[i] == QLatin1Char('0') ? p.required : p.optional);
+    p.padded = pattern.endsWith(QLatin1Char('#'));
+    return p;
+}
+
+// The value's text with every decimal the pattern shows, made the cell's text.
+QString FinishNumber(QString text, const NumberPattern& p, const QString& format, int roundingDecimals)
+{
+    if (p.optional > 0) {
         const qsizetype point = text.indexOf(QLatin1Char('.'));
-        while (text.size() - point - 1 > required && text.endsWith(QLatin1Char('0')))
+        while (text.size() - point - 1 > p.required && text.endsWith(QLatin1Char('0')))
             text.chop(1);
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
     }
-    if (pattern.endsWith(QLatin1Char('#'))) {
+    if (p.padded) {
         const qsizetype point = text.indexOf(QLatin1Char('.'));
         const int after = point < 0 ? -1 : static_cast<int>(text.size() - point - 1);
         text += SpacePadding(after < 0 ? roundingDecimals + 1 : roundingDecimals - after, false);
     }
-    return text + format.mid(n);
+    return text + format.mid(p.length);
+}
+}  // namespace
+
+QString FormatRankingNumber(double value, const QString& format, int roundingDecimals)
+{
+    // A figure kept as a double is the decimal it reads as, rounded by the one rule.
+    return FormatRankingNumber(ExactPoints::OfDecimal(value), format, roundingDecimals);
+}
+
+QString FormatRankingNumber(const ExactPoints& value, const QString& format, int roundingDecimals)
+{
+    const NumberPattern p = ReadPattern(format);
+    return FinishNumber(value.FixedText(p.required + p.optional), p, format, roundingDecimals);
 }
 
 namespace {
@@ -217,7 +240,7 @@ QString RankingColumn::Cell(const RankedCompetitor& who, int stratum) const
     case Kind::Played:
         return Number(Boards(*c));
     case Kind::Percent:
-        return Number(c->Percentage(Session(), false));
+        return FormatRankingNumber(c->ExactPercentage(Session()), format, roundingDecimals);
     case Kind::Handicap:
         return Number(c->ParScore);
     case Kind::Adjusted:

@@ -106,6 +106,9 @@ private:
 // literal text (blanks). A pattern ending in "#" drops a trailing "." and pads
 // with blanks so that decimal points line up over roundingDecimals places.
 QString FormatRankingNumber(double value, const QString& format, int roundingDecimals);
+// The same from an exact value: every printed figure is rounded once, halves away from
+// zero, from the value as scored (a double as the decimal it reads as).
+QString FormatRankingNumber(const ExactPoints& value, const QString& format, int roundingDecimals);
 
 // The column definitions: the column a code letter gives, or none.
 class RankingTableColumns {

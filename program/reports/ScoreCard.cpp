@@ -226,7 +226,7 @@ private:
         if (columns_.pointsAndPercent) {
             const scorecard::CardFigures figures = scorecard::FiguresOver(report_.CardSpan(), competition_, *self_);
             row += QStringLiteral("<td align=\"right\">") + scorecard::Number(figures.score)
-                   + QStringLiteral("</td><td align=\"center\">") + QString::number(figures.percentage, 'f', 2)
+                   + QStringLiteral("</td><td align=\"center\">") + figures.percentage.FixedText(2)
                    + QStringLiteral("%</td>");
         }
         if (columns_.impPair)

@@ -129,10 +129,10 @@ QString AwardText(const cCompetition& competition, const cCompetitor& who, const
 CardFigures FiguresOver(const ReportSpan& span, const cCompetition& competition, cCompetitor& who)
 {
     if (span.IsWholeEvent(competition))
-        return {who.MainScore(-1), who.BoardsPlayed(true), who.EventPercentage(false), who.EventPercentage(true)};
+        return {who.MainScore(-1), who.BoardsPlayed(true), who.ExactEventPercentage(), who.EventPercentage(true)};
     // The standings after the session shown, as the page beside the card ranks them.
     const int last = span.LastSession(competition);
-    return {MainScoreToSession(who, last), BoardsPlayedToSession(who, last), who.Percentage(-1, false),
+    return {MainScoreToSession(who, last), BoardsPlayedToSession(who, last), who.ExactPercentage(-1),
             who.Percentage(-1, true)};
 }
 
@@ -140,20 +140,20 @@ void ClosingParagraph(cReport& report, const cCompetition& competition, cCompeti
 {
     const CardFigures figures = FiguresOver(report.CardSpan(), competition, who);
     const double score = figures.score;
-    const double percentage = figures.percentage;
+    const ExactPoints& percentage = figures.percentage;
     QString text = QStringLiteral("<p>Scored ") + Number(score);
     // At 0 % there is no possible total to name: the sentence leaves it out.
-    if (percentage != 0)
-        text += QStringLiteral(" of a possible ") + Number(RoundHalfEven(score * 100 / percentage));
+    if (!percentage.IsZero())
+        text += QStringLiteral(" of a possible ") + Number(RoundHalfEven(score * 100 / percentage.ToDouble()));
     report.Print(text + QStringLiteral(" off ") + QString::number(figures.boards) + QStringLiteral(" boards")
                      + report.CardSpan().AfterBoards(competition) + QStringLiteral(".  ")
                      + report.CardSpan().FigureTitle(competition, QStringLiteral("percentage")) + QStringLiteral(": ")
-                     + QString::number(percentage, 'f', 2) + QLatin1Char('%'),
+                     + percentage.FixedText(2) + QLatin1Char('%'),
                  true);
     if (competition.IsHandicapped)
-        report.Print(
-            QStringLiteral(" = ") + QString::number(figures.handicapped, 'f', 2) + QStringLiteral("% with handicap."),
-            true);
+        report.Print(QStringLiteral(" = ") + ExactPoints::OfDecimal(figures.handicapped).FixedText(2)
+                         + QStringLiteral("% with handicap."),
+                     true);
     report.Print(QStringLiteral("</p>"), true);
 }
 

@@ -53,7 +53,7 @@ void ClosingParagraph(cReport& report, const cCompetition& competition, cCompeti
 struct CardFigures {
     double score = 0;
     int boards = 0;
-    double percentage = 0;
+    ExactPoints percentage;
     double handicapped = 0;
 };
 CardFigures FiguresOver(const ReportSpan& span, const cCompetition& competition, cCompetitor& who);

@@ -287,9 +287,10 @@ void cAdjustments::ApplyAdjustment(int position, int top)
     };
     switch (a->AdjustmentType) {
     case adjustkind::kTotal:
-        competitor->AdjustTotal(a->AdjustmentAmount);
+        // The amount as the decimal it was typed as.
+        competitor->AdjustTotal(ExactPoints::OfDecimal(a->AdjustmentAmount));
         if (partner)
-            partner->AdjustTotal(a->AdjustmentAmount);
+            partner->AdjustTotal(ExactPoints::OfDecimal(a->AdjustmentAmount));
         break;
     case adjustkind::kDiscount:
         if (!board)
@@ -305,9 +306,10 @@ void cAdjustments::ApplyAdjustment(int position, int top)
         // Match points cannot go below nothing or above the session's top.
         if (r.Scoring() == ScoringMethod::kMatchPoints)
             points = std::clamp(points, 0.0, static_cast<double>(std::max(top, 0)));
-        competitor->Overrule(a->BoardNumber, points);
+        // A whole number of points.
+        competitor->Overrule(a->BoardNumber, ExactPoints::OfDecimal(points));
         if (partner)
-            partner->Overrule(a->BoardNumber, points);
+            partner->Overrule(a->BoardNumber, ExactPoints::OfDecimal(points));
         break;
     }
     default:

@@ -388,11 +388,14 @@ private:
     // split frequencies sum as they always have; true when a split score was added.
     bool BuildOwnFields(std::array<cFrequencyTable, 4>& tables, const std::array<bool, 5>& own,
                         const std::array<bool, 5>& split, int sectionFilter) const;
-    // The seat's points on line lineIndex (its place in lines_); a seat that shares
-    // seat 1's field takes its points from the line's entry in seat 1's table (built
-    // without copies).
-    void ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex, int seat,
-                             int top);
+    // The seat's points on line lineIndex (its place in lines_), exactly; a seat that
+    // shares seat 1's field takes its points from the line's entry in seat 1's table
+    // (built without copies). An average's come later, from the competitor; the line
+    // shows the others converted once.
+    ExactPoints ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                    int seat, int top);
+    ExactPoints MatchPointSeatPoints(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                     int seat, int top);
     // Each seat's mirror seat (North-South's is East-West's), by seat from 1.
     std::array<qint16, 5> MirrorSeats() const;
     // IMPs against a datum or the field; teams boards go to ScoreTeamsBoard. Every

@@ -28,6 +28,14 @@ constexpr int kTeamsIMPMethod = 5;
 // The direct difference of a seat whose twin's table gave no comparison.
 constexpr qint16 kNoTwinDifference = -103;
 
+// A seat's score under IMPs or aggregate as the decimal it stands for: IMPs are whole
+// or rounded to at most four decimals and split by whole percentages, aggregate
+// scores are bridge scores or a field's mean; six decimals hold every one.
+ExactPoints OtherMethodsScore(double score)
+{
+    return ExactPoints::OfDecimal(RoundHalfEven(score, 6));
+}
+
 bool IsEastWestSeat(int seat)
 {
     return seat % 2 == 0;
@@ -86,17 +94,19 @@ public:
         : results_(results), cards_(cards && cards->Results() == &results ? cards : nullptr), board_(board),
           mirrors_(mirrors)
     {}
-    Q_ALWAYS_INLINE void Post(const cScoreLine& line, int seat, const std::array<qint16, 5>& players, bool played) const
+    // points: the seat's match points exactly, which the line shows converted once.
+    Q_ALWAYS_INLINE void Post(const cScoreLine& line, int seat, const std::array<qint16, 5>& players, bool played,
+                              const ExactPoints& points) const
     {
         const auto s = static_cast<size_t>(seat);
         const int opponent = players[static_cast<size_t>(mirrors_[s])];
         const int pole = played ? SeatPole(seat) : 0;
         if (cards_)
-            results_.UpdateScoreCard(*cards_, players[s], IsEastWestSeat(seat), board_, line.ResultType(seat),
-                                     line.CompetitorScore(seat), opponent, pole);
+            results_.UpdateScoreCard(*cards_, players[s], IsEastWestSeat(seat), board_, line.ResultType(seat), points,
+                                     opponent, pole);
         else
-            results_.UpdateScoreCardLookedUp(players[s], IsEastWestSeat(seat), board_, line.ResultType(seat),
-                                             line.CompetitorScore(seat), opponent, pole);
+            results_.UpdateScoreCardLookedUp(players[s], IsEastWestSeat(seat), board_, line.ResultType(seat), points,
+                                             opponent, pole);
     }
 
 private:
@@ -184,13 +194,15 @@ bool cBoard::ScoreUp(int top, ScoringMethod scoringMethod, int sectionFilter, co
         const std::array<qint16, 5> players = SeatedPlayers(line, seats);
         for (int seat = 1; seat <= seats; ++seat) {
             const auto s = static_cast<size_t>(seat);
+            ExactPoints points;
             if (entry >= 0 && fromFirst[s] && line.Award(seat) == award::kPlayed) {
                 line.SetResultType(seat, award::kPlayed);
-                line.SetCompetitorScore(seat, tables[0].FieldPointsAt(entry, turned[s]));
+                points = tables[0].FieldExactAt(entry, turned[s]);
+                line.SetCompetitorScore(seat, points.ToDouble());
             } else {
-                ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
+                points = ScoreMatchPointSeat(tables, line, static_cast<int>(i), seat, top);
             }
-            poster.Post(line, seat, players, played);
+            poster.Post(line, seat, players, played, points);
         }
     }
     scored_ = true;
@@ -223,7 +235,7 @@ bool cBoard::ScoreSmallField(int top, int sectionFilter, const cScoreCards* card
         sameField_[static_cast<size_t>(seat)] = true;
     ContainsWeightedScores = false;
     const bool acbl = env_->competition->ACBLPairsScoring;
-    const cFieldScale scale(2.0 * results - 1, top, acbl);
+    const cFieldScale scale(100 * qint64(results), top, acbl);
     const ScoreCardPoster poster(*env_->results, cards, boardNo, MirrorSeats());
     const SmallFieldPlaces places = CountPlaces(scores, lines_.size());
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -234,14 +246,16 @@ bool cBoard::ScoreSmallField(int top, int sectionFilter, const cScoreCards* card
         const qint32 equal = places.equal[i];
         const qint32 above = results - below - equal;
         // North-South's points and East-West's, as seat 1's table gives them.
-        const std::array<double, 2> points{scale(cFieldScale::Counted(2.0 * below + equal - 1, acbl)),
-                                           scale(cFieldScale::Counted(2.0 * above + equal - 1, acbl))};
+        const std::array<ExactPoints, 2> points{scale(100 * qint64(2 * below + equal - 1)),
+                                                scale(100 * qint64(2 * above + equal - 1))};
+        const std::array<double, 2> shown{points[0].ToDouble(), points[1].ToDouble()};
         const bool played = line.ContainsResults();
         const std::array<qint16, 5> players = SeatedPlayers(line, seats);
         for (int seat = 1; seat <= seats; ++seat) {
+            const size_t side = IsEastWestSeat(seat) ? 1 : 0;
             line.SetResultType(seat, award::kPlayed);
-            line.SetCompetitorScore(seat, points[IsEastWestSeat(seat) ? 1 : 0]);
-            poster.Post(line, seat, players, played);
+            line.SetCompetitorScore(seat, shown[side]);
+            poster.Post(line, seat, players, played, points[side]);
         }
     }
     scored_ = true;
@@ -257,8 +271,18 @@ std::array<qint16, 5> cBoard::MirrorSeats() const
     return mirrors;
 }
 
-void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
-                                 int seat, int top)
+ExactPoints cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                        int seat, int top)
+{
+    const ExactPoints points = MatchPointSeatPoints(tables, line, lineIndex, seat, top);
+    // An average's points come once the competitor's own average is known.
+    if (ScoreKind(line.Award(seat)) != kKindAverage)
+        line.SetCompetitorScore(seat, points.ToDouble());
+    return points;
+}
+
+ExactPoints cBoard::MatchPointSeatPoints(const std::array<cFrequencyTable, 4>& tables, cScoreLine& line, int lineIndex,
+                                         int seat, int top)
 {
     const qint16 code = line.Award(seat);
     line.SetResultType(seat, code);
@@ -266,8 +290,7 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
     switch (ScoreKind(code)) {
     case kKindDidNotPlay:
         line.SetResultType(seat, award::kDidNotPlay);
-        line.SetCompetitorScore(seat, 0);
-        break;
+        return ExactPoints();
     case kKindBridgeScore: {
         // A seat with seat 1's field takes the line's entry in seat 1's table and its
         // points there, turned round for the other side. A table built in one go
@@ -277,35 +300,32 @@ void cBoard::ScoreMatchPointSeat(const std::array<cFrequencyTable, 4>& tables, c
         int entry = field.EntryOfTag(lineIndex);
         if (entry < 0)
             entry = field.EntryIndex(line.NSScore());
-        line.SetCompetitorScore(seat, field.FieldPointsAt(entry, table.NorthOrSouth != field.NorthOrSouth));
-        break;
+        return field.FieldExactAt(entry, table.NorthOrSouth != field.NorthOrSouth);
     }
     case kKindAssigned:
-        line.SetCompetitorScore(seat, CodeToAwardedScore(*env_->competition, code));
-        break;
+        return CodeToAwardedScore(*env_->competition, code);
     case kKindPercentage:
         // Worked out wide: p x top leaves 16 bits from a top of 328.
-        line.SetCompetitorScore(seat, qint64(code - award::kPercentZero) * top / 100.0);
-        break;
+        return ExactPoints::Ratio(qint64(code - award::kPercentZero) * top, 100);
     case kKindAverage:
         // Set once the competitor's own average is known.
         awaitsAverages_ = true;
-        break;
+        return ExactPoints();
     case kKindWeighted: {
-        line.SetCompetitorScore(seat, 0);
         cWeightedScores* set = line.GetWeightedScoresForSeat(seat);
         if (!set)
-            break;  // a weighted code without its split scores nothing
-        double total = 0;
+            return ExactPoints();  // a weighted code without its split scores nothing
+        // Each line's share: its percentage of its points.
+        ExactPoints total;
         for (int j = 1; j <= set->LineCount(); ++j) {
-            set->SetCompetitionPoints(j, seat, table.ScoreFor(set->Line(j).Score));
-            total += set->FactoredScore(j, seat);
+            const ExactPoints points = table.ExactScoreFor(set->Line(j).Score);
+            set->SetCompetitionPoints(j, seat, points.ToDouble());
+            total += points * set->Line(j).Percent / 100;
         }
-        line.SetCompetitorScore(seat, total);
-        break;
+        return total;
     }
     default:
-        break;
+        return ExactPoints();
     }
 }
 
@@ -402,7 +422,7 @@ bool cBoard::BuildOwnFields(std::array<cFrequencyTable, 4>& tables, const std::a
             switch (line.PlayerAwardType(seat)) {
             case kKindBridgeScore:
                 if (split[static_cast<size_t>(seat)])
-                    table.Add(line.NSScore(), 1);
+                    table.Add(line.NSScore());
                 else
                     table.Gather(line.NSScore(), i);
                 break;
@@ -410,7 +430,7 @@ bool cBoard::BuildOwnFields(std::array<cFrequencyTable, 4>& tables, const std::a
                 if (const cWeightedScores* set = line.GetWeightedScoresForSeat(seat)) {
                     weighted = true;
                     for (int j = 1; j <= set->LineCount(); ++j)
-                        table.Add(set->Line(j).Score, set->Line(j).Percent / 100.0);
+                        table.AddPercent(set->Line(j).Score, set->Line(j).Percent);
                 }
                 break;
             default:
@@ -511,7 +531,8 @@ void cBoard::UpdateTeamScoreCards(bool withIMPTotals)
         const cScoreLine& line = *held;
         for (int seat = 1; seat <= seats; ++seat) {
             results.UpdateScoreCard(line.PlayerInSeat(seat), IsEastWestSeat(seat), boardNo, line.Award(seat),
-                                    line.CompetitorScore(seat), line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
+                                    OtherMethodsScore(line.CompetitorScore(seat)),
+                                    line.PlayerInSeat(mirrors[static_cast<size_t>(seat)]),
                                     withIMPTotals ? RoundToInt16(line.IMPScoreCount(seat), kBoardScoringSource) : 0,
                                     withIMPTotals ? line.PointsDifference(seat) : 0, 0);
         }

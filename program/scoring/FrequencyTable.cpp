@@ -81,17 +81,18 @@ const cFrequencyTable::Entry* cFrequencyTable::Find(qint16 oriented) const
     return i < entries_.size() && scores_[i] == oriented ? &entries_[i] : nullptr;
 }
 
-void cFrequencyTable::Add(qint16 score, double frequency)
+void cFrequencyTable::AddPercent(qint16 score, int percent)
 {
     taggedCount_ = 0;  // an entry added may move those after it
     const qint16 s = Oriented(score);
     const size_t i = Position(s);
     if (i < entries_.size() && scores_[i] == s) {
-        entries_[i].frequency += frequency;
+        entries_[i].hundredths += percent;
+        entries_[i].frequency = entries_[i].hundredths / 100.0;
         return;
     }
     const auto at = static_cast<std::ptrdiff_t>(i);
-    entries_.insert(entries_.begin() + at, Entry{s, frequency, 0});
+    entries_.insert(entries_.begin() + at, Entry{s, percent / 100.0, 0, percent, {}});
     scores_.insert(scores_.begin() + at, s);
 }
 
@@ -119,11 +120,12 @@ void cFrequencyTable::BuildFromGathered(int tagCount)
         const quint64 key = keys[g];
         const auto s = static_cast<qint16>(static_cast<quint16>(key >> 32) ^ kScoreOffset);
         if (runs == 0 || scores[runs - 1] != s) {
-            entries[runs] = Entry{s, 1, 0};
+            entries[runs] = Entry{s, 1, 0, 100, {}};
             scores[runs] = s;
             ++runs;
         } else {
             entries[runs - 1].frequency += 1;
+            entries[runs - 1].hundredths += 100;
         }
         const auto tag = static_cast<quint32>(key);
         if (tag >= taggedCount_) {
@@ -156,31 +158,28 @@ void cFrequencyTable::TakeFieldOf(const cFrequencyTable& other)
     scores_.clear();
     for (auto it = other.entries_.rbegin(); it != other.entries_.rend(); ++it) {
         const qint16 s = ToInt16(-qint32(it->score), kFrequencyTableSource);
-        entries_.push_back(Entry{s, it->frequency, 0});
+        entries_.push_back(Entry{s, it->frequency, 0, it->hundredths, {}});
         scores_.push_back(s);
     }
 }
 
 namespace {
 
-// The match points of a field's n entries, the frequency of the k-th from the bottom
-// given by frequencyAt(k) and its points written to pointsAt(k).
-template <class FrequencyAt, class PointsAt>
-void ScoreField(size_t n, int top, bool acblScale, FrequencyAt frequencyAt, PointsAt pointsAt)
+// The match points of a field's n entries, exactly: the frequency (in hundredths) of
+// the k-th from the bottom given by hundredthsAt(k) and its points written to pointsAt(k).
+template <class HundredthsAt, class PointsAt>
+void ScoreField(size_t n, int top, bool acblScale, HundredthsAt hundredthsAt, PointsAt pointsAt)
 {
-    double c = -1;
+    qint64 results = 0;
+    for (size_t i = 0; i < n; ++i)
+        results += hundredthsAt(i);
+    const cFieldScale scale(results, top, acblScale);
+    qint64 c = -100;
     for (size_t i = 0; i < n; ++i) {
-        const double frequency = frequencyAt(i);
+        const qint64 frequency = hundredthsAt(i);
         c += frequency;
-        pointsAt(i) = cFieldScale::Counted(c, acblScale);
+        pointsAt(i) = scale(c);
         c += frequency;
-    }
-    const cFieldScale scale(c, top, acblScale);
-    if (scale.KeepsCounted())
-        return;
-    for (size_t i = 0; i < n; ++i) {
-        double& points = pointsAt(i);
-        points = scale(points);
     }
 }
 
@@ -193,24 +192,31 @@ void cFrequencyTable::ScoreTable(int top, bool turned)
         return;
     Entry* entries = entries_.data();
     ScoreField(
-        n, top, ACBLScale, [entries](size_t i) { return entries[i].frequency; },
-        [entries](size_t i) -> double& { return entries[i].points; });
+        n, top, ACBLScale, [entries](size_t i) { return entries[i].hundredths; },
+        [entries](size_t i) -> ExactPoints& { return entries[i].exact; });
+    for (size_t i = 0; i < n; ++i)
+        entries[i].points = entries[i].exact.ToDouble();
     if (!turned)
         return;
     // Turned round, the field's lowest entry is this table's highest; a score that
     // cannot be turned round is refused as TakeFieldOf refuses it.
     ToInt16(-qint32(entries_.front().score), kFrequencyTableSource);
     turnedPoints_.resize(n);
-    double* points = turnedPoints_.data();
+    ExactPoints* points = turnedPoints_.data();
     const size_t last = n - 1;
     ScoreField(
-        n, top, ACBLScale, [entries, last](size_t i) { return entries[last - i].frequency; },
-        [points, last](size_t i) -> double& { return points[last - i]; });
+        n, top, ACBLScale, [entries, last](size_t i) { return entries[last - i].hundredths; },
+        [points, last](size_t i) -> ExactPoints& { return points[last - i]; });
 }
 
 double cFrequencyTable::ScoreFor(qint16 score) const
 {
     return entries_[static_cast<size_t>(EntryIndex(score))].points;
+}
+
+ExactPoints cFrequencyTable::ExactScoreFor(qint16 score) const
+{
+    return entries_[static_cast<size_t>(EntryIndex(score))].exact;
 }
 
 int cFrequencyTable::EntryIndex(qint16 score) const

@@ -5,6 +5,8 @@
 // Neuberg factoring), the trimmed mean and the median for datums, and a result's
 // cross-IMP average against the field.
 
+#include "program/foundation/ExactPoints.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -16,44 +18,45 @@ class cWeightedScores;
 // How a field's points counted among its own results become match points for a top,
 // as cFrequencyTable::ScoreTable gives them: a field of fewer than two results to
 // beat gives the average, a field smaller than the top assumes is scaled up to it
-// (Neuberg), a larger one is kept as counted.
+// (Neuberg), a larger one is kept as counted. Counts are in hundredths of a result
+// (a split result counts its percentage), so every score comes out exact.
 class cFieldScale {
 public:
-    // total: the count past the field's last entry (twice its results, less one).
-    cFieldScale(double total, int top, bool acblScale) : k_(acblScale ? 2 : 1), top_(top)
+    // results: the field's results, in hundredths.
+    cFieldScale(qint64 results, int top, bool acblScale) : k_(acblScale ? 2 : 1), top_(top), results_(results)
     {
-        const double d = total - 1;
-        const double natural = d / k_;
-        mode_ = d < 2 ? Mode::kAverage : natural >= top ? Mode::kKept : Mode::kScaled;
-        expected_ = acblScale ? top + 1 : top / 2.0 + 1;
-        actual_ = acblScale ? natural + 1 : natural / 2.0 + 1;
+        // Twice the results less two: the natural top on the one-per-result scale.
+        const qint64 d = 2 * results - 200;
+        mode_ = d < 200 ? Mode::kAverage : d >= qint64(top) * k_ * 100 ? Mode::kKept : Mode::kScaled;
+        // The results the top assumes, doubled on the two-per-result scale.
+        expected_ = acblScale ? qint64(top) + 1 : qint64(top) + 2;
     }
-    // The points of a result at that count, before scaling: twice the results it
-    // beats, with the results it ties (itself among them), less one; halved on the
-    // one and a half scale (by a multiplication, as exact as the division).
-    static double Counted(double count, bool acblScale) { return acblScale ? count * 0.5 : count; }
+    // The count of a result, in hundredths: twice the results it beats, with the
+    // results it ties (itself among them), less one.
     bool KeepsCounted() const { return mode_ == Mode::kKept; }
-    // Counted points on the top's scale.
-    double operator()(double counted) const
+    // Counted points on the top's scale, exactly.
+    ExactPoints operator()(qint64 counted) const
     {
         switch (mode_) {
         case Mode::kAverage:
-            return top_ / 2.0;
+            return ExactPoints::Ratio(top_, 2);
         case Mode::kKept:
-            return counted;
+            return ExactPoints::Ratio(counted, 100 * k_);
         case Mode::kScaled:
             break;
         }
-        return (k_ * counted * expected_ + (expected_ - actual_)) / (k_ * actual_);
+        // points x E / A + (E / A - 1) / k, with A the results present and E those
+        // the top assumes: (counted E + 100 E - (2 / k) A) / (2 A), E doubled for k = 1.
+        return ExactPoints::Ratio(counted * expected_ + 100 * expected_ - (2 / k_) * results_, 2 * results_);
     }
 
 private:
     enum class Mode { kAverage, kKept, kScaled };
-    double k_;
+    qint64 k_;
     int top_;
+    qint64 results_;
     Mode mode_ = Mode::kKept;
-    double expected_ = 0;
-    double actual_ = 0;
+    qint64 expected_ = 0;
 };
 
 class cFrequencyTable {
@@ -61,7 +64,10 @@ public:
     struct Entry {
         qint16 score = 0;
         double frequency = 0;
-        double points = 0;
+        double points = 0;  // exact, converted once
+        // The frequency in hundredths of a result, and the points exactly.
+        qint32 hundredths = 0;
+        ExactPoints exact;
     };
 
     // An East-West table negates every score it is given or asked about, so it holds
@@ -79,7 +85,12 @@ public:
         gatheredCount_ = 0;
         taggedCount_ = 0;
     }
-    void Add(qint16 score, double frequency);
+    // One whole result; a split result's share, in percent of a result.
+    void Add(qint16 score) { AddPercent(score, 100); }
+    void AddPercent(qint16 score, int percent);
+    // A frequency is counted in hundredths of a result, never as a double.
+    template <typename Frequency>
+    void Add(qint16 score, Frequency) = delete;
     // A field of whole results is built in one go rather than added result by result:
     // each result is gathered with a tag (from 0, below the tag count given to the
     // build), then BuildFromGathered makes the gathered results the table's entries,
@@ -110,6 +121,7 @@ public:
     void ScoreTable(int top, bool turned = false);
     // Raises "Score not found" when the score is not in the table.
     double ScoreFor(qint16 score) const;
+    ExactPoints ExactScoreFor(qint16 score) const;
     // Where the score is among the entries, from 0; raises "Score not found" like
     // ScoreFor.
     int EntryIndex(qint16 score) const;
@@ -123,10 +135,11 @@ public:
     }
     // The points of the entry at that index; turned, the points the same result earns
     // in this table's field turned round (kept by ScoreTable(top, true)).
-    double FieldPointsAt(int index, bool turned) const
+    double FieldPointsAt(int index, bool turned) const { return FieldExactAt(index, turned).ToDouble(); }
+    ExactPoints FieldExactAt(int index, bool turned) const
     {
         const size_t i = static_cast<size_t>(index);
-        return turned ? turnedPoints_[i] : entries_[i].points;
+        return turned ? turnedPoints_[i] : entries_[i].exact;
     }
     // 0 when the score is not in the table.
     double FrequencyFor(qint16 score) const;
@@ -164,7 +177,7 @@ private:
     std::vector<qint16> scores_;  // the entries' scores again, side by side for searching
     // By entry: its result's points in the field turned round, from the last
     // ScoreTable(top, true).
-    std::vector<double> turnedPoints_;
+    std::vector<ExactPoints> turnedPoints_;
     // Results gathered for BuildFromGathered, each as one sortable key: the score
     // (offset to count from 0) above the tag. The first gatheredCount_ are in use; the
     // space stays from one build to the next.

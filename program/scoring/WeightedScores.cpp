@@ -184,8 +184,8 @@ QString cWeightedScores::Report(const cScoreLine& scoreLine, bool html) const
     eastWest.NorthOrSouth = false;
     if (matchPoints) {
         for (const WeightedLine& line : lines_) {
-            northSouth.Add(line.Score, line.Percent / 100.0);
-            eastWest.Add(line.Score, line.Percent / 100.0);
+            northSouth.AddPercent(line.Score, line.Percent);
+            eastWest.AddPercent(line.Score, line.Percent);
         }
         northSouth.MakeCumulative();
         eastWest.MakeCumulative();

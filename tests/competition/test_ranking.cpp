@@ -194,7 +194,7 @@ TEST_F(ScoresTest, ImpPairsRankOnTheBoardsOfEachRecordsOwnScope)
     result->SetCurrentSession(2);
     c->Reset(12);
     for (int b = 1; b <= 12; ++b)
-        c->SetBoardScore(b, 2, 10171, 0.5, 0, 0, 0);  // 6 over 12 boards
+        c->SetBoardScore(b, 2, 10171, ExactPoints::Ratio(1, 2), 0, 0, 0);  // 6 over 12 boards
     c->CalculateSpecialPercentagesAndScore(0);
     EXPECT_EQ(c->RankingScore(2)->ScoresRecorded, 12);
     EXPECT_DOUBLE_EQ(c->RankingScore(2)->RankingScore(), 0.5);

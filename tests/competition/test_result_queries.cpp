@@ -50,9 +50,9 @@ TEST_F(QueriesTest, UpdateScoreCardStoresInTheCurrentSessionAndNotesAMissingComp
         const cScoreCards cards = result->SessionScoreCards();
         const auto post = [&](int number, int board, double points, int pole) {
             if (throughCards)
-                result->UpdateScoreCard(cards, number, false, board, 10171, points, 4, pole);
+                result->UpdateScoreCard(cards, number, false, board, 10171, ExactPoints::OfDecimal(points), 4, pole);
             else
-                result->UpdateScoreCard(number, false, board, 10171, points, 4, 2, 30, pole);
+                result->UpdateScoreCard(number, false, board, 10171, ExactPoints::OfDecimal(points), 4, 2, 30, pole);
         };
         post(3, 5, 7.5, 0);
         EXPECT_DOUBLE_EQ(c->Points(5, 1), 7.5);

@@ -112,7 +112,7 @@ TEST_F(ScoresTest, AdjustmentsOutsideTheSessionsBoardsChangeNothing)
         c->Overrule(board, 9);
     }
     const auto codesAndScores = [](const SessionData& d) {
-        std::vector<std::pair<qint16, double>> boards;
+        std::vector<std::pair<qint16, ExactPoints>> boards;
         for (const BoardRecord& r : d.Boards)
             boards.emplace_back(r.Code, r.Score);
         return boards;
@@ -144,9 +144,9 @@ TEST_F(ScoresTest, ANewResetDropsTheAdjustments)
     CompetitorPtr c = Boards(1, Same(2, 5));
     c->AdjustTotal(1);
     c->AdjustTotal(2);
-    EXPECT_DOUBLE_EQ(c->SessionScores[1].AdjustmentTotal, 3);
+    EXPECT_EQ(c->SessionScores[1].AdjustmentTotal, ExactPoints(3));
     c->Reset(2);
-    EXPECT_DOUBLE_EQ(c->SessionScores[1].AdjustmentTotal, 0);
+    EXPECT_EQ(c->SessionScores[1].AdjustmentTotal, ExactPoints());
     EXPECT_EQ(c->SessionScores[1].Poles, 0);
     EXPECT_EQ(c->ResultType(2, 1), 11000);
 }
@@ -296,7 +296,7 @@ TEST_F(ScoresTest, ANeverResetCompetitorHasNoBoards)
 TEST_F(ScoresTest, SetBoardScoreKeepsTheFirstOpponentAndZeroesBoardsNotPlayed)
 {
     CompetitorPtr c = Boards(1, Same(2, 0));
-    c->SetBoardScore(1, 1, 11000, 7.5, 4, 3, 20);
+    c->SetBoardScore(1, 1, 11000, ExactPoints::Ratio(15, 2), 4, 3, 20);
     EXPECT_DOUBLE_EQ(c->Points(1, 1), 0);
     EXPECT_EQ(c->BoardsPlayed(false), 1);
     c->SetBoardScore(2, 1, 10171, 3, 6, 2, 0);
@@ -375,7 +375,7 @@ TEST_F(ScoresTest, TwentyFourBoardEquivalentsUseTheBoardsOfTheirOwnScore)
     result->SetCurrentSession(2);
     c->Reset(6);
     for (int b = 1; b <= 6; ++b)
-        c->SetBoardScore(b, 2, 10171, 0.5, 0, 0, 0);  // 3 IMPs over 6 boards
+        c->SetBoardScore(b, 2, 10171, ExactPoints::Ratio(1, 2), 0, 0, 0);  // 3 IMPs over 6 boards
     c->CalculateSpecialPercentagesAndScore(0);
     EXPECT_DOUBLE_EQ(c->IMPEquivalentOver24Boards(true), 12);
     EXPECT_DOUBLE_EQ(c->IMPEquivalentOver24Boards(false), 12);

@@ -34,8 +34,8 @@ protected:
         CompetitorPtr c = Pair(number, ew);
         c->Reset(static_cast<int>(boards.size()));
         for (size_t i = 0; i < boards.size(); ++i)
-            c->SetBoardScore(static_cast<int>(i) + 1, session(), boards[i].code, boards[i].points, boards[i].opponent,
-                             0, 0);
+            c->SetBoardScore(static_cast<int>(i) + 1, session(), boards[i].code,
+                             ExactPoints::OfDecimal(boards[i].points), boards[i].opponent, 0, 0);
         c->SetPole(session(), ew ? 2 : 1);
         return c;
     }

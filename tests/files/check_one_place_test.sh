@@ -3,10 +3,12 @@
 # the place anywhere in the program fails it and is named; the place itself, the
 # allowed files and lines, comments, texts and the tests do not.
 #   scoring-switch: a setter of the scoring method outside the listed files;
-#   team-sections: a team's number split with the competitors' rule.
+#   team-sections: a team's number split with the competitors' rule;
+#   printed-percentages: a double percentage read for printing outside the competition.
 set -euo pipefail
 source "$(dirname "$0")/CheckTestTree.sh" check_one_place_test check-one-place
-mkdir -p program/scoring program/files program/mainwindow program/competition tests/mainwindow tests/competition
+mkdir -p program/scoring program/files program/mainwindow program/competition tests/mainwindow tests/competition \
+  program/reports program/exports
 printf 'void SwitchScoringMethod(cResult& r, ScoringMethod to, int m) { r.SetScoring(to); }\n' \
   > program/scoring/ScoringSwitch.cpp
 printf 'void Take(EventModel& e) { e.result.SetScoring(ScoringMethod::kImps); }\n' > program/files/ResultsFile.cpp
@@ -38,6 +40,16 @@ void Clean(const qm::cCompetition& c, const Line& line, int team)
 }
 CPP
 printf 'void Test() { c.GetPlayersSection(team->TeamNo(), 1); }\n' > tests/competition/test_x.cpp
+cat > program/competition/CompetitorScores.cpp <<'CPP'
+double cCompetitor::Percentage(int session, bool handicapped) { return ExactPercentage(session).ToDouble(); }
+double ExcludingHandicap = RankingScore(-1)->ExcludingHandicap;
+CPP
+cat > program/reports/RankingTableColumns.cpp <<'CPP'
+// Not Percentage(Session(), false): the exact percentage is printed.
+QString Cell(cCompetitor* c) { return FormatRankingNumber(c->ExactPercentage(Session()), format, 2); }
+QString Adjusted(cCompetitor* c) { return Number(c->Percentage(Session(), true)); }
+CPP
+printf 'void Test() { EXPECT_EQ(c->Percentage(1, false), 52.375); }\n' > tests/competition/test_y.cpp
 git add -A
 
 "$check" --root "$tree" >/dev/null || fail "a clean tree was refused"
@@ -59,4 +71,11 @@ splits=(
   'c.GetPlayersSection(TeamOf(pair)->TeamNo(),'
 )
 plant_each_refused "program/scoring/Planted.cpp program/competition/Planted.h" "${splits[@]}"
+percentages=(
+  'return Number(c->Percentage(Session(), false));'
+  'text = Fixed(competition, r->ExcludingHandicap) + u'"'"'%'"'"';'
+  'Element(in, "PERCENTAGE", GeneralNumberText(who.EventPercentage (false)));'
+  'const double total = ExactScoreToSession(c, last).ToDouble();'
+)
+plant_each_refused "program/reports/Planted.cpp program/exports/Planted.h" "${percentages[@]}"
 echo "check_one_place_test: passed"

@@ -11,4 +11,5 @@ quillmark_test(test_foundation_vocabulary LABEL foundation
     ${CMAKE_CURRENT_LIST_DIR}/test_url.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_filters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_figure_readers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_exact_points.cpp
   LIBS quillmark_foundation quillmark_foundation_windows quillmark_testsupport)

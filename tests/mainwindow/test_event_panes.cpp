@@ -13,6 +13,7 @@
 #include "program/scoring/MPCalculators.h"
 #include "platform/Components.h"
 #include "tests/support/MovementBuilder.h"
+#include "tests/support/ShortBoardEvenings.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,34 @@ TEST_F(ReadIntoPanesTest, OpeningAResultsFileRefreshesTheSubscribedPanes)
     EXPECT_EQ(panes.views.boardListModel.rowCount(), 3);
     EXPECT_EQ(panes.views.gridModel.rowCount(), 6);
     EXPECT_EQ(panes.views.positionsModel.index(0, 0).data().toString(), "Results for NS Pairs:");
+}
+
+// The main window's positions pane over an evening whose boards 7 and 8 were played
+// ten times against eleven, read from its file: pair 1's 251.4 of 480 is 52.375 %,
+// shown 52.38 (a sum of doubles in board order shows 52.37), and every pair's
+// percentage is the fraction worked from the Laws, rounded once.
+TEST_F(ReadIntoPanesTest, ThePositionsPaneShowsThePercentagesOfTheExactMatchPoints)
+{
+    const evenings::Evening evening = evenings::All().front();
+    Event().competition.SetRoundingDecimals(evening.decimals);
+    for (const evenings::Line& l : evenings::Lines(evening))
+        Type(Event(), l.board, l.ns, l.ew, l.score);
+    const QString path = t.root() + QStringLiteral("/short.prs");
+    SaveResultsFile(path, Event(), kResultsFileVersion, state.Commands().Services());
+    program.NewEvent();
+    ASSERT_TRUE(state.Commands().OpenResultsFile(path));
+    panes.views.ScoreUp_Click();
+    const auto expected = evenings::Percentages(evening, Event().result.TopForSession(1));
+    std::map<QString, QString> shown;
+    for (int row = 0; row < panes.views.positionsModel.rowCount(); ++row) {
+        const QStringList cells = panes.views.positionsModel.index(row, 0).data().toString().simplified().split(u' ');
+        if (cells.size() >= 5 && cells[0].front().isDigit() && cells[1].front().isDigit())
+            shown[cells[1]] = cells.last();
+    }
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(shown.at(QStringLiteral("1")), QStringLiteral("52.38"));
+    for (const auto& [key, percentage] : expected)
+        EXPECT_EQ(shown.at(QString::number(key.first)), percentage.Printed()) << key.first;
 }
 
 // Opening a two-session event shows its last session: the event is scored once, and

@@ -42,7 +42,7 @@ protected:
             CompetitorPtr c = result.MakeSureCompetitorExists(++number, ew);
             c->PairName = QStringLiteral("Name %1").arg(number);
             c->Reset(1);
-            c->SetBoardScore(1, 1, 10171, p, 0, 0, 0);
+            c->SetBoardScore(1, 1, 10171, ExactPoints::OfDecimal(p), 0, 0, 0);
             c->SetPole(1, ew ? 2 : 1);
             c->CalculateSpecialPercentagesAndScore(100);
             c->SetRankInPool(*list, false, true);
@@ -99,10 +99,12 @@ TEST_F(PrintedRankingTest, PercentagesArePrintedFromTheMatchPointsAsScored)
 {
     competition.SetRoundingDecimals(4);
     result.ResetSessionScoringInfo(1);
-    const std::vector<std::array<double, 3>> scores{{1, 1, 4.0 / 3}, {2, 0.5, 2.0 / 3}, {0, 1, 1.0 / 3}};
+    const std::vector<std::array<ExactPoints, 3>> scores{{1, 1, ExactPoints::Ratio(4, 3)},
+                                                         {2, ExactPoints::Ratio(1, 2), ExactPoints::Ratio(2, 3)},
+                                                         {0, 1, ExactPoints::Ratio(1, 3)}};
     auto list = std::make_shared<RankingPool>();
     int number = 0;
-    for (const std::array<double, 3>& boards : scores) {
+    for (const std::array<ExactPoints, 3>& boards : scores) {
         CompetitorPtr c = result.MakeSureCompetitorExists(++number, false);
         c->PairName = QStringLiteral("Name %1").arg(number);
         c->Reset(3);
@@ -114,8 +116,8 @@ TEST_F(PrintedRankingTest, PercentagesArePrintedFromTheMatchPointsAsScored)
     }
     result.SessionInfo(1).OverallRanking = list;
     Measured()->PrintRankingList(1036, true, 3);
-    for (const std::array<double, 3>& boards : scores) {
-        const double exact = (boards[0] + boards[1] + boards[2]) * 100 / 6;
+    for (const std::array<ExactPoints, 3>& boards : scores) {
+        const double exact = (boards[0].ToDouble() + boards[1].ToDouble() + boards[2].ToDouble()) * 100 / 6;
         const QString printed = QString::number(RoundHalfEven(exact, 4), 'f', 4) + u'%';
         EXPECT_TRUE(surface.Find(printed)) << printed.toStdString();
     }

@@ -214,7 +214,7 @@ protected:
         if (!posted)
             return {};
         const BoardRecord& r = card->Boards[b];
-        return {r.Code, r.Score, r.Opponent, r.ScoreDifference};
+        return {r.Code, r.Score.ToDouble(), r.Opponent, r.ScoreDifference};
     }
     // Some competitor's card of the current session holds a posted board.
     bool AnyCardPosted() const

@@ -221,8 +221,8 @@ TEST_F(AdjustmentsTest, ThePartnerFlagReachesThePartnerOnTheBoard)
         list.ApplyAdjustment(i, 12);
     EXPECT_EQ(result.GetCompetitor(12, false)->ResultType(1, 1), award::kAssignedFirst);
     EXPECT_DOUBLE_EQ(result.GetCompetitor(12, false)->Points(1, 1), 5);
-    EXPECT_DOUBLE_EQ(result.GetCompetitor(4, true)->SessionScores[1].AdjustmentTotal, 2);
-    EXPECT_DOUBLE_EQ(result.GetCompetitor(13, true)->SessionScores[1].AdjustmentTotal, 0);
+    EXPECT_EQ(result.GetCompetitor(4, true)->SessionScores[1].AdjustmentTotal, ExactPoints(2));
+    EXPECT_EQ(result.GetCompetitor(13, true)->SessionScores[1].AdjustmentTotal, ExactPoints());
     EXPECT_NE(result.GetCompetitor(13, true)->ResultType(1, 1), award::kAssignedFirst);
 }
 

@@ -51,7 +51,7 @@ cFrequencyTable Table(const std::vector<int>& nsScores, bool northSouth, int top
     table.NorthOrSouth = northSouth;
     table.ACBLScale = acbl;
     for (int s : nsScores)
-        table.Add(static_cast<qint16>(s), 1);
+        table.Add(static_cast<qint16>(s));
     table.ScoreTable(top);
     return table;
 }
@@ -202,9 +202,9 @@ TEST(FrequencyTable, MeanMedianAndCumulativeFrequencies)
     EXPECT_DOUBLE_EQ(cFrequencyTable().Median(), 0);
 
     cFrequencyTable split;
-    split.Add(420, 0.6);
-    split.Add(450, 0.4);
-    split.Add(170, 1);
+    split.AddPercent(420, 60);
+    split.AddPercent(450, 40);
+    split.Add(170);
     split.MakeCumulative();
     EXPECT_DOUBLE_EQ(split.FrequencyFor(170), 1);
     EXPECT_DOUBLE_EQ(split.FrequencyFor(420), 1.6);
@@ -349,8 +349,8 @@ TEST_F(BoardScoringTest, AveragesTakeTheirCompetitorsPointsOnlyAfterwards)
 
     // The competitors' own scores, as the run works them out for their cards.
     ReadyScoreCards();
-    results.UpdateScoreCard(3, false, 1, award::kAveragePlus, 1.4, 13, 0, 0);
-    results.UpdateScoreCard(13, true, 1, award::kAverageMinus, 0.8, 3, 0, 0);
+    results.UpdateScoreCard(3, false, 1, award::kAveragePlus, ExactPoints::Ratio(7, 5), 13, 0, 0);
+    results.UpdateScoreCard(13, true, 1, award::kAverageMinus, ExactPoints::Ratio(4, 5), 3, 0, 0);
     board.UpdateSpecialPercentages(0);
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(1), 1.4);
     EXPECT_DOUBLE_EQ(board.ScoreLine(3)->CompetitorScore(2), 0.8);
