@@ -33,8 +33,11 @@
 #include <mutex>
 #include <optional>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -498,7 +501,8 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     const QString theirRun =
         realMime.isEmpty()
             ? QString()
-            : QStringLiteral("echo $n >> '%1/mime-runs'\n'%2' '%3/mime'\n").arg(h.outer.path(), realMime, h.share);
+            : QStringLiteral("echo $n >> '%1/mime-runs'\nflock '%1/mime-lock' '%2' '%3/mime'\n")
+                  .arg(h.outer.path(), realMime, h.share);
     for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
         const QString real = QStandardPaths::findExecutable(QLatin1String(tool));
         // A new number each start: theirs-N.desktop, theirs-N.xml and x-scheme-handler/theirsN.
@@ -522,6 +526,11 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     std::atomic<int> saved{0};
     std::atomic<int> lost{0};
     ASSERT_TRUE(QDir().mkpath(h.share + QStringLiteral("/mime")));
+    // The other program's runs of the MIME tool take turns with each other (the real tool's
+    // run above writes the same ".new" names), never with ours: they share a lock of their own.
+    const int theirLock = ::open(QFile::encodeName(h.outer.filePath(QStringLiteral("mime-lock"))).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(theirLock, 0);
     std::thread other([&] {
         QDir().mkpath(applications);
         // A bounded number, enough to land throughout both runs.
@@ -529,11 +538,13 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
             const int n = ++saved;
             WriteText(applications + QStringLiteral("/unaimed-%1.desktop").arg(n), "[Desktop Entry]\nName=Unaimed\n");
             const QString table = h.share + QStringLiteral("/mime/") + moved[n % moved.size()];
+            ::flock(theirLock, LOCK_EX);
             if (!WriteText(table + QStringLiteral(".new"), "theirs\n")
                 || std::rename(QFile::encodeName(table + QStringLiteral(".new")).constData(),
                                QFile::encodeName(table).constData())
                        != 0)
                 ++lost;
+            ::flock(theirLock, LOCK_UN);
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
     });
@@ -542,6 +553,7 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     const RunState removed = h.Remove();
     done = true;
     other.join();
+    ::close(theirLock);
     for (const QString& name : half)
         EXPECT_TRUE(QFileInfo::exists(h.share + QStringLiteral("/mime/") + name)) << name.toStdString();
     EXPECT_EQ(lost, 0) << "another program's table was taken away before it moved it into place";
