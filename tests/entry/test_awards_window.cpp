@@ -16,6 +16,8 @@
 #include "tests/support/OneKeyTypos.h"
 #include "tests/support/QuietReaderHost.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -61,6 +63,24 @@ protected:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
     }
+    // Opens the awards dialog from a new line of 3 against 4 ("A"), has enter give NS's
+    // box 60%, leaves the box and presses OK: says what East-West's box then showed.
+    QString AwardSixtyPercent(const std::function<void(frmPercentages&)>& enter)
+    {
+        QString partner;
+        t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
+            Show(d);
+            enter(d);
+            Leave(d.Percent[0]);  // leaving the box fills its partner
+            partner = d.Percent[1]->text();
+            d.OK->click();
+            return d.result();
+        });
+        TypeLine("3");
+        TypeLine("4");
+        TypeLine("A");
+        return partner;
+    }
     const cScoreLine* StoredLine() const
     {
         cBoard* board = BoardIn(*event.env.results, 5, 0, 1, false);
@@ -73,23 +93,33 @@ TEST_F(AwardsWindow, TypingAwardsInTheDialogStoresTheirCodes)
     OpenWindow();
     QString caption;
     QString prompt;
-    QString partner;
-    t.dialogs.on<frmPercentages>("frmPercentages", [&](frmPercentages& d) {
-        Show(d);
+    const QString partner = AwardSixtyPercent([&](frmPercentages& d) {
         caption = d.windowTitle();
         prompt = d.Prompt[0]->text();
         EXPECT_TRUE(d.IndividualControls->isHidden());
         Retype(d.Percent[0], "60%");
-        Leave(d.Percent[0]);  // leaving the box fills its partner
-        partner = d.Percent[1]->text();
-        d.OK->click();
-        return d.result();
     });
-    TypeLine("3");
-    TypeLine("4");
-    TypeLine("A");
     EXPECT_EQ(caption, "Director Awarded Scores for Board 5");
     EXPECT_EQ(prompt, "Award for NS (No 3)");
+    EXPECT_EQ(partner, "40%");
+    const cScoreLine* line = StoredLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Award(1), 10060);
+    EXPECT_EQ(line->Award(2), 10040);
+}
+
+// An award set into the box by an assistive tool, through the accessibility interface,
+// is taken as a typed one is: leaving the box fills its partner, and OK stores both.
+TEST_F(AwardsWindow, AnAwardSetThroughTheAccessibilityInterfaceIsTaken)
+{
+    OpenWindow();
+    const QString partner = AwardSixtyPercent([](frmPercentages& d) {
+        d.Percent[0]->setFocus();
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(d.Percent[0]);
+        ASSERT_TRUE(box != nullptr && box->editableTextInterface() != nullptr);
+        box->editableTextInterface()->replaceText(0, static_cast<int>(d.Percent[0]->text().size()),
+                                                  QStringLiteral("60%"));
+    });
     EXPECT_EQ(partner, "40%");
     const cScoreLine* line = StoredLine();
     ASSERT_NE(line, nullptr);

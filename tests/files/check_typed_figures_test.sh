@@ -88,6 +88,21 @@ if said=$("$check" --root "$tree" 2>&1); then fail "a change handler writing its
 [[ "$said" == *"Rewrites.cpp:3: the change handler of tbWeeks"* ]] || fail "the member's write was not named: $said"
 [[ "$said" == *"Rewrites.cpp:4: the change handler of Amount"* ]] || fail "the lambda's write was not named: $said"
 
+# A box followed by textEdited, which only keys send, is named; in a comment it is not.
+mkdir -p selectors
+cat > selectors/Keys.cpp <<'CPP'
+// Once connect(box_, &QLineEdit::textEdited, ...): now textChanged.
+void Box::Build()
+{
+    connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.text = text; });
+}
+CPP
+git add selectors/Keys.cpp
+if said=$("$check" --root "$tree" 2>&1); then fail "a box followed by textEdited passed"; fi
+[[ "$said" == *"Keys.cpp:4: follows a box by textEdited"* ]] || fail "the textEdited connection was not named: $said"
+[[ "$said" != *"Keys.cpp:1:"* ]] || fail "a comment was named: $said"
+git rm -q -f selectors/Keys.cpp
+
 # A folder named pending is listed and does not fail the check.
 said=$("$check" --root "$tree" --pending program/names 2>&1) || fail "a pending folder failed the check"
 [[ "$said" == *"pending in program/names/"*"Rewrites.cpp:3"* ]] || fail "the pending finding was not listed: $said"

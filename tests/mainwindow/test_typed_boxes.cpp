@@ -18,10 +18,15 @@
 
 #include "program/competition/Competition.h"
 #include "program/foundation/FigureReaders.h"
+#include "program/foundation/windows/CountSpin.h"
+#include "program/foundation/windows/FigureBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
@@ -311,8 +316,9 @@ bool CommittedElsewhere(const QString& place)
 // how the box then differs from what was typed ("" when it holds exactly that): a box
 // keeps what was typed as it is typed and once committed, until the reader refuses it
 // as a whole. A view's cells are typed into through their editors. The box gets its old
-// text back.
-QString KeysNotKept(QWidget& box, const QString& keys = EveryKindOfKey(), bool commit = true)
+// text back; reading, where given, gets the refusal the committed text showed ("" for none).
+QString KeysNotKept(QWidget& box, const QString& keys = EveryKindOfKey(), bool commit = true,
+                    QString* reading = nullptr)
 {
     if (auto* view = qobject_cast<QAbstractItemView*>(&box)) {
         QStringList faults;
@@ -346,10 +352,85 @@ QString KeysNotKept(QWidget& box, const QString& keys = EveryKindOfKey(), bool c
     if (!kept)
         return QStringLiteral("is gone once committed (Enter, then the focus elsewhere)");
     const QString committed = BoxText(box);
+    if (reading)
+        *reading = FigureRefusal(box);
     SetBoxText(box, before);
     return committed == keys
                ? QString()
                : QStringLiteral("holds \"%1\" once committed (Enter, then the focus elsewhere)").arg(committed);
+}
+
+// Sets the box's whole text as an assistive tool does, through the accessibility
+// interface: the editable text of the box (a spin box's own) or of its line (an
+// editable combo box's) replaced where it has one, else its value set. Says what the
+// interface lacks ("" once set).
+QString SetThroughAccessibility(QWidget& box, const QString& text)
+{
+    QList<QWidget*> roads{&box};
+    if (auto* combo = qobject_cast<QComboBox*>(&box); combo && combo->lineEdit())
+        roads << combo->lineEdit();
+    for (QWidget* road : roads) {
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(road);
+        if (QAccessibleEditableTextInterface* editable = line ? line->editableTextInterface() : nullptr) {
+            const QAccessibleTextInterface* shown = line->textInterface();
+            editable->replaceText(0, shown ? shown->characterCount() : static_cast<int>(BoxText(box).size()), text);
+            return QString();
+        }
+    }
+    QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(&box);
+    if (!whole)
+        return QStringLiteral("has no accessibility interface");
+    if (QAccessibleValueInterface* value = whole->valueInterface(); value && qobject_cast<QSpinBox*>(&box))
+        value->setCurrentValue(text.toInt());
+    else
+        whole->setText(QAccessible::Value, text);
+    return QString();
+}
+
+// Sets the keys' text into the box through the accessibility interface (a value of its
+// range into a spin box), commits it as a director leaving it does, and says how the
+// box then differs from that text ("" when it holds exactly that and, given the reading
+// the same text typed showed, typedReading, shows that reading): a window takes a text
+// however it arrives, not only as keys (a window that follows only the keys reads or
+// writes back its own idea of the box). The box gets its old text back.
+QString AccessibleTextNotKept(QWidget& box, const QString& keys, bool commit = true,
+                              const QString* typedReading = nullptr)
+{
+    if (qobject_cast<QAbstractItemView*>(&box))
+        return QString();  // a view's cells are typed into through their editors
+    // The interface sets into a spin box only a value of its range (here another than
+    // the one shown), as a text its validator takes whole.
+    QString text = keys;
+    if (auto* spin = qobject_cast<QSpinBox*>(&box))
+        text = QString::number(spin->value() == spin->maximum() ? spin->minimum() : spin->maximum());
+    const QString before = BoxText(box);
+    QPointer<QWidget> kept(&box);
+    box.setFocus();
+    if (const QString lacking = SetThroughAccessibility(box, text); !lacking.isEmpty())
+        return lacking;
+    if (!kept)
+        return QStringLiteral("is gone once its text is set through the accessibility interface");
+    const QString held = BoxText(box);
+    if (held == text && commit)
+        CommitBox(box);
+    if (!kept)
+        return QStringLiteral("is gone once committed (Enter, then the focus elsewhere)");
+    const QString committed = BoxText(box);
+    const QString reading = FigureRefusal(box);
+    SetBoxText(box, before);
+    if (held != text)
+        return QStringLiteral("holds \"%1\" once its text is set through the accessibility interface").arg(held);
+    if (committed != text)
+        return QStringLiteral(
+                   "holds \"%1\" once its text, set through the accessibility interface, is "
+                   "committed (Enter, then the focus elsewhere)")
+            .arg(committed);
+    if (commit && typedReading && text == keys && reading != *typedReading)
+        return QStringLiteral(
+                   "once committed shows the reading \"%1\" of a text set through the accessibility "
+                   "interface, and \"%2\" of the same text typed")
+            .arg(reading, *typedReading);
+    return QString();
 }
 
 // Windows whose boxes drop or change keys, each in a way of its own: the check names
@@ -442,11 +523,45 @@ TEST(KeysKept, ABoxThatFiltersKeysHoweverItDoesSoIsNamed)
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("7")) << "the cell typed into gets its value back";
 }
 
+// A window that follows a box by the keys alone (textEdited) and writes what it took back
+// at the commit is named; one that follows its text however it changes (textChanged) is
+// not, and neither is an editable combo box's text set through its line, nor a count box's.
+TEST(AccessibleText, AWindowThatFollowsOnlyTheKeysIsNamed)
+{
+    for (const bool keysOnly : {true, false}) {
+        SCOPED_TRACE(keysOnly ? "textEdited" : "textChanged");
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        auto* taken = new QString;
+        const auto take = [taken](const QString& text) { *taken = text; };
+        if (keysOnly)
+            QObject::connect(edit, &QLineEdit::textEdited, edit, take);
+        else
+            QObject::connect(edit, &QLineEdit::textChanged, edit, take);
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, taken] { edit->setText(*taken); });
+        QObject::connect(edit, &QObject::destroyed, [taken] { delete taken; });
+        window.show();
+        EXPECT_EQ(AccessibleTextNotKept(*edit, QStringLiteral("12 x")).isEmpty(), !keysOnly);
+    }
+    QWidget window;
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->setEditText(QStringLiteral("old"));
+    window.show();
+    EXPECT_EQ(AccessibleTextNotKept(*combo, QStringLiteral("7 x")), QString());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("old")) << "the box gets its old text back";
+    auto* spin = new CountSpin(&window);
+    spin->setRange(1, 99);
+    EXPECT_EQ(AccessibleTextNotKept(*spin, QStringLiteral("7 x")), QString());
+    EXPECT_EQ(spin->text(), QStringLiteral("1")) << "the box gets its old text back";
+}
+
 // What one walk over every window of the program, in every kind of event, finds. The
 // walk takes most of this program's time, so the tests below share one.
 struct WalkFindings {
-    QStringList keysNotKept;  // the box's place and event: how it differs from what was typed
-    QStringList unnamed;      // boxes that name no kind
+    QStringList keysNotKept;            // the box's place and event: how it differs from what was typed
+    QStringList accessibleTextNotKept;  // the same for a text set through the accessibility interface
+    QStringList unnamed;                // boxes that name no kind
     QSet<QString> stillPending;
     QSet<QString> walkedClasses;
     QSet<QString> withoutMetaObject;               // classes of windows opened whose meta-object is their base's
@@ -505,6 +620,7 @@ private:
             }
         }
         found.keysNotKept.removeDuplicates();
+        found.accessibleTextNotKept.removeDuplicates();
         found.walkedClasses = walkedClasses;
         found.withoutMetaObject = withoutMetaObject;
         return found;
@@ -529,11 +645,22 @@ private:
         // each is answered as its OK does.
         for (int i = 0; i < 4; ++i)
             t.prompter.expect(PromptExpectation{});
-        const QString fault = KeysNotKept(box, KeysFor(where), !CommittedElsewhere(where));
+        QString reading;
+        const QString fault = KeysNotKept(box, KeysFor(where), !CommittedElsewhere(where), &reading);
         t.prompter.clear();
         if (!fault.isEmpty())
             found.keysNotKept << where + QStringLiteral(" (") + QLatin1String(kind.name) + QStringLiteral("): ")
                                      + fault;
+        if (!box.isVisibleTo(box.window()) || !box.isEnabled())
+            return;
+        for (int i = 0; i < 4; ++i)
+            t.prompter.expect(PromptExpectation{});
+        const QString set = AccessibleTextNotKept(box, KeysFor(where), !CommittedElsewhere(where),
+                                                  fault.isEmpty() ? &reading : nullptr);
+        t.prompter.clear();
+        if (!set.isEmpty())
+            found.accessibleTextNotKept << where + QStringLiteral(" (") + QLatin1String(kind.name)
+                                               + QStringLiteral("): ") + set;
     }
 };
 
@@ -543,6 +670,18 @@ TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowKeepsEveryKeyTyped)
 {
     const QStringList& faults = Walked().keysNotKept;
     EXPECT_TRUE(faults.isEmpty()) << "boxes that do not keep every key typed:\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Every box of every window that takes a figure, in every kind of event, holds a text
+// set into it through the accessibility interface (as an assistive tool or a dictation
+// program sets it) as it holds the same text typed: the window takes the text however
+// it arrives, not only as keys.
+TEST_F(TypedBoxesTest, EveryFigureBoxInEveryWindowTakesATextSetThroughTheAccessibilityInterface)
+{
+    const QStringList& faults = Walked().accessibleTextNotKept;
+    EXPECT_TRUE(faults.isEmpty()) << "boxes that do not hold a text set through the accessibility interface (a "
+                                     "window following textEdited, which only keys send, rather than textChanged):\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 

@@ -8,6 +8,8 @@
 #include "program/foundation/windows/FigureBox.h"
 #include "program/reports/windows/HTMLInfoWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,23 @@ TEST_F(HtmlInfoWindowTest, HandsThatCannotBeReadKeepTheDialogOpen)
         EXPECT_TRUE(opened->Cancelled);
     }
     EXPECT_EQ(GetTypeOptions(registry, CompType{}), 0x10004 | 0xFF00);
+}
+
+// A colour set into its box by an assistive tool, through the accessibility interface,
+// is taken as a typed one is: emptied, the sample is greyed; given, it is not, and OK
+// stores it.
+TEST_F(HtmlInfoWindowTest, AColourSetThroughTheAccessibilityInterfaceIsTaken)
+{
+    Open();
+    QLineEdit* colour = Find<QLineEdit>("BackColour");
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(colour);
+    ASSERT_TRUE(box != nullptr && box->editableTextInterface() != nullptr);
+    box->editableTextInterface()->deleteText(0, static_cast<int>(colour->text().size()));
+    EXPECT_FALSE(Find<QPushButton>("ShowSample")->isEnabled());
+    box->setText(QAccessible::Value, QStringLiteral("#FFFFCC"));
+    EXPECT_TRUE(Find<QPushButton>("ShowSample")->isEnabled());
+    Find<QPushButton>("OK")->click();
+    EXPECT_EQ(opened->BackColour, QStringLiteral("#FFFFCC"));
 }
 
 TEST_F(HtmlInfoWindowTest, OkStoresTheTicksAndCancelStoresNothing)

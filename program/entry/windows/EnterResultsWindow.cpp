@@ -105,7 +105,9 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
     inputBox_->setContextMenuPolicy(Qt::NoContextMenu);
     BuildMenus();
 
-    connect(inputBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Both boxes are taken however their text changes (typed, pasted, or set by an
+    // assistive tool); the window's own fillings are not (syncing_).
+    connect(inputBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (syncing_)
             return;
         Run([&] {
@@ -115,7 +117,7 @@ EnterResultsWindow::EnterResultsWindow(EntryServices services, Prompter& prompte
             c.EditorTextChanged();
         });
     });
-    connect(boardNumber_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(boardNumber_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (syncing_)
             return;
         Run([&] {

@@ -50,7 +50,9 @@ frmPercentages::frmPercentages(const cCompetition& competition, cResult& result,
         grid->addWidget(Prompt[static_cast<size_t>(i)], i % 2, 0);
         grid->addWidget(Percent[static_cast<size_t>(i)], i % 2, 1);
         Percent[static_cast<size_t>(i)]->installEventFilter(this);
-        connect(Percent[static_cast<size_t>(i)], &QLineEdit::textEdited, this, [this, i](const QString& text) {
+        // Taken however the text changes (typed, pasted, or set by an assistive tool); the
+        // window's own fillings are not (syncing_).
+        connect(Percent[static_cast<size_t>(i)], &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (syncing_)
                 return;
             PlainEditBox& box = entry_.boxes[static_cast<size_t>(i)];

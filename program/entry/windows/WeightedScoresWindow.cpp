@@ -53,7 +53,9 @@ frmWeightedScores::frmWeightedScores(cResult& result, ScoreTextParser& scoreText
 
     InputBox->installEventFilter(this);
     WeightedScoresList->installEventFilter(this);
-    connect(InputBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // The text is taken however it changes (typed, pasted, or set by an assistive tool);
+    // the window's own fillings are not (syncing_).
+    connect(InputBox, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (syncing_)
             return;
         Guarded([&] {

@@ -212,7 +212,9 @@ QWidget* frmCompetitionOptions::MakeControl(const QString& name)
     }
     case OptionKind::kText: {
         auto* box = new QLineEdit;
-        connect(box, &QLineEdit::textEdited, this,
+        // Every change of the text is taken, however it came (typed, pasted, or set by an
+        // assistive tool); the window's own refresh is not (Run skips it).
+        connect(box, &QLineEdit::textChanged, this,
                 [this, name](const QString& text) { Run([&] { state_.SetText(name, text); }); });
         widget = box;
         typed_ << box;

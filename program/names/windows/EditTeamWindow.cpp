@@ -186,7 +186,9 @@ void frmEditTeam::Connect()
         if (!busy_)
             Command([&] { editor_.ShowTeam(value); });
     });
-    connect(tbTeamName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // The name is taken however it changes (typed, pasted, or set by an assistive tool);
+    // the window's own fillings are not (busy_).
+    connect(tbTeamName, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!busy_)
             editor_.NameTyped(text);
     });

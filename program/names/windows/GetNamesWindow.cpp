@@ -144,12 +144,14 @@ void GetNames::Build()
 
 void GetNames::Connect()
 {
-    connect(PairNo, &QLineEdit::textEdited, this,
+    // Each box is taken however its text changes (typed, pasted, or set by an assistive
+    // tool); the window's own fillings and tidyings are not (updating_).
+    connect(PairNo, &QLineEdit::textChanged, this,
             [this](const QString& text) { Command(kGetNamesWindowTitle, [&] { state_.NumberTyped(text); }); });
     SetFigureKind(*PairNo, figurekind::kCompetitor);
     OnFigureCommit(*PairNo, *this, [this] { ShowFigureReading(*PairNo, state_.NumberRefusal()); });
-    connect(Names, &QLineEdit::textEdited, this, [this] { NameEdited(1); });
-    connect(Player2Name, &QLineEdit::textEdited, this, [this] { NameEdited(2); });
+    connect(Names, &QLineEdit::textChanged, this, [this] { NameEdited(1); });
+    connect(Player2Name, &QLineEdit::textChanged, this, [this] { NameEdited(2); });
     connect(Names, &QLineEdit::returnPressed, this, [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
     connect(Player2Name, &QLineEdit::returnPressed, this,
             [this] { Command(kGetNamesWindowTitle, [&] { state_.Add(); }); });
@@ -208,6 +210,8 @@ void GetNames::Initialise()
 
 void GetNames::NameEdited(int box)
 {
+    if (updating_)
+        return;
     QLineEdit* edit = box == 2 ? Player2Name : Names;
     LineEditBox tidy(edit);
     updating_ = true;

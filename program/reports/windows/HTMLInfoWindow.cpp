@@ -142,8 +142,10 @@ void HTMLInfo::Connect(QPushButton* cancel)
                 RunGuarded(prompter, kTitle, f);
         };
     };
+    // Every box is taken however its text changes (typed, pasted, or set by an assistive
+    // tool); the window's own fillings are not (filling_, in guarded).
     for (QLineEdit* box : {title_, heading_, extras_, colour_, suffix_, handsFile_})
-        connect(box, &QLineEdit::textEdited, this, guarded([this] { ReadControls(); }));
+        connect(box, &QLineEdit::textChanged, this, guarded([this] { ReadControls(); }));
     for (QCheckBox* tick : {gridFirst_, movementName_, scoreCards_, suitSymbols_, savePrs_})
         connect(tick, &QCheckBox::clicked, this, guarded([this] { ReadControls(); }));
     // A tick with rules of its own: the options take it and the dialog shows them again.
@@ -161,7 +163,7 @@ void HTMLInfo::Connect(QPushButton* cancel)
     // A number box: its text goes to the options as typed, and is read whole when the
     // box is left and at OK.
     const auto onNumber = [&](QLineEdit* box, QString (HtmlReportOptions::*typed)(const QString&)) {
-        connect(box, &QLineEdit::textEdited, this, guarded([this, box, typed] {
+        connect(box, &QLineEdit::textChanged, this, guarded([this, box, typed] {
                     (options_.*typed)(box->text());
                     ShowOptions();
                 }));
@@ -171,8 +173,8 @@ void HTMLInfo::Connect(QPushButton* cancel)
     onNumber(rowsPage1_, &HtmlReportOptions::RowsPage1Typed);
     for (QLineEdit* box : {perLine_, rowsPerPage_, rowsPage1_})
         ReadOnCommit(*box, *this, figurekind::kCount, HtmlReportOptions::CountRefusal, [this] { ApplyRules(); });
-    connect(colour_, &QLineEdit::textEdited, this, guarded([this] { ApplyRules(); }));
-    connect(handsFile_, &QLineEdit::textEdited, this, guarded([this] { ApplyRules(); }));
+    connect(colour_, &QLineEdit::textChanged, this, guarded([this] { ApplyRules(); }));
+    connect(handsFile_, &QLineEdit::textChanged, this, guarded([this] { ApplyRules(); }));
     connect(browse_, &QPushButton::clicked, this, guarded([this] { Browse(); }));
     connect(sample_, &QPushButton::clicked, this, guarded([this] { ShowSample(); }));
     connect(ok_, &QPushButton::clicked, this, guarded([this] { Ok(); }));

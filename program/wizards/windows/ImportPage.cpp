@@ -62,7 +62,9 @@ ImportPageWidget::ImportPageWidget(ImportPageState& state, Forwarder forward, QW
         impRoverSeat[i]->addItems(ImportPageState::SeatItems(i));
         grid->addWidget(impRoverNo[i], line, 1);
         grid->addWidget(impRoverSeat[i], line, 2);
-        connect(impRoverNo[i], &QLineEdit::textEdited, this,
+        // Taken however the text changes (typed, pasted, or set by an assistive tool); the
+        // wizard's own fillings are not (its Forward skips them).
+        connect(impRoverNo[i], &QLineEdit::textChanged, this,
                 [this, i](const QString& text) { forward_([this, i, text] { state_.RoverTableTyped(i, text); }); });
         connect(impRoverSeat[i], &QComboBox::activated, this,
                 [this, i](int index) { forward_([this, i, index] { state_.RoverSeatChosen(i, index); }); });

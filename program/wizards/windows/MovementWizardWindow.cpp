@@ -123,7 +123,9 @@ void frmMovementWizard::BuildFrame()
 
     connect(BasicType, &QTabWidget::currentChanged, this,
             [this](int index) { Guarded([this, index] { PageChosen(index); }); });
-    connect(MovTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // The title is taken however it changes (typed, pasted, or set by an assistive tool);
+    // the window's own fillings are not (busy_).
+    connect(MovTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!busy_)
             Guarded([this, &text] { state_->TitleTyped(text); });
     });
