@@ -498,11 +498,10 @@ TEST(ScriptRemoval, OtherProgramsAtWorkMeanwhileKeepAllTheySaved)
     // run has read its inputs and started its tool (aimed): the media files it makes there
     // for its types stand.
     const QString realMime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    const QString theirRun =
-        realMime.isEmpty()
-            ? QString()
-            : QStringLiteral("echo $n >> '%1/mime-runs'\nflock '%1/mime-lock' '%2' '%3/mime'\n")
-                  .arg(h.outer.path(), realMime, h.share);
+    const QString theirRun = realMime.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("echo $n >> '%1/mime-runs'\nflock '%1/mime-lock' '%2' '%3/mime'\n")
+                                       .arg(h.outer.path(), realMime, h.share);
     for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
         const QString real = QStandardPaths::findExecutable(QLatin1String(tool));
         // A new number each start: theirs-N.desktop, theirs-N.xml and x-scheme-handler/theirsN.
