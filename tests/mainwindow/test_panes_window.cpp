@@ -218,7 +218,7 @@ TEST(ResultPanes, TheFiguresBesideANameNoFontShapesAreDrawn)
     TextItemRecorder device;
     {
         QPainter painter(&device);
-        view->itemDelegate(index)->paint(&painter, option, index);
+        view->itemDelegateForIndex(index)->paint(&painter, option, index);
     }
     QString drawn;
     for (const QString& item : device.items) {
